@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need.
+# Idempotent: packages already present are left alone, and apt is not asked at all when nothing is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ccache pkg-config git
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+  libqt5sql5-sqlite libqt5websockets5-dev libqt5svg5
+  libudt-dev liblog4cpp5-dev libjsoncpp-dev libcpp-httplib-dev libsodium-dev
+  python3 python3-dev python3-pyftpdlib
+  7zip
+  xvfb xdotool xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the client, starts the local stand-in service on 127.0.0.1 and runs the client
+# against it. Stops the service when the client ends.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/release"
+port=18080
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=OFF -DKILN_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+bin="$build/bin"
+
+service_pid=""
+cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+if [ -x "$bin/localfarm" ]; then
+  "$bin/localfarm" --port "$port" &
+  service_pid=$!
+  echo "Local stand-in service on http://127.0.0.1:$port (pid $service_pid)"
+fi
+
+if [ -x "$bin/kiln_render_farm" ]; then
+  "$bin/kiln_render_farm" "$@"
+else
+  echo "The main program is not built yet. Built so far, in $bin:"
+  find "$bin" -maxdepth 1 -type f \( -perm -u+x -o -name '*.so' \) -printf '  %f\n' | sort
+  if [ -n "$service_pid" ]; then
+    echo "The stand-in service runs until you press Ctrl+C."
+    wait "$service_pid"
+  fi
+fi

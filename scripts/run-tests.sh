@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, and runs the
+# whole test suite in parallel.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/ci"
+
+bash "$root/scripts/install-deps.sh"
+jobs=$(nproc)
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON -DKILN_TESTS=ON >/dev/null
+cmake --build "$build" --parallel "$jobs"
+cd "$build"
+ctest --parallel "$jobs" --output-on-failure --timeout 300

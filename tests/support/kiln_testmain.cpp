@@ -1,0 +1,48 @@
+#include "kiln_testmain.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void failOnConnectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QObject::connect"))) {
+        const QByteArray text = "connection failed: " + message.toLocal8Bit();
+        if (QTest::currentTestFunction()) {
+            QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
+        } else {
+            std::fprintf(stderr, "%s\n", text.constData());
+            std::abort();
+        }
+    }
+}
+
+} // namespace
+
+namespace kiln_test {
+
+void prepareProcess()
+{
+    // Lives until the process ends; removed then.
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kiln-test-home-XXXXXX"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void installMessageHandler()
+{
+    g_previousHandler = qInstallMessageHandler(failOnConnectWarning);
+}
+
+} // namespace kiln_test
