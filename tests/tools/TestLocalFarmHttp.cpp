@@ -1,0 +1,109 @@
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "HttpServer.h"
+#include "kiln_testmain.h"
+
+using localfarm::HttpServer;
+
+Q_DECLARE_METATYPE(HttpServer::Fault)
+
+class TestLocalFarmHttp final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void routesGetParametersInOrder();
+    void faults_data();
+    void faults();
+    void stopReleasesHeldRequests();
+
+private:
+    QNetworkReply* post(const QString& path, const QByteArray& form);
+
+    HttpServer m_server;
+    QNetworkAccessManager m_network;
+};
+
+void TestLocalFarmHttp::initTestCase()
+{
+    m_server.route("POST", "/echo", [](const localfarm::HttpRequest& request) {
+        QStringList names;
+        for (const auto& pair : request.params)
+            names << pair.first + "=" + pair.second;
+        return localfarm::HttpResponse::json(names.join('&').toUtf8());
+    });
+    QVERIFY(m_server.start());
+    QVERIFY(m_server.port() > 0);
+}
+
+QNetworkReply* TestLocalFarmHttp::post(const QString& path, const QByteArray& form)
+{
+    QNetworkRequest request(QUrl(m_server.baseUrl() + path + "?q=1"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return m_network.post(request, form);
+}
+
+void TestLocalFarmHttp::routesGetParametersInOrder()
+{
+    QNetworkReply* reply = post("/echo", "z=last+one&a=%E6%B8%B2");
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(reply->readAll(), QString("q=1&z=last one&a=渲").toUtf8());
+    QCOMPARE(m_server.requestCount("/echo"), 1);
+    reply->deleteLater();
+}
+
+void TestLocalFarmHttp::faults_data()
+{
+    QTest::addColumn<HttpServer::Fault>("fault");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("networkError");
+    QTest::addRow("non-json") << HttpServer::Fault::NonJson << 200 << false;
+    QTest::addRow("http 500") << HttpServer::Fault::Http500 << 500 << true;
+    QTest::addRow("302") << HttpServer::Fault::Redirect302 << 302 << false;
+    QTest::addRow("close without reply") << HttpServer::Fault::CloseWithoutReply << 0 << true;
+    QTest::addRow("truncated body") << HttpServer::Fault::TruncatedBody << 200 << true;
+    QTest::addRow("delay") << HttpServer::Fault::Delay << 200 << false;
+}
+
+void TestLocalFarmHttp::faults()
+{
+    QFETCH(HttpServer::Fault, fault);
+    QFETCH(int, status);
+    QFETCH(bool, networkError);
+    m_server.setFault("/echo", fault, 100);
+    QNetworkReply* reply = post("/echo", "a=1");
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    QCOMPARE(reply->error() != QNetworkReply::NoError, networkError);
+    if (fault == HttpServer::Fault::NonJson)
+        QVERIFY(reply->readAll().startsWith("<html>"));
+    m_server.setFault("/echo", HttpServer::Fault::None);
+    reply->deleteLater();
+}
+
+void TestLocalFarmHttp::stopReleasesHeldRequests()
+{
+    HttpServer server;
+    QVERIFY(server.start());
+    server.setFault("/held", HttpServer::Fault::NeverAnswer);
+    QNetworkReply* reply = m_network.get(QNetworkRequest(QUrl(server.baseUrl() + "/held")));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/held"), 1, 5000);
+    QElapsedTimer timer;
+    timer.start();
+    server.stop();
+    QVERIFY(timer.elapsed() < 3000);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    QVERIFY(reply->isFinished() || done.wait(5000));
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+    reply->deleteLater();
+}
+
+KILN_TEST_GUILESS_MAIN(TestLocalFarmHttp)
+#include "TestLocalFarmHttp.moc"
