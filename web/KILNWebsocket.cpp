@@ -185,10 +185,7 @@ void KILNWebsocket::slotInit()
     connect(m_socket, &QWebSocket::pong, this, &KILNWebsocket::slotOnPong, Qt::UniqueConnection);
 
     m_pongTimeoutTimer.setInterval(m_pongTimeoutMs);
-    connect(&m_pongTimeoutTimer, &QTimer::timeout, this, [this]() {
-        if (m_socket)
-            m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    });
+    connect(&m_pongTimeoutTimer, &QTimer::timeout, this, &KILNWebsocket::closeSocket);
 
     m_pingTimer.setInterval(m_pingIntervalMs);
     connect(&m_pingTimer, &QTimer::timeout, this, &KILNWebsocket::slotOnPing);
@@ -226,7 +223,7 @@ void KILNWebsocket::connectHost()
     const QUrl url(m_url);
     if (!url.isValid() || m_userName.isEmpty() || m_token.isEmpty() || isConnected() || !m_socket)
         return;
-    m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    closeSocket();
 
     QJsonObject credentials;
     credentials.insert(QStringLiteral("username"), m_userName);
@@ -244,9 +241,15 @@ void KILNWebsocket::connectHost()
 void KILNWebsocket::onConnectTimeout()
 {
     log(kiln_log::Error, QStringLiteral("Websocket connect timeout"), KILN_LOG_HERE);
-    if (m_socket)
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    closeSocket();
     Q_EMIT sigConnect();
+}
+
+void KILNWebsocket::closeSocket()
+{
+    // Closing a socket that is already closed would only write to a device that is not open.
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
 void KILNWebsocket::onConnected()
@@ -283,7 +286,8 @@ void KILNWebsocket::slotOnPing()
 {
     const QString payload = QStringLiteral("ClientId:%1 Url:%2").arg(m_clientId, m_url);
     log(kiln_log::Info, QStringLiteral("Ping msg: %1").arg(payload), KILN_LOG_HERE);
-    if (m_socket)
+    // A socket that is not open has nowhere to send the ping.
+    if (isConnected())
         m_socket->ping(payload.toUtf8());
     if (!m_pongTimeoutTimer.isActive() && isConnected())
         m_pongTimeoutTimer.start();

@@ -127,6 +127,7 @@ private:
     void enqueue(const QString& jobId, const QString& event, const QString& taskId, const QString& downloadId,
                  QJsonObject message);
     void onConnectTimeout();
+    void closeSocket();
     void log(int level, const QString& text, const wchar_t* file, int line);
 
     std::atomic<int> m_loggerId{-1};
