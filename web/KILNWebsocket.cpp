@@ -73,14 +73,9 @@ QString maskedJson(const QJsonObject& message)
 
 } // namespace
 
-KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const QString& token,
-                             const QString& clientId, const QString& serverName, QObject* parent)
-    : QObject(nullptr)
-    , m_url(url)
-    , m_userName(userName)
-    , m_token(token)
-    , m_serverName(serverName)
-    , m_clientId(clientId)
+KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const QString& token, const QString& clientId,
+                             const QString& serverName, QObject* parent)
+    : QObject(nullptr), m_url(url), m_userName(userName), m_token(token), m_serverName(serverName), m_clientId(clientId)
 {
     loadMessages();
 
@@ -414,11 +409,10 @@ void KILNWebsocket::onReceived(const QString& text)
             KILN_LOG_HERE);
         return;
     }
-    const bool queued = (event == kEventOutputCached && (autoDownload == 0 || autoDownload == 2) &&
-                         !callbackData.isEmpty()) ||
-                        (event == kEventOutputCached && autoDownload == 1) ||
-                        (event == kEventJobFinished && autoDownload == 2) ||
-                        (event == kEventTaskFinished && (autoDownload == 1 || autoDownload == 2));
+    const bool queued =
+        (event == kEventOutputCached && (autoDownload == 0 || autoDownload == 2) && !callbackData.isEmpty()) ||
+        (event == kEventOutputCached && autoDownload == 1) || (event == kEventJobFinished && autoDownload == 2) ||
+        (event == kEventTaskFinished && (autoDownload == 1 || autoDownload == 2));
     if (queued) {
         enqueue(jobId, event, taskId, downloadId, message);
         return;
@@ -507,7 +501,9 @@ void KILNWebsocket::queueMessage()
         }
         if (downloadCount > 0) {
             log(kiln_log::Info,
-                QStringLiteral("Send queued msg for job [%1][%2] download [%3]").arg(jobId, increment).arg(downloadCount),
+                QStringLiteral("Send queued msg for job [%1][%2] download [%3]")
+                    .arg(jobId, increment)
+                    .arg(downloadCount),
                 KILN_LOG_HERE);
         }
     }
@@ -562,7 +558,8 @@ QString KILNWebsocket::getMsgPath(const QString& serverName) const
     const QString userDir = kiln_safename::childPath(dataDir, m_userName);
     if (userDir.isEmpty())
         return QString();
-    const QString path = kiln_safename::childPath(userDir, QStringLiteral("msg_") + serverName + QStringLiteral(".dat"));
+    const QString path =
+        kiln_safename::childPath(userDir, QStringLiteral("msg_") + serverName + QStringLiteral(".dat"));
     if (path.isEmpty() || !kiln_safename::isUnder(dataDir, path))
         return QString();
     return path;
@@ -572,8 +569,8 @@ void KILNWebsocket::loadMessages()
 {
     const QString path = getMsgPath(m_serverName);
     if (path.isEmpty()) {
-        log(kiln_log::Error,
-            QStringLiteral("message store not used: user name or server name is not a safe file name"), KILN_LOG_HERE);
+        log(kiln_log::Error, QStringLiteral("message store not used: user name or server name is not a safe file name"),
+            KILN_LOG_HERE);
         return;
     }
     QFile file(path);
@@ -609,8 +606,8 @@ void KILNWebsocket::loadMessages()
     }
     if (!valid) {
         // Kept for inspection instead of being deleted: the channel starts without stored messages.
-        const QString aside =
-            path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        const QString aside = path + QStringLiteral(".corrupt-") +
+                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         const bool moved = QFile::rename(path, aside);
         log(kiln_log::Error,
             QStringLiteral("message store %1 is empty or damaged; %2")
@@ -624,8 +621,9 @@ void KILNWebsocket::loadMessages()
         m_pendingMessages = loaded;
         for (const QString& text : qAsConst(loaded)) {
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-            const QString key = textOf(message.value(QStringLiteral("data")).toObject().value(QStringLiteral("job_id"))) +
-                                textOf(message.value(QStringLiteral("event")));
+            const QString key =
+                textOf(message.value(QStringLiteral("data")).toObject().value(QStringLiteral("job_id"))) +
+                textOf(message.value(QStringLiteral("event")));
             const auto earlier = m_pendingByKey.constFind(key);
             if (earlier != m_pendingByKey.constEnd())
                 m_pendingMessages.removeAll(earlier.value());

@@ -21,6 +21,7 @@ private slots:
     void init();
     void cleanup();
     void handshakeCarriesCredentials();
+    void refusedCredentialsAreRetried();
     void noRequestWithoutUsableAddressOrCredentials_data();
     void noRequestWithoutUsableAddressOrCredentials();
     void secondInitDoesNothing();
@@ -35,8 +36,15 @@ private:
     std::unique_ptr<KILNWebsocket> channel(const ChannelIntervals& intervals, const QString& url = QString(),
                                            const QString& userName = "u1", const QString& token = "t1");
 
+    /// Counts the channel's sigDisConnected into m_disconnected and starts the clock of the server timelines.
+    void watch(KILNWebsocket* ws);
+
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<PushServer> m_server;
+    QElapsedTimer m_clock;
+    QList<qint64> m_acceptedAt;
+    QList<qint64> m_tcpConnectedAt;
+    std::atomic<int> m_disconnected{0};
 };
 
 void TestWebsocketConnection::init()
@@ -46,12 +54,24 @@ void TestWebsocketConnection::init()
     m_server = std::make_unique<PushServer>();
     m_server->setCredentials("u1", "t1", "c1");
     QVERIFY(m_server->start());
+    m_acceptedAt.clear();
+    m_tcpConnectedAt.clear();
+    m_disconnected = 0;
+    connect(m_server.get(), &PushServer::clientAccepted, this, [this]() { m_acceptedAt << m_clock.elapsed(); });
+    connect(m_server.get(), &PushServer::tcpConnected, this, [this]() { m_tcpConnectedAt << m_clock.elapsed(); });
 }
 
 void TestWebsocketConnection::cleanup()
 {
     m_server.reset();
     m_app.reset();
+}
+
+void TestWebsocketConnection::watch(KILNWebsocket* ws)
+{
+    connect(
+        ws, &KILNWebsocket::sigDisConnected, this, [this]() { ++m_disconnected; }, Qt::DirectConnection);
+    m_clock.start();
 }
 
 std::unique_ptr<KILNWebsocket> TestWebsocketConnection::channel(const ChannelIntervals& intervals, const QString& url,
@@ -65,7 +85,8 @@ void TestWebsocketConnection::handshakeCarriesCredentials()
     auto ws = channel(ChannelIntervals{});
     LogCollector logs(ws.get());
     std::atomic<int> connected{0};
-    connect(ws.get(), &KILNWebsocket::sigConnected, this, [&connected]() { ++connected; }, Qt::DirectConnection);
+    connect(
+        ws.get(), &KILNWebsocket::sigConnected, this, [&connected]() { ++connected; }, Qt::DirectConnection);
     ws->onInit();
 
     QTRY_COMPARE(m_server->acceptedCount(), 1);
@@ -75,14 +96,31 @@ void TestWebsocketConnection::handshakeCarriesCredentials()
     QTRY_COMPARE(logs.count("Websocket c1 connected", kiln_log::Info), 1);
 }
 
+void TestWebsocketConnection::refusedCredentialsAreRetried()
+{
+    m_server->setCredentials("u1", "another token", "c1");
+    ChannelIntervals intervals;
+    intervals.reconnect = 100;
+    auto ws = channel(intervals);
+    ws->onInit();
+
+    QTRY_VERIFY(m_server->rejectedCount() >= 2);
+    QCOMPARE(m_server->acceptedCount(), 0);
+    QCOMPARE(m_server->serverHeaders().first(), QString(R"({"client_id":"c1","token":"t1","username":"u1"})"));
+}
+
 void TestWebsocketConnection::noRequestWithoutUsableAddressOrCredentials_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("userName");
     QTest::addColumn<QString>("token");
-    QTest::addRow("empty user name") << QString() << "" << "t1";
-    QTest::addRow("empty token") << QString() << "u1" << "";
-    QTest::addRow("invalid url") << "ws://[::1" << "u1" << "t1";
+    QTest::addRow("empty user name") << QString() << ""
+                                     << "t1";
+    QTest::addRow("empty token") << QString() << "u1"
+                                 << "";
+    QTest::addRow("invalid url") << "ws://[::1"
+                                 << "u1"
+                                 << "t1";
 }
 
 void TestWebsocketConnection::noRequestWithoutUsableAddressOrCredentials()
@@ -139,24 +177,17 @@ void TestWebsocketConnection::missingPongClosesAndReconnects()
     intervals.reconnect = 300;
     auto ws = channel(intervals);
     LogCollector logs(ws.get());
-    std::atomic<int> disconnected{0};
-    connect(ws.get(), &KILNWebsocket::sigDisConnected, this, [&disconnected]() { ++disconnected; },
-            Qt::DirectConnection);
-    QElapsedTimer clock;
-    QList<qint64> accepted;
-    connect(m_server.get(), &PushServer::clientAccepted, this, [&]() { accepted << clock.elapsed(); });
-    clock.start();
+    watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 2, 10000);
     QVERIFY(!m_server->ignoredPings().isEmpty());
     QCOMPARE(m_server->ignoredPings().first(), ("ClientId:c1 Url:" + m_server->url()).toUtf8());
     // The first ping comes within one ping interval of the connection; the close follows a pong time-out later and
     // the new attempt a reconnect interval after that.
-    const qint64 gap = accepted.at(1) - accepted.at(0);
-    QVERIFY2(gap >= 500 + 300 - 150, qPrintable(QString::number(gap)));
+    QVERIFY(gapsWithin(m_acceptedAt.mid(0, 2), 500 + 300 - 150, 5000));
     QVERIFY(logs.count("Websocket closed: reason-") >= 1);
-    QCOMPARE(disconnected.load(), 0);
+    QCOMPARE(m_disconnected.load(), 0);
 }
 
 void TestWebsocketConnection::unansweredHandshakeIsRetriedAfterConnectTimeout()
@@ -167,19 +198,13 @@ void TestWebsocketConnection::unansweredHandshakeIsRetriedAfterConnectTimeout()
     intervals.reconnect = 10000;
     auto ws = channel(intervals);
     LogCollector logs(ws.get());
-    QElapsedTimer clock;
-    QList<qint64> connections;
-    connect(m_server.get(), &PushServer::tcpConnected, this, [&]() { connections << clock.elapsed(); });
-    clock.start();
+    watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(connections.size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tcpConnectedAt.size() >= 3, 10000);
     QCOMPARE(m_server->acceptedCount(), 0);
-    for (int i = 1; i < connections.size(); ++i) {
-        const qint64 gap = connections.at(i) - connections.at(i - 1);
-        // Each attempt runs for the connect time-out, not a reconnect interval.
-        QVERIFY2(gap >= 350 && gap < 5000, qPrintable(QString::number(gap)));
-    }
+    // Each attempt runs for the connect time-out, not a reconnect interval.
+    QVERIFY(gapsWithin(m_tcpConnectedAt, 350, 5000));
     QVERIFY(logs.count("Websocket connect timeout", kiln_log::Error) >= 2);
 }
 
@@ -189,21 +214,12 @@ void TestWebsocketConnection::closeWhileRunningReconnectsAfterInterval()
     ChannelIntervals intervals;
     intervals.reconnect = 300;
     auto ws = channel(intervals);
-    std::atomic<int> disconnected{0};
-    connect(ws.get(), &KILNWebsocket::sigDisConnected, this, [&disconnected]() { ++disconnected; },
-            Qt::DirectConnection);
-    QElapsedTimer clock;
-    QList<qint64> accepted;
-    connect(m_server.get(), &PushServer::clientAccepted, this, [&]() { accepted << clock.elapsed(); });
-    clock.start();
+    watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 10000);
-    for (int i = 1; i < accepted.size(); ++i) {
-        const qint64 gap = accepted.at(i) - accepted.at(i - 1);
-        QVERIFY2(gap >= 250 && gap < 3000, qPrintable(QString::number(gap)));
-    }
-    QCOMPARE(disconnected.load(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 3, 10000);
+    QVERIFY(gapsWithin(m_acceptedAt, 250, 3000));
+    QCOMPARE(m_disconnected.load(), 0);
 }
 
 void TestWebsocketConnection::refusedConnectionIsRetriedUntilTheServerIsBack()
@@ -225,14 +241,12 @@ void TestWebsocketConnection::refusedConnectionIsRetriedUntilTheServerIsBack()
 void TestWebsocketConnection::stopReportsTheCloseOnce()
 {
     auto ws = channel(ChannelIntervals{});
-    std::atomic<int> disconnected{0};
-    connect(ws.get(), &KILNWebsocket::sigDisConnected, this, [&disconnected]() { ++disconnected; },
-            Qt::DirectConnection);
+    watch(ws.get());
     ws->onInit();
     QTRY_COMPARE(m_server->clientCount(), 1);
 
     ws.reset();
-    QCOMPARE(disconnected.load(), 1);
+    QCOMPARE(m_disconnected.load(), 1);
     QTRY_COMPARE(m_server->clientCount(), 0);
     QTest::qWait(200);
     QCOMPARE(m_server->tcpConnectionCount(), 1);

@@ -117,32 +117,44 @@ class Recorder
 public:
     explicit Recorder(KILNWebsocket* channel)
     {
-        QObject::connect(channel, &KILNWebsocket::sigReceived, channel, [this](const QString& text) {
-            QElapsedTimer* clock = &m_clock;
-            {
+        QObject::connect(
+            channel, &KILNWebsocket::sigReceived, channel,
+            [this](const QString& text) {
+                QElapsedTimer* clock = &m_clock;
+                {
+                    const QMutexLocker lock(&m_mutex);
+                    m_delivered << text;
+                    m_times << clock->elapsed();
+                }
+                if (m_holdFirst.exchange(false)) {
+                    m_held = true;
+                    m_release.tryAcquire(1, 10000);
+                }
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            channel, &KILNWebsocket::sigStatusChanged, channel,
+            [this](const QString& text) {
                 const QMutexLocker lock(&m_mutex);
-                m_delivered << text;
-                m_times << clock->elapsed();
-            }
-            if (m_holdFirst.exchange(false)) {
-                m_held = true;
-                m_release.tryAcquire(1, 10000);
-            }
-        }, Qt::DirectConnection);
-        QObject::connect(channel, &KILNWebsocket::sigStatusChanged, channel, [this](const QString& text) {
-            const QMutexLocker lock(&m_mutex);
-            m_statusChanged << text;
-        }, Qt::DirectConnection);
-        QObject::connect(channel, &KILNWebsocket::sigRenderEnd, channel, [this](const QMap<QString, int>& map) {
-            const QMutexLocker lock(&m_mutex);
-            for (auto it = map.begin(); it != map.end(); ++it)
-                m_renderEnd << QString("%1:%2").arg(it.key()).arg(it.value());
-        }, Qt::DirectConnection);
-        QObject::connect(channel, &KILNWebsocket::sigUpdateSubmittedJobs, channel, [this](const QList<WebInfo>& list) {
-            const QMutexLocker lock(&m_mutex);
-            for (const WebInfo& info : list)
-                m_updates << QString("%1:%2:%3").arg(info.JobId).arg(info.JobStatus).arg(info.State);
-        }, Qt::DirectConnection);
+                m_statusChanged << text;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            channel, &KILNWebsocket::sigRenderEnd, channel,
+            [this](const QMap<QString, int>& map) {
+                const QMutexLocker lock(&m_mutex);
+                for (auto it = map.begin(); it != map.end(); ++it)
+                    m_renderEnd << QString("%1:%2").arg(it.key()).arg(it.value());
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            channel, &KILNWebsocket::sigUpdateSubmittedJobs, channel,
+            [this](const QList<WebInfo>& list) {
+                const QMutexLocker lock(&m_mutex);
+                for (const WebInfo& info : list)
+                    m_updates << QString("%1:%2:%3").arg(info.JobId).arg(info.JobStatus).arg(info.State);
+            },
+            Qt::DirectConnection);
         m_clock.start();
     }
 
@@ -151,11 +163,31 @@ public:
     bool held() const { return m_held; }
     void release() { m_release.release(); }
 
-    QStringList delivered() const { const QMutexLocker lock(&m_mutex); return m_delivered; }
-    QList<qint64> times() const { const QMutexLocker lock(&m_mutex); return m_times; }
-    QStringList statusChanged() const { const QMutexLocker lock(&m_mutex); return m_statusChanged; }
-    QStringList renderEnd() const { const QMutexLocker lock(&m_mutex); return m_renderEnd; }
-    QStringList updates() const { const QMutexLocker lock(&m_mutex); return m_updates; }
+    QStringList delivered() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_delivered;
+    }
+    QList<qint64> times() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_times;
+    }
+    QStringList statusChanged() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_statusChanged;
+    }
+    QStringList renderEnd() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_renderEnd;
+    }
+    QStringList updates() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_updates;
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -285,8 +317,8 @@ void TestWebsocketEvents::eventsToDeliveredMessages_data()
     QTest::addRow("finished job with automatic download: other statuses do nothing")
         << none << QStringList{ev(jf, "J1", 1, 5)} << QStringList{} << QStringList{} << QStringList{};
     QTest::addRow("finished compressed download job with status 4 is delivered")
-        << none << QStringList{ev(jf, "J1", 2, 4)} << QStringList{"job_finished J1 inc= s=4 t=[] d=[]"}
-        << QStringList{} << QStringList{};
+        << none << QStringList{ev(jf, "J1", 2, 4)} << QStringList{"job_finished J1 inc= s=4 t=[] d=[]"} << QStringList{}
+        << QStringList{};
     QTest::addRow("finished compressed download job with another status is dropped")
         << none << QStringList{ev(jf, "J1", 2, 5)} << QStringList{} << QStringList{} << QStringList{};
     QTest::addRow("finished job with manual download is dropped")
@@ -313,7 +345,8 @@ void TestWebsocketEvents::eventsToDeliveredMessages()
     auto ws = connectedChannel(tick);
     LogCollector logs(ws.get());
     Recorder recorder(ws.get());
-    QMetaObject::invokeMethod(ws.get(), "slotLoadWebDataEnd", Qt::QueuedConnection, Q_ARG(QList<kiln_general_types::WebInfo>, watched));
+    QMetaObject::invokeMethod(ws.get(), "slotLoadWebDataEnd", Qt::QueuedConnection,
+                              Q_ARG(QList<kiln_general_types::WebInfo>, watched));
     ws->onInit();
     QTRY_COMPARE(m_server->clientCount(), 1);
 
@@ -362,11 +395,8 @@ void TestWebsocketEvents::deliveryIsPaced()
     QVERIFY(pushBurst(logs, {ev("task_finished", "J2", 1, 0, "2"), ev("task_finished", "J3", 1, 0, "3"),
                              ev("task_finished", "J4", 1, 0, "4")}));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.delivered().size() == 4, 10 * tick);
-    const QList<qint64> times = recorder.times();
-    for (int i = 2; i < times.size(); ++i) {
-        const qint64 gap = times.at(i) - times.at(i - 1);
-        QVERIFY2(gap >= tick - 60, qPrintable(QString::number(gap)));
-    }
+    // The burst goes out one message per tick.
+    QVERIFY(gapsWithin(recorder.times().mid(1), tick - 60, 3 * tick));
 }
 
 void TestWebsocketEvents::receivedTextsAreLoggedMasked()
@@ -403,8 +433,9 @@ void TestWebsocketEvents::watchedJobs()
     connect(&ws, &KILNWebsocket::sigAddSubmittedJobs, this, [&](const QList<WebInfo>& l) { added << l; });
     connect(&ws, &KILNWebsocket::sigUpdateSubmittedJobs, this, [&](const QList<WebInfo>& l) { updated << l; });
     connect(&ws, &KILNWebsocket::sigLatestWebInfo, this, [&](const QList<WebInfo>& l) { latest << l; });
-    connect(&ws, &KILNWebsocket::sigJobStatus, this, [&](const QMap<QString, int>& m) { status << m; },
-            Qt::DirectConnection);
+    connect(
+        &ws, &KILNWebsocket::sigJobStatus, this, [&](const QMap<QString, int>& m) { status << m; },
+        Qt::DirectConnection);
     auto ids = [](const QList<WebInfo>& list) {
         QStringList result;
         for (const WebInfo& info : list)
@@ -549,10 +580,14 @@ void TestWebsocketEvents::unsafeNamesNeverLeaveTheDataFolder_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("server");
-    QTest::addRow("user ..") << ".." << "region1";
-    QTest::addRow("user with a separator") << "a/../.." << "region1";
-    QTest::addRow("server with a separator") << "u1" << "../../x";
-    QTest::addRow("server with a backslash") << "u1" << "..\\x";
+    QTest::addRow("user ..") << ".."
+                             << "region1";
+    QTest::addRow("user with a separator") << "a/../.."
+                                           << "region1";
+    QTest::addRow("server with a separator") << "u1"
+                                             << "../../x";
+    QTest::addRow("server with a backslash") << "u1"
+                                             << "..\\x";
 }
 
 void TestWebsocketEvents::unsafeNamesNeverLeaveTheDataFolder()

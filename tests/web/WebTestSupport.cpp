@@ -4,9 +4,9 @@
 
 LogCollector::LogCollector(KILNWebsocket* channel)
 {
-    connect(channel, &KILNWebsocket::sigWriteLog, this,
-            [this](int, int level, const QString& text, const wchar_t*, int) { add(level, text); },
-            Qt::DirectConnection);
+    connect(
+        channel, &KILNWebsocket::sigWriteLog, this,
+        [this](int, int level, const QString& text, const wchar_t*, int) { add(level, text); }, Qt::DirectConnection);
 }
 
 QStringList LogCollector::lines() const
@@ -44,4 +44,16 @@ std::unique_ptr<KILNWebsocket> makeChannel(const QString& url, const QString& us
     channel->setConnectTimeout(intervals.connectTimeout);
     channel->setDeliveryInterval(intervals.delivery);
     return channel;
+}
+
+bool gapsWithin(const QList<qint64>& times, qint64 min, qint64 max)
+{
+    for (int i = 1; i < times.size(); ++i) {
+        const qint64 gap = times.at(i) - times.at(i - 1);
+        if (gap < min || gap >= max) {
+            qWarning("gap %lld outside [%lld, %lld)", gap, min, max);
+            return false;
+        }
+    }
+    return true;
 }

@@ -41,3 +41,6 @@ struct ChannelIntervals
 std::unique_ptr<KILNWebsocket> makeChannel(const QString& url, const QString& userName, const QString& token,
                                            const QString& clientId, const QString& serverName,
                                            const ChannelIntervals& intervals);
+
+/// Every gap between consecutive times lies in [min, max); a gap outside is reported as a warning.
+bool gapsWithin(const QList<qint64>& times, qint64 min, qint64 max);

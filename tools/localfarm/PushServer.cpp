@@ -35,9 +35,8 @@ QByteArray headerValue(const QByteArray& head, const QByteArray& name)
 } // namespace
 
 PushServer::PushServer(QObject* parent)
-    : QObject(parent)
-    , m_tcpServer(new QTcpServer(this))
-    , m_webSocketServer(new QWebSocketServer(QStringLiteral("localfarm"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), m_tcpServer(new QTcpServer(this)),
+      m_webSocketServer(new QWebSocketServer(QStringLiteral("localfarm"), QWebSocketServer::NonSecureMode, this))
 {
     // Every TCP connection arrives here first, so the mode can decide per connection who answers it while the port
     // stays the same across modes.
