@@ -100,6 +100,8 @@ KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const 
     connect(this, &KILNWebsocket::sigClose, this, &KILNWebsocket::slotClose, Qt::BlockingQueuedConnection);
 
     m_settings = new QSettings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
+    // The receive handler writes it; its deferred write-back must run in that same thread.
+    m_settings->moveToThread(&m_thread);
     m_constructing = false;
 }
 
