@@ -1,0 +1,70 @@
+#include "AuthRoutes.h"
+
+#include "FarmState.h"
+
+#include <QUuid>
+
+namespace localfarm {
+
+AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
+{
+    FarmState* s = &state;
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/web/v1/user/login"), [s](const HttpRequest& request) {
+        const QString user = request.param(QStringLiteral("username"));
+        const QString password = request.param(QStringLiteral("password"));
+        const QMutexLocker lock(&s->mutex);
+        if (user.isEmpty() || !s->passwords.contains(user) || s->passwords.value(user) != password)
+            return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        s->tokens.insert(token, user);
+        QJsonObject data;
+        data.insert(QStringLiteral("token"), token);
+        data.insert(QStringLiteral("username"), user);
+        data.insert(QStringLiteral("path"), QString(QStringLiteral("/studio_") + user));
+        return FarmState::ok(data);
+    });
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/web/v1/user/logout"),
+                 s->guarded([s](const HttpRequest& request) {
+                     const QMutexLocker lock(&s->mutex);
+                     s->tokens.remove(request.param(QStringLiteral("token")));
+                     return FarmState::ok(QJsonObject());
+                 }));
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/web/v1/user/info"),
+                 s->guarded([](const HttpRequest& request) {
+                     QJsonObject data;
+                     data.insert(QStringLiteral("username"), request.param(QStringLiteral("username")));
+                     data.insert(QStringLiteral("balance"), QStringLiteral("100.00"));
+                     data.insert(QStringLiteral("coupon"), QStringLiteral("0.00"));
+                     return FarmState::ok(data);
+                 }));
+    server.route(QStringLiteral("GET"), QStringLiteral("/amberfield/api/user/getAuthKey"), [s](const HttpRequest& request) {
+        const QMutexLocker lock(&s->mutex);
+        const QString user = request.param(QStringLiteral("username"));
+        if (!s->passwords.contains(user) || s->passwords.value(user) != request.param(QStringLiteral("password")))
+            return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
+        QJsonObject data;
+        data.insert(QStringLiteral("url"), QString(s->baseUrl + QStringLiteral("/billing?key=local")));
+        return FarmState::ok(data);
+    });
+    server.route(QStringLiteral("GET"), QStringLiteral("/capi/v1/server/domain"), [s](const HttpRequest&) {
+        const QMutexLocker lock(&s->mutex);
+        QJsonObject region;
+        region.insert(QStringLiteral("subcenterid"), QStringLiteral("1"));
+        region.insert(QStringLiteral("server"), s->baseUrl);
+        region.insert(QStringLiteral("udtserver"), QStringLiteral("127.0.0.1"));
+        region.insert(QStringLiteral("udtport"), QStringLiteral("0"));
+        region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
+        region.insert(QStringLiteral("asperaserver"), QString());
+        region.insert(QStringLiteral("asperaport"), QString());
+        region.insert(QStringLiteral("wsserver"), QStringLiteral("127.0.0.1"));
+        region.insert(QStringLiteral("wsport"), QStringLiteral("0"));
+        region.insert(QStringLiteral("ftp"), 1);
+        region.insert(QStringLiteral("tarn"), 1);
+        region.insert(QStringLiteral("aspera"), 0);
+        QJsonObject data;
+        data.insert(QStringLiteral("Local"), region);
+        return FarmState::ok(data);
+    });
+}
+
+} // namespace localfarm

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "HttpServer.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+namespace localfarm {
+
+/// One server-side asynchronous job (extraction, archive, file check) and how it will end.
+struct AsyncJob
+{
+    QString kind; ///< "extract", "archive" or "check"
+    int pollsLeft = 1; ///< status polls answered "running" before the end
+    int finalStatus = 2;
+    QString path;
+    QString layers;
+};
+
+/**
+ * The stand-in service's small state, shared by the route handlers on the server's threads: every member is read
+ * and written under mutex.
+ */
+struct FarmState
+{
+    mutable QMutex mutex;
+    QHash<QString, QString> passwords; ///< user name -> password
+    QHash<QString, QString> tokens;    ///< token -> user name
+    QJsonArray projects;
+    QJsonArray jobs;
+    QJsonArray tasks;
+    QMap<QString, AsyncJob> asyncJobs;
+    int nextAsyncId = 1;
+    int pollsBeforeEnd = 1;
+    int asyncFinalStatus = 2;
+    QString baseUrl;
+
+    /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.
+    QString userOf(const HttpRequest& request) const;
+    /// Wraps a handler so that a request without a valid token and user name gets the service's refusal.
+    HttpServer::Handler guarded(HttpServer::Handler handler) const;
+
+    static HttpResponse ok(const QJsonValue& data);
+    static HttpResponse refusal(int ret, const QString& message);
+};
+
+} // namespace localfarm

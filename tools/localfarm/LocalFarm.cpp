@@ -1,0 +1,91 @@
+#include "LocalFarm.h"
+
+#include "AuthRoutes.h"
+#include "FarmState.h"
+#include "FileJobRoutes.h"
+#include "JobRoutes.h"
+
+namespace localfarm {
+
+LocalFarm::LocalFarm()
+    : m_http(std::make_unique<HttpServer>())
+    , m_state(std::make_unique<FarmState>())
+{
+    m_state->passwords.insert(demoUser(), demoPassword());
+    m_authRoutes = std::make_unique<AuthRoutes>(*m_http, *m_state);
+    m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
+    m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
+}
+
+LocalFarm::~LocalFarm()
+{
+    // The server's threads use the state: they stop first.
+    m_http->stop();
+}
+
+bool LocalFarm::start(quint16 port)
+{
+    if (!m_http->start(port))
+        return false;
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->baseUrl = m_http->baseUrl();
+    return true;
+}
+
+void LocalFarm::stop()
+{
+    m_http->stop();
+}
+
+QString LocalFarm::baseUrl() const
+{
+    return m_http->baseUrl();
+}
+
+HttpServer& LocalFarm::http()
+{
+    return *m_http;
+}
+
+void LocalFarm::addUser(const QString& name, const QString& password)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->passwords.insert(name, password);
+}
+
+void LocalFarm::setProjects(const QJsonArray& projects)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->projects = projects;
+}
+
+void LocalFarm::setJobs(const QJsonArray& jobs)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->jobs = jobs;
+}
+
+void LocalFarm::setTasks(const QJsonArray& tasks)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->tasks = tasks;
+}
+
+void LocalFarm::addFile(const QString& name, const QByteArray& bytes)
+{
+    m_http->route(QStringLiteral("GET"), QStringLiteral("/files/") + name, [bytes](const HttpRequest&) {
+        HttpResponse response;
+        response.body = bytes;
+        response.contentType = "application/octet-stream";
+        return response;
+    });
+}
+
+void LocalFarm::setAsyncOutcome(int pollsBeforeEnd, int status)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->pollsBeforeEnd = pollsBeforeEnd;
+    m_state->asyncFinalStatus = status;
+}
+
+} // namespace localfarm

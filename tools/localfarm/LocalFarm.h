@@ -1,0 +1,60 @@
+#pragma once
+
+#include "HttpServer.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+
+#include <memory>
+
+namespace localfarm {
+
+struct FarmState;
+class AuthRoutes;
+class JobRoutes;
+class FileJobRoutes;
+
+/**
+ * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
+ * projects, jobs, tasks, server-side file jobs, files to download). Every request after log-in must carry a token
+ * the log-in gave out and the matching user name, or it is refused with the service's error document.
+ *
+ * Other parts of the stand-in (the update endpoints, the push server) register on http().
+ */
+class LocalFarm
+{
+public:
+    /// The demo account the program prints.
+    static QString demoUser() { return QStringLiteral("demo"); }
+    static QString demoPassword() { return QStringLiteral("demo123"); }
+
+    LocalFarm();
+    ~LocalFarm();
+    LocalFarm(const LocalFarm&) = delete;
+    LocalFarm& operator=(const LocalFarm&) = delete;
+
+    /// Binds 127.0.0.1 at @p port (0: any free port). False when it cannot be bound.
+    bool start(quint16 port = 0);
+    void stop();
+    QString baseUrl() const;
+    HttpServer& http();
+
+    void addUser(const QString& name, const QString& password);
+    void setProjects(const QJsonArray& projects);
+    void setJobs(const QJsonArray& jobs);
+    void setTasks(const QJsonArray& tasks);
+    /// Serves @p bytes at "/files/<name>" (the name as it reads decoded).
+    void addFile(const QString& name, const QByteArray& bytes);
+    /// How server-side jobs started from now on end: after @p pollsBeforeEnd "running" answers, with @p status.
+    void setAsyncOutcome(int pollsBeforeEnd, int status);
+
+private:
+    std::unique_ptr<HttpServer> m_http;
+    std::unique_ptr<FarmState> m_state;
+    std::unique_ptr<AuthRoutes> m_authRoutes;
+    std::unique_ptr<JobRoutes> m_jobRoutes;
+    std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
+};
+
+} // namespace localfarm
