@@ -40,9 +40,16 @@ void prepareProcess()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void installMessageHandler()
+int exec(QObject* testObject, int argc, char** argv)
 {
+    // QtTest installs its own message handler when logging starts and does not chain to an earlier one, so the
+    // guard goes in after it and hands every message on to it.
+    QTest::qInit(testObject, argc, argv);
     g_previousHandler = qInstallMessageHandler(failOnConnectWarning);
+    const int result = QTest::qRun();
+    qInstallMessageHandler(g_previousHandler);
+    QTest::qCleanup();
+    return result;
 }
 
 } // namespace kiln_test

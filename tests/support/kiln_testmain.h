@@ -12,7 +12,8 @@
 namespace kiln_test {
 
 void prepareProcess();
-void installMessageHandler();
+/// Runs the test object like QTest::qExec, with the connect-warning guard in place while the tests run.
+int exec(QObject* testObject, int argc, char** argv);
 
 } // namespace kiln_test
 
@@ -21,10 +22,9 @@ void installMessageHandler();
     {                                                                                                                \
         kiln_test::prepareProcess();                                                                                 \
         AppType app(argc, argv);                                                                                     \
-        kiln_test::installMessageHandler();                                                                          \
         TestObject tc;                                                                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                   \
-        return QTest::qExec(&tc, argc, argv);                                                                        \
+        return kiln_test::exec(&tc, argc, argv);                                                                     \
     }
 
 /// For tests of widgets (offscreen platform).
