@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTcpServer>
 
 namespace {
 
@@ -70,6 +71,15 @@ QString LoaderFixture::offer(const QString& version, const QString& name, const 
     release.info = "notes of " + version;
     routes.setLoaderRelease(release);
     return release.url;
+}
+
+QString LoaderFixture::refusedUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QString("http://127.0.0.1:%1/check").arg(port);
 }
 
 int LoaderFixture::mainStarts() const

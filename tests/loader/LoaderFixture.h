@@ -28,6 +28,9 @@ public:
     QString offer(const QString& version, const QString& name, const QByteArray& bytes,
                   const QString& md5 = QStringLiteral("auto"), const QString& urlSuffix = QString());
 
+    /// A loopback URL where nothing listens any more.
+    static QString refusedUrl();
+
     int mainStarts() const;
     void setIni(const QString& key, const QString& value) const;
     QString iniValue(const QString& key) const;

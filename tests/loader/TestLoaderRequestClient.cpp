@@ -1,5 +1,6 @@
 #include "CheckUpdateReply.h"
 #include "HttpServer.h"
+#include "LoaderFixture.h"
 #include "TestAppFolder.h"
 #include "kiln_http.h"
 #include "kiln_httpmanager.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -18,20 +18,6 @@ using localfarm::HttpRequest;
 using localfarm::HttpResponse;
 using localfarm::HttpServer;
 
-
-namespace {
-
-/// A loopback address where nothing listens any more.
-QString refusedUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString("http://127.0.0.1:%1/check").arg(port);
-}
-
-} // namespace
 
 class TestLoaderRequestClient final : public QObject
 {
@@ -56,6 +42,8 @@ private Q_SLOTS:
 private:
     void setIni(const QString& key, const QString& value);
     bool waitForReply();
+    /// Sends one check-update request and waits for its answer.
+    bool checkAndWait();
 
     std::unique_ptr<TestAppFolder> m_app;
     HttpServer m_server;
@@ -99,6 +87,17 @@ void TestLoaderRequestClient::setIni(const QString& key, const QString& value)
 {
     QSettings settings(m_app->iniFile(), QSettings::IniFormat);
     settings.setValue(key, value);
+}
+
+bool TestLoaderRequestClient::checkAndWait()
+{
+    kiln_http http;
+    http.setDispatchInterval(20);
+    kiln_httpparam param;
+    param.checkUpdate("s", "win32", "4.0.10", QVariant());
+    bool added = false;
+    http.httpRequest(param, added);
+    return added && waitForReply();
 }
 
 bool TestLoaderRequestClient::waitForReply()
@@ -208,13 +207,7 @@ void TestLoaderRequestClient::answers()
         QMutexLocker lock(&m_answerMutex);
         m_answer = body;
     }
-    kiln_http http;
-    http.setDispatchInterval(20);
-    kiln_httpparam param;
-    param.checkUpdate("s", "win32", "4.0.10", QVariant());
-    bool added = false;
-    http.httpRequest(param, added);
-    QVERIFY(waitForReply());
+    QVERIFY(checkAndWait());
     const CheckUpdateReply& reply = CheckUpdateReply::instance();
     QCOMPARE(reply.ret, ret);
     QCOMPARE(reply.ver, ver);
@@ -223,15 +216,9 @@ void TestLoaderRequestClient::answers()
 
 void TestLoaderRequestClient::unreachableServiceStoresNetworkCode()
 {
-    const QString url = refusedUrl();
+    const QString url = LoaderFixture::refusedUrl();
     setIni("kiln.web/update", url);
-    kiln_http http;
-    http.setDispatchInterval(20);
-    kiln_httpparam param;
-    param.checkUpdate("s", "win32", "4.0.10", QVariant());
-    bool added = false;
-    http.httpRequest(param, added);
-    QVERIFY(waitForReply());
+    QVERIFY(checkAndWait());
     QCOMPARE(CheckUpdateReply::instance().ret, int(QNetworkReply::ConnectionRefusedError));
     QVERIFY(CheckUpdateReply::instance().ver.isEmpty());
 }

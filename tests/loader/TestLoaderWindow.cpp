@@ -14,25 +14,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-#include <QTcpServer>
 
 #include <memory>
 
 /// Answers every message box that opens, remembering its title and text.
-
-namespace {
-
-/// A loopback address where nothing listens any more.
-QString refusedUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString("http://127.0.0.1:%1/check").arg(port);
-}
-
-} // namespace
 
 class BoxAnswerer : public QObject
 {
@@ -192,7 +177,7 @@ void TestLoaderWindow::olderVersionWaitsForCloseButton()
 
 void TestLoaderWindow::unreachableServiceWaitsForCloseButton()
 {
-    const QString url = refusedUrl();
+    const QString url = LoaderFixture::refusedUrl();
     m_fixture->setIni("kiln.web/update", url);
     auto window = makeWindow();
     QVERIFY(QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, 5000));
