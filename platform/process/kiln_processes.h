@@ -1,0 +1,22 @@
+#pragma once
+
+#include "kiln_platform_process_export.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/**
+ * Ending our own running programs before an update replaces their files. Only processes of the current user whose
+ * executable lies in the given folder (or below it) and whose file name is one of the given names, letter case
+ * included, are ended: a program of the same name elsewhere, or another user's, is left alone.
+ */
+class KILN_PLATFORM_PROCESS_EXPORT kiln_processes
+{
+public:
+    /// The ids of the processes that match, our own process excluded.
+    static QList<qint64> find(const QString& folder, const QStringList& names);
+    /// Ends every matching process: asks it to end, and kills it when it is still there after @p graceMs.
+    /// Returns the ids that were ended; processes that cannot be ended are left running.
+    static QList<qint64> endInFolder(const QString& folder, const QStringList& names, int graceMs = 1000);
+};
