@@ -4,6 +4,7 @@
 #include "FarmState.h"
 #include "FileJobRoutes.h"
 #include "JobRoutes.h"
+#include "UpdateRoutes.h"
 
 namespace localfarm {
 
@@ -15,6 +16,7 @@ LocalFarm::LocalFarm()
     m_authRoutes = std::make_unique<AuthRoutes>(*m_http, *m_state);
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
+    m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
 }
 
 LocalFarm::~LocalFarm()
@@ -45,6 +47,11 @@ QString LocalFarm::baseUrl() const
 HttpServer& LocalFarm::http()
 {
     return *m_http;
+}
+
+UpdateRoutes& LocalFarm::updates()
+{
+    return *m_updateRoutes;
 }
 
 void LocalFarm::addUser(const QString& name, const QString& password)

@@ -14,6 +14,7 @@ struct FarmState;
 class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
+class UpdateRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -39,6 +40,8 @@ public:
     void stop();
     QString baseUrl() const;
     HttpServer& http();
+    /// The client and loader update endpoints and the packages they offer.
+    UpdateRoutes& updates();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<AuthRoutes> m_authRoutes;
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
+    std::unique_ptr<UpdateRoutes> m_updateRoutes;
 };
 
 } // namespace localfarm
