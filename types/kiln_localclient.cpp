@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 
 #include "kiln_localsocket_name.h"
 #include "kiln_logmask.h"
@@ -73,6 +74,8 @@ void kiln_localclient::onSendData(QJsonDocument document)
     } else {
         qDebug() << "kiln_localclient::onSendData: not connected, message dropped";
     }
+    if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
+        return;
     // Messages may carry credentials of the hand-over; the trace shows them masked.
     const QJsonValue masked = kiln_logmask::maskJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
     const QByteArray traced = masked.isArray() ? QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact)
