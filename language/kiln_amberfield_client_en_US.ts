@@ -1,0 +1,280 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>MsgDlg</name>
+    <message>
+        <source>Infomation</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>new_2</source>
+        <translation>new_2</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>textex1</source>
+        <translation>textex1</translation>
+    </message>
+    <message>
+        <source>textex2</source>
+        <translation>textex2</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>About us</source>
+        <translation>About us</translation>
+    </message>
+    <message>
+        <source>Skyvane Render Farm client
+Version: V%1
+</source>
+        <translation>Skyvane Render Farm client
+Version: V%1
+</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Skyvane Render Farm. All rights reserved.</source>
+        <translation>Copyright (C) Skyvane Render Farm. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>headerView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_page_bar</name>
+    <message>
+        <source>analysis clear</source>
+        <translation>Clear analysis list</translation>
+    </message>
+    <message>
+        <source>downloadlist clear</source>
+        <translation>Clear download list</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_scene_headerview</name>
+    <message>
+        <source>project name</source>
+        <translation>project name</translation>
+    </message>
+    <message>
+        <source>job name</source>
+        <translation>job name</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>progress</translation>
+    </message>
+    <message>
+        <source>upload status</source>
+        <translation>upload status</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>operator</source>
+        <translation>operator</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>finish</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>speed</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>reason</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>size</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>status</translation>
+    </message>
+    <message>
+        <source>scene name</source>
+        <translation>scene name</translation>
+    </message>
+    <message>
+        <source>annlysis state</source>
+        <translation>analysis state</translation>
+    </message>
+    <message>
+        <source>start time</source>
+        <translation>start time</translation>
+    </message>
+    <message>
+        <source>analysis result</source>
+        <translation>analysis result</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_tray</name>
+    <message>
+        <source>show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Balance Insufficient</source>
+        <translation>Balance Insufficient</translation>
+    </message>
+    <message>
+        <source>Please check your balance!</source>
+        <translation>Please check your balance!</translation>
+    </message>
+    <message>
+        <source>Your balance in your Orvo account is less than</source>
+        <translation>Your balance in your Orvo account is less than</translation>
+    </message>
+    <message>
+        <source>. Please recharge in time in order not to affect your rendering!</source>
+        <translation>. Please recharge in time in order not to affect your rendering!</translation>
+    </message>
+    <message>
+        <source>Your Orvo account is out of charge. The running frames will continue, but you still do not download the output images unless you recharge your account. The waiting frames will stop antomactically and can be started when you recharge and click &quot;Start&quot;</source>
+        <translation>Your Orvo account is out of charge. The running frames will continue, but you still do not download the output images unless you recharge your account. The waiting frames will stop antomactically and can be started when you recharge and click &quot;Start&quot;</translation>
+    </message>
+    <message>
+        <source>your combo</source>
+        <translation>your combo</translation>
+    </message>
+    <message>
+        <source>has been used by</source>
+        <translation>has been used by</translation>
+    </message>
+    <message>
+        <source>core-hours and</source>
+        <translation>core-hours and</translation>
+    </message>
+    <message>
+        <source>core-hours remaining. There are in all</source>
+        <translation>core-hours remaining. There are in all</translation>
+    </message>
+    <message>
+        <source>in your account!</source>
+        <translation>in your account!</translation>
+    </message>
+    <message>
+        <source>Combo Used</source>
+        <translation>Combo Used</translation>
+    </message>
+    <message>
+        <source>Check balance</source>
+        <translation>Check balance</translation>
+    </message>
+    <message>
+        <source>Please check your balance some times!</source>
+        <translation>Please check your balance some times!</translation>
+    </message>
+</context>
+<context>
+    <name>wgtPageBar</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>jump to</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>go</source>
+        <translation>Go</translation>
+    </message>
+</context>
+<context>
+    <name>wizard</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>previous</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,280 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>MsgDlg</name>
+    <message>
+        <source>Infomation</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new_2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>textex1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>textex2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>About us</source>
+        <translation>關於我們</translation>
+    </message>
+    <message>
+        <source>Skyvane Render Farm client
+Version: V%1
+</source>
+        <translation>Skyvane 渲染農場用戶端
+版本：V%1
+</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Skyvane Render Farm. All rights reserved.</source>
+        <translation>版權所有 (C) Skyvane 渲染農場。保留所有權利。</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>headerView</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_page_bar</name>
+    <message>
+        <source>analysis clear</source>
+        <translation>清空分析列表</translation>
+    </message>
+    <message>
+        <source>downloadlist clear</source>
+        <translation>清空下載列表</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_scene_headerview</name>
+    <message>
+        <source>project name</source>
+        <translation>專案名稱</translation>
+    </message>
+    <message>
+        <source>job name</source>
+        <translation>作業名稱</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>進度</translation>
+    </message>
+    <message>
+        <source>upload status</source>
+        <translation>上傳狀態</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>operator</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>渲染中</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>scene name</source>
+        <translation>場景名稱</translation>
+    </message>
+    <message>
+        <source>annlysis state</source>
+        <translation>分析狀態</translation>
+    </message>
+    <message>
+        <source>start time</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>analysis result</source>
+        <translation>分析結果</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_tray</name>
+    <message>
+        <source>show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Balance Insufficient</source>
+        <translation>餘額不足</translation>
+    </message>
+    <message>
+        <source>Please check your balance!</source>
+        <translation>請查看您的餘額！</translation>
+    </message>
+    <message>
+        <source>Your balance in your Orvo account is less than</source>
+        <translation>您的 Orvo 帳戶餘額已低於</translation>
+    </message>
+    <message>
+        <source>. Please recharge in time in order not to affect your rendering!</source>
+        <translation>，請及時充值，以免影響渲染！</translation>
+    </message>
+    <message>
+        <source>Your Orvo account is out of charge. The running frames will continue, but you still do not download the output images unless you recharge your account. The waiting frames will stop antomactically and can be started when you recharge and click &quot;Start&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your combo</source>
+        <translation>您的套餐</translation>
+    </message>
+    <message>
+        <source>has been used by</source>
+        <translation>已使用</translation>
+    </message>
+    <message>
+        <source>core-hours and</source>
+        <translation>核時，剩餘</translation>
+    </message>
+    <message>
+        <source>core-hours remaining. There are in all</source>
+        <translation>核時。帳戶中共剩餘</translation>
+    </message>
+    <message>
+        <source>in your account!</source>
+        <translation>核時！</translation>
+    </message>
+    <message>
+        <source>Combo Used</source>
+        <translation>套餐使用情況</translation>
+    </message>
+    <message>
+        <source>Check balance</source>
+        <translation>查看餘額</translation>
+    </message>
+    <message>
+        <source>Please check your balance some times!</source>
+        <translation>請不時查看您的餘額！</translation>
+    </message>
+</context>
+<context>
+    <name>wgtPageBar</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>jump to</source>
+        <translation>跳轉到</translation>
+    </message>
+    <message>
+        <source>go</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>wizard</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>跳過</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,8 @@
+#include "movablegroupbox.h"
+
+movablegroupbox::movablegroupbox(QWidget* parent)
+    : MovableGroupBox(parent)
+{
+}
+
+movablegroupbox::~movablegroupbox() = default;

@@ -1,0 +1,251 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "MessageBoxCapture.h"
+#include "ModalDialogDriver.h"
+#include "MovableGroupBox.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "UrlOpenerCapture.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+
+class TestMessageBox final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+
+    static QPushButton* button(QWidget* box, const char* name)
+    {
+        return box->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static QLabel* label(QWidget* box, const char* name) { return box->findChild<QLabel*>(QString::fromLatin1(name)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_app.reset(new TestAppFolder);
+        QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
+    }
+
+    void ordinaryBoxUsesTheSkinAndTheForm()
+    {
+        kiln_messagebox_dialog box;
+        QCOMPARE(box.objectName(), QStringLiteral("MsgDlg"));
+        QVERIFY(box.styleSheet().contains(QLatin1String("#btn_ok")));
+        QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(box.size(), QSize(360, 168));
+        QVERIFY(box.findChild<MovableGroupBox*>(QStringLiteral("groupBox_Title"))->dragTarget() == &box);
+        kiln_messagebox_dialog alternative(false);
+        QVERIFY(alternative.styleSheet() != box.styleSheet());
+    }
+
+    void resultOfEachAnswer_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<int>("result");
+        QTest::addRow("ok") << "btn_ok" << 1;
+        QTest::addRow("cancel") << "btn_cancel" << 0;
+        QTest::addRow("close button") << "btn_close" << 0;
+    }
+
+    void resultOfEachAnswer()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(int, result);
+        kiln_messagebox_dialog box;
+        box.setText(QStringLiteral("are you sure to quit?"));
+        ModalDialogDriver::answerNext("kiln_messagebox_dialog", buttonName);
+        QCOMPARE(box.exec(), result);
+    }
+
+    void escapeRejects()
+    {
+        kiln_messagebox_dialog box;
+        QTimer::singleShot(50, &box, [&box]() { QTest::keyClick(&box, Qt::Key_Escape); });
+        QCOMPARE(box.exec(), 0);
+    }
+
+    void countdownShowsSecondsAndAccepts()
+    {
+        kiln_messagebox_dialog box;
+        box.setCountdownInterval(40);
+        box.setAuotDelayCloseTime(3);
+        QStringList seen;
+        QPushButton* ok = button(&box, "btn_ok");
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&]() {
+            if (seen.isEmpty() || seen.last() != ok->text())
+                seen.append(ok->text());
+        });
+        sampler.start(5);
+        QCOMPARE(box.exec(), 1);
+        QCOMPARE(seen, (QStringList{"ok (3s)", "ok (2s)", "ok (1s)", "ok (0s)"}));
+        QCOMPARE(ok->text(), QStringLiteral("ok"));
+        QCOMPARE(box.remainingCountdown(), -1);
+    }
+
+    void cancelDuringCountdownKeepsTheRest()
+    {
+        kiln_messagebox_dialog box;
+        box.setCountdownInterval(30);
+        box.setAuotDelayCloseTime(50);
+        QTimer::singleShot(100, &box, [&box]() { button(&box, "btn_cancel")->click(); });
+        QCOMPARE(box.exec(), 0);
+        QCOMPARE(button(&box, "btn_ok")->text(), QStringLiteral("ok"));
+        const int left = box.remainingCountdown();
+        QVERIFY2(left > 0 && left < 50, qPrintable(QString::number(left)));
+        // The second run counts on from what was left.
+        QTimer::singleShot(0, &box, [&box, left]() {
+            QCOMPARE(button(&box, "btn_ok")->text(), QStringLiteral("ok (%1s)").arg(left));
+            button(&box, "btn_cancel")->click();
+        });
+        QCOMPARE(box.exec(), 0);
+    }
+
+    void countdownAcceptsWithHiddenOk()
+    {
+        kiln_messagebox_dialog box;
+        box.setButtonVisible(QStringLiteral("ok"), false);
+        box.setCountdownInterval(20);
+        box.setAuotDelayCloseTime(1);
+        QCOMPARE(box.exec(), 1);
+    }
+
+    void buttonNamesAreExact()
+    {
+        kiln_messagebox_dialog box;
+        box.setButtonText(QStringLiteral("ok"), QStringLiteral("Logout"));
+        box.setButtonText(QStringLiteral("OK"), QStringLiteral("ignored"));
+        box.setButtonVisible(QStringLiteral("Cancel"), false);
+        QCOMPARE(button(&box, "btn_ok")->text(), QStringLiteral("Logout"));
+        QVERIFY(!button(&box, "btn_cancel")->isHidden());
+        box.setButtonVisible(QStringLiteral("cancel"), false);
+        QVERIFY(button(&box, "btn_cancel")->isHidden());
+    }
+
+    void subTextHidesAnswersUntilShownAgain()
+    {
+        kiln_messagebox_dialog box;
+        box.setButtonVisible(QStringLiteral("ok"), true);
+        box.setSubText(QStringLiteral("notes"));
+        QVERIFY(button(&box, "btn_ok")->isHidden());
+        QVERIFY(button(&box, "btn_cancel")->isHidden());
+        QVERIFY(!label(&box, "label_2")->isHidden());
+        QCOMPARE(label(&box, "label_2")->text(), QStringLiteral("notes"));
+        QCOMPARE(label(&box, "label_2")->indent(), 24);
+        box.setButtonVisible(QStringLiteral("ok"), true);
+        QVERIFY(!button(&box, "btn_ok")->isHidden());
+    }
+
+    void errorReportHasNoAnswersAndClosesWithZero()
+    {
+        kiln_messagebox_dialog box;
+        box.errShow(QStringLiteral("analysis failed"), QStringLiteral("no camera"), QStringLiteral("add one"));
+        QVERIFY(label(&box, "label_title")->isHidden());
+        QCOMPARE(label(&box, "label_title_ex")->text(), QStringLiteral("analysis failed"));
+        QVERIFY(label(&box, "label_text")->isHidden());
+        QCOMPARE(label(&box, "label_text_ex1")->text(), QStringLiteral("no camera"));
+        QCOMPARE(label(&box, "label_text_ex2")->text(), QStringLiteral("add one"));
+        QVERIFY(box.findChild<QWidget*>(QStringLiteral("groupBox"))->isHidden());
+        QVERIFY(!label(&box, "label_icon")->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(label(&box, "label_icon")->pixmap(Qt::ReturnByValue).size(), QSize(13, 13));
+        ModalDialogDriver::answerNext("kiln_messagebox_dialog", QStringLiteral("btn_close"));
+        QCOMPARE(box.exec(), 0);
+    }
+
+    void aboutBoxIsFixedAndOpensOnlyWebLinks()
+    {
+        UrlOpenerCapture opened;
+        kiln_messagebox_dialog box;
+        box.setText(QString(500, QLatin1Char('x')));
+        box.aboutUs(QStringLiteral("4.0.11"));
+        box.show();
+        QCOMPARE(box.size(), QSize(570, 170));
+        QVERIFY(label(&box, "label_text")->text().contains(QLatin1String("Version: V4.0.11")));
+        QVERIFY(!label(&box, "label_3")->isHidden());
+        QLabel* link = label(&box, "label_2");
+        QVERIFY(link->text().contains(QLatin1String("<a href=\"https://")));
+        QVERIFY(!link->text().contains(QLatin1String(">https://")));
+        Q_EMIT link->linkActivated(QStringLiteral("https://www.skyvane-render.com"));
+        Q_EMIT link->linkActivated(QStringLiteral("file:///etc/passwd"));
+        Q_EMIT link->linkActivated(QStringLiteral("javascript:alert(1)"));
+        QCOMPARE(opened.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://www.skyvane-render.com"))}));
+    }
+
+    void titleBorderFollowsTheSkinSetting_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("colour");
+        QTest::addRow("blue") << "blue" << "#00a5eb";
+        QTest::addRow("default") << "default" << "#4c4c4c";
+        QTest::addRow("missing") << "" << "#4c4c4c";
+    }
+
+    void titleBorderFollowsTheSkinSetting()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, colour);
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), skin, m_app->iniFile());
+        kiln_messagebox_dialog box;
+        QWidget* title = box.findChild<QWidget*>(QStringLiteral("groupBox_Title"));
+        QVERIFY(title->styleSheet().isEmpty());
+        box.setGroupBoxTitleProrerty();
+        QVERIFY2(title->styleSheet().contains(colour), qPrintable(title->styleSheet()));
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"), m_app->iniFile());
+    }
+
+    void iconFromPathIsScaled()
+    {
+        kiln_messagebox_dialog box;
+        box.setIcon(QStringLiteral(":/logo/taskbar.png"));
+        QCOMPARE(label(&box, "label_icon")->pixmap(Qt::ReturnByValue).size(), QSize(13, 13));
+        box.setIcon(QStringLiteral("/no/such/image.png"));
+        QVERIFY(label(&box, "label_icon")->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    void dragOnTitleMovesTheBoxButNotFromTheCloseButton()
+    {
+        kiln_messagebox_dialog box;
+        box.move(100, 100);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QWidget* title = box.findChild<QWidget*>(QStringLiteral("groupBox_Title"));
+        QLabel* titleLabel = label(&box, "label_title");
+        const QPoint start = box.pos();
+        QTest::mousePress(titleLabel, Qt::LeftButton, {}, QPoint(2, 2));
+        QMouseEvent move(QEvent::MouseMove, QPointF(32, 22), titleLabel->mapToGlobal(QPoint(32, 22)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(titleLabel, &move);
+        QTest::mouseRelease(titleLabel, Qt::LeftButton, {}, QPoint(32, 22));
+        QCOMPARE(box.pos(), start + QPoint(30, 20));
+        Q_UNUSED(title)
+
+        QPushButton* close = button(&box, "btn_close");
+        const QPoint before = box.pos();
+        QMouseEvent closeMove(QEvent::MouseMove, QPointF(10, 10), close->mapToGlobal(QPoint(10, 10)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(box.eventFilter(close, &closeMove));
+        QCOMPARE(box.pos(), before);
+    }
+
+    void captureRecordsShownBoxes()
+    {
+        MessageBoxCapture capture(QStringLiteral("btn_cancel"));
+        kiln_messagebox_dialog box;
+        box.setTitle(QStringLiteral("title"));
+        box.setText(QStringLiteral("text"));
+        QCOMPARE(box.exec(), 0);
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(capture.shown().at(0).title, QStringLiteral("title"));
+        QCOMPARE(capture.shown().at(0).text, QStringLiteral("text"));
+        QCOMPARE(capture.shown().at(0).visibleButtons, (QStringList{"btn_ok", "btn_cancel"}));
+    }
+};
+
+KILN_TEST_MAIN(TestMessageBox)
+#include "TestMessageBox.moc"

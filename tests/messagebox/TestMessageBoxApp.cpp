@@ -1,0 +1,131 @@
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+
+/// The message-box program as a real process on its own X server (Xvfb), answered with xdotool.
+class TestMessageBoxApp final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+    QProcess m_xvfb;
+    QString m_display;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = m_app->environment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+    }
+    bool xdotool(const QStringList& args, QByteArray* output = nullptr)
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), args);
+        if (!tool.waitForFinished(5000))
+            return false;
+        if (output)
+            *output = tool.readAllStandardOutput();
+        return tool.exitCode() == 0;
+    }
+    /// Starts the program, waits for its window and returns the window id.
+    QByteArray startBox(QProcess& box, const QString& title)
+    {
+        box.setProcessEnvironment(environment());
+        box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("the text"), title});
+        QByteArray id;
+        const bool found = QTest::qWaitFor(
+            [&]() { return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(box.processId())}, &id) && !id.trimmed().isEmpty(); },
+            10000);
+        return found ? id.trimmed().split('\n').first() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_app.reset(new TestAppFolder);
+        QVERIFY(TestSkin::installInto(m_app->path()));
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("Xvfb and xdotool are needed to drive the program");
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")});
+        QVERIFY(m_xvfb.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, 10000));
+        m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(3000);
+        }
+    }
+
+    void fewerThanTwoArgumentsExitWithZero_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addRow("none") << QStringList{};
+        QTest::addRow("one") << QStringList{QStringLiteral("text only")};
+    }
+
+    void fewerThanTwoArgumentsExitWithZero()
+    {
+        QFETCH(QStringList, args);
+        QProcess box;
+        box.setProcessEnvironment(environment());
+        box.start(QStringLiteral(KILN_MESSAGEBOX_APP), args);
+        QVERIFY(box.waitForFinished(5000));
+        QCOMPARE(box.exitCode(), 0);
+    }
+
+    void exitsWithTheAnswer_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("exitCode");
+        QTest::addRow("Enter presses OK") << QStringList{QStringLiteral("Return")} << 1;
+        QTest::addRow("Escape cancels") << QStringList{QStringLiteral("Escape")} << 0;
+    }
+
+    void exitsWithTheAnswer()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, exitCode);
+        QProcess box;
+        const QByteArray window = startBox(box, QStringLiteral("crash report"));
+        QVERIFY2(!window.isEmpty(), "the message box did not appear");
+        QByteArray name;
+        QVERIFY(xdotool({QStringLiteral("getwindowname"), QString::fromLatin1(window)}, &name));
+        QVERIFY(xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                                    QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys));
+        QVERIFY(box.waitForFinished(10000));
+        QCOMPARE(box.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(box.exitCode(), exitCode);
+    }
+
+    void missingSkinShowsNoBox()
+    {
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("nosuchskin"), m_app->iniFile());
+        QProcess box;
+        box.setProcessEnvironment(environment());
+        box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("text"), QStringLiteral("title")});
+        QVERIFY(box.waitForFinished(5000));
+        QCOMPARE(box.exitCode(), 2);
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"), m_app->iniFile());
+    }
+};
+
+KILN_TEST_GUILESS_MAIN(TestMessageBoxApp)
+#include "TestMessageBoxApp.moc"

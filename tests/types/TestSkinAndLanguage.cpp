@@ -1,0 +1,98 @@
+#include <QDir>
+#include <QLabel>
+#include <QTranslator>
+
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "kiln_language.h"
+#include "kiln_skin.h"
+#include "kiln_testmain.h"
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
+    g_previous(type, context, message);
+}
+
+} // namespace
+
+class TestSkinAndLanguage final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_app.reset(new TestAppFolder);
+        QVERIFY(TestSkin::installInto(m_app->path()));
+    }
+
+    void registeringRefusesNamesOutsideTheSkinFolder()
+    {
+        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("../default")));
+        QVERIFY(!kiln_skin::registerSkin(QString()));
+        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("missing")));
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/default.skin")));
+    }
+
+    void everySheetParses()
+    {
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        const QStringList sheets = QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")});
+        for (const char* needed : {"messageBox.qss", "messageBox1.qss", "pageBar.qss", "headerView.qss", "tray.qss",
+                                   "wizard.qss"})
+            QVERIFY2(sheets.contains(QString::fromLatin1(needed)), needed);
+        g_warnings.clear();
+        g_previous = qInstallMessageHandler(collect);
+        for (const QString& file : sheets) {
+            QWidget widget;
+            new QLabel(QStringLiteral("x"), &widget);
+            QVERIFY(kiln_skin::applyStyleSheet(&widget, file.chopped(4)));
+            widget.show();
+            widget.ensurePolished();
+            QApplication::processEvents();
+        }
+        qInstallMessageHandler(g_previous);
+        QVERIFY2(g_warnings.filter(QStringLiteral("parse")).isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
+    }
+
+    void imagesOfTheSheetsExist()
+    {
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        for (const char* path : {":/logo/taskbar.png", ":/status-icon/failed.png", ":/image/shangy.png",
+                                 ":/image/xiay.png", ":/wizard/cs/s1.png", ":/wizard/ct/s6.png", ":/wizard/en/s3.png"})
+            QVERIFY2(QFile::exists(QString::fromLatin1(path)), path);
+    }
+
+    void translationsLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("ok");
+        QTest::addRow("en") << kiln_language::englishFile() << "OK";
+        QTest::addRow("zh_CN") << kiln_language::simplifiedChineseFile() << QString::fromUtf8("确定");
+        QTest::addRow("zh_TW") << kiln_language::traditionalChineseFile() << QString::fromUtf8("確定");
+    }
+
+    void translationsLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, ok);
+        QTranslator translator;
+        QVERIFY(kiln_language::load(&translator, file));
+        QCOMPARE(translator.translate("MsgDlg", "ok"), ok);
+        QVERIFY(!kiln_language::load(&translator, QStringLiteral("../language/") + file));
+    }
+};
+
+KILN_TEST_MAIN(TestSkinAndLanguage)
+#include "TestSkinAndLanguage.moc"
