@@ -14,7 +14,10 @@ void failOnConnectWarning(QtMsgType type, const QMessageLogContext& context, con
 {
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QObject::connect"))) {
+    // Qt's own tray icon asks the platform plug-in for a signal that the offscreen plug-in lacks; that connection
+    // is Qt's, not ours.
+    const bool qtInternal = message.contains(QLatin1String("QPlatformNativeInterface::"));
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QObject::connect")) && !qtInternal) {
         const QByteArray text = "connection failed: " + message.toLocal8Bit();
         if (QTest::currentTestFunction()) {
             QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
