@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
+#include <QSqlRecord>
 
 namespace DB_Space {
 
@@ -25,3 +27,5 @@ enum TABLE_TYPE : int {
 typedef DB_Space::TABLE_TYPE TABLE_TYPE;
 
 Q_DECLARE_METATYPE(DB_Space::TABLE_TYPE)
+// Rows travel between the facade and the stores as lists of records.
+Q_DECLARE_METATYPE(QSqlRecord)
