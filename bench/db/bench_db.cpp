@@ -1,0 +1,168 @@
+// Prints, from one run:
+//  - writes: 100,000 upload-file rows through the store's queues and batched flush, against the same rows in one
+//    bound-value transaction on raw SQLite (QSqlQuery) into the same schema; goal: at least half the raw rate;
+//  - merging: queuing 100,000 keys against 50,000 (per key; linear merging keeps the ratio near 1);
+//  - loads: a 100,000-row table loaded into typed records against a raw select of the same table; goal: at most 2x.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "KNUploadDB.h"
+#include "kiln_paths.h"
+
+namespace {
+
+const int kRows = 100000;
+
+QList<kiln_upload_types::File> makeFiles(int n, const QString& tag)
+{
+    QList<kiln_upload_types::File> files;
+    files.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        kiln_upload_types::File f;
+        f.FileId = QStringLiteral("%1-%2").arg(tag).arg(i);
+        f.JobId = QStringLiteral("job-0001");
+        f.FileSrc = QStringLiteral("/projects/show/assets/textures/texture_%1.exr").arg(i);
+        f.FileDest = QStringLiteral("/storage/u42/show/assets/textures/texture_%1.exr").arg(i);
+        f.FileSize = 1000000 + i;
+        f.FileStatus = 1;
+        f.FileProgress = 50;
+        f.FileSubCenterId = QStringLiteral("12");
+        f.FileTime = QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+        f.FailReason = QString();
+        files << f;
+    }
+    return files;
+}
+
+double rawWrite(const QString& path, const QList<kiln_upload_types::File>& files)
+{
+    double seconds = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        db.open();
+        QElapsedTimer timer;
+        timer.start();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into tb_files (FileId, JobId, FileSrc, FileDest, FileSize, FileStatus, "
+                                 "FileProgress, FileSubCenterId, FileTime, FailReason) values (?,?,?,?,?,?,?,?,?,?)"));
+        for (const kiln_upload_types::File& f : files) {
+            q.addBindValue(f.FileId);
+            q.addBindValue(f.JobId);
+            q.addBindValue(f.FileSrc);
+            q.addBindValue(f.FileDest);
+            q.addBindValue(f.FileSize);
+            q.addBindValue(f.FileStatus);
+            q.addBindValue(f.FileProgress);
+            q.addBindValue(f.FileSubCenterId);
+            q.addBindValue(f.FileTime);
+            q.addBindValue(f.FailReason);
+            q.exec();
+        }
+        db.commit();
+        seconds = timer.nsecsElapsed() / 1e9;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return seconds;
+}
+
+double rawLoad(const QString& path, int* rows)
+{
+    double seconds = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        db.open();
+        QElapsedTimer timer;
+        timer.start();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select * from tb_files order by rowid"));
+        const int columns = q.record().count();
+        *rows = 0;
+        qint64 sink = 0;
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                sink += q.value(c).toString().size();
+            ++*rows;
+        }
+        seconds = timer.nsecsElapsed() / 1e9;
+        Q_UNUSED(sink);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QCoreApplication app(argc, argv);
+    const QString templateFile = kiln_paths::applicationDir() + QStringLiteral("/data/amf4_upload.db");
+    if (!QFile::exists(templateFile)) {
+        std::fprintf(stderr, "no template at %s\n", qPrintable(templateFile));
+        return 1;
+    }
+
+    const QList<kiln_upload_types::File> files = makeFiles(kRows, QStringLiteral("f"));
+    const QString rawPath = config.path() + QStringLiteral("/raw.db");
+    QFile::copy(templateFile, rawPath);
+    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
+    const double raw = rawWrite(rawPath, files);
+
+    KNUploadDB store;
+    store.SetUserPath(QStringLiteral("7"), QStringLiteral("bench"));
+    store.SetFlushInterval(3600 * 1000);
+    store.SetQueueLimit(100 * kRows);
+    QElapsedTimer timer;
+    timer.start();
+    store.SlotAddRecords(store.UploadFilesToRecords(files), DB_Space::TB_UPLOAD_FILES);
+    store.Flush();
+    const double stored = timer.nsecsElapsed() / 1e9;
+    std::printf("writes: store %.0f rows/s, raw SQLite %.0f rows/s, ratio %.2f (goal >= 0.50)\n", kRows / stored,
+                kRows / raw, raw / stored);
+
+    // Merging: queue only (no flush), each key twice so every row is also merged once.
+    const auto queueTime = [&store](int n, const QString& tag) {
+        const QList<QSqlRecord> rows = store.UploadFilesToRecords(makeFiles(n, tag));
+        QElapsedTimer t;
+        t.start();
+        store.SlotAddRecords(rows, DB_Space::TB_UPLOAD_FILES);
+        store.SlotAddRecords(rows, DB_Space::TB_UPLOAD_FILES);
+        const double s = t.nsecsElapsed() / 1e9;
+        store.SlotClearRecords(DB_Space::TB_UPLOAD_FILES);
+        return s;
+    };
+    const double half = queueTime(kRows / 2, QStringLiteral("m"));
+    const double full = queueTime(kRows, QStringLiteral("n"));
+    std::printf("merging: %d keys %.3f s, %d keys %.3f s, per-key ratio %.2f (linear ~1.0)\n", kRows / 2, half, kRows,
+                full, (full / kRows) / (half / (kRows / 2)));
+
+    // Loads: the raw table of the write figure, into the store's file, loaded both ways.
+    store.SlotAddRecords(store.UploadFilesToRecords(files), DB_Space::TB_UPLOAD_FILES);
+    store.Flush();
+    int rawRows = 0;
+    const double rawLoaded = rawLoad(store.DatabasePath(), &rawRows);
+    QSignalSpy loaded(&store, &KNDataBase::SigLoadDataEnd);
+    timer.restart();
+    store.SlotLoadDataBegin(DB_Space::TB_UPLOAD_FILES);
+    const QList<kiln_upload_types::File> typed =
+        store.RecordsToUploadFiles(loaded.first().at(0).value<QList<QSqlRecord>>());
+    const double storeLoaded = timer.nsecsElapsed() / 1e9;
+    std::printf("loads: store %d typed records %.3f s, raw select %d rows %.3f s, ratio %.2f (goal <= 2.00)\n",
+                typed.size(), storeLoaded, rawRows, rawLoaded, storeLoaded / rawLoaded);
+    return 0;
+}
