@@ -21,11 +21,6 @@ namespace {
 // Ids per "IN (...)" statement: far inside SQLite's limit on bound variables and expression depth.
 const int kIdsPerStatement = 500;
 
-QString latin(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 } // namespace
 
 KNDataBase::KNDataBase(const QString& connectionName, QObject* parent)
@@ -206,7 +201,7 @@ void KNDataBase::Log(const QString& text, const wchar_t* file, int line)
 
 // ---- keys and hooks -------------------------------------------------------------------------------------------
 
-QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type, int flag) const
+QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type) const
 {
     KNTableQueue* table = Table(type);
     if (!table)
@@ -216,7 +211,7 @@ QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type, int fla
         const QString value = record.value(column).toString();
         key += QString::number(value.size()) + QLatin1Char(':') + value;
     }
-    return key + QLatin1Char('#') + QString::number(flag);
+    return key;
 }
 
 QSqlRecord KNDataBase::TableRecord(const QString& table)
@@ -358,7 +353,7 @@ void KNDataBase::SlotAddRecords(QList<QSqlRecord> records, TABLE_TYPE type)
     {
         const QMutexLocker lock(&table->mutex);
         for (const QSqlRecord& row : qAsConst(records))
-            table->queue(false, RecordKey(row, type, 0), RecordKey(row, type, 1), row);
+            table->queue(false, RecordKey(row, type), row);
         size = table->size(false);
     }
     if (size >= m_queueLimit)
@@ -374,7 +369,7 @@ void KNDataBase::SlotDeleteRecords(QList<QSqlRecord> records, TABLE_TYPE type)
     {
         const QMutexLocker lock(&table->mutex);
         for (const QSqlRecord& row : qAsConst(records))
-            table->queue(true, RecordKey(row, type, 1), RecordKey(row, type, 0), row);
+            table->queue(true, RecordKey(row, type), row);
         size = table->size(true);
     }
     if (size >= m_queueLimit)
@@ -447,31 +442,31 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
             Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
                 KILN_LOG_HERE);
         } else {
+            const int columns = model.count();
             for (int start = 0; start < records.size(); start += m_batchSize) {
                 const int end = qMin(records.size(), start + m_batchSize);
-                QVector<QVariantList> values(model.count());
-                for (QVariantList& list : values)
-                    list.reserve(end - start);
+                // One batch of up to m_batchSize rows: the prepared statement executed once per row.
+                CountStatement();
+                int failed = 0;
+                QString error;
                 for (int r = start; r < end; ++r) {
                     const QSqlRecord& row = records.at(r);
-                    const bool sameShape = row.count() == model.count();
-                    for (int c = 0; c < model.count(); ++c) {
-                        // Rows are made from the table's layout; a row of another shape is bound by name.
-                        if (sameShape && row.fieldName(c) == model.fieldName(c))
-                            values[c].append(row.value(c));
-                        else
-                            values[c].append(row.value(model.fieldName(c)));
+                    // Rows are made from the table's layout; a row of another shape is bound by name.
+                    const bool sameShape = row.count() == columns &&
+                                           row.fieldName(columns - 1) == model.fieldName(columns - 1);
+                    for (int c = 0; c < columns; ++c)
+                        query.bindValue(c, sameShape ? row.value(c) : row.value(model.fieldName(c)));
+                    if (!query.exec()) {
+                        if (failed++ == 0)
+                            error = query.lastError().text();
                     }
                 }
-                for (const QVariantList& list : qAsConst(values))
-                    query.addBindValue(list);
-                CountStatement();
-                if (query.execBatch(QSqlQuery::ValuesAsRows))
-                    written += end - start;
-                else
-                    Log(QStringLiteral("write of %1 rows of %2 failed: %3")
+                written += end - start - failed;
+                if (failed > 0)
+                    Log(QStringLiteral("write of %1 of %2 rows of %3 failed: %4")
+                            .arg(failed)
                             .arg(end - start)
-                            .arg(table, query.lastError().text()),
+                            .arg(table, error),
                         KILN_LOG_HERE);
                 query.finish();
             }
@@ -521,20 +516,21 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
         Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
             KILN_LOG_HERE);
     // One prepared statement executed once per row: no condition grows with the number of rows.
+    QVector<int> identity;
+    for (const QString& column : entry->identity)
+        identity << records.first().indexOf(column);
     for (int start = 0; ok && start < records.size(); start += m_batchSize) {
         const int end = qMin(records.size(), start + m_batchSize);
-        for (const QString& column : entry->identity) {
-            QVariantList list;
-            list.reserve(end - start);
-            for (int r = start; r < end; ++r)
-                list.append(records.at(r).value(column));
-            query.addBindValue(list);
-        }
         CountStatement();
-        if (!query.execBatch(QSqlQuery::ValuesAsRows)) {
-            Log(QStringLiteral("delete of %1 rows of %2 failed: %3").arg(end - start).arg(table, query.lastError().text()),
-                KILN_LOG_HERE);
-            ok = false;
+        for (int r = start; ok && r < end; ++r) {
+            const QSqlRecord& row = records.at(r);
+            for (int i = 0; i < identity.size(); ++i)
+                query.bindValue(i, row.value(identity.at(i)));
+            if (!query.exec()) {
+                Log(QStringLiteral("delete of rows of %1 failed: %2").arg(table, query.lastError().text()),
+                    KILN_LOG_HERE);
+                ok = false;
+            }
         }
         query.finish();
     }
@@ -659,23 +655,4 @@ void KNDataBase::SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag)
         StatementLimit();
     }
     Q_EMIT SigLoadFilesEnd(rows, type, ids, flag);
-}
-
-// ---- column helpers -------------------------------------------------------------------------------------------
-
-void KNDataBase::SetColumn(QSqlRecord& row, const char* column, const QVariant& value)
-{
-    const int index = row.indexOf(latin(column));
-    if (index >= 0)
-        row.setValue(index, value);
-}
-
-bool KNDataBase::HasColumn(const QSqlRecord& row, const char* column)
-{
-    return row.indexOf(latin(column)) >= 0;
-}
-
-QVariant KNDataBase::ColumnValue(const QSqlRecord& row, const char* column)
-{
-    return row.value(latin(column));
 }

@@ -97,8 +97,9 @@ protected:
     /// Registers a table (store constructors, in table order) with the columns that identify its rows.
     void RegisterTable(const QString& name, TABLE_TYPE type, const QStringList& identity);
 
-    /// The queue key of a row: its identity columns, length-prefixed so no two identities share a key, and the flag.
-    virtual QString RecordKey(const QSqlRecord& record, TABLE_TYPE type, int flag) const;
+    /// The queue key of a row: its identity columns, length-prefixed so no two identities share a key. The replace
+    /// and the delete queue are apart, so one key serves both: queuing the row in one cancels it in the other.
+    virtual QString RecordKey(const QSqlRecord& record, TABLE_TYPE type) const;
     /// The column layout of a table as the connection reports it.
     virtual QSqlRecord TableRecord(const QString& table);
     /// The column that picks the rows of a list of ids (SlotDelFiles, SlotLoadFiles); none by default.
@@ -137,11 +138,8 @@ protected:
     QString TableName(TABLE_TYPE type) const;
     KNTableQueue* Table(TABLE_TYPE type) const;
 
-    /// Column helpers for the conversions; names are matched without regard to letter case.
-    static void SetColumn(QSqlRecord& row, const char* column, const QVariant& value);
-    static bool HasColumn(const QSqlRecord& row, const char* column);
-    static QVariant ColumnValue(const QSqlRecord& row, const char* column);
-    /// The index of each named column in @p model (-1 when absent), looked up once per list of rows.
+    /// The index of each named column in @p model (-1 when absent), looked up once per list of rows. Names are
+    /// matched without regard to letter case, so a column "OutputDir" serves "OutPutDir".
     template <size_t N>
     static QVector<int> ColumnIndexes(const QSqlRecord& model, const char* const (&names)[N])
     {

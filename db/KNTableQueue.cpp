@@ -22,9 +22,9 @@ void KNTableQueue::Queue::remove(const QString& key)
     index.erase(it);
 }
 
-void KNTableQueue::queue(bool deleteQueue, const QString& key, const QString& otherKey, const QSqlRecord& row)
+void KNTableQueue::queue(bool deleteQueue, const QString& key, const QSqlRecord& row)
 {
-    (deleteQueue ? m_replace : m_delete).remove(otherKey);
+    (deleteQueue ? m_replace : m_delete).remove(key);
     (deleteQueue ? m_delete : m_replace).put(key, row);
 }
 

@@ -21,8 +21,8 @@ class KNTableQueue
 public:
     KNTableQueue(const QString& name, const QStringList& identity);
 
-    /// Queues @p row under @p key in one queue and drops @p otherKey from the other.
-    void queue(bool deleteQueue, const QString& key, const QString& otherKey, const QSqlRecord& row);
+    /// Queues @p row under @p key in one queue and drops the key from the other.
+    void queue(bool deleteQueue, const QString& key, const QSqlRecord& row);
     /// Takes a whole queue, oldest first.
     QList<QSqlRecord> take(bool deleteQueue);
     void clear();

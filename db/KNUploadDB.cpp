@@ -120,7 +120,8 @@ QList<File> KNUploadDB::RecordsToUploadFiles(const QList<QSqlRecord>& records) c
     const QVector<int> ix = ColumnIndexes(records.first(), kFileColumns);
     files.reserve(records.size());
     for (const QSqlRecord& row : records) {
-        File file;
+        files.append(File());
+        File& file = files.last();
         if (ix[FId] >= 0)
             file.FileId = row.value(ix[FId]).toString();
         if (ix[FJobId] >= 0)
@@ -141,7 +142,6 @@ QList<File> KNUploadDB::RecordsToUploadFiles(const QList<QSqlRecord>& records) c
             file.FileTime = row.value(ix[FTime]).toDateTime();
         if (ix[FReason] >= 0)
             file.FailReason = row.value(ix[FReason]).toString();
-        files.append(file);
     }
     return files;
 }

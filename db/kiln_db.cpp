@@ -104,7 +104,8 @@ kiln_db::~kiln_db()
     // Serve every request already posted to the facade (its queue is FIFO), so writes sent at log-out or quit reach
     // the stores; each store then writes everything queued to it as it is deleted.
     if (m_thread.isRunning()) {
-        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+        if (QThread::currentThread() != &m_thread)
+            QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -397,6 +398,9 @@ void kiln_db::SlotLoadDataEnd(QList<QSqlRecord> records, TABLE_TYPE type)
         break;
     case DB_Space::TB_DATA:
         Q_EMIT SigLoadAdDataEnd(m_adDB->RecordsToAdImages(records));
+        break;
+    default:
+        Log(QStringLiteral("load answer for an unknown table type dropped"), KILN_LOG_HERE);
         break;
     }
 }

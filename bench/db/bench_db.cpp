@@ -35,7 +35,7 @@ QList<kiln_upload_types::File> makeFiles(int n, const QString& tag)
         f.FileStatus = 1;
         f.FileProgress = 50;
         f.FileSubCenterId = QStringLiteral("12");
-        f.FileTime = QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+        f.FileTime = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(i * 1037);
         f.FailReason = QString();
         files << f;
     }
@@ -118,22 +118,45 @@ int main(int argc, char* argv[])
     }
 
     const QList<kiln_upload_types::File> files = makeFiles(kRows, QStringLiteral("f"));
-    const QString rawPath = config.path() + QStringLiteral("/raw.db");
-    QFile::copy(templateFile, rawPath);
-    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
-    const double raw = rawWrite(rawPath, files);
+    // Best of three runs each, alternating, so a cold cache or a busy machine does not decide the figure.
+    double raw = 1e9;
+    double stored = 1e9;
+    double convertPart = 0;
+    double queuePart = 0;
+    for (int run = 0; run < 3; ++run) {
+        const QString rawPath = config.path() + QStringLiteral("/raw%1.db").arg(run);
+        QFile::copy(templateFile, rawPath);
+        QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
+        raw = qMin(raw, rawWrite(rawPath, files));
+
+        KNUploadDB writer;
+        writer.SetUserPath(QStringLiteral("7"), QStringLiteral("writer%1").arg(run));
+        writer.SetFlushInterval(3600 * 1000);
+        writer.SetQueueLimit(100 * kRows);
+        QElapsedTimer timer;
+        timer.start();
+        const QList<QSqlRecord> converted = writer.UploadFilesToRecords(files);
+        const double convert = timer.nsecsElapsed() / 1e9;
+        writer.SlotAddRecords(converted, DB_Space::TB_UPLOAD_FILES);
+        const double queue = timer.nsecsElapsed() / 1e9 - convert;
+        writer.Flush();
+        const double total = timer.nsecsElapsed() / 1e9;
+        if (total < stored) {
+            stored = total;
+            convertPart = convert;
+            queuePart = queue;
+        }
+    }
+    std::printf("  (write: conversion %.3f s, queuing %.3f s, flush %.3f s)\n", convertPart, queuePart,
+                stored - convertPart - queuePart);
+    std::printf("writes: store %.0f rows/s, raw SQLite %.0f rows/s, ratio %.2f (goal >= 0.50)\n", kRows / stored,
+                kRows / raw, raw / stored);
 
     KNUploadDB store;
     store.SetUserPath(QStringLiteral("7"), QStringLiteral("bench"));
     store.SetFlushInterval(3600 * 1000);
     store.SetQueueLimit(100 * kRows);
     QElapsedTimer timer;
-    timer.start();
-    store.SlotAddRecords(store.UploadFilesToRecords(files), DB_Space::TB_UPLOAD_FILES);
-    store.Flush();
-    const double stored = timer.nsecsElapsed() / 1e9;
-    std::printf("writes: store %.0f rows/s, raw SQLite %.0f rows/s, ratio %.2f (goal >= 0.50)\n", kRows / stored,
-                kRows / raw, raw / stored);
 
     // Merging: queue only (no flush), each key twice so every row is also merged once.
     const auto queueTime = [&store](int n, const QString& tag) {
@@ -155,14 +178,34 @@ int main(int argc, char* argv[])
     store.SlotAddRecords(store.UploadFilesToRecords(files), DB_Space::TB_UPLOAD_FILES);
     store.Flush();
     int rawRows = 0;
-    const double rawLoaded = rawLoad(store.DatabasePath(), &rawRows);
-    QSignalSpy loaded(&store, &KNDataBase::SigLoadDataEnd);
+    double rawLoaded = 1e9;
+    double storeLoaded = 1e9;
+    double selectPart = 0;
+    int typedCount = 0;
+    for (int run = 0; run < 3; ++run) {
+        rawLoaded = qMin(rawLoaded, rawLoad(store.DatabasePath(), &rawRows));
+        QSignalSpy loaded(&store, &KNDataBase::SigLoadDataEnd);
+        timer.restart();
+        store.SlotLoadDataBegin(DB_Space::TB_UPLOAD_FILES);
+        const double select = timer.nsecsElapsed() / 1e9;
+        const QList<kiln_upload_types::File> typed =
+            store.RecordsToUploadFiles(loaded.first().at(0).value<QList<QSqlRecord>>());
+        const double total = timer.nsecsElapsed() / 1e9;
+        typedCount = typed.size();
+        if (total < storeLoaded) {
+            storeLoaded = total;
+            selectPart = select;
+        }
+    }
+    // What the typed records' local date-times alone cost: Qt 5 builds each through the C library's mktime.
     timer.restart();
-    store.SlotLoadDataBegin(DB_Space::TB_UPLOAD_FILES);
-    const QList<kiln_upload_types::File> typed =
-        store.RecordsToUploadFiles(loaded.first().at(0).value<QList<QSqlRecord>>());
-    const double storeLoaded = timer.nsecsElapsed() / 1e9;
+    qint64 sink = 0;
+    for (const kiln_upload_types::File& f : files)
+        sink += QVariant(f.FileTime.toString(Qt::ISODateWithMs)).toDateTime().isValid();
+    const double dateTimes = timer.nsecsElapsed() / 1e9;
+    std::printf("  (load: select into rows %.3f s, typed conversion %.3f s; %lld local date-times alone %.3f s)\n",
+                selectPart, storeLoaded - selectPart, sink, dateTimes);
     std::printf("loads: store %d typed records %.3f s, raw select %d rows %.3f s, ratio %.2f (goal <= 2.00)\n",
-                typed.size(), storeLoaded, rawRows, rawLoaded, storeLoaded / rawLoaded);
+                typedCount, storeLoaded, rawRows, rawLoaded, storeLoaded / rawLoaded);
     return 0;
 }
