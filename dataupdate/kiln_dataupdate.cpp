@@ -198,6 +198,20 @@ bool kiln_dataupdate::addField(const QString& table, const DB_TABLE_FIELD& field
     return true;
 }
 
+bool kiln_dataupdate::forEachCopy(const QString& kind, const std::function<bool(const QString&)>& change)
+{
+    bool ok = true;
+    for (const QString& path : getDBs(kind)) {
+        if (!initialDB(path)) {
+            ok = false;
+            continue;
+        }
+        ok = change(path) && ok;
+        closeDB();
+    }
+    return ok;
+}
+
 bool kiln_dataupdate::addTableFieldForDB(const QString& kind, const QString& table, const DB_TABLE_FIELD& field)
 {
     const QString type = checkedTypeWord(field.type);
@@ -205,20 +219,12 @@ bool kiln_dataupdate::addTableFieldForDB(const QString& kind, const QString& tab
         report(QStringLiteral("refused: unknown kind, bad table or column name, or type word not accepted"));
         return false;
     }
-    bool ok = true;
-    for (const QString& path : getDBs(kind)) {
-        if (!initialDB(path)) {
-            ok = false;
-            continue;
-        }
-        if (!tables().contains(table)) {
-            report(path + QStringLiteral(": no table ") + table);
-        } else if (!addField(table, {field.name, type})) {
-            ok = false;
-        }
-        closeDB();
-    }
-    return ok;
+    return forEachCopy(kind, [&](const QString& path) {
+        if (tables().contains(table))
+            return addField(table, {field.name, type});
+        report(path + QStringLiteral(": no table ") + table);
+        return true;
+    });
 }
 
 bool kiln_dataupdate::removeTableFieldForDB(const QString& kind, const QString& table, const QString& column)
@@ -227,36 +233,24 @@ bool kiln_dataupdate::removeTableFieldForDB(const QString& kind, const QString& 
         report(QStringLiteral("refused: unknown kind, or bad table or column name"));
         return false;
     }
-    bool ok = true;
-    for (const QString& path : getDBs(kind)) {
-        if (!initialDB(path)) {
-            ok = false;
-            continue;
-        }
-        if (tables().contains(table) && columns(table).contains(column)) {
-            // One transaction; SQLite's own column removal keeps the table's declared keys, constraints and
-            // defaults, and refuses a column that they need, in which case the table stays as it was.
-            m_db.transaction();
-            QSqlQuery query(m_db);
-            const QString statement =
-                QStringLiteral("alter table ") + quoted(table) + QStringLiteral(" drop column ") + quoted(column);
-            if (query.exec(statement)) {
-                query.finish();
-                if (!m_db.commit()) {
-                    report(path + QStringLiteral(": ") + m_db.lastError().text());
-                    m_db.rollback();
-                    ok = false;
-                }
-            } else {
-                report(path + QStringLiteral(": ") + statement + QStringLiteral(": ") + query.lastError().text());
-                query.finish();
-                m_db.rollback();
-                ok = false;
-            }
-        }
-        closeDB();
-    }
-    return ok;
+    return forEachCopy(kind, [&](const QString& path) {
+        if (!tables().contains(table) || !columns(table).contains(column))
+            return true;
+        // One transaction; SQLite's own column removal keeps the table's declared keys, constraints and
+        // defaults, and refuses a column that they need, in which case the table stays as it was.
+        m_db.transaction();
+        QSqlQuery query(m_db);
+        const QString statement =
+            QStringLiteral("alter table ") + quoted(table) + QStringLiteral(" drop column ") + quoted(column);
+        const bool done = query.exec(statement);
+        if (!done)
+            report(path + QStringLiteral(": ") + statement + QStringLiteral(": ") + query.lastError().text());
+        query.finish();
+        if (done && m_db.commit())
+            return true;
+        m_db.rollback();
+        return false;
+    });
 }
 
 bool kiln_dataupdate::removeTableForDB(const QString& kind, const QString& table)
@@ -265,22 +259,15 @@ bool kiln_dataupdate::removeTableForDB(const QString& kind, const QString& table
         report(QStringLiteral("refused: unknown kind or bad table name"));
         return false;
     }
-    bool ok = true;
-    for (const QString& path : getDBs(kind)) {
-        if (!initialDB(path)) {
-            ok = false;
-            continue;
-        }
-        if (tables().contains(table)) {
-            QSqlQuery query(m_db);
-            if (!query.exec(QStringLiteral("drop table ") + quoted(table))) {
-                report(path + QStringLiteral(": ") + query.lastError().text());
-                ok = false;
-            }
-        }
-        closeDB();
-    }
-    return ok;
+    return forEachCopy(kind, [&](const QString& path) {
+        if (!tables().contains(table))
+            return true;
+        QSqlQuery query(m_db);
+        if (query.exec(QStringLiteral("drop table ") + quoted(table)))
+            return true;
+        report(path + QStringLiteral(": ") + query.lastError().text());
+        return false;
+    });
 }
 
 bool kiln_dataupdate::updateAllDB()
@@ -335,6 +322,25 @@ bool kiln_dataupdate::updateAllDB()
     return ok;
 }
 
+bool kiln_dataupdate::replaceRow(const QString& table, const QSqlRecord& row)
+{
+    QStringList names;
+    QStringList marks;
+    for (int i = 0; i < row.count(); ++i) {
+        names << quoted(row.fieldName(i));
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert(m_db);
+    insert.prepare(QStringLiteral("replace into ") + quoted(table) + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                   QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (int i = 0; i < row.count(); ++i)
+        insert.addBindValue(row.value(i));
+    if (insert.exec())
+        return true;
+    report(table + QStringLiteral(": ") + insert.lastError().text());
+    return false;
+}
+
 bool kiln_dataupdate::rekey(const QString& table, const QString& keyColumn, const QStringList& alsoColumns)
 {
     QSqlQuery select(m_db);
@@ -361,46 +367,28 @@ bool kiln_dataupdate::rekey(const QString& table, const QString& keyColumn, cons
         QSqlQuery remove(m_db);
         remove.prepare(QStringLiteral("delete from ") + quoted(table) + QStringLiteral(" where rowid = ?"));
         remove.addBindValue(rowid);
-        QStringList names;
-        QStringList marks;
-        for (int i = 0; i < row.count(); ++i) {
-            names << quoted(row.fieldName(i));
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery insert(m_db);
-        insert.prepare(QStringLiteral("replace into ") + quoted(table) + QStringLiteral(" (") +
-                       names.join(QLatin1Char(',')) + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
-                       QLatin1Char(')'));
-        for (int i = 0; i < row.count(); ++i)
-            insert.addBindValue(row.value(i));
-        if (!remove.exec() || !insert.exec()) {
-            report(table + QStringLiteral(": ") + remove.lastError().text() + QLatin1Char(' ') +
-                   insert.lastError().text());
+        if (!remove.exec()) {
+            report(table + QStringLiteral(": ") + remove.lastError().text());
             return false;
         }
+        if (!replaceRow(table, row))
+            return false;
     }
     return true;
 }
 
 bool kiln_dataupdate::updateDownloadDB()
 {
-    bool ok = true;
-    for (const QString& path : getDBs(QStringLiteral("download"))) {
-        if (!initialDB(path)) {
-            ok = false;
-            continue;
-        }
+    return forEachCopy(QStringLiteral("download"), [&](const QString&) {
         // Old and new rows of a file change together or not at all.
         m_db.transaction();
         const bool done = rekey(QStringLiteral("tb_tasks"), QStringLiteral("UniqueId"), {}) &&
                           rekey(QStringLiteral("tb_files"), QStringLiteral("TaskUId"), {QStringLiteral("FileId")});
-        if (!done || !m_db.commit()) {
-            m_db.rollback();
-            ok = false;
-        }
-        closeDB();
-    }
-    return ok;
+        if (done && m_db.commit())
+            return true;
+        m_db.rollback();
+        return false;
+    });
 }
 
 bool kiln_dataupdate::test(int passes)
@@ -448,19 +436,7 @@ bool kiln_dataupdate::test(int passes)
                     if (row.indexOf(name) >= 0)
                         row.setValue(name, md5(row.value(name).toString() + QString::number(counter)));
                 }
-                QStringList names;
-                QStringList marks;
-                for (int i = 0; i < row.count(); ++i) {
-                    names << quoted(row.fieldName(i));
-                    marks << QStringLiteral("?");
-                }
-                QSqlQuery insert(m_db);
-                insert.prepare(QStringLiteral("replace into tb_files (") + names.join(QLatin1Char(',')) +
-                               QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-                for (int i = 0; i < row.count(); ++i)
-                    insert.addBindValue(row.value(i));
-                if (!insert.exec())
-                    report(insert.lastError().text());
+                replaceRow(QStringLiteral("tb_files"), row);
             }
             m_db.commit();
         }

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class QSqlRecord;
+
 /// A column to add: its name and its SQL type word.
 struct DB_TABLE_FIELD
 {
@@ -52,6 +56,9 @@ private:
     static QString type2String(QVariant::Type type);
     static QString quoted(const QString& identifier);
     bool addField(const QString& table, const DB_TABLE_FIELD& field);
+    /// Opens each copy of the kind in turn and applies @p change to it; false when any copy failed.
+    bool forEachCopy(const QString& kind, const std::function<bool(const QString& path)>& change);
+    bool replaceRow(const QString& table, const QSqlRecord& row);
     bool rekey(const QString& table, const QString& keyColumn, const QStringList& alsoColumns);
 
     QString m_dataDir;

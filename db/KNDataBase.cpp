@@ -346,21 +346,15 @@ void KNDataBase::StatementLimit()
 
 void KNDataBase::SlotAddRecords(QList<QSqlRecord> records, TABLE_TYPE type)
 {
-    KNTableQueue* table = Table(type);
-    if (records.isEmpty() || !table)
-        return;
-    int size = 0;
-    {
-        const QMutexLocker lock(&table->mutex);
-        for (const QSqlRecord& row : qAsConst(records))
-            table->queue(false, RecordKey(row, type), row);
-        size = table->size(false);
-    }
-    if (size >= m_queueLimit)
-        Q_EMIT SigQueueTrigger();
+    QueueRecords(records, type, false);
 }
 
 void KNDataBase::SlotDeleteRecords(QList<QSqlRecord> records, TABLE_TYPE type)
+{
+    QueueRecords(records, type, true);
+}
+
+void KNDataBase::QueueRecords(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue)
 {
     KNTableQueue* table = Table(type);
     if (records.isEmpty() || !table)
@@ -368,9 +362,9 @@ void KNDataBase::SlotDeleteRecords(QList<QSqlRecord> records, TABLE_TYPE type)
     int size = 0;
     {
         const QMutexLocker lock(&table->mutex);
-        for (const QSqlRecord& row : qAsConst(records))
-            table->queue(true, RecordKey(row, type), row);
-        size = table->size(true);
+        for (const QSqlRecord& row : records)
+            table->queue(deleteQueue, RecordKey(row, type), row);
+        size = table->size(deleteQueue);
     }
     if (size >= m_queueLimit)
         Q_EMIT SigQueueTrigger();

@@ -163,6 +163,8 @@ protected:
     QDateTime m_lastWrite; ///< kept by stores that close when idle
 
 private:
+    void QueueRecords(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue);
+
     QMap<TABLE_TYPE, QString> m_tableNames;
     QMap<QString, KNTableQueue*> m_tables;
     QList<KNTableQueue*> m_order;
