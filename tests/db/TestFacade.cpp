@@ -1,6 +1,8 @@
 // The database facade: every store's records round-trip through real SQLite files, per-user stores open at log-in,
 // and closing the facade writes everything posted to it.
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 #include <memory>
@@ -79,6 +81,52 @@ private Q_SLOTS:
         QCOMPARE(loaded.at(1).UserName, QStringLiteral("Alice"));
         QCOMPARE(loaded.at(1).Password, QString());
         QTRY_COMPARE(servers.size(), 1);
+    }
+
+    void anotherAccountCannotReadTheRememberedPassword()
+    {
+        m_db->SlotAddAuthUserData({{true, false, QStringLiteral("only-mine"), QStringLiteral("carol"), QString()}});
+        m_db.reset();
+        QFile mine(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        const QByteArray bytes = mine.readAll();
+        mine.close();
+        // Another account: another home with its own configuration folder, holding a copy of the store file.
+        QTemporaryDir otherHome;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(otherHome.path()));
+        QDir().mkpath(StoreFixture::dataDir());
+        QFile copy(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.close();
+        QString loadedPassword;
+        {
+            kiln_db other;
+            QSignalSpy users(&other, &kiln_db::SigLoadAuthUserDataEnd);
+            other.SlotLoadAuthDataBegin();
+            loadedPassword = answer<QVector<AuthSet::UserSet>>(users).value(0).Password;
+        }
+        qputenv("HOME", home);
+        QVERIFY(!loadedPassword.isEmpty());
+        QVERIFY(loadedPassword != QStringLiteral("only-mine"));
+        m_db.reset(new kiln_db);
+    }
+
+    void webDeletesAreLogged()
+    {
+        m_db->SlotSetCurrentUser(login());
+        const QList<WebInfo> jobs{{QStringLiteral("a"), 0, 0}, {QStringLiteral("b'c"), 0, 0}, {QStringLiteral("d"), 0, 0}};
+        m_db->SlotAddWebData(jobs);
+        m_db->FlushAll();
+        QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
+        m_db->SlotDelWebData(jobs);
+        m_db->FlushAll();
+        QStringList lines;
+        for (const QList<QVariant>& line : qAsConst(log))
+            lines << line.at(2).toString();
+        QVERIFY2(lines.contains(QStringLiteral("delete websql: JobId in (a, b'c, d)")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(StoreFixture::count(m_db->webStore()->DatabasePath(), QStringLiteral("tb_web")), 0);
     }
 
     void passwordWrittenInTheClearLoadsAsItself()
