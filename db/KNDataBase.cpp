@@ -21,6 +21,15 @@ namespace {
 // Ids per "IN (...)" statement: far inside SQLite's limit on bound variables and expression depth.
 const int kIdsPerStatement = 500;
 
+/// Qt binds a null text as SQL NULL, which a unique key treats as distinct from every other value and a NOT NULL
+/// column refuses; an empty identity must be one value like any other, so texts are bound as empty, never NULL.
+QVariant bindable(const QVariant& value)
+{
+    if (value.userType() == QMetaType::QString && value.isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
 } // namespace
 
 KNDataBase::KNDataBase(const QString& connectionName, QObject* parent)
@@ -449,7 +458,7 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
                     const bool sameShape = row.count() == columns &&
                                            row.fieldName(columns - 1) == model.fieldName(columns - 1);
                     for (int c = 0; c < columns; ++c)
-                        query.bindValue(c, sameShape ? row.value(c) : row.value(model.fieldName(c)));
+                        query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
                     if (!query.exec()) {
                         if (failed++ == 0)
                             error = query.lastError().text();
@@ -519,7 +528,7 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
         for (int r = start; ok && r < end; ++r) {
             const QSqlRecord& row = records.at(r);
             for (int i = 0; i < identity.size(); ++i)
-                query.bindValue(i, row.value(identity.at(i)));
+                query.bindValue(i, bindable(row.value(identity.at(i))));
             if (!query.exec()) {
                 Log(QStringLiteral("delete of rows of %1 failed: %2").arg(table, query.lastError().text()),
                     KILN_LOG_HERE);

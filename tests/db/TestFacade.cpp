@@ -196,6 +196,18 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 3);
         QCOMPARE(loaded.at(2).Src, ads.at(2).Src);
         QVERIFY(loaded.at(2).Version.isEmpty());
+        // A record without image fields still gives its one row, once however often it is saved.
+        AdInfo bare;
+        bare.Version = QStringLiteral("1.10");
+        bare.Language = QStringLiteral("zh_CN");
+        m_db->SlotAddAdData({bare});
+        m_db->FlushAll();
+        m_db->SlotAddAdData({bare});
+        m_db->FlushAll();
+        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"),
+                                     QStringLiteral("tb_data where Language='zh_CN'")),
+                 1);
+        m_db->SlotDelAdData({bare});
         m_db->SlotDelAdData(ads.mid(0, 2));
         m_db->FlushAll();
         QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"), QStringLiteral("tb_data")), 1);
