@@ -1,7 +1,7 @@
 // Prints, from one run:
 //  - writes: 100,000 upload-file rows through the store's queues and batched flush, against the same rows in one
 //    bound-value transaction on raw SQLite (QSqlQuery) into the same schema; goal: at least half the raw rate;
-//  - merging: queuing 100,000 keys against 50,000 (per key; linear merging keeps the ratio near 1);
+//  - merging: the per-key time of queuing (each key twice, so every row is also merged) from 25,000 to 400,000 keys;
 //  - loads: a 100,000-row table loaded into typed records against a raw select of the same table; goal: at most 2x.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -169,10 +169,19 @@ int main(int argc, char* argv[])
         store.SlotClearRecords(DB_Space::TB_UPLOAD_FILES);
         return s;
     };
-    const double half = queueTime(kRows / 2, QStringLiteral("m"));
-    const double full = queueTime(kRows, QStringLiteral("n"));
-    std::printf("merging: %d keys %.3f s, %d keys %.3f s, per-key ratio %.2f (linear ~1.0)\n", kRows / 2, half, kRows,
-                full, (full / kRows) / (half / (kRows / 2)));
+    // Per-key time from 25,000 to 400,000 keys: linear merging keeps it flat (quadratic merging would grow it 16x).
+    const int sizes[] = {25000, 50000, 100000, 200000, 400000};
+    double perKey[5];
+    for (int i = 0; i < 5; ++i) {
+        double best = 1e9;
+        for (int run = 0; run < 2; ++run)
+            best = qMin(best, queueTime(sizes[i], QStringLiteral("m%1-%2").arg(i).arg(run)));
+        perKey[i] = best / sizes[i] * 1e6;
+        std::printf("  (merge %d keys: %.3f s, %.2f us per key)\n", sizes[i], best, perKey[i]);
+    }
+    std::printf("merging: %.2f us per key at 25,000 keys, %.2f us at 100,000, %.2f us at 400,000; per-key ratio "
+                "400k/25k %.2f (linear ~1, quadratic 16)\n",
+                perKey[0], perKey[2], perKey[4], perKey[4] / perKey[0]);
 
     // Loads: the raw table of the write figure, into the store's file, loaded both ways.
     store.SlotAddRecords(store.UploadFilesToRecords(files), DB_Space::TB_UPLOAD_FILES);
