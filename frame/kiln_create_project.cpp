@@ -682,7 +682,7 @@ void kiln_create_project::onApply()
             return;
         if (name.endsWith(QLatin1Char('.'))) {
             kiln_messagebox_dialog box(this);
-            box.setButtonVisible(QStringLiteral("btn_cancel"), false);
+            box.setButtonVisible(QStringLiteral("cancel"), false);
             box.setText(tr("The project name should not contain \".\" at the end."));
             box.exec();
             return;
@@ -700,7 +700,7 @@ void kiln_create_project::onApply()
         }
         if (m_details->comboBox_nodes->currentText().isEmpty()) {
             kiln_messagebox_dialog box(this);
-            box.setButtonVisible(QStringLiteral("btn_cancel"), false);
+            box.setButtonVisible(QStringLiteral("cancel"), false);
             box.setText(tr("No node pool available for current platform!"));
             box.exec();
         }
