@@ -60,6 +60,13 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>ScrollText</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+</context>
+<context>
     <name>UpdateWidget</name>
     <message>
         <source>UpdateWidget</source>
@@ -86,6 +93,151 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_c4d_proj</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>GPU enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>renderer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_create_project</name>
+    <message>
+        <source>The project name should not contain &quot;.&quot; at the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No node pool available for current platform!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>select render output dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>select project dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_frame_tabwidget</name>
+    <message>
+        <source>analysis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>render</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_houdini_proj</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>GPU enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_max_proj</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>design sketch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>split render</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job can be speeded-up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPU enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_maya_proj</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>GPU enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Loading Plugins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto loading plugins during analyzing scene</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_newproject</name>
+    <message>
+        <source>new project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please enter project name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kiln_page_bar</name>
     <message>
         <source>analysis clear</source>
@@ -94,6 +246,41 @@ Version: V%1
     <message>
         <source>downloadlist clear</source>
         <translation>Clear download list</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_proj</name>
+    <message>
+        <source>close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>project name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>soft version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>subtask frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>project dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>project download dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>project node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -289,6 +476,17 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>wgtLoading</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wgtPageBar</name>
     <message>
         <source>Form</source>
@@ -305,6 +503,21 @@ Version: V%1
     <message>
         <source>go</source>
         <translation>Go</translation>
+    </message>
+</context>
+<context>
+    <name>wgtProject</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>cur-project : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

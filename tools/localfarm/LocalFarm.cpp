@@ -4,6 +4,7 @@
 #include "FarmState.h"
 #include "FileJobRoutes.h"
 #include "JobRoutes.h"
+#include "ProjectRoutes.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -17,6 +18,8 @@ LocalFarm::LocalFarm()
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
+    // Registered after the job routes: its handlers replace their plain answers for tags and pools.
+    m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
 }
 
 LocalFarm::~LocalFarm()
@@ -52,6 +55,11 @@ HttpServer& LocalFarm::http()
 UpdateRoutes& LocalFarm::updates()
 {
     return *m_updateRoutes;
+}
+
+ProjectRoutes& LocalFarm::projects()
+{
+    return *m_projectRoutes;
 }
 
 void LocalFarm::addUser(const QString& name, const QString& password)

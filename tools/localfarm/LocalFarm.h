@@ -15,6 +15,7 @@ class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
 class UpdateRoutes;
+class ProjectRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -42,6 +43,8 @@ public:
     HttpServer& http();
     /// The client and loader update endpoints and the packages they offer.
     UpdateRoutes& updates();
+    /// Projects (tags) and node pools.
+    ProjectRoutes& projects();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
+    std::unique_ptr<ProjectRoutes> m_projectRoutes;
 };
 
 } // namespace localfarm

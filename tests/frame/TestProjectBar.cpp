@@ -1,0 +1,137 @@
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "ProjectFixture.h"
+#include "kiln_menu_item.h"
+#include "kiln_project.h"
+#include "kiln_testmain.h"
+
+using kiln_general_types::Project;
+
+namespace {
+
+Project project(const QString& id, const QString& name, int type = kiln_general_types::RENDER_MAX)
+{
+    Project p;
+    p.ProjId = id;
+    p.ProjName = name;
+    p.ProjType = type;
+    return p;
+}
+
+} // namespace
+
+class TestProjectBar final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EngineFixture> f;
+    kiln_general_types::GeneralSet m_set;
+    std::unique_ptr<ProjectBridge> m_bridge;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<EngineFixture>();
+        QVERIFY(f->login());
+        m_bridge = std::make_unique<ProjectBridge>(f->m_engine.get(), &m_set);
+    }
+    void cleanupTestCase()
+    {
+        m_bridge.reset();
+        f.reset();
+    }
+
+    void loadingAndChoosing()
+    {
+        kiln_project bar(&m_set, nullptr, m_bridge.get(), nullptr);
+        QSignalSpy current(&bar, &kiln_project::sigCurrentProjectChanged);
+        bar.onLoadProject({}, QStringLiteral("x"));
+        QCOMPARE(current.count(), 0);
+        bar.onLoadProject({project("b", "Second"), project("a", "First")}, QStringLiteral("missing"));
+        QCOMPARE(bar.currentProjectId(), QStringLiteral("b")); // the list's first, not the id order's
+        QCOMPARE(current.count(), 1);
+        auto* name = bar.findChild<QPushButton*>(QStringLiteral("btnCurProject"));
+        QCOMPARE(name->text(), QStringLiteral("Second"));
+        bar.onLoadProject({project("b", "Renamed")}, QStringLiteral("a"));
+        QCOMPARE(bar.projects().size(), 2);
+        QCOMPARE(bar.projects().value("b").ProjName, QStringLiteral("Renamed"));
+        QCOMPARE(bar.currentProjectId(), QStringLiteral("a"));
+        bar.onSetCurrent(QStringLiteral("nope"));
+        QCOMPARE(current.count(), 2);
+
+        const QString longName(80, QLatin1Char('w'));
+        bar.onLoadProject({project("c", longName)}, QStringLiteral("c"));
+        QCOMPARE(name->text(), QFontMetrics(name->font()).elidedText(longName, Qt::ElideMiddle, 155));
+        QVERIFY(name->text().contains(QChar(0x2026)));
+
+        // The list is sorted by id with exactly the current entry checked; choosing an entry makes it current.
+        bar.show();
+        QStringList ids;
+        QList<bool> checked;
+        QTimer::singleShot(50, [&]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->objectName(), QStringLiteral("ProjectListMenu"));
+            // Each entry holds its name button and its preview button, in that order.
+            const QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+            for (int i = 0; i < menu->actions().size(); ++i) {
+                ids << menu->actions().at(i)->data().toString();
+                checked << buttons.at(2 * i)->isChecked();
+            }
+            QWidget* entry = buttons.first();
+            QTest::mouseClick(entry, Qt::LeftButton);
+        });
+        bar.onSelectProject();
+        QCOMPARE(ids, (QStringList{"a", "b", "c"}));
+        QCOMPARE(checked, (QList<bool>{false, false, true}));
+        QCOMPARE(bar.currentProjectId(), QStringLiteral("a"));
+        QCOMPARE(current.last().at(0).toString(), QStringLiteral("a"));
+
+        bar.onUpdateProjectFlash({{QStringLiteral("z"), project("z", "Only")}});
+        QCOMPARE(name->text(), QStringLiteral("First")); // the shown name stays
+        QCOMPARE(bar.projects().keys(), QStringList{"z"});
+    }
+
+    void iconTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("other");
+        QTest::addRow("max") << 0x1000 << "maxl" << "maxh";
+        QTest::addRow("c4d") << 0x8000 << "c4dl" << "c4dh";
+        QTest::addRow("maya") << 0x2000 << "mayal" << "mayah";
+        QTest::addRow("elara") << 0x10000 << "elaral" << "elarah";
+        QTest::addRow("houdini") << 0x4000 << "houdinil" << "houdinih";
+        QTest::addRow("clarisse") << 0x10001 << "" << "";
+    }
+
+    void iconTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, current);
+        QFETCH(QString, other);
+        QCOMPARE(kiln_menu_item::iconType(type, true), current);
+        QCOMPARE(kiln_menu_item::iconType(type, false), other);
+        QVERIFY(kiln_menu_item::iconType(type, false).isNull() == false);
+        QVERIFY(kiln_menu_item::iconType(5, true).isNull());
+    }
+
+    void createReplyUpdatesTheBarOnce()
+    {
+        kiln_project bar(&m_set, nullptr, m_bridge.get(), nullptr);
+        QSignalSpy current(&bar, &kiln_project::sigCurrentProjectChanged);
+        Project p = project("tag-1", "Created");
+        m_bridge->createProject(p, true);
+        QTRY_COMPARE(current.count(), 1);
+        QCOMPARE(bar.currentProjectId(), QStringLiteral("tag-1"));
+        Q_EMIT m_bridge->sigCreateProjectEnd(project("tag-1", "Other name"), false);
+        QCOMPARE(bar.projects().value("tag-1").ProjName, QStringLiteral("Created")); // not replaced
+        QCOMPARE(current.count(), 1);
+    }
+};
+
+KILN_TEST_MAIN(TestProjectBar)
+#include "TestProjectBar.moc"
