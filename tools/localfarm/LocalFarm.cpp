@@ -1,5 +1,6 @@
 #include "LocalFarm.h"
 
+#include "AdRoutes.h"
 #include "AuthRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
@@ -17,6 +18,7 @@ LocalFarm::LocalFarm()
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
+    m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
 }
 
 LocalFarm::~LocalFarm()
@@ -52,6 +54,18 @@ HttpServer& LocalFarm::http()
 UpdateRoutes& LocalFarm::updates()
 {
     return *m_updateRoutes;
+}
+
+AdRoutes& LocalFarm::ads()
+{
+    return *m_adRoutes;
+}
+
+void LocalFarm::setPushServer(const QString& host, quint16 port)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->pushHost = host;
+    m_state->pushPort = QString::number(port);
 }
 
 void LocalFarm::addUser(const QString& name, const QString& password)

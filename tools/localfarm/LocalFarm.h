@@ -15,6 +15,7 @@ class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
 class UpdateRoutes;
+class AdRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -42,6 +43,10 @@ public:
     HttpServer& http();
     /// The client and loader update endpoints and the packages they offer.
     UpdateRoutes& updates();
+    /// The "api.php" endpoint: the login window's advertisement and its images.
+    AdRoutes& ads();
+    /// The websocket address every region of the server list names (a PushServer's host and port).
+    void setPushServer(const QString& host, quint16 port);
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
+    std::unique_ptr<AdRoutes> m_adRoutes;
 };
 
 } // namespace localfarm
