@@ -3,8 +3,12 @@
 #include <QList>
 
 #include "kiln_auth_types.h"
+#include "kiln_download_types.h"
 #include "kiln_log.h"
+#include "kiln_project_types.h"
 #include "kiln_render_type.h"
+#include "kiln_scene_types.h"
+#include "kiln_upload_types.h"
 
 namespace kiln_metatypes {
 
@@ -20,6 +24,23 @@ void registerAll()
     qRegisterMetaType<QVector<AuthSet::UserSet>>("QVector<kiln_general_types::AuthSet::UserSet>");
     qRegisterMetaType<WebInfo>("kiln_general_types::WebInfo");
     qRegisterMetaType<QList<WebInfo>>("QList<kiln_general_types::WebInfo>");
+    qRegisterMetaType<Project>("kiln_general_types::Project");
+    qRegisterMetaType<QList<Project>>("QList<kiln_general_types::Project>");
+    qRegisterMetaType<kiln_scene_types::Scene>("kiln_scene_types::Scene");
+    qRegisterMetaType<QList<kiln_scene_types::Scene>>("QList<kiln_scene_types::Scene>");
+    qRegisterMetaType<kiln_upload_types::Job>("kiln_upload_types::Job");
+    qRegisterMetaType<QList<kiln_upload_types::Job>>("QList<kiln_upload_types::Job>");
+    qRegisterMetaType<kiln_upload_types::File>("kiln_upload_types::File");
+    qRegisterMetaType<QList<kiln_upload_types::File>>("QList<kiln_upload_types::File>");
+    qRegisterMetaType<kiln_download::DownloadTask>("kiln_download::DownloadTask");
+    qRegisterMetaType<QList<kiln_download::DownloadTask>>("QList<kiln_download::DownloadTask>");
+    qRegisterMetaType<kiln_download::DownloadFile>("kiln_download::DownloadFile");
+    qRegisterMetaType<QList<kiln_download::DownloadFile>>("QList<kiln_download::DownloadFile>");
+    // Some signatures name the download records without their namespace.
+    qRegisterMetaType<kiln_download::DownloadTask>("DownloadTask");
+    qRegisterMetaType<QList<kiln_download::DownloadTask>>("QList<DownloadTask>");
+    qRegisterMetaType<kiln_download::DownloadFile>("DownloadFile");
+    qRegisterMetaType<QList<kiln_download::DownloadFile>>("QList<DownloadFile>");
 }
 
 } // namespace kiln_metatypes

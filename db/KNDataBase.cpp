@@ -1,0 +1,661 @@
+#include "KNDataBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUrl>
+
+#include "KNTableQueue.h"
+#include "kiln_log.h"
+#include "kiln_paths.h"
+#include "kiln_safename.h"
+
+namespace {
+
+// Ids per "IN (...)" statement: far inside SQLite's limit on bound variables and expression depth.
+const int kIdsPerStatement = 500;
+
+/// Qt binds a null text as SQL NULL, which a unique key treats as distinct from every other value and a NOT NULL
+/// column refuses; an empty identity must be one value like any other, so texts are bound as empty, never NULL.
+QVariant bindable(const QVariant& value)
+{
+    if (value.userType() == QMetaType::QString && value.isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
+} // namespace
+
+KNDataBase::KNDataBase(const QString& connectionName, QObject* parent)
+    : QObject(parent)
+    , m_connectionName(connectionName)
+{
+    qRegisterMetaType<DB_Space::TABLE_TYPE>("TABLE_TYPE");
+    qRegisterMetaType<QList<QSqlRecord>>("QList<QSqlRecord>");
+    qRegisterMetaType<QList<QString>>("QList<QString>");
+
+    moveToThread(&m_thread);
+    m_thread.setObjectName(connectionName);
+    m_thread.start(QThread::InheritPriority);
+
+    connect(this, &KNDataBase::SigQueueTrigger, this, &KNDataBase::OnProcessTrigger, Qt::QueuedConnection);
+    connect(this, &KNDataBase::SigTrigger, this, &KNDataBase::OnProcessTrigger, Qt::BlockingQueuedConnection);
+    // Blocking, so a store is open before SetUserPath returns and its layouts are there for the conversions.
+    connect(this, &KNDataBase::SigOpenUserDb, this, &KNDataBase::SlotOpenUserDb, Qt::BlockingQueuedConnection);
+    connect(this, &KNDataBase::SigClose, this, &KNDataBase::SlotCloseDB, Qt::BlockingQueuedConnection);
+
+    m_templatePath = kiln_paths::applicationDir() + QStringLiteral("/data/");
+    m_dataPath = kiln_paths::userConfigDir() + QStringLiteral("/data/");
+    QDir().mkpath(m_dataPath);
+    // Stores hold remembered logins and job lists: keep the folder to its owner.
+    QFile::setPermissions(m_dataPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+KNDataBase::~KNDataBase()
+{
+    Shutdown();
+    qDeleteAll(m_order);
+}
+
+void KNDataBase::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_thread.isRunning()) {
+        // The last flush runs before the connection closes and the thread ends: nothing queued is lost.
+        Q_EMIT SigTrigger();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                delete m_timer;
+                m_timer = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+        Q_EMIT SigClose();
+        m_thread.quit();
+        m_thread.wait();
+    }
+}
+
+void KNDataBase::RegisterTable(const QString& name, TABLE_TYPE type, const QStringList& identity)
+{
+    auto* table = new KNTableQueue(name, identity);
+    m_tables.insert(name, table);
+    m_order.append(table);
+    m_tableNames.insert(type, name);
+}
+
+QString KNDataBase::TableName(TABLE_TYPE type) const
+{
+    return m_tableNames.value(type);
+}
+
+KNTableQueue* KNDataBase::Table(TABLE_TYPE type) const
+{
+    const auto it = m_tableNames.constFind(type);
+    return it == m_tableNames.constEnd() ? nullptr : m_tables.value(it.value());
+}
+
+void KNDataBase::SetUserPath(const QString& folder, const QString& userName)
+{
+    if (!kiln_safename::isSafeName(folder) || !kiln_safename::isSafeName(userName)) {
+        Log(QStringLiteral("refused store folder or user name that is not a safe file name"), KILN_LOG_HERE);
+        return;
+    }
+    {
+        const QMutexLocker lock(&m_pathMutex);
+        m_dataPath = kiln_safename::childPath(QDir::cleanPath(m_dataPath), folder) + QLatin1Char('/');
+        m_userName = userName;
+    }
+    QDir().mkpath(m_dataPath);
+    QFile::setPermissions(m_dataPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Q_EMIT SigOpenUserDb();
+}
+
+QString KNDataBase::DatabasePath() const
+{
+    const QMutexLocker lock(&m_pathMutex);
+    return m_filePath;
+}
+
+bool KNDataBase::IsReady() const
+{
+    return m_ready;
+}
+
+QSqlRecord KNDataBase::Layout(TABLE_TYPE type) const
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return QSqlRecord();
+    const QMutexLocker lock(&table->mutex);
+    return table->layout;
+}
+
+QSqlRecord KNDataBase::EmptyRow(TABLE_TYPE type) const
+{
+    QSqlRecord row = Layout(type);
+    row.clearValues();
+    return row;
+}
+
+qint64 KNDataBase::PriorityCounter() const
+{
+    return m_priority;
+}
+
+qint64 KNDataBase::ReservePriorities(int count)
+{
+    return m_priority.fetch_add(count) + count;
+}
+
+int KNDataBase::QueuedCount(TABLE_TYPE type, bool deleteQueue) const
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return 0;
+    const QMutexLocker lock(&table->mutex);
+    return table->size(deleteQueue);
+}
+
+int KNDataBase::StatementCount() const
+{
+    return m_writeCount;
+}
+
+void KNDataBase::Flush()
+{
+    Q_EMIT SigTrigger();
+}
+
+void KNDataBase::SetFlushInterval(int ms)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, ms] {
+            m_flushInterval = ms;
+            if (m_timer)
+                m_timer->setInterval(ms);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void KNDataBase::SetQueueLimit(int keys)
+{
+    m_queueLimit = keys;
+}
+
+void KNDataBase::SetStatementLimit(int n)
+{
+    QMetaObject::invokeMethod(this, [this, n] { m_statementLimit = n; }, Qt::BlockingQueuedConnection);
+}
+
+void KNDataBase::SetBatchSize(int rows)
+{
+    QMetaObject::invokeMethod(this, [this, rows] { m_batchSize = qMax(1, rows); }, Qt::BlockingQueuedConnection);
+}
+
+void KNDataBase::Log(const QString& text, const wchar_t* file, int line)
+{
+    qDebug("%s: %s", qPrintable(m_connectionName), qPrintable(text));
+    Q_EMIT SigWriteLog(kiln_log::Database, text, file, line);
+}
+
+// ---- keys and hooks -------------------------------------------------------------------------------------------
+
+QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type) const
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return QString();
+    QString key;
+    for (const QString& column : table->identity) {
+        const QString value = record.value(column).toString();
+        key += QString::number(value.size()) + QLatin1Char(':') + value;
+    }
+    return key;
+}
+
+QSqlRecord KNDataBase::TableRecord(const QString& table)
+{
+    return m_db.isOpen() ? m_db.record(table) : QSqlRecord();
+}
+
+QString KNDataBase::FilesColumn(TABLE_TYPE) const
+{
+    return QString();
+}
+
+void KNDataBase::PrepareReplace(QList<QSqlRecord>&, TABLE_TYPE)
+{
+}
+
+void KNDataBase::AfterOpen()
+{
+}
+
+void KNDataBase::OnProcessTrigger()
+{
+    FlushTables();
+}
+
+void KNDataBase::SlotOpenUserDb()
+{
+}
+
+// ---- opening and closing --------------------------------------------------------------------------------------
+
+void KNDataBase::OpenGlobal(const QString& baseName)
+{
+    QMetaObject::invokeMethod(
+        this, [this, baseName] { OpenStore(baseName, baseName + QStringLiteral(".db")); },
+        Qt::BlockingQueuedConnection);
+}
+
+void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
+{
+    QString path;
+    {
+        const QMutexLocker lock(&m_pathMutex);
+        path = m_dataPath + fileName;
+        m_filePath = path;
+    }
+    const QString templateFile = m_templatePath + baseName + QStringLiteral(".db");
+    const QFileInfo info(path);
+    // An empty file is what an earlier run without a template left behind: it is no store, replace it.
+    if (!info.exists() || info.size() == 0) {
+        if (!QFileInfo::exists(templateFile)) {
+            Log(QStringLiteral("store template missing: ") + templateFile + QStringLiteral("; ") + fileName +
+                    QStringLiteral(" is not opened"),
+                KILN_LOG_HERE);
+            return;
+        }
+        QFile::remove(path);
+        if (!QFile::copy(templateFile, path)) {
+            QFile::remove(path);
+            Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
+            return;
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    m_haveFile = true;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // Opened read-write without create: a store file that vanishes is never silently replaced by an empty one.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    if (!ReadyConnection())
+        return;
+    AfterOpen();
+    for (KNTableQueue* table : qAsConst(m_order)) {
+        const QSqlRecord layout = TableRecord(table->name);
+        if (layout.isEmpty())
+            Log(QStringLiteral("table ") + table->name + QStringLiteral(" missing in ") + path, KILN_LOG_HERE);
+        const QMutexLocker lock(&table->mutex);
+        table->layout = layout;
+    }
+    m_ready = true;
+    if (!m_timer) {
+        m_timer = new QTimer;
+        m_timer->setInterval(m_flushInterval);
+        connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
+        m_timer->start();
+    }
+}
+
+bool KNDataBase::ReadyConnection()
+{
+    if (!m_haveFile)
+        return false;
+    if (m_db.isOpen())
+        return true;
+    if (!m_db.open()) {
+        Log(QStringLiteral("cannot open the store: ") + m_db.lastError().text(), KILN_LOG_HERE);
+        return false;
+    }
+    m_writeCount = 0;
+    return true;
+}
+
+void KNDataBase::CloseConnection()
+{
+    m_writeCount = 0;
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+void KNDataBase::SlotCloseDB()
+{
+    CloseConnection();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_haveFile = false;
+    m_ready = false;
+}
+
+void KNDataBase::CountStatement()
+{
+    ++m_writeCount;
+}
+
+void KNDataBase::StatementLimit()
+{
+    if (m_writeCount > m_statementLimit)
+        CloseConnection();
+}
+
+// ---- queues ---------------------------------------------------------------------------------------------------
+
+void KNDataBase::SlotAddRecords(QList<QSqlRecord> records, TABLE_TYPE type)
+{
+    QueueRecords(records, type, false);
+}
+
+void KNDataBase::SlotDeleteRecords(QList<QSqlRecord> records, TABLE_TYPE type)
+{
+    QueueRecords(records, type, true);
+}
+
+void KNDataBase::QueueRecords(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue)
+{
+    KNTableQueue* table = Table(type);
+    if (records.isEmpty() || !table)
+        return;
+    int size = 0;
+    {
+        const QMutexLocker lock(&table->mutex);
+        for (const QSqlRecord& row : records)
+            table->queue(deleteQueue, RecordKey(row, type), row);
+        size = table->size(deleteQueue);
+    }
+    if (size >= m_queueLimit)
+        Q_EMIT SigQueueTrigger();
+}
+
+void KNDataBase::TakeQueued(QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue)
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return;
+    const QMutexLocker lock(&table->mutex);
+    records.append(table->take(deleteQueue));
+}
+
+int KNDataBase::FlushTables()
+{
+    int taken = 0;
+    // Registration order, not type order: a store's tables are written in the order it declares them.
+    for (KNTableQueue* table : qAsConst(m_order)) {
+        const TABLE_TYPE type = m_tableNames.key(table->name);
+        QList<QSqlRecord> rows;
+        TakeQueued(rows, type, false);
+        taken += rows.size();
+        if (!rows.isEmpty())
+            ReplaceBatch(rows, type);
+        TakeQueued(rows, type, true);
+        taken += rows.size();
+        if (!rows.isEmpty())
+            DeleteBatch(rows, type, false);
+    }
+    return taken;
+}
+
+// ---- statements -----------------------------------------------------------------------------------------------
+
+void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
+{
+    const QString table = TableName(type);
+    if (!ReadyConnection()) {
+        Log(QStringLiteral("%1 rows of %2 not written: the store is not open").arg(records.size()).arg(table),
+            KILN_LOG_HERE);
+        records.clear();
+        return;
+    }
+    PrepareReplace(records, type);
+    const QSqlRecord model = records.first();
+    if (model.isEmpty()) {
+        Log(QStringLiteral("%1 rows of %2 not written: the table has no columns").arg(records.size()).arg(table),
+            KILN_LOG_HERE);
+        records.clear();
+        return;
+    }
+    QSqlDriver* driver = m_db.driver();
+    QStringList columns;
+    QStringList marks;
+    for (int i = 0; i < model.count(); ++i) {
+        columns << driver->escapeIdentifier(model.fieldName(i), QSqlDriver::FieldName);
+        marks << QStringLiteral("?");
+    }
+    const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName) +
+                              QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                              marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!m_db.transaction())
+        Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
+    int written = 0;
+    {
+        QSqlQuery query(m_db);
+        if (!query.prepare(statement)) {
+            Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
+                KILN_LOG_HERE);
+        } else {
+            const int columns = model.count();
+            for (int start = 0; start < records.size(); start += m_batchSize) {
+                const int end = qMin(records.size(), start + m_batchSize);
+                // One batch of up to m_batchSize rows: the prepared statement executed once per row.
+                CountStatement();
+                int failed = 0;
+                QString error;
+                for (int r = start; r < end; ++r) {
+                    const QSqlRecord& row = records.at(r);
+                    // Rows are made from the table's layout; a row of another shape is bound by name.
+                    const bool sameShape = row.count() == columns &&
+                                           row.fieldName(columns - 1) == model.fieldName(columns - 1);
+                    for (int c = 0; c < columns; ++c)
+                        query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
+                    if (!query.exec()) {
+                        if (failed++ == 0)
+                            error = query.lastError().text();
+                    }
+                }
+                written += end - start - failed;
+                if (failed > 0)
+                    Log(QStringLiteral("write of %1 of %2 rows of %3 failed: %4")
+                            .arg(failed)
+                            .arg(end - start)
+                            .arg(table, error),
+                        KILN_LOG_HERE);
+                query.finish();
+            }
+        }
+    }
+    if (!m_db.commit()) {
+        Log(QStringLiteral("commit of %1 failed: %2").arg(table, m_db.lastError().text()), KILN_LOG_HERE);
+        m_db.rollback();
+        written = 0;
+    }
+    records.clear();
+    if (written > 0)
+        Q_EMIT SigBatchWritten(type, written);
+    StatementLimit();
+}
+
+void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all)
+{
+    const QString table = TableName(type);
+    KNTableQueue* entry = Table(type);
+    if (!entry || !ReadyConnection()) {
+        Log(QStringLiteral("delete from %1 not run: the store is not open").arg(table), KILN_LOG_HERE);
+        return;
+    }
+    QSqlDriver* driver = m_db.driver();
+    const QString escapedTable = driver->escapeIdentifier(table, QSqlDriver::TableName);
+    QSqlQuery query(m_db);
+    if (all) {
+        CountStatement();
+        if (!query.exec(QStringLiteral("delete from ") + escapedTable))
+            Log(QStringLiteral("clear of %1 failed: %2").arg(table, query.lastError().text()), KILN_LOG_HERE);
+        query.finish();
+        StatementLimit();
+        return;
+    }
+    if (records.isEmpty())
+        return;
+    QStringList terms;
+    for (const QString& column : entry->identity)
+        terms << driver->escapeIdentifier(column, QSqlDriver::FieldName) + QStringLiteral("=?");
+    const QString statement =
+        QStringLiteral("delete from ") + escapedTable + QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+    if (!m_db.transaction())
+        Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
+    bool ok = query.prepare(statement);
+    if (!ok)
+        Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
+            KILN_LOG_HERE);
+    // One prepared statement executed once per row: no condition grows with the number of rows.
+    QVector<int> identity;
+    for (const QString& column : entry->identity)
+        identity << records.first().indexOf(column);
+    for (int start = 0; ok && start < records.size(); start += m_batchSize) {
+        const int end = qMin(records.size(), start + m_batchSize);
+        CountStatement();
+        for (int r = start; ok && r < end; ++r) {
+            const QSqlRecord& row = records.at(r);
+            for (int i = 0; i < identity.size(); ++i)
+                query.bindValue(i, bindable(row.value(identity.at(i))));
+            if (!query.exec()) {
+                Log(QStringLiteral("delete of rows of %1 failed: %2").arg(table, query.lastError().text()),
+                    KILN_LOG_HERE);
+                ok = false;
+            }
+        }
+        query.finish();
+    }
+    if (ok) {
+        if (!m_db.commit()) {
+            Log(QStringLiteral("commit of %1 failed: %2").arg(table, m_db.lastError().text()), KILN_LOG_HERE);
+            m_db.rollback();
+        }
+    } else {
+        m_db.rollback();
+    }
+    StatementLimit();
+}
+
+// ---- loads and deletes by id ----------------------------------------------------------------------------------
+
+void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
+{
+    QList<QSqlRecord> rows;
+    const QString table = TableName(tableType);
+    if (!table.isEmpty() && ReadyConnection()) {
+        const QSqlRecord columns = m_db.record(table);
+        const bool priority = columns.contains(QStringLiteral("Priority"));
+        const QString statement = QStringLiteral("select * from ") +
+                                  m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName) +
+                                  (priority ? QStringLiteral(" order by Priority DESC") : QStringLiteral(" order by rowid"));
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        CountStatement();
+        if (query.exec(statement)) {
+            while (query.next())
+                rows.append(query.record());
+        } else {
+            Log(QStringLiteral("load of %1 failed: %2").arg(table, query.lastError().text()), KILN_LOG_HERE);
+        }
+        query.finish();
+        if (!rows.isEmpty() && rows.first().contains(QStringLiteral("Priority")))
+            m_priority = rows.first().value(QStringLiteral("Priority")).toLongLong();
+        StatementLimit();
+    } else {
+        Log(QStringLiteral("load of table type %1 answered empty: the store is not open").arg(int(tableType)),
+            KILN_LOG_HERE);
+    }
+    Q_EMIT SigLoadDataEnd(rows, tableType);
+}
+
+void KNDataBase::SlotClearRecords(TABLE_TYPE type)
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return;
+    const QMutexLocker lock(&table->mutex);
+    table->clear();
+    QList<QSqlRecord> none;
+    DeleteBatch(none, type, true);
+}
+
+void KNDataBase::SlotDelFiles(TABLE_TYPE type, QList<QString> ids)
+{
+    const QString column = FilesColumn(type);
+    const QString table = TableName(type);
+    if (column.isEmpty() || ids.isEmpty() || !ReadyConnection())
+        return;
+    QSqlDriver* driver = m_db.driver();
+    if (!m_db.transaction())
+        Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
+    bool ok = true;
+    QSqlQuery query(m_db);
+    for (int start = 0; ok && start < ids.size(); start += kIdsPerStatement) {
+        const QList<QString> chunk = ids.mid(start, kIdsPerStatement);
+        QStringList marks;
+        for (int i = 0; i < chunk.size(); ++i)
+            marks << QStringLiteral("?");
+        ok = query.prepare(QStringLiteral("delete from ") + driver->escapeIdentifier(table, QSqlDriver::TableName) +
+                           QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName) +
+                           QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+        for (const QString& id : chunk)
+            query.addBindValue(id);
+        CountStatement();
+        ok = ok && query.exec();
+        if (!ok)
+            Log(QStringLiteral("delete by ids from %1 failed: %2").arg(table, query.lastError().text()), KILN_LOG_HERE);
+        query.finish();
+    }
+    if (!ok || !m_db.commit())
+        m_db.rollback();
+    StatementLimit();
+}
+
+void KNDataBase::SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag)
+{
+    QList<QSqlRecord> rows;
+    const QString column = FilesColumn(type);
+    const QString table = TableName(type);
+    if (!column.isEmpty() && !ids.isEmpty() && ReadyConnection()) {
+        QSqlDriver* driver = m_db.driver();
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        for (int start = 0; start < ids.size(); start += kIdsPerStatement) {
+            const QList<QString> chunk = ids.mid(start, kIdsPerStatement);
+            QStringList marks;
+            for (int i = 0; i < chunk.size(); ++i)
+                marks << QStringLiteral("?");
+            bool ok = query.prepare(QStringLiteral("select * from ") +
+                                    driver->escapeIdentifier(table, QSqlDriver::TableName) + QStringLiteral(" where ") +
+                                    driver->escapeIdentifier(column, QSqlDriver::FieldName) + QStringLiteral(" in (") +
+                                    marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+            for (const QString& id : chunk)
+                query.addBindValue(id);
+            CountStatement();
+            ok = ok && query.exec();
+            if (!ok) {
+                Log(QStringLiteral("load by ids from %1 failed: %2").arg(table, query.lastError().text()),
+                    KILN_LOG_HERE);
+                rows.clear();
+                break;
+            }
+            while (query.next())
+                rows.append(query.record());
+            query.finish();
+        }
+        StatementLimit();
+    }
+    Q_EMIT SigLoadFilesEnd(rows, type, ids, flag);
+}

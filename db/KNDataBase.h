@@ -1,0 +1,186 @@
+#pragma once
+
+#include "kiln_db_export.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+
+#include "kiln_db_types.h"
+
+class KNTableQueue;
+class QSqlQuery;
+class QTimer;
+
+/**
+ * The engine under every local store: one SQLite file kept on a thread of its own. Rows reach it queued per table
+ * (repeated changes of a row merge into one write), and a flush writes them in batches of bound values, once a
+ * second and whenever a queue grows long. It also loads whole tables (ordered by Priority where the table has one),
+ * loads and deletes the rows of a list of ids, and clears tables.
+ *
+ * The connection is opened and used only on the store thread. Closing the store (its destructor) writes everything
+ * queued before the thread ends. A store file is made from its template in the application's data folder; without
+ * a template no store file is made and the store stays closed (logged).
+ */
+class KILN_DB_EXPORT KNDataBase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KNDataBase(const QString& connectionName, QObject* parent = nullptr);
+    ~KNDataBase() override;
+
+    /// Gives a per-user store its user: the store file lies in "<data folder>/<folder>/". Returns once the store
+    /// has opened its file on its thread, so conversions that follow see its column layouts. Unsafe names are refused.
+    void SetUserPath(const QString& folder, const QString& userName);
+
+    /// The store file, once known.
+    QString DatabasePath() const;
+    /// True while the store has a usable file (open now or reopened on demand).
+    bool IsReady() const;
+    /// A copy of the table's column layout without values; empty before the store is open.
+    QSqlRecord Layout(TABLE_TYPE type) const;
+    /// The priority counter: the highest Priority handed out or loaded.
+    qint64 PriorityCounter() const;
+    /// Advances the priority counter by @p count and returns its new value (the first of the reserved values).
+    qint64 ReservePriorities(int count);
+    /// Rows waiting in a queue of the table.
+    int QueuedCount(TABLE_TYPE type, bool deleteQueue) const;
+    /// Statements run since the connection was (re)opened.
+    int StatementCount() const;
+
+    /// Runs one flush on the store thread and returns when it is done.
+    void Flush();
+
+    void SetFlushInterval(int ms);   ///< default 1000
+    void SetQueueLimit(int keys);    ///< a queue this long triggers a flush; default 1000
+    void SetStatementLimit(int n);   ///< the connection is reopened after more statements; default 1000
+    void SetBatchSize(int rows);     ///< rows per batch execution; default 1000
+
+Q_SIGNALS:
+    void SigQueueTrigger();
+    void SigTrigger();
+    void SigOpenUserDb();
+    void SigLoadDataEnd(QList<QSqlRecord> records, TABLE_TYPE type);
+    void SigClose();
+    void SigLoadFilesEnd(QList<QSqlRecord> records, TABLE_TYPE type, QList<QString> ids, bool flag);
+    /// A log line of the store (level, text, source file, line); the facade relays it under its logger id.
+    void SigWriteLog(int level, QString text, const wchar_t* file, int line);
+    /// A replace transaction of @p rows rows of the table was committed.
+    void SigBatchWritten(TABLE_TYPE type, int rows);
+
+public Q_SLOTS:
+    /// The store's flush: every table in registration order, its writes before its deletes.
+    virtual void OnProcessTrigger();
+    /// The per-user store's open; the global stores open in their constructors.
+    virtual void SlotOpenUserDb();
+    void SlotLoadDataBegin(TABLE_TYPE tableType);
+    void SlotAddRecords(QList<QSqlRecord> records, TABLE_TYPE type);
+    void SlotDeleteRecords(QList<QSqlRecord> records, TABLE_TYPE type);
+    void SlotCloseDB();
+    void SlotClearRecords(TABLE_TYPE type);
+    void SlotDelFiles(TABLE_TYPE type, QList<QString> ids);
+    void SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag);
+
+protected:
+    /// Registers a table (store constructors, in table order) with the columns that identify its rows.
+    void RegisterTable(const QString& name, TABLE_TYPE type, const QStringList& identity);
+
+    /// The queue key of a row: its identity columns, length-prefixed so no two identities share a key. The replace
+    /// and the delete queue are apart, so one key serves both: queuing the row in one cancels it in the other.
+    virtual QString RecordKey(const QSqlRecord& record, TABLE_TYPE type) const;
+    /// The column layout of a table as the connection reports it.
+    virtual QSqlRecord TableRecord(const QString& table);
+    /// The column that picks the rows of a list of ids (SlotDelFiles, SlotLoadFiles); none by default.
+    virtual QString FilesColumn(TABLE_TYPE type) const;
+    /// Last change of rows about to be written (the users store protects passwords here). Store thread.
+    virtual void PrepareReplace(QList<QSqlRecord>& rows, TABLE_TYPE type);
+    /// Runs after the file is open and before the layouts are read (schema upgrades). Store thread.
+    virtual void AfterOpen();
+
+    /// Opens "<data path><fileName>" on the store thread, copying the template "<baseName>.db" when no store file
+    /// exists. Called from SlotOpenUserDb, or through OpenGlobal by a global store's constructor.
+    void OpenStore(const QString& baseName, const QString& fileName);
+    /// Opens a global store from its constructor, on the store thread, and waits for it.
+    void OpenGlobal(const QString& baseName);
+    /// Flushes, closes and ends the thread; every store's destructor calls it while the store is still whole.
+    void Shutdown();
+
+    /// Takes the rows of one queue, oldest first.
+    void TakeQueued(QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue);
+    /// Writes rows ("replace into", bound values) in one transaction; @p records is emptied.
+    void ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type);
+    /// Deletes rows by their identity (bound values) in one transaction, or the whole table with @p all.
+    void DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all);
+    /// The common flush; returns the number of rows taken.
+    int FlushTables();
+
+    /// The connection for the store thread's statements; reopened on demand. False when the store has no file.
+    bool ReadyConnection();
+    /// Closes the connection (it reopens on demand).
+    void CloseConnection();
+    /// Counts a statement; after the statement limit the connection is closed.
+    void CountStatement();
+    void StatementLimit();
+
+    void Log(const QString& text, const wchar_t* file, int line);
+    QString TableName(TABLE_TYPE type) const;
+    KNTableQueue* Table(TABLE_TYPE type) const;
+
+    /// The index of each named column in @p model (-1 when absent), looked up once per list of rows. Names are
+    /// matched without regard to letter case, so a column "OutputDir" serves "OutPutDir".
+    template <size_t N>
+    static QVector<int> ColumnIndexes(const QSqlRecord& model, const char* const (&names)[N])
+    {
+        QVector<int> indexes;
+        indexes.resize(int(N));
+        for (size_t i = 0; i < N; ++i)
+            indexes[int(i)] = model.indexOf(QLatin1String(names[i]));
+        return indexes;
+    }
+    static void Put(QSqlRecord& row, int index, const QVariant& value)
+    {
+        if (index >= 0)
+            row.setValue(index, value);
+    }
+    /// A copy of the layout with cleared values, for building rows.
+    QSqlRecord EmptyRow(TABLE_TYPE type) const;
+
+    QString m_dataPath;
+    QString m_templatePath;
+    QString m_userName;
+    QDateTime m_lastWrite; ///< kept by stores that close when idle
+
+private:
+    void QueueRecords(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue);
+
+    QMap<TABLE_TYPE, QString> m_tableNames;
+    QMap<QString, KNTableQueue*> m_tables;
+    QList<KNTableQueue*> m_order;
+    const QString m_connectionName;
+    QString m_filePath;
+    QSqlDatabase m_db;
+    bool m_haveFile = false;
+    std::atomic<qint64> m_priority{0};
+    std::atomic<int> m_writeCount{0};
+    std::atomic<bool> m_ready{false};
+    std::atomic<int> m_queueLimit{1000};
+    int m_statementLimit = 1000;
+    int m_batchSize = 1000;
+    int m_flushInterval = 1000;
+    bool m_shutDown = false;
+    QThread m_thread;
+    QTimer* m_timer = nullptr;
+    mutable QMutex m_pathMutex;
+};

@@ -1,0 +1,412 @@
+// The database facade: every store's records round-trip through real SQLite files, per-user stores open at log-in,
+// and closing the facade writes everything posted to it.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "KNAnalysisDB.h"
+#include "KNDataBase.h"
+#include "KNDownloadDB.h"
+#include "KNUploadDB.h"
+#include "KNWebDB.h"
+#include "StoreFixture.h"
+#include "kiln_db.h"
+#include "kiln_testmain.h"
+
+using namespace kiln_general_types;
+
+namespace {
+
+AuthSet::LoginInfo login(const QString& user = QStringLiteral("u42"), const QString& server = QStringLiteral("7"))
+{
+    AuthSet::LoginInfo info;
+    info.UserName = user;
+    info.server.ServerId = server;
+    return info;
+}
+
+template <typename T>
+T answer(QSignalSpy& spy, int index = 0)
+{
+    if (!QTest::qWaitFor([&] { return spy.size() > index; }, 5000))
+        return T();
+    return spy.at(index).at(0).value<T>();
+}
+
+} // namespace
+
+class TestFacade : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.reset(new StoreFixture);
+        QVERIFY(m_fixture->isValid());
+        m_db.reset(new kiln_db);
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        m_fixture.reset();
+    }
+
+    void rememberedPasswordIsProtectedAndLoadsBack()
+    {
+        const QString password = QStringLiteral("S3cret-pa55word");
+        AuthSet::UserSet remembered{true, true, password, QStringLiteral("alice"), QStringLiteral("7")};
+        AuthSet::UserSet plain{false, false, QString(), QStringLiteral("Alice"), QStringLiteral("9")};
+        m_db->SlotAddAuthUserData({remembered, plain});
+        m_db->FlushAll();
+        QFile file(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("alice"));
+        QVERIFY(!bytes.contains(password.toUtf8()));
+        QVERIFY(!bytes.contains(password.toUtf8().toBase64()));
+
+        reopen();
+        QSignalSpy users(m_db.get(), &kiln_db::SigLoadAuthUserDataEnd);
+        QSignalSpy servers(m_db.get(), &kiln_db::SigLoadAuthServerDataEnd);
+        m_db->SlotLoadAuthDataBegin();
+        const auto loaded = answer<QVector<AuthSet::UserSet>>(users);
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded.at(0).UserName, QStringLiteral("alice"));
+        QCOMPARE(loaded.at(0).Password, password);
+        QVERIFY(loaded.at(0).AutoLogin);
+        QCOMPARE(loaded.at(1).UserName, QStringLiteral("Alice"));
+        QCOMPARE(loaded.at(1).Password, QString());
+        QTRY_COMPARE(servers.size(), 1);
+    }
+
+    void anotherAccountCannotReadTheRememberedPassword()
+    {
+        m_db->SlotAddAuthUserData({{true, false, QStringLiteral("only-mine"), QStringLiteral("carol"), QString()}});
+        m_db.reset();
+        QFile mine(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        const QByteArray bytes = mine.readAll();
+        mine.close();
+        // Another account: another home with its own configuration folder, holding a copy of the store file.
+        QTemporaryDir otherHome;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(otherHome.path()));
+        QDir().mkpath(StoreFixture::dataDir());
+        QFile copy(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.close();
+        QString loadedPassword;
+        {
+            kiln_db other;
+            QSignalSpy users(&other, &kiln_db::SigLoadAuthUserDataEnd);
+            other.SlotLoadAuthDataBegin();
+            loadedPassword = answer<QVector<AuthSet::UserSet>>(users).value(0).Password;
+        }
+        qputenv("HOME", home);
+        QVERIFY(!loadedPassword.isEmpty());
+        QVERIFY(loadedPassword != QStringLiteral("only-mine"));
+        m_db.reset(new kiln_db);
+    }
+
+    void webDeletesAreLogged()
+    {
+        m_db->SlotSetCurrentUser(login());
+        const QList<WebInfo> jobs{{QStringLiteral("a"), 0, 0}, {QStringLiteral("b'c"), 0, 0}, {QStringLiteral("d"), 0, 0}};
+        m_db->SlotAddWebData(jobs);
+        m_db->FlushAll();
+        QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
+        m_db->SlotDelWebData(jobs);
+        m_db->FlushAll();
+        QStringList lines;
+        for (const QList<QVariant>& line : qAsConst(log))
+            lines << line.at(2).toString();
+        QVERIFY2(lines.contains(QStringLiteral("delete websql: JobId in (a, b'c, d)")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(StoreFixture::count(m_db->webStore()->DatabasePath(), QStringLiteral("tb_web")), 0);
+    }
+
+    void passwordWrittenInTheClearLoadsAsItself()
+    {
+        m_db.reset();
+        const QString path = StoreFixture::dataDir() + QStringLiteral("amf4_users.db");
+        {
+            kiln_db db;
+        }
+        StoreFixture::query(path, QStringLiteral("insert into tb_users (UserName, Password, RememberMe) "
+                                                 "values ('bob', 'plain-old', 1)"));
+        m_db.reset(new kiln_db);
+        QSignalSpy users(m_db.get(), &kiln_db::SigLoadAuthUserDataEnd);
+        m_db->SlotLoadAuthDataBegin();
+        QCOMPARE(answer<QVector<AuthSet::UserSet>>(users).value(0).Password, QStringLiteral("plain-old"));
+    }
+
+    void serverListIsReplacedAfterAClear()
+    {
+        AuthSet::Server east;
+        east.ServerId = QStringLiteral("12");
+        east.ServerName = QStringLiteral("East");
+        east.UdtPort = QStringLiteral("9000");
+        east.NetworkOperator = QStringLiteral("{\"aspera\":null,\"ftp\":null,\"tarn\":null}");
+        AuthSet::Server west = east;
+        west.ServerId = QStringLiteral("9");
+        west.ServerName = QStringLiteral("West");
+        m_db->SlotAddAuthServerData({east, west});
+        m_db->FlushAll();
+        m_db->SlotAddAuthServerData({west});
+        m_db->SlotClearAuthServerData();
+        AuthSet::Server north = east;
+        north.ServerId = QStringLiteral("3");
+        m_db->SlotAddAuthServerData({north});
+        m_db->FlushAll();
+        QSignalSpy servers(m_db.get(), &kiln_db::SigLoadAuthServerDataEnd);
+        m_db->SlotLoadAuthDataBegin();
+        const auto loaded = answer<QVector<AuthSet::Server>>(servers);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().ServerId, QStringLiteral("3"));
+        QCOMPARE(loaded.first().UdtPort, QStringLiteral("9000"));
+        QCOMPARE(loaded.first().NetworkOperator, east.NetworkOperator);
+    }
+
+    void advertisementIsStoredOncePerVersionAndLanguage()
+    {
+        QList<AdInfo> ads;
+        for (int i = 0; i < 3; ++i) {
+            AdInfo ad;
+            ad.Id = QStringLiteral("1");
+            ad.Title = QStringLiteral("T");
+            ad.Version = QStringLiteral("1.10");
+            ad.Type = QStringLiteral("img");
+            ad.Language = QStringLiteral("en_US");
+            ad.Name = QStringLiteral("img%1").arg(i);
+            ad.Src = QStringLiteral("http://127.0.0.1/ad/%1.png").arg(i);
+            ads << ad;
+        }
+        m_db->SlotAddAdInfoData(ads);
+        m_db->SlotAddAdData(ads);
+        m_db->FlushAll();
+        QSignalSpy info(m_db.get(), &kiln_db::SigLoadAdInfoEnd);
+        QSignalSpy images(m_db.get(), &kiln_db::SigLoadAdDataEnd);
+        m_db->SlotLoadAdDataBegin();
+        QCOMPARE(answer<QList<AdInfo>>(info).size(), 1);
+        const auto loaded = answer<QList<AdInfo>>(images);
+        QCOMPARE(loaded.size(), 3);
+        QCOMPARE(loaded.at(2).Src, ads.at(2).Src);
+        QVERIFY(loaded.at(2).Version.isEmpty());
+        // A record without image fields still gives its one row, once however often it is saved.
+        AdInfo bare;
+        bare.Version = QStringLiteral("1.10");
+        bare.Language = QStringLiteral("zh_CN");
+        m_db->SlotAddAdData({bare});
+        m_db->FlushAll();
+        m_db->SlotAddAdData({bare});
+        m_db->FlushAll();
+        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"),
+                                     QStringLiteral("tb_data where Language='zh_CN'")),
+                 1);
+        m_db->SlotDelAdData({bare});
+        m_db->SlotDelAdData(ads.mid(0, 2));
+        m_db->FlushAll();
+        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"), QStringLiteral("tb_data")), 1);
+    }
+
+    void perUserStoresOpenAtLogInOnce()
+    {
+        QVERIFY(!m_db->webStore()->IsReady());
+        m_db->SlotSetCurrentUser(login());
+        // Open when the call returns: a request sent right after it is served.
+        QVERIFY(m_db->webStore()->IsReady());
+        QVERIFY(m_db->uploadStore()->IsReady());
+        m_db->SlotSetCurrentUser(login(QStringLiteral("other"), QStringLiteral("8")));
+        QCOMPARE(m_db->webStore()->DatabasePath(), StoreFixture::dataDir() + QStringLiteral("7/amf4_web_su42.db"));
+        QVERIFY(!QFile::exists(StoreFixture::dataDir() + QStringLiteral("8")));
+    }
+
+    void webStateSurvivesARestart()
+    {
+        m_db->SlotSetCurrentUser(login());
+        m_db->SlotAddWebData({{QStringLiteral("job1"), 0, 0}, {QStringLiteral("job2"), 0, 0}});
+        m_db->SlotAddWebData({{QStringLiteral("job1"), 5, 1}});
+        m_db->SlotAddWebData({{QStringLiteral("job1"), 5, 2}});
+        reopen();
+        m_db->SlotSetCurrentUser(login());
+        QSignalSpy web(m_db.get(), &kiln_db::SigLoadWebDataEnd);
+        m_db->SlotLoadWebDateBegin();
+        const auto loaded = answer<QList<WebInfo>>(web);
+        QCOMPARE(loaded.size(), 2);
+        // A row changed again before the flush is written at the place of its last change.
+        QCOMPARE(loaded.at(1).JobId, QStringLiteral("job1"));
+        QCOMPARE(loaded.at(1).State, 2);
+        QCOMPARE(loaded.at(1).JobStatus, 5);
+    }
+
+    void writesPostedJustBeforeClosingAreKept()
+    {
+        m_db->SlotSetCurrentUser(login());
+        QList<kiln_upload_types::Job> jobs;
+        for (int i = 0; i < 50; ++i) {
+            kiln_upload_types::Job job;
+            job.ProjId = QStringLiteral("p");
+            job.JobId = QString::number(i);
+            job.JobName = QStringLiteral("scene%1.max").arg(i);
+            jobs << job;
+        }
+        // Queued to the facade's thread, as the pages' signals arrive; the facade is destroyed right after.
+        QMetaObject::invokeMethod(m_db.get(), "SlotAddUploadJobData", Qt::QueuedConnection,
+                                  Q_ARG(QList<kiln_upload_types::Job>, jobs));
+        m_db.reset();
+        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("7/amf4_upload_su42.db"),
+                                     QStringLiteral("tb_jobs")),
+                 50);
+    }
+
+    void uploadJobsLoadPrioritisedFirst()
+    {
+        m_db->SlotSetCurrentUser(login());
+        kiln_upload_types::Job a;
+        a.ProjId = QStringLiteral("p");
+        a.JobId = QStringLiteral("a");
+        a.JobTime = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
+        a.JobStatus = kiln_upload_types::Paused;
+        kiln_upload_types::Job b = a;
+        b.JobId = QStringLiteral("b");
+        m_db->SlotAddUploadJobData({a});
+        m_db->SlotPriorityUploadJobData({b});
+        kiln_upload_types::File file;
+        file.FileId = QStringLiteral("f");
+        file.FileSrc = QStringLiteral("/x");
+        file.FileSize = 5LL << 30;
+        m_db->SlotAddUploadFileData({file});
+        m_db->FlushAll();
+        QSignalSpy jobs(m_db.get(), &kiln_db::SigLoadUploadJobDataEnd);
+        m_db->SlotLoadUploadDataBegin();
+        const auto loaded = answer<QList<kiln_upload_types::Job>>(jobs);
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded.at(0).JobId, QStringLiteral("b"));
+        QCOMPARE(loaded.at(1).JobTime, a.JobTime);
+        QCOMPARE(loaded.at(1).JobStatus, int(kiln_upload_types::Paused));
+        QCOMPARE(StoreFixture::query(m_db->uploadStore()->DatabasePath(), QStringLiteral("select FileSize from tb_files")),
+                 QStringList{QString::number(5LL << 30)});
+    }
+
+    void downloadTasksAndFilesRoundTrip()
+    {
+        m_db->SlotSetCurrentUser(login());
+        kiln_download::DownloadTask task;
+        task.UniqueId = QStringLiteral("u1");
+        task.SceneName = QStringLiteral("shot");
+        task.AutoDownload = true;
+        task.SkippedFiles = 4;
+        task.BeginTime = QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7));
+        QList<kiln_download::DownloadFile> files;
+        for (int i = 0; i < 3; ++i) {
+            kiln_download::DownloadFile f;
+            f.TaskUId = i < 2 ? QStringLiteral("u1") : QStringLiteral("u2");
+            f.FileId = QString::number(i);
+            f.Rate = 1.5;
+            f.TotalSize = 1LL << 40;
+            files << f;
+        }
+        m_db->SlotAddDownloadTaskData({task});
+        m_db->SlotAddDownloadFileData(files);
+        m_db->FlushAll();
+        QSignalSpy tasks(m_db.get(), &kiln_db::SigLoadDownloadTaskDataEnd);
+        QSignalSpy one(m_db.get(), &kiln_db::SigLoadDownloadFilesEnd);
+        QSignalSpy many(m_db.get(), &kiln_db::SigLoadDownloadFileDataEnd);
+        m_db->SlotLoadDownloadDataBegin();
+        const auto loadedTask = answer<QList<kiln_download::DownloadTask>>(tasks).value(0);
+        QCOMPARE(loadedTask.SceneName, task.SceneName);
+        QVERIFY(loadedTask.AutoDownload);
+        QCOMPARE(loadedTask.SkippedFiles, 4);
+        QCOMPARE(loadedTask.BeginTime, task.BeginTime);
+        m_db->SlotLoadDownloadFiles(QStringLiteral("u1"));
+        QTRY_COMPARE(one.size(), 1);
+        QCOMPARE(one.first().at(0).toString(), QStringLiteral("u1"));
+        const auto mine = one.first().at(1).value<QList<kiln_download::DownloadFile>>();
+        QCOMPARE(mine.size(), 2);
+        QCOMPARE(mine.first().TotalSize, 1LL << 40);
+        QCOMPARE(mine.first().Rate, 1.5);
+        m_db->SlotLoadDownloadFiles(QList<QString>{QStringLiteral("u1"), QStringLiteral("u2")});
+        QCOMPARE(answer<QList<kiln_download::DownloadFile>>(many).size(), 3);
+        m_db->SlotDelDownloadTaskFile(QStringLiteral("u1"));
+        m_db->FlushAll();
+        QCOMPARE(StoreFixture::count(m_db->downloadStore()->DatabasePath(), QStringLiteral("tb_files")), 1);
+        m_db->SlotClearDownloadData();
+        m_db->FlushAll();
+        QCOMPARE(StoreFixture::count(m_db->downloadStore()->DatabasePath(), QStringLiteral("tb_tasks")), 0);
+        QCOMPARE(StoreFixture::count(m_db->downloadStore()->DatabasePath(), QStringLiteral("tb_files")), 0);
+    }
+
+    void scenesAndProjectsRoundTrip()
+    {
+        m_db->SlotSetCurrentUser(login());
+        kiln_scene_types::Scene scene;
+        scene.ProjId = QStringLiteral("12");
+        scene.SceneId = QStringLiteral("7f3a");
+        scene.SceneName = QStringLiteral("shot");
+        scene.SceneFile.path = QStringLiteral("D:\\scenes\\shot.max");
+        scene.SceneType = 0x1000;
+        scene.AnalysisStatus = 3;
+        scene.ProgressText = QStringLiteral("parsing");
+        scene.AnalysisResult.application = QStringLiteral("3ds Max");
+        scene.AnalysisResult.missing_file = QStringList{QStringLiteral("a.png")};
+        scene.ParamSet.gpu = true;
+        scene.ParamSet.blocks = 8;
+        kiln_scene_types::Scene unnamed = scene;
+        unnamed.SceneId.clear();
+        m_db->SlotAddAnalysisSceneData({scene, unnamed});
+        Project project;
+        project.ProjId = QStringLiteral("12");
+        project.ProjName = QStringLiteral("Tag");
+        project.ProjType = 0x2000;
+        project.Suffixs = QStringList{QStringLiteral("max"), QStringLiteral("zip")};
+        project.ProjSetting.output_dir = QStringLiteral("/out");
+        Project bare;
+        bare.ProjId = QStringLiteral("13");
+        m_db->SlotAddAnalysisProjectData({project, bare});
+        m_db->FlushAll();
+
+        QSignalSpy scenes(m_db.get(), &kiln_db::SigLoadAnalysisSceneDataEnd);
+        QSignalSpy projects(m_db.get(), &kiln_db::SigLoadAnalysisProjectDataEnd);
+        m_db->SlotLoadAnalysisDataBegin();
+        m_db->SlotLoadProjectDataBegin();
+        const auto loadedScenes = answer<QList<kiln_scene_types::Scene>>(scenes);
+        QCOMPARE(loadedScenes.size(), 1);
+        QCOMPARE(loadedScenes.first().SceneFile.path, scene.SceneFile.path);
+        QCOMPARE(loadedScenes.first().ProgressText, QStringLiteral("-"));
+        QCOMPARE(loadedScenes.first().AnalysisResult.missing_file, scene.AnalysisResult.missing_file);
+        QCOMPARE(loadedScenes.first().ParamSet.blocks, 8);
+        const auto loadedProjects = answer<QList<Project>>(projects);
+        QCOMPARE(loadedProjects.size(), 2);
+        QCOMPARE(loadedProjects.at(0).Suffixs, project.Suffixs);
+        QCOMPARE(loadedProjects.at(0).ProjSetting.output_dir, QStringLiteral("/out"));
+        QCOMPARE(loadedProjects.at(1).Suffixs, QStringList());
+    }
+
+    void logLinesCarryTheLoggerIdAndLevelOne()
+    {
+        m_db->SetLogger(17);
+        QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
+        m_db->SlotClearAnalysisData();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.first().at(0).toInt(), 17);
+        QCOMPARE(log.first().at(1).toInt(), 1);
+        QCOMPARE(log.first().at(2).toString(), QStringLiteral("clear analysis data"));
+    }
+
+private:
+    void reopen()
+    {
+        m_db.reset();
+        m_db.reset(new kiln_db);
+    }
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<kiln_db> m_db;
+};
+
+KILN_TEST_GUILESS_MAIN(TestFacade)
+#include "TestFacade.moc"

@@ -1,0 +1,69 @@
+// A process killed with SIGKILL while it writes batches leaves a store that opens cleanly, with every batch it
+// reported as flushed intact and no partial batch.
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "StoreFixture.h"
+#include "kiln_testmain.h"
+
+class TestKilledWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void killedDuringBatchedWrites_data()
+    {
+        QTest::addColumn<int>("batchesBeforeKill");
+        QTest::addRow("early") << 2;
+        QTest::addRow("later") << 12;
+    }
+    void killedDuringBatchedWrites()
+    {
+        QFETCH(int, batchesBeforeKill);
+        StoreFixture fixture;
+        QVERIFY(fixture.isValid());
+        QTemporaryDir config;
+        QProcessEnvironment env = fixture.app().environment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess writer;
+        writer.setProcessEnvironment(env);
+        writer.start(QStringLiteral(KILN_KILLED_WRITER), QStringList());
+        QVERIFY(writer.waitForStarted());
+
+        QString path;
+        int flushed = 0;
+        int seen = 0;
+        while (seen < batchesBeforeKill) {
+            if (!writer.canReadLine())
+                QVERIFY2(writer.waitForReadyRead(10000), "the writer stopped reporting");
+            while (writer.canReadLine()) {
+                const QString line = QString::fromUtf8(writer.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("path ")))
+                    path = line.mid(5);
+                if (line.startsWith(QLatin1String("flushed "))) {
+                    flushed = line.mid(8).toInt();
+                    ++seen;
+                }
+            }
+        }
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished(5000));
+        // Batches reported after our last read were committed too; none may be partial.
+        while (writer.canReadLine()) {
+            const QString line = QString::fromUtf8(writer.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("flushed ")))
+                flushed = line.mid(8).toInt();
+        }
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(StoreFixture::query(path, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+        const int rows = StoreFixture::count(path, QStringLiteral("tb_files"));
+        QVERIFY2(rows >= flushed, qPrintable(QStringLiteral("%1 rows, %2 flushed").arg(rows).arg(flushed)));
+        QCOMPARE(rows % 500, 0);
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_files where FileId like 'b0-%'")), 500);
+    }
+};
+
+KILN_TEST_GUILESS_MAIN(TestKilledWriter)
+#include "TestKilledWriter.moc"

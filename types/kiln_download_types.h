@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace kiln_download {
+
+/// One download task: the output of one job, or of one render layer of it.
+struct DownloadTask
+{
+    QString UniqueId;               ///< lower-case hex MD5 key of the task
+    QString TaskIncId;
+    QString TaskId;                 ///< the job id
+    QString SceneName;
+    QString Layer;
+    QString ProjId;
+    QString ProjName;
+    QString Dest;                   ///< local download folder
+    QString SubCenterId;
+    QString Note;
+    QDateTime BeginTime;
+    QDateTime EndTime;
+    bool AutoDownload = false;
+    bool CompressDownload = false;
+    int RenderStatus = 0;
+    int Status = 0;
+    int WaitFiles = 0;
+    int RunFiles = 0;
+    int PauseFiles = 0;
+    int FinishFiles = 0;
+    int FailedFiles = 0;
+    int SkippedFiles = 0;
+    int TotalFiles = 0;
+    QStringList TaskIds;
+    QStringList OutputDirs;
+    int Extra = -1;
+};
+
+/// One file of a download task.
+struct DownloadFile
+{
+    QString TaskUId;                ///< UniqueId of the owning task
+    QString FileId;
+    QString SubCenterId;
+    QString FileName;
+    QString FileSrc;                ///< path on the storage server
+    QString FileDest;               ///< local path
+    QDateTime BeginTime;
+    QDateTime EndTime;
+    QDateTime FileTime;
+    int Status = 0;
+    qint64 CurSize = 0;
+    qint64 TotalSize = 0;
+    double Rate = 0;
+    QString Reason;
+    int Retries = 0;
+    qint64 TransferId = 0;
+    int Extra = 0;
+};
+
+} // namespace kiln_download
+
+Q_DECLARE_METATYPE(kiln_download::DownloadTask)
+Q_DECLARE_METATYPE(kiln_download::DownloadFile)
