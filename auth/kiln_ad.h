@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
