@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
