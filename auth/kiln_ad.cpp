@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "kiln_auth_service.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
 #include "kiln_urlopener.h"
@@ -27,15 +28,6 @@ const QString kAdId = QStringLiteral("client_01");
 int wrap(int a, int n)
 {
     return ((a % n) + n) % n;
-}
-
-/// Only images the service offers over http or https are fetched.
-bool isWebAddress(const QString& address)
-{
-    const QUrl url(address, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 int indexOf(const QObject* object)
@@ -179,7 +171,7 @@ void kiln_ad::onNewAdInfo(QList<AdInfo> infos)
     for (const AdInfo& info : infos) {
         if (info.Language != m_language)
             continue;
-        if (!isWebAddress(info.Src))
+        if (!kiln_auth_service::isWebAddress(info.Src))
             continue;
         AdInfo slide = m_newSet.info;
         slide.Name = info.Name;

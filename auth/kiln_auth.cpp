@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTranslator>
@@ -66,6 +67,8 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     m_watched.append(m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
     m_ui->cmb_serverlist->setEditable(false);
+    // The user box's own edit field would otherwise offer its menu (and with it paste of anything).
+    m_ui->cmb_username->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     m_ui->gbx_main->setMoveWidget(this);
     m_ui->kiln_ad->layout()->addWidget(m_ad);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

@@ -18,16 +18,15 @@ QString stringOf(const QJsonObject& object, const QString& key)
     return object.value(key).toString();
 }
 
-/// Addresses from the service are fetched only over http and https.
-bool isWebAddress(const QString& address)
+} // namespace
+
+bool kiln_auth_service::isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
-
-} // namespace
 
 kiln_auth_service::kiln_auth_service(QWidget* /*parent*/)
     : m_http(kiln_http::getInstance())
@@ -158,7 +157,7 @@ void kiln_auth_service::slotGetAdInfo(kiln_httpparam params, QJsonDocument doc)
 
     const QJsonObject reply = doc.object();
     const QJsonValue ret = reply.value(QStringLiteral("ret"));
-    if (!doc.isObject() || !ret.isDouble() || ret.toInt(-1) != 0 || ret.toDouble() != 0.0)
+    if (!doc.isObject() || !ret.isDouble() || ret.toDouble() != 0.0)
         return;
 
     QList<kiln_general_types::AdInfo> infos;

@@ -46,6 +46,9 @@ public:
     QString getRegisterSite() const;
     QString getResetSite() const;
 
+    /// Addresses that come from the service are fetched or opened only when they are http or https.
+    static bool isWebAddress(const QString& address);
+
 public Q_SLOTS:
     void getAdInfo(QString adId, QString language, QVariant userData);
     /// Downloads one advertisement image into memory; only http and https addresses are fetched.

@@ -114,18 +114,24 @@ private Q_SLOTS:
 
         ad->setAnimationInterval(1);
         ad->setStep(16);
+        // The timer starts changes by itself...
         ad->setNextInterval(30);
-        // The second slide slides in and the carousel rests on it, its dot checked.
-        QTRY_VERIFY_WITH_TIMEOUT(ad->isAnimating(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ad->isAnimating() || slides(ad).first()->objectName() != "label_ad_0", 5000);
+        ad->setNextInterval(100000);
         QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
         QCOMPARE(slides(ad).size(), 1);
-        QCOMPARE(slides(ad).first()->objectName(), QString("label_ad_1"));
+        const QString resting = slides(ad).first()->objectName();
+        QVERIFY(ad->findChild<QPushButton*>(QString(resting).replace("label", "btn"))->isChecked());
+        // ...and each change slides the next one in, ending with it alone at the origin.
+        QVERIFY(QMetaObject::invokeMethod(ad, "onNext"));
+        QVERIFY(ad->isAnimating());
+        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
+        QCOMPARE(slides(ad).size(), 1);
+        QVERIFY(slides(ad).first()->objectName() != resting);
         QCOMPARE(slides(ad).first()->pos(), QPoint(0, 0));
-        QVERIFY(ad->findChild<QPushButton*>("btn_ad_1")->isChecked());
+        QVERIFY(ad->isCycling());
 
         // A click on a slide opens its link; a right click does not.
-        ad->setNextInterval(100000);
-        QTRY_VERIFY(!ad->isAnimating());
         QLabel* shown = slides(ad).first();
         QTest::mouseClick(shown, Qt::RightButton);
         QVERIFY(urls.opened().isEmpty());
@@ -134,10 +140,14 @@ private Q_SLOTS:
         QCOMPARE(urls.opened().first().path(), QString("/promotion/%1").arg(shown->property("index").toInt() + 1));
 
         // A dot click brings its slide back.
-        QTest::mouseClick(ad->findChild<QPushButton*>("btn_ad_0"), Qt::LeftButton);
+        const QString other = slides(ad).first()->objectName() == "label_ad_0" ? "1" : "0";
+        QTest::mouseClick(ad->findChild<QPushButton*>("btn_ad_" + other), Qt::LeftButton);
         QVERIFY(ad->isAnimating());
         QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
-        QCOMPARE(slides(ad).first()->objectName(), QString("label_ad_0"));
+        QCOMPARE(slides(ad).first()->objectName(), "label_ad_" + other);
+        // The dot of the slide being shown changes nothing.
+        QTest::mouseClick(ad->findChild<QPushButton*>("btn_ad_" + other), Qt::LeftButton);
+        QVERIFY(!ad->isAnimating());
 
         // Next start: the same version comes from the cache, nothing is downloaded again.
         dialog.reset();

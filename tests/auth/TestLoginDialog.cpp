@@ -80,7 +80,11 @@ private Q_SLOTS:
         QVERIFY(dialog->testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(LoginFixture::child<QWidget>(dialog.get(), "widget_border")->graphicsEffect());
         QCOMPARE(LoginFixture::child<QLineEdit>(dialog.get(), "lne_password")->echoMode(), QLineEdit::Password);
+        QCOMPARE(LoginFixture::child<QLineEdit>(dialog.get(), "lne_password")->contextMenuPolicy(), Qt::NoContextMenu);
+        QCOMPARE(LoginFixture::child<QComboBox>(dialog.get(), "cmb_username")->lineEdit()->contextMenuPolicy(),
+                 Qt::NoContextMenu);
         QCOMPARE(LoginFixture::child<QPushButton>(dialog.get(), "btn_login")->size(), QSize(291, 32));
+        QCOMPARE(LoginFixture::child<QWidget>(dialog.get(), "widget_ad")->size(), QSize(240, 400));
         dialog->showMaximized();
         QCOMPARE(dialog->layout()->contentsMargins().left(), 0);
         dialog->showNormal();
