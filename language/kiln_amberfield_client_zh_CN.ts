@@ -60,6 +60,25 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>UpdateWidget</name>
+    <message>
+        <source>UpdateWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>headerView</name>
     <message>
         <source>Form</source>
@@ -263,6 +282,40 @@ Version: V%1
     <message>
         <source>Please check your balance some times!</source>
         <translation>请不时查看您的余额！</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_update</name>
+    <message>
+        <source>file download failed, please try again! error code: %1</source>
+        <translation>文件下载失败，请重试！错误代码：%1</translation>
+    </message>
+    <message>
+        <source>file download failed, please try again! error code:%1</source>
+        <translation>文件下载失败，请重试！错误代码：%1</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_updateWidget</name>
+    <message>
+        <source>kiln_updater</source>
+        <translation>升级程序</translation>
+    </message>
+    <message>
+        <source>new version detected</source>
+        <translation>检测到新版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The installer could not be started, please try again! error code: %1</source>
+        <translation>无法启动安装程序，请重试！错误代码：%1</translation>
     </message>
 </context>
 <context>
