@@ -543,4 +543,65 @@ Version: V%1
         <translation>Done</translation>
     </message>
 </context>
+<context>
+    <name>kiln_ad</name>
+    <message>
+        <source>kiln_ad</source>
+        <translation>kiln_ad</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_auth</name>
+    <message>
+        <source>Incorrect username or password</source>
+        <translation>Incorrect username or password</translation>
+    </message>
+    <message>
+        <source>Logon ip is rejected by the server</source>
+        <translation>Logon ip is rejected by the server</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Failed to login</translation>
+    </message>
+    <message>
+        <source>Root path is empty</source>
+        <translation>Root path is empty</translation>
+    </message>
+    <message>
+        <source>User id is empty</source>
+        <translation>User id is empty</translation>
+    </message>
+</context>
+<context>
+    <name>widget_login</name>
+    <message>
+        <source>kiln_amfclient_login</source>
+        <translation>kiln_amfclient_login</translation>
+    </message>
+    <message>
+        <source>input password</source>
+        <translation>input password</translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation>Remember Me</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>Auto Login</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Register now</source>
+        <translation>Register now</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>Forgot password</translation>
+    </message>
+</context>
 </TS>

@@ -543,4 +543,65 @@ Version: V%1
         <translation>完成</translation>
     </message>
 </context>
+<context>
+    <name>kiln_ad</name>
+    <message>
+        <source>kiln_ad</source>
+        <translation>广告</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_auth</name>
+    <message>
+        <source>Incorrect username or password</source>
+        <translation>用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>Logon ip is rejected by the server</source>
+        <translation>服务器拒绝了登录IP</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>Root path is empty</source>
+        <translation>根路径为空</translation>
+    </message>
+    <message>
+        <source>User id is empty</source>
+        <translation>用户ID为空</translation>
+    </message>
+</context>
+<context>
+    <name>widget_login</name>
+    <message>
+        <source>kiln_amfclient_login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>input password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Register now</source>
+        <translation>立即注册</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>忘记密码</translation>
+    </message>
+</context>
 </TS>

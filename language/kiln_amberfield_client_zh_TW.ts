@@ -543,4 +543,65 @@ Version: V%1
         <translation>完成</translation>
     </message>
 </context>
+<context>
+    <name>kiln_ad</name>
+    <message>
+        <source>kiln_ad</source>
+        <translation>廣告</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_auth</name>
+    <message>
+        <source>Incorrect username or password</source>
+        <translation>使用者名稱或密碼錯誤</translation>
+    </message>
+    <message>
+        <source>Logon ip is rejected by the server</source>
+        <translation>伺服器拒絕了登入IP</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>登入失敗</translation>
+    </message>
+    <message>
+        <source>Root path is empty</source>
+        <translation>根路徑為空</translation>
+    </message>
+    <message>
+        <source>User id is empty</source>
+        <translation>使用者ID為空</translation>
+    </message>
+</context>
+<context>
+    <name>widget_login</name>
+    <message>
+        <source>kiln_amfclient_login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>input password</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>自動登入</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>Register now</source>
+        <translation>立即註冊</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>忘記密碼</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,33 @@
 
 namespace localfarm {
 
+namespace {
+
+/// The service's refusal of a log-in whose user name or password is wrong.
+const int kWrongPasswordRet = 10500;
+
+/// One region of the server list; every region's service is this stand-in.
+QJsonObject region(const FarmState& s, const QString& id)
+{
+    QJsonObject region;
+    region.insert(QStringLiteral("subcenterid"), id);
+    region.insert(QStringLiteral("server"), s.baseUrl);
+    region.insert(QStringLiteral("udtserver"), QStringLiteral("127.0.0.1"));
+    region.insert(QStringLiteral("udtport"), QStringLiteral("0"));
+    region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
+    region.insert(QStringLiteral("asperaserver"), QString());
+    region.insert(QStringLiteral("asperaport"), QString());
+    // Without a push server the websocket fields stay placeholders that reach nothing.
+    region.insert(QStringLiteral("wsserver"), s.pushHost.isEmpty() ? QStringLiteral("127.0.0.1") : s.pushHost);
+    region.insert(QStringLiteral("wsport"), s.pushPort.isEmpty() ? QStringLiteral("0") : s.pushPort);
+    region.insert(QStringLiteral("ftp"), 1);
+    region.insert(QStringLiteral("tarn"), 1);
+    region.insert(QStringLiteral("aspera"), 0);
+    return region;
+}
+
+} // namespace
+
 AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
 {
     FarmState* s = &state;
@@ -14,13 +41,14 @@ AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
         const QString password = request.param(QStringLiteral("password"));
         const QMutexLocker lock(&s->mutex);
         if (user.isEmpty() || !s->passwords.contains(user) || s->passwords.value(user) != password)
-            return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
+            return FarmState::refusal(kWrongPasswordRet, QStringLiteral("Incorrect username or password"));
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
         s->tokens.insert(token, user);
         QJsonObject data;
         data.insert(QStringLiteral("token"), token);
         data.insert(QStringLiteral("username"), user);
-        data.insert(QStringLiteral("path"), QString(QStringLiteral("/studio_") + user));
+        // The service ends the root path with slashes; the client cuts them.
+        data.insert(QStringLiteral("path"), QString(QStringLiteral("/studio_") + user + QStringLiteral("//")));
         return FarmState::ok(data);
     });
     server.route(QStringLiteral("POST"), QStringLiteral("/api/web/v1/user/logout"),
@@ -48,21 +76,9 @@ AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
     });
     server.route(QStringLiteral("GET"), QStringLiteral("/capi/v1/server/domain"), [s](const HttpRequest&) {
         const QMutexLocker lock(&s->mutex);
-        QJsonObject region;
-        region.insert(QStringLiteral("subcenterid"), QStringLiteral("1"));
-        region.insert(QStringLiteral("server"), s->baseUrl);
-        region.insert(QStringLiteral("udtserver"), QStringLiteral("127.0.0.1"));
-        region.insert(QStringLiteral("udtport"), QStringLiteral("0"));
-        region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
-        region.insert(QStringLiteral("asperaserver"), QString());
-        region.insert(QStringLiteral("asperaport"), QString());
-        region.insert(QStringLiteral("wsserver"), QStringLiteral("127.0.0.1"));
-        region.insert(QStringLiteral("wsport"), QStringLiteral("0"));
-        region.insert(QStringLiteral("ftp"), 1);
-        region.insert(QStringLiteral("tarn"), 1);
-        region.insert(QStringLiteral("aspera"), 0);
         QJsonObject data;
-        data.insert(QStringLiteral("Local"), region);
+        data.insert(QStringLiteral("Local"), region(*s, QStringLiteral("1")));
+        data.insert(QStringLiteral("Backup"), region(*s, QStringLiteral("12")));
         return FarmState::ok(data);
     });
 }

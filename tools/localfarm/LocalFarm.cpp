@@ -1,5 +1,6 @@
 #include "LocalFarm.h"
 
+#include "AdRoutes.h"
 #include "AuthRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
@@ -20,6 +21,7 @@ LocalFarm::LocalFarm()
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
     m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
+    m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
 }
 
 LocalFarm::~LocalFarm()
@@ -60,6 +62,18 @@ UpdateRoutes& LocalFarm::updates()
 ProjectRoutes& LocalFarm::projects()
 {
     return *m_projectRoutes;
+}
+
+AdRoutes& LocalFarm::ads()
+{
+    return *m_adRoutes;
+}
+
+void LocalFarm::setPushServer(const QString& host, quint16 port)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->pushHost = host;
+    m_state->pushPort = QString::number(port);
 }
 
 void LocalFarm::addUser(const QString& name, const QString& password)

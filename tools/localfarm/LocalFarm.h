@@ -16,6 +16,7 @@ class JobRoutes;
 class FileJobRoutes;
 class UpdateRoutes;
 class ProjectRoutes;
+class AdRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -45,6 +46,10 @@ public:
     UpdateRoutes& updates();
     /// Projects (tags) and node pools.
     ProjectRoutes& projects();
+    /// The "api.php" endpoint: the login window's advertisement and its images.
+    AdRoutes& ads();
+    /// The websocket address every region of the server list names (a PushServer's host and port).
+    void setPushServer(const QString& host, quint16 port);
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
+    std::unique_ptr<AdRoutes> m_adRoutes;
 };
 
 } // namespace localfarm
