@@ -56,8 +56,9 @@ AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
         region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
         region.insert(QStringLiteral("asperaserver"), QString());
         region.insert(QStringLiteral("asperaport"), QString());
-        region.insert(QStringLiteral("wsserver"), QStringLiteral("127.0.0.1"));
-        region.insert(QStringLiteral("wsport"), QStringLiteral("0"));
+        // The client opens the push channel at "wsserver" as it stands.
+        region.insert(QStringLiteral("wsserver"), s->pushUrl);
+        region.insert(QStringLiteral("wsport"), s->pushUrl.section(QLatin1Char(':'), -1));
         region.insert(QStringLiteral("ftp"), 1);
         region.insert(QStringLiteral("tarn"), 1);
         region.insert(QStringLiteral("aspera"), 0);

@@ -3,7 +3,9 @@
 #include "AuthRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
+#include "FrameRoutes.h"
 #include "JobRoutes.h"
+#include "PushServer.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -17,6 +19,14 @@ LocalFarm::LocalFarm()
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
+    // Last: it extends routes registered before it.
+    m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
+    m_push = std::make_unique<PushServer>();
+    FarmState* state = m_state.get();
+    m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {
+        const QMutexLocker lock(&state->mutex);
+        return !user.isEmpty() && state->tokens.value(token) == user;
+    });
 }
 
 LocalFarm::~LocalFarm()
@@ -25,18 +35,29 @@ LocalFarm::~LocalFarm()
     m_http->stop();
 }
 
-bool LocalFarm::start(quint16 port)
+bool LocalFarm::start(quint16 port, quint16 pushPort)
 {
     if (!m_http->start(port))
         return false;
+    if (!m_push->start(pushPort)) {
+        m_http->stop();
+        return false;
+    }
     const QMutexLocker lock(&m_state->mutex);
     m_state->baseUrl = m_http->baseUrl();
+    m_state->pushUrl = m_push->url();
     return true;
 }
 
 void LocalFarm::stop()
 {
     m_http->stop();
+    m_push->stop();
+}
+
+PushServer& LocalFarm::push()
+{
+    return *m_push;
 }
 
 QString LocalFarm::baseUrl() const
