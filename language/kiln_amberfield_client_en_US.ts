@@ -372,6 +372,40 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_update</name>
+    <message>
+        <source>file download failed, please try again! error code: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file download failed, please try again! error code:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_updateWidget</name>
+    <message>
+        <source>kiln_updater</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new version detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer could not be started, please try again! error code: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wgtPageBar</name>
     <message>
         <source>Form</source>

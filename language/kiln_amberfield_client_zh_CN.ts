@@ -372,6 +372,40 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_update</name>
+    <message>
+        <source>file download failed, please try again! error code: %1</source>
+        <translation>文件下载失败，请重试！错误代码：%1</translation>
+    </message>
+    <message>
+        <source>file download failed, please try again! error code:%1</source>
+        <translation>文件下载失败，请重试！错误代码：%1</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_updateWidget</name>
+    <message>
+        <source>kiln_updater</source>
+        <translation>升级程序</translation>
+    </message>
+    <message>
+        <source>new version detected</source>
+        <translation>检测到新版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The installer could not be started, please try again! error code: %1</source>
+        <translation>无法启动安装程序，请重试！错误代码：%1</translation>
+    </message>
+</context>
+<context>
     <name>wgtPageBar</name>
     <message>
         <source>Form</source>

@@ -372,6 +372,40 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_update</name>
+    <message>
+        <source>file download failed, please try again! error code: %1</source>
+        <translation>檔案下載失敗，請重試！錯誤代碼：%1</translation>
+    </message>
+    <message>
+        <source>file download failed, please try again! error code:%1</source>
+        <translation>檔案下載失敗，請重試！錯誤代碼：%1</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_updateWidget</name>
+    <message>
+        <source>kiln_updater</source>
+        <translation>升級程式</translation>
+    </message>
+    <message>
+        <source>new version detected</source>
+        <translation>偵測到新版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The installer could not be started, please try again! error code: %1</source>
+        <translation>無法啟動安裝程式，請重試！錯誤代碼：%1</translation>
+    </message>
+</context>
+<context>
     <name>wgtPageBar</name>
     <message>
         <source>Form</source>

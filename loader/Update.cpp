@@ -1,9 +1,9 @@
 #include "Update.h"
 
+#include "kiln_filedigest.h"
 #include "kiln_packagename.h"
 #include "kiln_privatefolder.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -167,7 +167,7 @@ void Update::OnFtpFinished()
     const QString path = GetSavePath(m_task);
     delete m_file;
     m_file = nullptr;
-    if (!digestMatches(path)) {
+    if (!kiln_filedigest::md5Matches(path, m_task.md5)) {
         qWarning().noquote() << "update package digest does not match; deleted:" << path;
         QFile::remove(path);
         failWith(downloadFailedText());
@@ -194,18 +194,4 @@ void Update::discardFile()
     m_file->remove();
     delete m_file;
     m_file = nullptr;
-}
-
-bool Update::digestMatches(const QString& path) const
-{
-    const QString expected = m_task.md5.trimmed();
-    if (expected.isEmpty())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
-        return false;
-    return QString::fromLatin1(hash.result().toHex()).compare(expected, Qt::CaseInsensitive) == 0;
 }

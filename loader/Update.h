@@ -48,7 +48,6 @@ public Q_SLOTS:
 private:
     void failWith(const QString& text);
     void discardFile();
-    bool digestMatches(const QString& path) const;
 
     QNetworkAccessManager* m_network = nullptr;
     QNetworkReply* m_reply = nullptr;

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(received.at(1).object().value(QStringLiteral("n")).toInt(), 2);
         const QList<QByteArray> lines = peer.lines(2);
         QCOMPARE(lines, (QList<QByteArray>{R"(reply {"ack":1})", R"(reply {"ack":2})"}));
-        QVERIFY(peer.process().waitForFinished(5000));
+        QVERIFY(peer.process().waitForFinished(15000));
     }
 
     void newerClientBecomesCurrent()

@@ -61,7 +61,7 @@ UpdateRoutes::UpdateRoutes(HttpServer& server)
 
 QString UpdateRoutes::clientCheckPath()
 {
-    return QStringLiteral("/update/client/check");
+    return QStringLiteral("/update/check");
 }
 
 QString UpdateRoutes::loaderCheckPath()

@@ -41,9 +41,13 @@ public:
     UpdateRoutes(const UpdateRoutes&) = delete;
     UpdateRoutes& operator=(const UpdateRoutes&) = delete;
 
-    static QString clientCheckPath();  ///< "/update/client/check"
-    static QString loaderCheckPath();  ///< "/update/loader/check"
-    static QString notesPath();        ///< "/update/info"
+    /// "/update/check": the client's check (4006), where the defaults' "kiln.web/update" points.
+    static QString clientCheckPath();
+    /// "/update/loader/check": the loader's check. The service answers both on one address and tells them apart
+    /// by the installation id; the stand-in keeps the loader's apart so a test can offer each its own release.
+    static QString loaderCheckPath();
+    /// "/update/info": the update notes (4015), where the defaults' "kiln.web/update-info" points.
+    static QString notesPath();
     static QString packagePrefix();    ///< "/update/packages/"
 
     void setClientRelease(const ClientRelease& release);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kiln_types_export.h"
+
 #include <QString>
 
 /**
@@ -11,8 +13,8 @@
 namespace kiln_packagename {
 
 /// The safe file name of @p url, or empty when it is refused.
-QString fromUrl(const QString& url);
+KILN_TYPES_EXPORT QString fromUrl(const QString& url);
 /// The folder a package of that name holds: the name up to its first "."; empty when that is refused.
-QString folderOf(const QString& packageName);
+KILN_TYPES_EXPORT QString folderOf(const QString& packageName);
 
 } // namespace kiln_packagename
