@@ -24,6 +24,11 @@
 #include <QUrlQuery>
 
 #include "KILNWebsocket.h"
+#include "KILN_ScrollText.h"
+#include "kiln_balance_widget.h"
+#include "kiln_frame_tabwidget.h"
+#include "kiln_frame_titlebar.h"
+#include "kiln_loadingWgt.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
@@ -59,15 +64,6 @@ QString setting(const char* key)
 /// The translator the window installed last; replaced on every language change.
 QTranslator* g_translator = nullptr;
 
-void registerFrameMetaTypes()
-{
-    qRegisterMetaType<kiln_general_types::GeneralSet>("kiln_general_types::GeneralSet");
-    qRegisterMetaType<kiln_general_types::GeneralSet::UserInfo>("kiln_general_types::GeneralSet::UserInfo");
-    qRegisterMetaType<kiln_general_types::NodePool>("kiln_general_types::NodePool");
-    qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
-    qRegisterMetaType<QPair<bool, int>>("QPair<bool, int>");
-}
-
 } // namespace
 
 kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
@@ -83,20 +79,14 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
     , m_db(db)
     , m_loginInfo(loginInfo)
 {
-    registerFrameMetaTypes();
     ui->setupUi(this);
     if (layout())
         layout()->setContentsMargins(0, 0, 0, 0);
 
     startBackgroundTransfer();
 
-    ui->gbxTitle->setTargetWindow(this);
-    ui->gbxSys->setTargetWindow(this);
-    for (kiln_movable_groupbox* bar : {ui->gbxTitle, ui->gbxSys}) {
-        bar->setMoveWhileMaximized(false);
-        bar->setForwardToTarget(true);
-        bar->setStandardReleaseHandling(false);
-    }
+    kiln_frame_titlebar::setTargetWindow(ui->gbxTitle, this);
+    kiln_frame_titlebar::setTargetWindow(ui->gbxSys, this);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
     m_exitCode = E_QUIT;
@@ -194,16 +184,29 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
     // Place of the login dialog's rows (sigLogin to the render core and the settings, sigLogout to onLogout,
     // sigResetAutoLoginState to the dialog) and of the re-emitted sigLogin once the pages are wired.
     ui->btnName->setText(m_loginInfo.UserName);
-    // Place of the pages in the tabs' layouts and of the loading overlay over tabRenderCore.
+    // Place of the pages in the tabs' layouts.
+    m_loadingWidget = new kiln_loadingWgt(ui->tabRenderCore);
+    m_loadingWidget->hide();
+    connect(m_http, &kiln_http::sigShowLoading, this, &kiln_amfclient_frame::onShowLoading);
 
     initAnnouncementTicker();
     connect(m_http, &kiln_http::sigAnnounceRep, this, &kiln_amfclient_frame::onAnnounceRep);
+    ui->tabWidget->initTabs();
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex);
+    connect(this, SIGNAL(sigTabNumChanged(int, int)), ui->tabWidget, SLOT(onTabNumChanged(int, int)));
 
     // Place of the rows between the analysis service, the HTTP bridge and the settings, of the HTTP bridge's
     // initialize(), and of the database bridge (KNDbFrame).
     initGeneralSetting();
-    // Place of the balance pop-up, built on copies of m_generalSet's user information and balance pair.
+    m_balanceWidget = new kiln_balance_widget(m_generalSet.userInfo, m_generalSet.balance, this);
+    connect(this, SIGNAL(sigUpdateBalance(kiln_general_types::GeneralSet::UserInfo)), m_balanceWidget,
+            SLOT(onUpdate(kiln_general_types::GeneralSet::UserInfo)));
+    connect(m_balanceWidget, SIGNAL(sigBalanceInsufficient(int)), m_tray, SLOT(slotBalanceInsufficient(int)));
+    connect(m_balanceWidget, SIGNAL(sigComboUsed(QString, double, double, double)), m_tray,
+            SLOT(slotComboUsed(QString, double, double, double)));
+    connect(this, SIGNAL(sigBalanceChanged(QPair<bool, int>)), m_balanceWidget,
+            SLOT(slotBalanceChanged(QPair<bool, int>)));
+    m_balanceWidget->hide();
     // Place of the wait for the stored upload jobs: a local loop on the database bridge's SigLoadJobFinished,
     // connected before the chain that ends in it starts, and ended as well by a confirmed log-out or lost
     // connection, so the constructor cannot wait for ever.
@@ -214,7 +217,8 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
     connect(&m_announceTimer, &QTimer::timeout, this, &kiln_amfclient_frame::onGetAnnounceTimerout);
     m_userInfoTimer.start();
 
-    // Place of the download proxy's page size and loadData(), of the skin rows of the pages, and of the
+    connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
+    // Place of the download proxy's page size and loadData(), of the skin rows of the other pages, and of the
     // hand-over of the command-line scene files to the scene page (handleInputFiles).
     if (!inputFiles.isEmpty())
         log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()),
@@ -226,6 +230,10 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     // Place of the deletion of the settings window, scene, upload and download pages, in that order.
     delete m_websocket;
     m_websocket = nullptr;
+    delete m_loadingWidget;
+    m_loadingWidget = nullptr;
+    delete m_scrollText;
+    m_scrollText = nullptr;
     // Place of the transfer facade, render core, bridges and plug-in endpoint, in that order.
     qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                        << QThread::currentThreadId();
@@ -299,8 +307,10 @@ void kiln_amfclient_frame::connectTitleBar()
     connect(ui->btnBalance, SIGNAL(sigLeaveEvent()), this, SLOT(onBalanceLeaveEvent()));
     connect(ui->btnBalanceDown, SIGNAL(sigLeaveEvent()), this, SLOT(onBalanceLeaveEvent()));
     connect(ui->btnBalanceDown, &QAbstractButton::clicked, this, [this](bool) {
-        // Place of the balance pop-up toggle: hide it when visible, else onBalanceEnterEvent().
-        onBalanceEnterEvent();
+        if (m_balanceWidget && m_balanceWidget->isVisible())
+            m_balanceWidget->hide();
+        else
+            onBalanceEnterEvent();
     });
 }
 
@@ -357,14 +367,19 @@ void kiln_amfclient_frame::openQQ()
 
 void kiln_amfclient_frame::initAnnouncementTicker()
 {
-    // Place of the ticker (KILN_ScrollText, an empty list, child of the announcement strip) and of its close row,
-    // which stops m_announceTimer and closes the strip. The strip stays hidden until announcements arrive.
+    // The strip stays hidden until announcements arrive; closing the ticker ends the fetches for good.
+    m_scrollText = new KILN_ScrollText(QVariantList(), ui->widget);
     ui->widget->hide();
+    connect(m_scrollText, &KILN_ScrollText::sigScrollAnnounceClose, this, [this] {
+        m_announceTimer.stop();
+        ui->widget->close();
+    });
 }
 
 void kiln_amfclient_frame::initialAnnounce()
 {
     resizeScrollAnnounce();
+    m_scrollText->hide();
     onGetAnnounceTimerout();
 }
 
@@ -404,11 +419,15 @@ void kiln_amfclient_frame::onAnnounceRep(kiln_httpparam /*params*/, QJsonDocumen
             m_announcements.insert(language, data.value(language).toMap().value(QStringLiteral("announces")));
         const QList<QVariant> contents = getAnnounceContent();
         if (contents.isEmpty()) {
-            ui->widget->hide();
+            m_scrollText->close();
             return;
         }
-        // Place of the ticker's setContents(contents) and, when it is hidden, its start().
-        ui->widget->show();
+        m_scrollText->setContents(contents);
+        if (!m_scrollText->isVisible()) {
+            ui->widget->show();
+            m_scrollText->show();
+            m_scrollText->start();
+        }
     }
     m_announceTimer.start();
 }
@@ -461,12 +480,18 @@ void kiln_amfclient_frame::onRefreshUserInfo()
 
 void kiln_amfclient_frame::onBalanceEnterEvent()
 {
-    // Place of the balance pop-up: moved to the bottom-left corner of btnBalance and shown.
+    if (!m_balanceWidget)
+        return;
+    const QPoint corner = ui->btnBalance->mapToGlobal(ui->btnBalance->rect().bottomLeft());
+    m_balanceWidget->move(mapFromGlobal(corner));
+    m_balanceWidget->show();
+    m_balanceWidget->raise();
 }
 
 void kiln_amfclient_frame::onBalanceLeaveEvent()
 {
-    // Place of the balance pop-up: hidden.
+    if (m_balanceWidget)
+        m_balanceWidget->hide();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -911,13 +936,15 @@ void kiln_amfclient_frame::OnOpenOrvoPan()
 void kiln_amfclient_frame::onShowLoading(bool show)
 {
     setLoadingWidget(ui->tabRenderCore);
-    // Place of the loading overlay (kiln_loadingWgt): shown or hidden by @p show.
-    Q_UNUSED(show)
+    m_loadingWidget->setVisible(show);
 }
 
 void kiln_amfclient_frame::setLoadingWidget(QWidget* widget)
 {
-    Q_UNUSED(widget) // the overlay takes the widget's geometry and is raised once it exists
+    if (!m_loadingWidget)
+        return;
+    m_loadingWidget->setGeometry(widget->x(), widget->y(), widget->width(), widget->height());
+    m_loadingWidget->raise();
 }
 
 bool kiln_amfclient_frame::event(QEvent* e)
@@ -986,7 +1013,8 @@ void kiln_amfclient_frame::changeEvent(QEvent* e)
         ui->btnName->setText(m_loginInfo.UserName);
         setInfoBarMode(isEnglish());
         m_infoBarUi->lblVersionVal->setText(setting("kiln.appversion/appversion"));
-        // Place of the ticker's setContents(getAnnounceContent()) and refreshText().
+        m_scrollText->setContents(getAnnounceContent());
+        m_scrollText->refreshText();
         setWindowTitle(tr("kiln_amfclient_title"));
         break;
     case QEvent::WindowTitleChange: {

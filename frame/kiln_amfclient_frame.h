@@ -17,11 +17,14 @@
 #include <memory>
 
 #include "kiln_auth_types.h"
-#include "kiln_generalset.h"
+#include "kiln_general_set.h"
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
 
 class KILNWebsocket;
+class KILN_ScrollText;
+class kiln_balance_widget;
+class kiln_loadingWgt;
 class QAction;
 class QTranslator;
 class kiln_auth;
@@ -211,7 +214,9 @@ private:
     kiln_logger* m_logger = nullptr;
     kiln_tray* m_tray = nullptr;
     KILNWebsocket* m_websocket = nullptr;
-    QWidget* m_scrollText = nullptr;
+    KILN_ScrollText* m_scrollText = nullptr;
+    kiln_loadingWgt* m_loadingWidget = nullptr;
+    kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;
     kiln_general_types::AuthSet::LoginInfo m_loginInfo;

@@ -25,7 +25,10 @@
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "UrlOpenerCapture.h"
+#include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
+#include "kiln_balance_widget.h"
+#include "kiln_frame_tabwidget.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
@@ -193,6 +196,7 @@ void TestKilnAmfclientFrame::opensAfterLoginWithItsForms()
     QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_QUIT);
     auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
     QVERIFY(tabs);
+    QVERIFY(qobject_cast<kiln_frame_tabwidget*>(tabs));
     QCOMPARE(tabs->count(), 4);
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i)
@@ -209,6 +213,16 @@ void TestKilnAmfclientFrame::opensAfterLoginWithItsForms()
     QVERIFY(m_window->generalSet().scriptTempPath.endsWith("/script/temp"));
     QVERIFY(!m_window->styleSheet().isEmpty());
     QTRY_COMPARE(m_window->windowTitle(), QString("Skyvane Render Farm"));
+
+    // The balance pop-up: the arrow shows and hides it.
+    auto* balance = m_window->findChild<kiln_balance_widget*>();
+    QVERIFY(balance);
+    QVERIFY(!balance->isVisible());
+    auto* arrow = m_window->findChild<QPushButton*>("btnBalanceDown");
+    QMetaObject::invokeMethod(arrow, "clicked", Q_ARG(bool, false));
+    QVERIFY(balance->isVisible());
+    QMetaObject::invokeMethod(arrow, "clicked", Q_ARG(bool, false));
+    QVERIFY(!balance->isVisible());
 }
 
 void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
@@ -218,6 +232,9 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), 5000);
     QVERIFY(urls.opened().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("widget")->isVisible(), 5000);
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    QVERIFY(ticker);
+    QVERIFY(ticker->isVisible());
     QCOMPARE(m_window->getAnnounceContent().size(), 2);
     QCOMPARE(m_window->getAnnounceContent().first().toMap().value("content").toString(),
              QString("The local farm is running."));
