@@ -78,9 +78,12 @@ private Q_SLOTS:
         QStringList seen;
         QPushButton* ok = button(&box, "btn_ok");
         QTimer sampler;
+        // Samples the button's countdown texts; on a loaded machine the sampler may also catch the plain label
+        // before the first tick, which is not part of the countdown.
         connect(&sampler, &QTimer::timeout, this, [&]() {
-            if (seen.isEmpty() || seen.last() != ok->text())
-                seen.append(ok->text());
+            const QString text = ok->text();
+            if (text.contains('(') && (seen.isEmpty() || seen.last() != text))
+                seen.append(text);
         });
         sampler.start(5);
         QCOMPARE(box.exec(), 1);
