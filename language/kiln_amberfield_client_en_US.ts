@@ -604,4 +604,121 @@ Version: V%1
         <translation>Forgot password</translation>
     </message>
 </context>
+<context>
+    <name>Form</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>contact :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version :</source>
+        <translation>Version:</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+    <message>
+        <source>Blance</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>Recharge</source>
+        <translation>Recharge</translation>
+    </message>
+    <message>
+        <source>Orvo Pan</source>
+        <translation>Orvo Pan</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_amfclient_frame</name>
+    <message>
+        <source>dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>language(&amp;L)</source>
+        <translation>Language(&amp;L)</translation>
+    </message>
+    <message>
+        <source>skin(&amp;S)</source>
+        <translation>Skin(&amp;S)</translation>
+    </message>
+    <message>
+        <source>help(&amp;H)</source>
+        <translation>Help(&amp;H)</translation>
+    </message>
+    <message>
+        <source>updates(&amp;U)</source>
+        <translation>Updates(&amp;U)</translation>
+    </message>
+    <message>
+        <source>update client</source>
+        <translation>Update client</translation>
+    </message>
+    <message>
+        <source>update plugins</source>
+        <translation>Update plug-ins</translation>
+    </message>
+    <message>
+        <source>update notes</source>
+        <translation>Update notes</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished">Log out</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation type="unfinished">Quit</translation>
+    </message>
+    <message>
+        <source>Getting plugins...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>personal center</source>
+        <translation>Personal center</translation>
+    </message>
+    <message>
+        <source>render list</source>
+        <translation>Render list</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>are you sure to quit?</source>
+        <translation>Are you sure you want to quit?</translation>
+    </message>
+    <message>
+        <source>are you sure to log out?</source>
+        <translation>Are you sure you want to log out?</translation>
+    </message>
+    <message>
+        <source>Lost connection with server, please restart the Render farm client!</source>
+        <translation>Lost connection with the server, please restart the render farm client!</translation>
+    </message>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+</context>
 </TS>

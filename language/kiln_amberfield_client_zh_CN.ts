@@ -604,4 +604,121 @@ Version: V%1
         <translation>忘记密码</translation>
     </message>
 </context>
+<context>
+    <name>Form</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>contact :</source>
+        <translation>客服热线：</translation>
+    </message>
+    <message>
+        <source>version :</source>
+        <translation>版本：</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+    <message>
+        <source>Blance</source>
+        <translation>余额</translation>
+    </message>
+    <message>
+        <source>Recharge</source>
+        <translation>充值</translation>
+    </message>
+    <message>
+        <source>Orvo Pan</source>
+        <translation>Orvo 网盘</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_amfclient_frame</name>
+    <message>
+        <source>dark</source>
+        <translation>暗色</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>language(&amp;L)</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>skin(&amp;S)</source>
+        <translation>皮肤(&amp;S)</translation>
+    </message>
+    <message>
+        <source>help(&amp;H)</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>updates(&amp;U)</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>update client</source>
+        <translation>更新客户端</translation>
+    </message>
+    <message>
+        <source>update plugins</source>
+        <translation>更新插件</translation>
+    </message>
+    <message>
+        <source>update notes</source>
+        <translation>更新说明</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished">注销</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation type="unfinished">退出</translation>
+    </message>
+    <message>
+        <source>Getting plugins...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>personal center</source>
+        <translation>个人中心</translation>
+    </message>
+    <message>
+        <source>render list</source>
+        <translation>渲染清单</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>are you sure to quit?</source>
+        <translation>确定要退出吗？</translation>
+    </message>
+    <message>
+        <source>are you sure to log out?</source>
+        <translation>确定要注销吗？</translation>
+    </message>
+    <message>
+        <source>Lost connection with server, please restart the Render farm client!</source>
+        <translation>与服务器的连接已断开，请重新启动渲染农场客户端！</translation>
+    </message>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+</context>
 </TS>

@@ -604,4 +604,121 @@ Version: V%1
         <translation>忘記密碼</translation>
     </message>
 </context>
+<context>
+    <name>Form</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>contact :</source>
+        <translation>客服熱線：</translation>
+    </message>
+    <message>
+        <source>version :</source>
+        <translation>版本：</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+    <message>
+        <source>Blance</source>
+        <translation>餘額</translation>
+    </message>
+    <message>
+        <source>Recharge</source>
+        <translation>儲值</translation>
+    </message>
+    <message>
+        <source>Orvo Pan</source>
+        <translation>Orvo 網盤</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_amfclient_frame</name>
+    <message>
+        <source>dark</source>
+        <translation>暗色</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>藍色</translation>
+    </message>
+    <message>
+        <source>language(&amp;L)</source>
+        <translation>語言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>skin(&amp;S)</source>
+        <translation>皮膚(&amp;S)</translation>
+    </message>
+    <message>
+        <source>help(&amp;H)</source>
+        <translation>幫助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>updates(&amp;U)</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>update client</source>
+        <translation>更新客戶端</translation>
+    </message>
+    <message>
+        <source>update plugins</source>
+        <translation>更新插件</translation>
+    </message>
+    <message>
+        <source>update notes</source>
+        <translation>更新說明</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished">登出</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation type="unfinished">退出</translation>
+    </message>
+    <message>
+        <source>Getting plugins...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>personal center</source>
+        <translation>個人中心</translation>
+    </message>
+    <message>
+        <source>render list</source>
+        <translation>渲染清單</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>are you sure to quit?</source>
+        <translation>確定要退出嗎？</translation>
+    </message>
+    <message>
+        <source>are you sure to log out?</source>
+        <translation>確定要登出嗎？</translation>
+    </message>
+    <message>
+        <source>Lost connection with server, please restart the Render farm client!</source>
+        <translation>與伺服器的連線已中斷，請重新啟動渲染農場客戶端！</translation>
+    </message>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+</context>
 </TS>

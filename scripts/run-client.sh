@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 port=18080
+push_port=18081
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=OFF -DKILN_TESTS=OFF >/dev/null
@@ -16,9 +17,14 @@ cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 if [ -x "$bin/localfarm" ]; then
-  "$bin/localfarm" --port "$port" &
+  "$bin/localfarm" --port "$port" --push-port "$push_port" &
   service_pid=$!
-  echo "Local stand-in service on http://127.0.0.1:$port (pid $service_pid)"
+  # The client asks the service at start: wait until it answers.
+  for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  echo "Local stand-in service on http://127.0.0.1:$port (pid $service_pid); log in with demo / demo123"
 fi
 
 if [ -x "$bin/kiln_render_farm" ]; then

@@ -9,6 +9,7 @@
 
 #include "LoginFixture.h"
 #include "MessageBoxCapture.h"
+#include "PushServer.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_testmain.h"
 
@@ -46,7 +47,6 @@ private Q_SLOTS:
 
     void serverListFillsRegionChoice()
     {
-        f->m_farm.setPushServer("127.0.0.1", 4321);
         auto dialog = f->shownDialog();
         auto* servers = LoginFixture::child<QComboBox>(dialog.get(), "cmb_serverlist");
         // Ordered by region id, not by name: "Local" (1) before "Backup" (12).
@@ -56,8 +56,8 @@ private Q_SLOTS:
         const Server local = servers->itemData(0).value<Server>();
         QCOMPARE(local.ServerId, QString("1"));
         QCOMPARE(local.ServerUrl, f->m_farm.baseUrl());
-        QCOMPARE(local.WebsocketServer, QString("127.0.0.1"));
-        QCOMPARE(local.WebsocketPort, QString("4321"));
+        QCOMPARE(local.WebsocketServer, f->m_farm.push().url());
+        QCOMPARE(local.WebsocketPort, QString::number(f->m_farm.push().port()));
         QCOMPARE(local.NetworkOperator, QString(R"({"aspera":0,"ftp":1,"tarn":1})"));
         QCOMPARE(dialog->getServers().size(), 2);
         QVERIFY(!servers->isEditable());

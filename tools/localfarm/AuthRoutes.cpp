@@ -22,9 +22,9 @@ QJsonObject region(const FarmState& s, const QString& id)
     region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
     region.insert(QStringLiteral("asperaserver"), QString());
     region.insert(QStringLiteral("asperaport"), QString());
-    // Without a push server the websocket fields stay placeholders that reach nothing.
-    region.insert(QStringLiteral("wsserver"), s.pushHost.isEmpty() ? QStringLiteral("127.0.0.1") : s.pushHost);
-    region.insert(QStringLiteral("wsport"), s.pushPort.isEmpty() ? QStringLiteral("0") : s.pushPort);
+    // The client opens the push channel at "wsserver" as it stands.
+    region.insert(QStringLiteral("wsserver"), s.pushUrl);
+    region.insert(QStringLiteral("wsport"), s.pushUrl.section(QLatin1Char(':'), -1));
     region.insert(QStringLiteral("ftp"), 1);
     region.insert(QStringLiteral("tarn"), 1);
     region.insert(QStringLiteral("aspera"), 0);

@@ -40,8 +40,8 @@ struct FarmState
     int pollsBeforeEnd = 1;
     int asyncFinalStatus = 2;
     QString baseUrl;
-    QString pushHost; ///< the push server the region list names; empty: none
-    QString pushPort;
+    QString pushUrl;                   ///< the push endpoint, "ws://127.0.0.1:<port>"; empty when it is not running
+    QHash<QString, QString> portalKeys; ///< portal key -> user name
 
     /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.
     QString userOf(const HttpRequest& request) const;

@@ -254,6 +254,12 @@ void HttpServer::route(const QString& method, const QString& path, Handler handl
     d->routes.insert(method.toUpper() + QLatin1Char(' ') + path, std::move(handler));
 }
 
+HttpServer::Handler HttpServer::handler(const QString& method, const QString& path) const
+{
+    const QMutexLocker lock(&d->mutex);
+    return d->routes.value(method.toUpper() + QLatin1Char(' ') + path);
+}
+
 void HttpServer::setFault(const QString& path, Fault fault, int delayMs)
 {
     const QMutexLocker lock(&d->mutex);

@@ -69,6 +69,8 @@ public:
     QString baseUrl() const;
 
     void route(const QString& method, const QString& path, Handler handler);
+    /// The handler registered for @p method and @p path (empty when none is), so a later route can extend it.
+    Handler handler(const QString& method, const QString& path) const;
     /// Makes every request to @p path misbehave; Fault::None restores normal answers.
     void setFault(const QString& path, Fault fault, int delayMs = 0);
     /// How many requests reached @p path since start.

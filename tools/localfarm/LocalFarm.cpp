@@ -4,8 +4,10 @@
 #include "AuthRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
+#include "FrameRoutes.h"
 #include "JobRoutes.h"
 #include "ProjectRoutes.h"
+#include "PushServer.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -22,6 +24,14 @@ LocalFarm::LocalFarm()
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
     m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
     m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
+    // Last: it extends routes registered before it.
+    m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
+    m_push = std::make_unique<PushServer>();
+    FarmState* state = m_state.get();
+    m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {
+        const QMutexLocker lock(&state->mutex);
+        return !user.isEmpty() && state->tokens.value(token) == user;
+    });
 }
 
 LocalFarm::~LocalFarm()
@@ -30,18 +40,29 @@ LocalFarm::~LocalFarm()
     m_http->stop();
 }
 
-bool LocalFarm::start(quint16 port)
+bool LocalFarm::start(quint16 port, quint16 pushPort)
 {
     if (!m_http->start(port))
         return false;
+    if (!m_push->start(pushPort)) {
+        m_http->stop();
+        return false;
+    }
     const QMutexLocker lock(&m_state->mutex);
     m_state->baseUrl = m_http->baseUrl();
+    m_state->pushUrl = m_push->url();
     return true;
 }
 
 void LocalFarm::stop()
 {
     m_http->stop();
+    m_push->stop();
+}
+
+PushServer& LocalFarm::push()
+{
+    return *m_push;
 }
 
 QString LocalFarm::baseUrl() const
@@ -67,13 +88,6 @@ ProjectRoutes& LocalFarm::projects()
 AdRoutes& LocalFarm::ads()
 {
     return *m_adRoutes;
-}
-
-void LocalFarm::setPushServer(const QString& host, quint16 port)
-{
-    const QMutexLocker lock(&m_state->mutex);
-    m_state->pushHost = host;
-    m_state->pushPort = QString::number(port);
 }
 
 void LocalFarm::addUser(const QString& name, const QString& password)

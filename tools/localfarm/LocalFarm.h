@@ -17,6 +17,8 @@ class FileJobRoutes;
 class UpdateRoutes;
 class ProjectRoutes;
 class AdRoutes;
+class FrameRoutes;
+class PushServer;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -37,8 +39,12 @@ public:
     LocalFarm(const LocalFarm&) = delete;
     LocalFarm& operator=(const LocalFarm&) = delete;
 
-    /// Binds 127.0.0.1 at @p port (0: any free port). False when it cannot be bound.
-    bool start(quint16 port = 0);
+    /**
+     * Binds 127.0.0.1 at @p port (0: any free port) and starts the push endpoint at @p pushPort (0: any free
+     * port); the region list names the push endpoint's address. False when either cannot be bound. Call it on a
+     * thread with a Qt event loop: the push endpoint lives there.
+     */
+    bool start(quint16 port = 0, quint16 pushPort = 0);
     void stop();
     QString baseUrl() const;
     HttpServer& http();
@@ -48,8 +54,8 @@ public:
     ProjectRoutes& projects();
     /// The "api.php" endpoint: the login window's advertisement and its images.
     AdRoutes& ads();
-    /// The websocket address every region of the server list names (a PushServer's host and port).
-    void setPushServer(const QString& host, quint16 port);
+    /// The websocket push endpoint; it accepts every client whose token the log-in gave out.
+    PushServer& push();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -69,6 +75,8 @@ private:
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
     std::unique_ptr<AdRoutes> m_adRoutes;
+    std::unique_ptr<FrameRoutes> m_frameRoutes;
+    std::unique_ptr<PushServer> m_push;
 };
 
 } // namespace localfarm

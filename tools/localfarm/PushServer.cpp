@@ -252,9 +252,18 @@ void PushServer::onRawData(QTcpSocket* socket)
     }
 }
 
+void PushServer::setCredentialCheck(CredentialCheck check)
+{
+    m_credentialCheck = std::move(check);
+}
+
 bool PushServer::credentialsMatch(const QString& serverHeader) const
 {
     const QJsonObject credentials = QJsonDocument::fromJson(serverHeader.toUtf8()).object();
+    if (m_credentialCheck)
+        return m_credentialCheck(credentials.value(QStringLiteral("username")).toString(),
+                                 credentials.value(QStringLiteral("token")).toString(),
+                                 credentials.value(QStringLiteral("client_id")).toString());
     return credentials.value(QStringLiteral("username")).toString() == m_userName &&
            credentials.value(QStringLiteral("token")).toString() == m_token &&
            credentials.value(QStringLiteral("client_id")).toString() == m_clientId;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
@@ -52,6 +54,9 @@ public:
     Mode mode() const;
     /// The credentials a client must present; a handshake with other ones is closed with code 1008.
     void setCredentials(const QString& userName, const QString& token, const QString& clientId);
+    /// Checks a handshake's user name, token and client id; when set, it replaces the configured credentials.
+    using CredentialCheck = std::function<bool(const QString& userName, const QString& token, const QString& clientId)>;
+    void setCredentialCheck(CredentialCheck check);
     /// Texts sent to each client right after its handshake is accepted (Normal mode).
     void setEventsOnConnect(const QStringList& texts);
 
@@ -99,6 +104,7 @@ private:
     QString m_userName;
     QString m_token;
     QString m_clientId;
+    CredentialCheck m_credentialCheck;
     QStringList m_eventsOnConnect;
     QList<QWebSocket*> m_clients;
     /// A connection handled without the websocket server (IgnorePings, NeverHandshake).

@@ -1,52 +1,78 @@
 // localfarm: the local stand-in of the render-farm service, on 127.0.0.1 only, until SIGINT or SIGTERM.
 
 #include "LocalFarm.h"
+#include "PushServer.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QStringList>
 
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <thread>
+
+namespace {
+
+bool readPort(const QStringList& args, int& i, quint16& port)
+{
+    if (i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    const uint value = args.at(++i).toUInt(&ok);
+    if (!ok || value > 65535) {
+        std::fprintf(stderr, "localfarm: bad port %s\n", qPrintable(args.at(i)));
+        return false;
+    }
+    port = static_cast<quint16>(value);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    quint16 port = 18080;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--port") && i + 1 < args.size()) {
-            bool ok = false;
-            const uint value = args.at(++i).toUInt(&ok);
-            if (!ok || value > 65535) {
-                std::fprintf(stderr, "localfarm: bad port %s\n", qPrintable(args.at(i)));
-                return 2;
-            }
-            port = static_cast<quint16>(value);
-        } else {
-            std::fprintf(stderr, "usage: localfarm [--port N]\n");
-            return 2;
-        }
-    }
-
-    // The server's threads inherit this mask, so the signals reach only the wait below.
+    // Blocked before any thread starts, so every thread inherits the mask and only the waiter below takes them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    QCoreApplication app(argc, argv);
+    quint16 port = 18080;
+    quint16 pushPort = 18081;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        bool ok = false;
+        if (args.at(i) == QLatin1String("--port"))
+            ok = readPort(args, i, port);
+        else if (args.at(i) == QLatin1String("--push-port"))
+            ok = readPort(args, i, pushPort);
+        if (!ok) {
+            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N]\n");
+            return 2;
+        }
+    }
+
     localfarm::LocalFarm farm;
-    if (!farm.start(port)) {
-        std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u\n", unsigned(port));
+    if (!farm.start(port, pushPort)) {
+        std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u and :%u\n", unsigned(port), unsigned(pushPort));
         return 1;
     }
-    std::printf("localfarm listening on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
-                qPrintable(localfarm::LocalFarm::demoUser()), qPrintable(localfarm::LocalFarm::demoPassword()));
+    std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
+                qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
+                qPrintable(localfarm::LocalFarm::demoPassword()));
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // The push endpoint needs the event loop; a stop signal ends it from the waiting thread.
+    std::thread waiter([&stopSignals, &app] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    const int status = app.exec();
     farm.stop();
-    return 0;
+    waiter.join();
+    return status;
 }

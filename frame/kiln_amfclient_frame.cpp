@@ -1,0 +1,1034 @@
+#include "kiln_amfclient_frame.h"
+
+#include "ui_kiln_amfclient_frame.h"
+#include "ui_kiln_infobar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmapCache>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QStatusBar>
+#include <QThread>
+#include <QTranslator>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "KILNWebsocket.h"
+#include "KILN_ScrollText.h"
+#include "kiln_balance_widget.h"
+#include "kiln_frame_tabwidget.h"
+#include "kiln_frame_titlebar.h"
+#include "kiln_loadingWgt.h"
+#include "kiln_db.h"
+#include "kiln_http.h"
+#include "kiln_language.h"
+#include "kiln_log.h"
+#include "kiln_logger.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_paths.h"
+#include "kiln_safename.h"
+#include "kiln_skin.h"
+#include "kiln_tray.h"
+#include "kiln_types.h"
+#include "kiln_urlopener.h"
+#include "kiln_wizard.h"
+
+namespace {
+
+const int kUserInfoInterval = 300000;
+const int kAnnounceInterval = 3600000;
+
+/// The name of the background transfer program's local server, its only argument.
+const char kBackgroundTransferSocket[] = "AMFCLIENT";
+
+QString iniFile()
+{
+    return kiln_paths::defaultIniFile();
+}
+
+QString setting(const char* key)
+{
+    return kiln_types::getValue(QString::fromLatin1(key), iniFile());
+}
+
+/// The translator the window installed last; replaced on every language change.
+QTranslator* g_translator = nullptr;
+
+} // namespace
+
+kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
+                                           const kiln_general_types::AuthSet::LoginInfo& loginInfo,
+                                           kiln_logger* logger, kiln_tray* tray, QStringList inputFiles,
+                                           QWidget* /*parent: the window is always top-level*/)
+    : QWidget(nullptr)
+    , ui(std::make_unique<Ui::MainWindow>())
+    , m_infoBarUi(std::make_unique<Ui::Form>())
+    , m_logger(logger)
+    , m_tray(tray)
+    , m_http(http)
+    , m_db(db)
+    , m_loginInfo(loginInfo)
+{
+    ui->setupUi(this);
+    if (layout())
+        layout()->setContentsMargins(0, 0, 0, 0);
+
+    startBackgroundTransfer();
+
+    kiln_frame_titlebar::setTargetWindow(ui->gbxTitle, this);
+    kiln_frame_titlebar::setTargetWindow(ui->gbxSys, this);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
+    m_exitCode = E_QUIT;
+    m_userInfoTimer.setInterval(kUserInfoInterval);
+    m_announceTimer.setInterval(kAnnounceInterval);
+    // The skin names as the skin menu shows them.
+    (void)QT_TR_NOOP("dark");
+    (void)QT_TR_NOOP("blue");
+
+    installEventFilter(this);
+    m_titleWidgets = {ui->btnLogo,       ui->btnMin,     ui->btnMax,     ui->btnMenu,        ui->btnLine,
+                      ui->btnBalanceDown, ui->btnBalance, ui->btnSet,     ui->btnClose,       ui->btnRecharge,
+                      ui->btnOpenOrvoPan, ui->btnUser,    ui->btnName};
+    for (QWidget* w : {static_cast<QWidget*>(ui->btnLogo), static_cast<QWidget*>(ui->btnMin),
+                       static_cast<QWidget*>(ui->btnMax), static_cast<QWidget*>(ui->btnClose),
+                       static_cast<QWidget*>(ui->btnMenu), static_cast<QWidget*>(ui->btnSet),
+                       static_cast<QWidget*>(ui->btnRecharge), static_cast<QWidget*>(ui->btnOpenOrvoPan),
+                       static_cast<QWidget*>(ui->btnUser), static_cast<QWidget*>(ui->btnName),
+                       static_cast<QWidget*>(ui->btnLine), static_cast<QWidget*>(ui->btnBalanceDown),
+                       static_cast<QWidget*>(ui->btnBalance)})
+        w->installEventFilter(this);
+
+    connectTitleBar();
+    initInfoBar();
+    connect(ui->btnUser, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
+    connect(ui->btnName, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
+
+    // The log-in in force: the region's name, and an early portal key that opens nothing.
+    ui->labelOrvo->setText(QStringLiteral("[%1]").arg(m_loginInfo.server.ServerName));
+    connect(m_http, SIGNAL(sigAuthUrlRep(kiln_httpparam, QJsonDocument)), this,
+            SLOT(onGetAuthKey(kiln_httpparam, QJsonDocument)));
+    getAuthKey(m_loginInfo.UserName, m_loginInfo.Password,
+               {{QStringLiteral("key"), QStringLiteral("recharge")}, {QStringLiteral("open"), false}});
+    connect(ui->btnRecharge, &QAbstractButton::clicked, this, [this](bool) {
+        getAuthKey(m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
+                   {{QStringLiteral("key"), isEnglish() ? QStringLiteral("recharge_overseas") : QStringLiteral("recharge")},
+                    {QStringLiteral("open"), true}});
+    });
+
+    // The push channel; its message file is keyed by the region server's name.
+    m_websocket = new KILNWebsocket(m_loginInfo.server.WebsocketServer, m_loginInfo.UserName, m_loginInfo.Token,
+                                    m_loginInfo.ClientId, m_loginInfo.server.ServerName);
+    connect(m_websocket, &KILNWebsocket::sigUpdateSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
+    connect(m_websocket, &KILNWebsocket::sigDeleteSubmittedJobs, m_db, &kiln_db::SlotDelWebData);
+    connect(m_websocket, &KILNWebsocket::sigAddSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
+    connect(m_db, &kiln_db::SigLoadWebDataEnd, m_websocket, &KILNWebsocket::slotLoadWebDataEnd);
+
+    // Place of the transfer facade (kiln_transfer), built here with no parent.
+    // Place of the settings window (kiln_configuration_widget), built here on m_generalSet and the HTTP engine.
+    // Place of the render-job page (kiln_rendercore), built here on m_generalSet.
+    // Place of the scene page (kiln_sceneanalysis_widget), built here with the window as parent.
+    // Place of the upload page (KNUploadWidget), built here on the HTTP engine.
+    // Place of the plug-in endpoint (kiln_pluginassist): built here, its configuration signal joined to the
+    // settings, then Start().
+
+    connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
+    // Place of the scene page's minimise row and of the plug-in endpoint's rows with the scene page.
+    connect(m_http, &kiln_http::sigTransSecretRep, this, [](kiln_httpparam, QJsonDocument) {
+        // Place of the hand-over to the settings window (SetTransmissionSecret), which keeps the secret.
+    });
+    connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
+
+    {
+        bool added = false;
+        kiln_httpparam request;
+        request.getTransSecret(QVariant());
+        kiln_http::getInstance()->httpRequest(request, added);
+        kiln_httpparam errorCodes;
+        errorCodes.getErrorCode(QVariant());
+        kiln_http::getInstance()->httpRequest(errorCodes, added);
+    }
+
+    // Place of the render core's, upload manager's, push channel's and tab counters' rows.
+
+    // The stored states of the watched jobs; the answer reaches the push channel.
+    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
+    // Place of the HTTP bridge (kiln_http_proxy on m_generalSet, the engine and the render core) and of the
+    // websocket bridge (kiln_web_proxy on the push channel).
+    // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
+    // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
+    // onConnectWeb().
+
+    connect(this, &kiln_amfclient_frame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    connect(m_websocket, &KILNWebsocket::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    registerLoggers();
+
+    // Place of the current-project bar (kiln_project) as the tab widget's top-right corner widget, with its rows
+    // to the settings and the scene page; of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
+
+    // The log-in part of the general settings, and the region's transfer lines for the settings.
+    static_cast<kiln_general_types::AuthSet::LoginInfo&>(m_generalSet.userInfo) = m_loginInfo;
+    const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
+    Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
+
+    // Place of the login dialog's rows (sigLogin to the render core and the settings, sigLogout to onLogout,
+    // sigResetAutoLoginState to the dialog) and of the re-emitted sigLogin once the pages are wired.
+    ui->btnName->setText(m_loginInfo.UserName);
+    // Place of the pages in the tabs' layouts.
+    m_loadingWidget = new kiln_loadingWgt(ui->tabRenderCore);
+    m_loadingWidget->hide();
+    connect(m_http, &kiln_http::sigShowLoading, this, &kiln_amfclient_frame::onShowLoading);
+
+    initAnnouncementTicker();
+    connect(m_http, &kiln_http::sigAnnounceRep, this, &kiln_amfclient_frame::onAnnounceRep);
+    ui->tabWidget->initTabs();
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex);
+    connect(this, SIGNAL(sigTabNumChanged(int, int)), ui->tabWidget, SLOT(onTabNumChanged(int, int)));
+
+    // Place of the rows between the analysis service, the HTTP bridge and the settings, of the HTTP bridge's
+    // initialize(), and of the database bridge (KNDbFrame).
+    initGeneralSetting();
+    m_balanceWidget = new kiln_balance_widget(m_generalSet.userInfo, m_generalSet.balance, this);
+    connect(this, SIGNAL(sigUpdateBalance(kiln_general_types::GeneralSet::UserInfo)), m_balanceWidget,
+            SLOT(onUpdate(kiln_general_types::GeneralSet::UserInfo)));
+    connect(m_balanceWidget, SIGNAL(sigBalanceInsufficient(int)), m_tray, SLOT(slotBalanceInsufficient(int)));
+    connect(m_balanceWidget, SIGNAL(sigComboUsed(QString, double, double, double)), m_tray,
+            SLOT(slotComboUsed(QString, double, double, double)));
+    connect(this, SIGNAL(sigBalanceChanged(QPair<bool, int>)), m_balanceWidget,
+            SLOT(slotBalanceChanged(QPair<bool, int>)));
+    m_balanceWidget->hide();
+    // Place of the wait for the stored upload jobs: a local loop on the database bridge's SigLoadJobFinished,
+    // connected before the chain that ends in it starts, and ended as well by a confirmed log-out or lost
+    // connection, so the constructor cannot wait for ever.
+    // Place of the HTTP bridge's project rows to the database bridge, of the transfer facade's modes.
+
+    // The refresh of the user information (the HTTP bridge's initUserInfo, the render core's refresh signals
+    // join this timer) and the hourly announcements; the latter start with the first announcement reply.
+    connect(&m_announceTimer, &QTimer::timeout, this, &kiln_amfclient_frame::onGetAnnounceTimerout);
+    m_userInfoTimer.start();
+
+    connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
+    // Place of the download proxy's page size and loadData(), of the skin rows of the other pages, and of the
+    // hand-over of the command-line scene files to the scene page (handleInputFiles).
+    if (!inputFiles.isEmpty())
+        log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()),
+            KILN_LOG_HERE);
+}
+
+kiln_amfclient_frame::~kiln_amfclient_frame()
+{
+    // Place of the deletion of the settings window, scene, upload and download pages, in that order.
+    delete m_websocket;
+    m_websocket = nullptr;
+    delete m_loadingWidget;
+    m_loadingWidget = nullptr;
+    delete m_scrollText;
+    m_scrollText = nullptr;
+    // Place of the transfer facade, render core, bridges and plug-in endpoint, in that order.
+    qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
+                       << QThread::currentThreadId();
+}
+
+void kiln_amfclient_frame::setUserInfoInterval(int ms)
+{
+    m_userInfoTimer.setInterval(ms);
+}
+
+void kiln_amfclient_frame::setAnnounceInterval(int ms)
+{
+    m_announceTimer.setInterval(ms);
+}
+
+void kiln_amfclient_frame::setSkinOverlayDuration(int ms)
+{
+    m_skinOverlayDuration = ms;
+}
+
+void kiln_amfclient_frame::setLostConnectionCountdown(int seconds)
+{
+    m_lostConnectionCountdown = seconds;
+}
+
+void kiln_amfclient_frame::setQuestionCountdownInterval(int ms)
+{
+    m_questionCountdownInterval = ms;
+}
+
+void kiln_amfclient_frame::setLogger(int id)
+{
+    m_loggerId = id;
+}
+
+void kiln_amfclient_frame::log(int level, const QString& text, const wchar_t* file, int line)
+{
+    Q_EMIT sigLog(m_loggerId, level, text, file, line);
+}
+
+void kiln_amfclient_frame::registerLoggers()
+{
+    setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_amfclient_frame")));
+    // Place of "kiln_web" (HTTP bridge), "kiln_transfer", "kiln_upload", "kiln_download", "kiln_sceneanalysis",
+    // "kiln_configuration" and "kiln_rendercore", registered here in that order.
+    m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
+    // Place of "kiln_pluginassist".
+}
+
+void kiln_amfclient_frame::startBackgroundTransfer()
+{
+    // By absolute path in the application folder, so no search path decides which program runs.
+    const QString program = kiln_paths::applicationPath(QStringLiteral("kiln_singletransfer"));
+    if (!QFileInfo(program).isExecutable()) {
+        log(kiln_log::Warning, QStringLiteral("background transfer program not found: %1").arg(program), KILN_LOG_HERE);
+        return;
+    }
+    if (!QProcess::startDetached(program, {QString::fromLatin1(kBackgroundTransferSocket)}, kiln_paths::applicationDir()))
+        log(kiln_log::Warning, QStringLiteral("background transfer program did not start"), KILN_LOG_HERE);
+}
+
+void kiln_amfclient_frame::connectTitleBar()
+{
+    connect(ui->btnLogo, SIGNAL(clicked()), this, SLOT(openUrl()));
+    connect(ui->btnMin, SIGNAL(clicked()), this, SLOT(showMinimized()));
+    connect(ui->btnMax, SIGNAL(clicked()), this, SLOT(onShowMaximizedOrNormal()));
+    connect(ui->btnClose, SIGNAL(clicked()), this, SLOT(onClose()));
+    connect(ui->btnSet, SIGNAL(clicked()), this, SLOT(onSettings()));
+    connect(ui->btnMenu, SIGNAL(clicked()), this, SLOT(onShowMenu()));
+    connect(ui->btnBalance, SIGNAL(sigEnterEvent()), this, SLOT(onBalanceEnterEvent()));
+    connect(ui->btnBalance, SIGNAL(sigLeaveEvent()), this, SLOT(onBalanceLeaveEvent()));
+    connect(ui->btnBalanceDown, SIGNAL(sigLeaveEvent()), this, SLOT(onBalanceLeaveEvent()));
+    connect(ui->btnBalanceDown, &QAbstractButton::clicked, this, [this](bool) {
+        if (m_balanceWidget && m_balanceWidget->isVisible())
+            m_balanceWidget->hide();
+        else
+            onBalanceEnterEvent();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Info bar, announcements, portal
+
+bool kiln_amfclient_frame::isEnglish()
+{
+    return kiln_language::currentFile().contains(QLatin1String("en_US"), Qt::CaseInsensitive);
+}
+
+void kiln_amfclient_frame::initInfoBar()
+{
+    m_infoBar = new QWidget(this);
+    m_infoBarUi->setupUi(m_infoBar);
+    ui->statusBar->addWidget(m_infoBar, 1);
+    setInfoBarMode(isEnglish());
+    m_infoBarUi->lblVersionVal->setText(setting("kiln.appversion/appversion"));
+}
+
+void kiln_amfclient_frame::setInfoBarMode(bool english)
+{
+    // Exactly one link connection stays on the contact button.
+    disconnect(m_qqLinkConnection);
+    disconnect(m_skypeLinkConnection);
+    const QString hotline = setting("kiln.appversion/hotline");
+    if (english) {
+        m_infoBarUi->lblHotlineVal->setText(QStringLiteral(" 86 ") + hotline);
+        m_infoBarUi->lblQQVal->setIcon(QIcon(QStringLiteral(":/image/source/skype.png")));
+        m_infoBarUi->lblQQVal->setText(QStringLiteral("skype"));
+        m_skypeLinkConnection = connect(m_infoBarUi->lblQQVal, &QAbstractButton::clicked, this, [this] { openSkype(); });
+    } else {
+        m_infoBarUi->lblHotlineVal->setText(hotline);
+        m_infoBarUi->lblQQVal->setIcon(QIcon(QStringLiteral(":/image/source/QQ.png")));
+        m_infoBarUi->lblQQVal->setText(setting("kiln.appversion/qqnumber"));
+        m_qqLinkConnection = connect(m_infoBarUi->lblQQVal, &QAbstractButton::clicked, this, [this] { openQQ(); });
+    }
+}
+
+void kiln_amfclient_frame::openSkype()
+{
+    kiln_urlopener::openServiceUrl(setting("kiln.web/skype"));
+}
+
+void kiln_amfclient_frame::openQQ()
+{
+    QUrl url(setting("kiln.web/qqchat"));
+    QUrlQuery query(url);
+    query.removeQueryItem(QStringLiteral("uin"));
+    query.addQueryItem(QStringLiteral("uin"), m_infoBarUi->lblQQVal->text());
+    url.setQuery(query);
+    kiln_urlopener::openServiceUrl(url);
+}
+
+void kiln_amfclient_frame::initAnnouncementTicker()
+{
+    // The strip stays hidden until announcements arrive; closing the ticker ends the fetches for good.
+    m_scrollText = new KILN_ScrollText(QVariantList(), ui->widget);
+    ui->widget->hide();
+    connect(m_scrollText, &KILN_ScrollText::sigScrollAnnounceClose, this, [this] {
+        m_announceTimer.stop();
+        ui->widget->close();
+    });
+}
+
+void kiln_amfclient_frame::initialAnnounce()
+{
+    resizeScrollAnnounce();
+    m_scrollText->hide();
+    onGetAnnounceTimerout();
+}
+
+void kiln_amfclient_frame::resizeScrollAnnounce()
+{
+    if (m_scrollText)
+        m_scrollText->setFixedSize(width(), ui->statusBar->height());
+}
+
+void kiln_amfclient_frame::onGetAnnounceTimerout()
+{
+    bool added = false;
+    kiln_httpparam request;
+    request.getAnnounce(QVariant());
+    kiln_http::getInstance()->httpRequest(request, added);
+}
+
+QList<QVariant> kiln_amfclient_frame::getAnnounceContent()
+{
+    const QString language = setting("kiln.general/language");
+    if (language == kiln_language::simplifiedChineseFile())
+        return m_announcements.value(QStringLiteral("zh-CN")).toList();
+    if (language == kiln_language::englishFile())
+        return m_announcements.value(QStringLiteral("en-US")).toList();
+    if (language == kiln_language::traditionalChineseFile())
+        return m_announcements.value(QStringLiteral("zh-TW")).toList();
+    return {};
+}
+
+void kiln_amfclient_frame::onAnnounceRep(kiln_httpparam /*params*/, QJsonDocument doc)
+{
+    if (doc.isObject()) {
+        log(kiln_log::Debug, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)), KILN_LOG_HERE);
+        const QVariantMap data = doc.object().value(QStringLiteral("data")).toObject().toVariantMap();
+        m_announcements.clear();
+        for (const QString& language : {QStringLiteral("zh-CN"), QStringLiteral("en-US"), QStringLiteral("zh-TW")})
+            m_announcements.insert(language, data.value(language).toMap().value(QStringLiteral("announces")));
+        const QList<QVariant> contents = getAnnounceContent();
+        if (contents.isEmpty()) {
+            m_scrollText->close();
+            return;
+        }
+        m_scrollText->setContents(contents);
+        if (!m_scrollText->isVisible()) {
+            ui->widget->show();
+            m_scrollText->show();
+            m_scrollText->start();
+        }
+    }
+    m_announceTimer.start();
+}
+
+void kiln_amfclient_frame::getAuthKey(const QString& userName, const QString& password,
+                                      const QMap<QString, QVariant>& userData)
+{
+    // The engine masks the password in its log lines; nothing here writes it anywhere.
+    bool added = false;
+    kiln_httpparam request;
+    request.getAuthKey(userName, password, QVariant(userData));
+    m_http->httpRequest(request, added);
+}
+
+void kiln_amfclient_frame::onGetAuthKey(kiln_httpparam params, QJsonDocument doc)
+{
+    if (doc.isObject())
+        m_authKey = doc.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("key")).toString();
+    const QVariantMap userData = params.getUserData().toMap();
+    if (userData.value(QStringLiteral("open")).toBool() && !m_authKey.isEmpty())
+        openLoggedInUrl(userData.value(QStringLiteral("key")).toString());
+}
+
+void kiln_amfclient_frame::openLoggedInUrl(const QString& page)
+{
+    // The page name picks a settings key: refuse anything that is not a plain name.
+    if (!kiln_safename::isSafeName(page))
+        return;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("key"), m_authKey);
+    query.addQueryItem(QStringLiteral("url"), QString::fromLatin1(QUrl::toPercentEncoding(
+                                                  kiln_types::getValue(QStringLiteral("kiln.web/") + page, iniFile()))));
+    query.addQueryItem(QStringLiteral("username"), m_generalSet.userInfo.UserName);
+    query.addQueryItem(QStringLiteral("token"), m_generalSet.userInfo.Token);
+    QString text = query.toString(QUrl::FullyEncoded);
+    if (text.startsWith(QLatin1Char('&')))
+        text.remove(0, 1);
+    kiln_urlopener::openServiceUrl(setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?") + text);
+}
+
+void kiln_amfclient_frame::openUrl()
+{
+    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/website_overseas") : setting("kiln.web/website"));
+}
+
+void kiln_amfclient_frame::onRefreshUserInfo()
+{
+    Q_EMIT sigUpdateBalance(m_generalSet.userInfo);
+}
+
+void kiln_amfclient_frame::onBalanceEnterEvent()
+{
+    if (!m_balanceWidget)
+        return;
+    const QPoint corner = ui->btnBalance->mapToGlobal(ui->btnBalance->rect().bottomLeft());
+    m_balanceWidget->move(mapFromGlobal(corner));
+    m_balanceWidget->show();
+    m_balanceWidget->raise();
+}
+
+void kiln_amfclient_frame::onBalanceLeaveEvent()
+{
+    if (m_balanceWidget)
+        m_balanceWidget->hide();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// General settings
+
+void kiln_amfclient_frame::initGeneralSetting()
+{
+    using namespace kiln_general_types;
+    const QString appDir = QDir(kiln_paths::applicationDir()).absolutePath();
+    m_generalSet.scriptPath = appDir + QStringLiteral("/script");
+    m_generalSet.scriptTempPath = appDir + QStringLiteral("/script/temp");
+    m_generalSet.parserScripts.insert(RENDER_MAX, QStringLiteral("maxrenderglobalsparser.ms"));
+    m_generalSet.parserScripts.insert(RENDER_MAYA, QStringLiteral("mayarenderglobalsparser.mel"));
+    m_generalSet.parserScripts.insert(RENDER_C4D, QStringLiteral("c4drenderglobalsparser.mel"));
+    m_generalSet.toolPaths.insert(QStringLiteral("7z"), appDir + QStringLiteral("/7z/7z.exe"));
+    m_generalSet.toolPaths.insert(QStringLiteral("gz"), appDir + QStringLiteral("/7z/7z.exe"));
+    // Place of the settings store's values (GetGeneralOpt for every key, the render lists, the old 3ds Max and
+    // Python versions): until the settings exist, the record keeps its defaults for them.
+    m_generalSet.renderTimeout.flag = 1;
+    m_generalSet.balance.second = m_generalSet.balance.first ? m_generalSet.balance.second : -1;
+    Q_EMIT sigBalanceChanged(m_generalSet.balance);
+    if (m_generalSet.countperpage < 10 || m_generalSet.countperpage > 200)
+        m_generalSet.countperpage = 50;
+    Q_EMIT sigGeneralSetChanged(m_generalSet);
+    // Place of the render core's setCountPerPage().
+}
+
+bool kiln_amfclient_frame::NeedRemindUserToInstallMAXPlugin()
+{
+    // The settings decide once they exist.
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menus, skin, language, guide
+
+void kiln_amfclient_frame::onShowMenu()
+{
+    QMenu menu(this);
+    const QString currentLanguage = g_translator ? g_translator->property("language").toString() : QString();
+
+    QMenu* languageMenu = menu.addMenu(tr("language(&L)"));
+    const QList<QPair<QString, QString>> languages = {
+        {QStringLiteral("中文(简)"), kiln_language::simplifiedChineseFile()},
+        {QStringLiteral("English"), kiln_language::englishFile()},
+        {QStringLiteral("中文(繁)"), kiln_language::traditionalChineseFile()},
+    };
+    for (const auto& language : languages) {
+        QAction* action = languageMenu->addAction(language.first);
+        action->setData(language.second);
+        action->setCheckable(true);
+        action->setChecked(language.second == currentLanguage);
+        const QString file = language.second;
+        connect(action, &QAction::triggered, this, [this, file] { onLanguageChosen(file); });
+    }
+
+    const QStringList skins = kiln_types::getValues(QStringLiteral("kiln.skin/skin"), iniFile());
+    const QString currentSkin = setting("kiln.skin/current");
+    QMenu* skinMenu = menu.addMenu(tr("skin(&S)"));
+    for (const QString& skin : skins) {
+        QAction* action = skinMenu->addAction(QCoreApplication::translate("kiln_amfclient_frame", skin.toUtf8().constData()));
+        action->setData(skin);
+        action->setCheckable(true);
+        action->setChecked(skin == currentSkin);
+        connect(action, &QAction::triggered, this, [this, skin, currentSkin] { onSkinChosen(skin, currentSkin); });
+    }
+
+    connect(menu.addAction(tr("help(&H)")), &QAction::triggered, this, [this] { openHelp(); });
+    QMenu* updates = menu.addMenu(tr("updates(&U)"));
+    connect(updates->addAction(tr("update client")), &QAction::triggered, this, &kiln_amfclient_frame::sigCheckUpdate);
+    connect(updates->addAction(tr("update plugins")), &QAction::triggered, this, [this] { onPluginUpdateRequested(); });
+    connect(updates->addAction(tr("update notes")), &QAction::triggered, this,
+            &kiln_amfclient_frame::sigUpdateIntroduction);
+    connect(menu.addAction(tr("about")), &QAction::triggered, this, &kiln_amfclient_frame::OnUs);
+    menu.addSeparator();
+    connect(menu.addAction(tr("logout")), &QAction::triggered, this, &kiln_amfclient_frame::onLogout);
+    connect(menu.addAction(tr("quit")), &QAction::triggered, this, &kiln_amfclient_frame::onClose);
+
+    menu.exec(ui->btnMenu->mapToGlobal(ui->btnMenu->rect().bottomLeft()));
+    ui->btnMenu->repaint();
+}
+
+void kiln_amfclient_frame::onLanguageChosen(const QString& file)
+{
+    setInfoBarMode(file == kiln_language::englishFile());
+    installLanguage(file);
+    Q_EMIT sigChangeLanguage();
+}
+
+void kiln_amfclient_frame::installLanguage(const QString& file)
+{
+    // Place of the login library's setLanguage, which owns the one translator of the process once it exists.
+    auto* translator = new QTranslator(qApp);
+    if (!kiln_language::load(translator, file)) {
+        qDebug().noquote() << QStringLiteral("load %1 failed").arg(file);
+        delete translator;
+        return;
+    }
+    if (g_translator) {
+        QCoreApplication::removeTranslator(g_translator);
+        delete g_translator;
+    }
+    g_translator = translator;
+    translator->setProperty("language", file);
+    QCoreApplication::installTranslator(translator);
+    qApp->setProperty("language", file);
+    kiln_types::setValue(QStringLiteral("kiln.general/language"), file, iniFile());
+}
+
+void kiln_amfclient_frame::onSkinChosen(const QString& skin, const QString& current)
+{
+    if (skin == current)
+        return;
+    onShowLoading(true);
+    QTimer::singleShot(m_skinOverlayDuration, this, [this] { onShowLoading(false); });
+    onChangedSkin(skin);
+}
+
+void kiln_amfclient_frame::onChangedSkin(QString skin)
+{
+    // kiln_skin registers the new file before it lets the old one go, and refuses names with a path part.
+    if (!kiln_skin::registerSkin(skin)) {
+        log(kiln_log::Warning, QStringLiteral("skin %1 could not be registered").arg(skin), KILN_LOG_HERE);
+        return;
+    }
+    if (skin != setting("kiln.skin/current"))
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), skin, iniFile());
+    QPixmapCache::clear();
+    kiln_skin::applyStyleSheet(this, QStringLiteral("frame"));
+    // The questions build their own box each time, which loads the current skin's sheet then.
+    Q_EMIT sigChangedSkin();
+}
+
+void kiln_amfclient_frame::openHelp()
+{
+    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/help_overseas") : setting("kiln.web/help"));
+}
+
+void kiln_amfclient_frame::onPluginUpdateRequested()
+{
+    if (m_infoBarUi->lblPluginStatus->property("status").toInt() != 0)
+        return;
+    m_infoBarUi->lblPluginStatus->setProperty("status", 1);
+    // Place of the settings window's sigUpdatePluginTriggered(), which starts the plug-in update.
+    m_infoBarUi->lblPluginStatus->setText(tr("Getting plugins..."));
+}
+
+void kiln_amfclient_frame::onPluginsUpdateStatus(QString status)
+{
+    if (status.isEmpty())
+        m_infoBarUi->lblPluginStatus->setProperty("status", 0);
+    m_infoBarUi->lblPluginStatus->setText(status);
+}
+
+void kiln_amfclient_frame::OnUs()
+{
+    kiln_messagebox_dialog box(this);
+    box.aboutUs(setting("kiln.appversion/appversion"));
+    box.setGroupBoxTitleProrerty();
+    box.exec();
+}
+
+void kiln_amfclient_frame::createUserMenu()
+{
+    QMenu menu(this);
+    const QString personal = isEnglish() ? QStringLiteral("personal-center_overseas") : QStringLiteral("personal-center");
+    const QList<QPair<QString, QString>> pages = {
+        {QStringLiteral(":/main-icon/gerzx.png"), personal},
+        {QStringLiteral(":/main-icon/xuanrqd.png"), QStringLiteral("render-list")},
+    };
+    const QStringList texts = {tr("personal center"), tr("render list")};
+    for (int i = 0; i < pages.size(); ++i) {
+        QAction* action = menu.addAction(QIcon(pages.at(i).first), texts.at(i));
+        const QString page = pages.at(i).second;
+        action->setData(page);
+        connect(action, &QAction::triggered, this, [this, page] {
+            if (m_authKey.isEmpty())
+                getAuthKey(m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
+                           {{QStringLiteral("key"), page}, {QStringLiteral("open"), true}});
+            else
+                openLoggedInUrl(page);
+        });
+    }
+    menu.exec(ui->btnName->mapToGlobal(ui->btnUser->rect().bottomLeft()));
+}
+
+void kiln_amfclient_frame::onInitWizard()
+{
+    QSettings settings(iniFile(), QSettings::IniFormat);
+    if (settings.value(QStringLiteral("kiln.general/wizard")).toInt() == 1)
+        return;
+    m_wizard = new kiln_wizard(settings.value(QStringLiteral("kiln.general/language")).toString());
+    connect(m_wizard.data(), SIGNAL(sigExit()), this, SLOT(onRemoveWizard()));
+    // Stored at once: the guide is offered once even when the client ends while it is shown.
+    settings.setValue(QStringLiteral("kiln.general/wizard"), 1);
+    settings.sync();
+    m_wizard->setMainWindow(this);
+    ui->gbxTitle->hide();
+    ui->gbxTab->hide();
+    ui->statusBar->hide();
+    ui->verticalLayout_4->addWidget(m_wizard);
+    show();
+}
+
+void kiln_amfclient_frame::onRemoveWizard()
+{
+    if (!m_wizard)
+        return;
+    ui->gbxTitle->show();
+    ui->gbxTab->show();
+    ui->statusBar->show();
+    ui->verticalLayout_4->removeWidget(m_wizard);
+    m_wizard->deleteLater();
+    m_wizard = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Exit codes and window behaviour
+
+void kiln_amfclient_frame::onOut(E_CODE code, const QString& text)
+{
+    if (m_questionOpen)
+        return;
+    // A fresh box per question: no label or countdown of an earlier question is left on it.
+    kiln_messagebox_dialog box(this);
+    box.setText(text);
+    box.setCountdownInterval(m_questionCountdownInterval);
+    if (code == E_CONNECTION_LOST) {
+        box.setButtonText(QStringLiteral("ok"), tr("Logout"));
+        box.setAuotDelayCloseTime(m_lostConnectionCountdown);
+    }
+    m_questionOpen = true;
+    const int answer = box.exec();
+    m_questionOpen = false;
+    if (answer != 1) {
+        // Declined: nothing changes. A connection lost meanwhile is asked about now.
+        if (m_lostConnectionPending && code != E_CONNECTION_LOST) {
+            m_lostConnectionPending = false;
+            QTimer::singleShot(0, this, &kiln_amfclient_frame::onHttpError);
+        }
+        return;
+    }
+    // The exit code is stored only once the user confirmed.
+    m_exitCode = code;
+    m_lostConnectionPending = false;
+    switch (code) {
+    case E_LOGOUT:
+    case E_CONNECTION_LOST: {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* w : widgets) {
+            if (w != this && w->isWindow())
+                w->close();
+        }
+        hide();
+        Q_EMIT sigResetAutoLoginState(0);
+        Q_EMIT sigLogout();
+        break;
+    }
+    case E_QUIT:
+        close();
+        break;
+    case E_UPDATE:
+        break;
+    }
+}
+
+void kiln_amfclient_frame::onClose()
+{
+    onOut(E_QUIT, tr("are you sure to quit?"));
+}
+
+void kiln_amfclient_frame::onLogout()
+{
+    onOut(E_LOGOUT, tr("are you sure to log out?"));
+}
+
+void kiln_amfclient_frame::onHttpError()
+{
+    if (m_lostConnectionHandled)
+        return;
+    if (m_questionOpen) {
+        // Another question is open (or this one): never enter a second exec(); ask once it is answered.
+        m_lostConnectionPending = true;
+        return;
+    }
+    log(kiln_log::Error, QStringLiteral("connection with the server lost"), KILN_LOG_HERE);
+    onOut(E_CONNECTION_LOST, tr("Lost connection with server, please restart the Render farm client!"));
+    m_lostConnectionHandled = m_exitCode == E_CONNECTION_LOST;
+}
+
+void kiln_amfclient_frame::closeEvent(QCloseEvent* e)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w != this && w->isWindow() && w->isVisible())
+            w->close();
+    }
+    Q_EMIT sigExit();
+    hide();
+    e->accept();
+}
+
+void kiln_amfclient_frame::onShowMaximizedOrNormal()
+{
+    if (isMaximized()) {
+        ui->btnMax->setChecked(false);
+        showNormal();
+    } else {
+        ui->btnMax->setChecked(true);
+        showMaximized();
+    }
+}
+
+void kiln_amfclient_frame::onRaise()
+{
+    activateWindow();
+    raise();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+}
+
+void kiln_amfclient_frame::onSettings()
+{
+    // Place of the settings window's ShowConf(false), run modally.
+    initGeneralSetting();
+}
+
+void kiln_amfclient_frame::delayShow(int seconds)
+{
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    Q_EMIT sigDelayShow();
+}
+
+void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> projects)
+{
+    if (m_projectsLoaded)
+        return;
+    m_projectsLoaded = true;
+    m_projectList = projects;
+    if (projects.isEmpty()) {
+        // Place of the project bar's onCreateProject() while the window is visible.
+        Q_EMIT sigLoadProjects(projects);
+    } else {
+        // The current project comes from the settings once they exist.
+        const QString current;
+        for (const kiln_general_types::Project& project : qAsConst(projects))
+            Q_EMIT sigLoadProject(project, project.ProjId == current);
+        Q_EMIT sigLoadProjects(projects);
+        // Place of the analysis service's sigCurrentProjChanged(current) and the project bar's onLoadProject.
+    }
+    onConnectWeb();
+    if (m_generalSet.autoinstallplugin == 0)
+        Q_EMIT sigAutoInstallPlugin(0);
+}
+
+void kiln_amfclient_frame::onConnectWeb()
+{
+    if (m_projectsLoaded && m_downloadDataLoaded)
+        m_websocket->onInit();
+}
+
+void kiln_amfclient_frame::onTabNumChanged(int /*count*/)
+{
+    // Place of the routing by sender: analysis service tab 0, upload manager tab 1, render core tab 2, download
+    // proxy tab 3, each emitting sigTabNumChanged(index, count).
+}
+
+void kiln_amfclient_frame::onTabChanged(int /*index*/)
+{
+    // Place of the analysis service's sigUiRefresh() when the scene tab (0) becomes current.
+}
+
+void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QString folder)
+{
+    Q_UNUSED(projectId) // the project's output folder comes from the analysis service once it exists
+    QString target = folder;
+    if (target.isEmpty()) {
+        target = resultFolder(m_generalSet.defaultdownloadpath, subFolder);
+        if (target.isEmpty()) {
+            log(kiln_log::Warning, QStringLiteral("no safe folder to open for %1").arg(subFolder), KILN_LOG_HERE);
+            return;
+        }
+    }
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    QDir().mkpath(target);
+    // The desktop's opener with a local-file URL: no command line is built from the path.
+    kiln_urlopener::openUrl(QUrl::fromLocalFile(QDir::cleanPath(target)));
+}
+
+QString kiln_amfclient_frame::resultFolder(const QString& base, const QString& subFolder)
+{
+    // No folder is made up without a known base folder.
+    if (base.isEmpty())
+        return QString();
+    // One leading "/" joins the sub-folder to the base; a second one would make it absolute.
+    const QString relative = subFolder.startsWith(QLatin1Char('/')) ? subFolder.mid(1) : subFolder;
+    if (relative.isEmpty())
+        return base;
+    return kiln_safename::childPathRelative(base, relative);
+}
+
+void kiln_amfclient_frame::OnOpenOrvoPan()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        return;
+    // The program and its configuration are settings of the installation, relative to the application folder.
+    const QString appDir = kiln_paths::applicationDir();
+    const QString program = kiln_safename::childPathRelative(appDir, setting("kiln.general/orvopan"));
+    const QString config = kiln_safename::childPathRelative(appDir, setting("kiln.general/orvopanconfig"));
+    if (program.isEmpty()) {
+        log(kiln_log::Warning, QStringLiteral("the companion program is not configured"), KILN_LOG_HERE);
+        return;
+    }
+    if (!config.isEmpty()) {
+        QFile file(config);
+        QJsonObject object;
+        if (file.open(QIODevice::ReadOnly))
+            object = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        if (object.contains(QStringLiteral("Language"))) {
+            const QString language = setting("kiln.general/language");
+            if (language.contains(QLatin1String("en_US"), Qt::CaseInsensitive))
+                object.insert(QStringLiteral("Language"), QStringLiteral("en_us"));
+            else if (language.contains(QLatin1String("zh_CN"), Qt::CaseInsensitive))
+                object.insert(QStringLiteral("Language"), QStringLiteral("zh_cn"));
+            else if (language.contains(QLatin1String("zh_TW"), Qt::CaseInsensitive))
+                object.insert(QStringLiteral("Language"), QStringLiteral("zh_tw"));
+        }
+        if (!object.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    }
+    m_process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    m_process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    m_process.setProgram(program);
+    m_process.setArguments({});
+    m_process.start();
+}
+
+void kiln_amfclient_frame::onShowLoading(bool show)
+{
+    setLoadingWidget(ui->tabRenderCore);
+    m_loadingWidget->setVisible(show);
+}
+
+void kiln_amfclient_frame::setLoadingWidget(QWidget* widget)
+{
+    if (!m_loadingWidget)
+        return;
+    m_loadingWidget->setGeometry(widget->x(), widget->y(), widget->width(), widget->height());
+    m_loadingWidget->raise();
+}
+
+bool kiln_amfclient_frame::event(QEvent* e)
+{
+    // The native shadow of the frameless window is a Windows frame feature; other platforms draw none.
+    return QWidget::event(e);
+}
+
+bool kiln_amfclient_frame::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove) &&
+        m_titleWidgets.contains(qobject_cast<QWidget*>(watched)))
+        return true;
+    if (watched == this && e->type() == QEvent::Resize)
+        resizeScrollAnnounce();
+    if (e->type() == QEvent::WindowActivate)
+        Q_EMIT sigActiveStateChange();
+    return QWidget::eventFilter(watched, e);
+}
+
+void kiln_amfclient_frame::mousePressEvent(QMouseEvent* /*e*/)
+{
+}
+
+void kiln_amfclient_frame::mouseMoveEvent(QMouseEvent* /*e*/)
+{
+}
+
+void kiln_amfclient_frame::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && QRect(QPoint(0, 0), ui->gbxTitle->size()).contains(e->pos()))
+        onShowMaximizedOrNormal();
+}
+
+void kiln_amfclient_frame::resizeEvent(QResizeEvent* e)
+{
+    setLoadingWidget(ui->gbxTab);
+    QWidget::resizeEvent(e);
+}
+
+void kiln_amfclient_frame::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        if (ui->tabWidget->currentIndex() != 0)
+            ui->tabWidget->setCurrentIndex(0);
+        e->acceptProposedAction();
+    } else {
+        e->ignore();
+    }
+}
+
+void kiln_amfclient_frame::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (e->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void kiln_amfclient_frame::changeEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::LanguageChange:
+        ui->retranslateUi(this);
+        m_infoBarUi->retranslateUi(m_infoBar);
+        ui->btnName->setText(m_loginInfo.UserName);
+        setInfoBarMode(isEnglish());
+        m_infoBarUi->lblVersionVal->setText(setting("kiln.appversion/appversion"));
+        m_scrollText->setContents(getAnnounceContent());
+        m_scrollText->refreshText();
+        setWindowTitle(tr("kiln_amfclient_title"));
+        break;
+    case QEvent::WindowTitleChange: {
+        const QString title = tr("kiln_amfclient_title");
+        if (windowTitle() != title)
+            setWindowTitle(title);
+        break;
+    }
+    case QEvent::WindowStateChange:
+        if (isMinimized())
+            QTimer::singleShot(0, this, &QWidget::hide);
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
+}

@@ -1,0 +1,62 @@
+#include "SingleApplication.h"
+
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const int kConnectTimeoutMs = 500;
+const int kReadTimeoutMs = 1000;
+const char kMainWindowTitle[] = "Skyvane Render Farm";
+
+} // namespace
+
+SingleApplication::SingleApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    m_serverName = QFileInfo(applicationFilePath()).fileName() + QLatin1Char('-') + QString::number(getuid());
+
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName, QIODevice::ReadWrite);
+    if (socket.waitForConnected(kConnectTimeoutMs)) {
+        std::fprintf(stderr, "%s already running.\n", m_serverName.toUtf8().constData());
+        m_alreadyRunning = true;
+        return;
+    }
+
+    m_localServer = new QLocalServer(this);
+    // Only this user may connect.
+    m_localServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_localServer, &QLocalServer::newConnection, this, &SingleApplication::_newLocalConnection);
+    if (!m_localServer->listen(m_serverName) && m_localServer->serverError() == QAbstractSocket::AddressInUseError) {
+        // A name left behind by an instance that did not end cleanly: nobody answered on it above.
+        QLocalServer::removeServer(m_serverName);
+        m_localServer->listen(m_serverName);
+    }
+}
+
+SingleApplication::~SingleApplication() = default;
+
+void SingleApplication::_newLocalConnection()
+{
+    QLocalSocket* socket = m_localServer->nextPendingConnection();
+    if (!socket)
+        return;
+    socket->waitForReadyRead(kReadTimeoutMs);
+    delete socket;
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->windowTitle() == QLatin1String(kMainWindowTitle)) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+            break;
+        }
+    }
+    Q_EMIT raised();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+class QLocalServer;
+
+/**
+ * The main program's application object, which is also its single-instance guard. The guard's local server is
+ * named after the executable and the user, so two users' instances never meet. A second instance connects to it,
+ * says nothing, reports itself as already running and ends; the first then brings its main window (the top-level
+ * window titled "Skyvane Render Farm") to the front.
+ */
+class SingleApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    SingleApplication(int& argc, char** argv);
+    ~SingleApplication() override;
+
+    bool isAlreadyRunning() const { return m_alreadyRunning; }
+    /// The local server's name: "<executable name>-<user id>".
+    QString serverName() const { return m_serverName; }
+
+Q_SIGNALS:
+    /// A second instance was started; the main window has been raised when there is one.
+    void raised();
+
+private Q_SLOTS:
+    void _newLocalConnection();
+
+private:
+    QString m_serverName;
+    bool m_alreadyRunning = false;
+    QLocalServer* m_localServer = nullptr;
+};

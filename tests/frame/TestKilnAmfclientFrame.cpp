@@ -1,0 +1,450 @@
+// The main window on the offscreen platform against the stand-in service: it opens after a log-in with its forms
+// and menus, switches language and skin, asks for the portal key and announcements, and ends with the exit codes
+// the main program acts on.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTranslator>
+#include <QSettings>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "LocalFarm.h"
+#include "PushServer.h"
+#include "MessageBoxCapture.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "UrlOpenerCapture.h"
+#include "KILN_ScrollText.h"
+#include "kiln_amfclient_frame.h"
+#include "kiln_balance_widget.h"
+#include "kiln_frame_tabwidget.h"
+#include "kiln_db.h"
+#include "kiln_http.h"
+#include "kiln_language.h"
+#include "kiln_logger.h"
+#include "kiln_testmain.h"
+#include "kiln_tray.h"
+#include "kiln_types.h"
+
+namespace {
+
+QList<QAction*> allActions(QMenu* menu)
+{
+    QList<QAction*> result;
+    for (QAction* action : menu->actions()) {
+        result << action;
+        if (action->menu())
+            result << allActions(action->menu());
+    }
+    return result;
+}
+
+/// Runs @p inspect on the next popup menu that opens, then closes it.
+void onNextMenu(std::function<void(QMenu*)> inspect)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, inspect] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(menu);
+        menu->close();
+    });
+    timer->start();
+}
+
+QAction* findAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : allActions(menu)) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestKilnAmfclientFrame final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensAfterLoginWithItsForms();
+    void asksThePortalKeyAndAnnouncements();
+    void mainMenuHasItsEntries();
+    void switchesLanguage();
+    void switchesSkin();
+    void declinedQuestionsChangeNothing_data();
+    void declinedQuestionsChangeNothing();
+    void confirmedLogoutEndsWithZero();
+    void lostConnectionEndsWithThree();
+    void secondLostConnectionDoesNotReenter();
+    void opensOnlySafeFolders_data();
+    void opensOnlySafeFolders();
+
+private:
+    kiln_general_types::AuthSet::LoginInfo m_login;
+    QTranslator m_startTranslator;
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<localfarm::LocalFarm> m_farm;
+    std::unique_ptr<kiln_http> m_http;
+    std::unique_ptr<kiln_logger> m_logger;
+    std::unique_ptr<kiln_tray> m_tray;
+    std::unique_ptr<kiln_db> m_db;
+    std::unique_ptr<kiln_amfclient_frame> m_window;
+};
+
+void TestKilnAmfclientFrame::initTestCase()
+{
+    m_app = std::make_unique<TestAppFolder>();
+    QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
+    // A second skin to switch to: the default one under another name.
+    QVERIFY(QFile::copy(m_app->filePath("skin/default.skin"), m_app->filePath("skin/blue.skin")));
+    QFile corrupt(m_app->filePath("skin/broken.skin"));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("not a resource file");
+    corrupt.close();
+    const QStringList templates = QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"});
+    QVERIFY(!templates.isEmpty());
+    for (const QString& name : templates)
+        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, m_app->filePath("data/" + name)));
+
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    QVERIFY(m_farm->start());
+    const QString ini = m_app->iniFile();
+    kiln_types::setValue("kiln.web/server", m_farm->baseUrl(), ini);
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue("kiln.skin/skin", QStringList({"default", "blue", "broken"}));
+    }
+    // The translation in force, as the login library installs it at start.
+    QVERIFY(kiln_language::load(&m_startTranslator, "kiln_amberfield_client_en_US.qm"));
+    QCoreApplication::installTranslator(&m_startTranslator);
+
+    m_http = std::make_unique<kiln_http>();
+    m_http->setDispatchInterval(20);
+    m_logger = std::make_unique<kiln_logger>(m_app->filePath("amf4_log.conf"));
+    m_tray = std::make_unique<kiln_tray>(QIcon());
+
+    // The log-in, as the login dialog makes it: the token from the service, the region from its server list.
+    QSignalSpy loginSpy(m_http.get(), &kiln_http::sigLoginRep);
+    bool added = false;
+    kiln_httpparam login;
+    login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm->baseUrl(), QVariant());
+    m_http->httpRequest(login, added);
+    QVERIFY(loginSpy.wait(5000));
+    const QJsonObject data = loginSpy.first().at(1).value<QJsonDocument>().object().value("data").toObject();
+    m_login.UserName = data.value("username").toString();
+    m_login.Token = data.value("token").toString();
+    m_login.Password = localfarm::LocalFarm::demoPassword();
+    m_login.ClientId = "client-1";
+    m_login.server.ServerName = "Local";
+    m_login.server.ServerId = "1";
+    m_login.server.ServerUrl = m_farm->baseUrl();
+    m_login.server.WebsocketServer = m_farm->push().url();
+    m_login.server.NetworkOperator = R"({"aspera":0,"ftp":1,"tarn":1})";
+    QVERIFY(!m_login.Token.isEmpty());
+    m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId, m_login.server.ServerUrl);
+}
+
+void TestKilnAmfclientFrame::init()
+{
+    kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
+    kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
+    m_db = std::make_unique<kiln_db>();
+    m_db->SlotSetCurrentUser(m_login);
+    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_login, m_logger.get(), m_tray.get(),
+                                                      QStringList());
+    m_window->setQuestionCountdownInterval(10);
+    m_window->resize(1150, 700);
+    m_window->onChangedSkin("default");
+    m_window->onInitWizard();
+    m_window->show();
+    m_window->initialAnnounce();
+}
+
+void TestKilnAmfclientFrame::cleanup()
+{
+    m_window.reset();
+    m_db.reset();
+    m_farm->http().setFault("/api/web/v1/user/info", localfarm::HttpServer::Fault::None);
+}
+
+void TestKilnAmfclientFrame::opensAfterLoginWithItsForms()
+{
+    QCOMPARE(m_window->objectName(), QString("MainWindow"));
+    QCOMPARE(m_window->size(), QSize(1150, 700));
+    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_QUIT);
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    QVERIFY(tabs);
+    QVERIFY(qobject_cast<kiln_frame_tabwidget*>(tabs));
+    QCOMPARE(tabs->count(), 4);
+    QStringList pages;
+    for (int i = 0; i < tabs->count(); ++i)
+        pages << tabs->widget(i)->objectName();
+    QCOMPARE(pages, QStringList({"tabSceneAnalysis", "tabUpload", "tabRenderCore", "tabDownload"}));
+    QCOMPARE(m_window->findChild<QPushButton*>("btnName")->text(), QString("demo"));
+    QCOMPARE(m_window->findChild<QLabel*>("labelOrvo")->text(), QString("[Local]"));
+    QCOMPARE(m_window->findChild<QLabel*>("lblVersionVal")->text(), QString("4.0.0"));
+    // English mode of the info bar: the hot line with its country prefix, the Skype contact.
+    QVERIFY(m_window->findChild<QLabel*>("lblHotlineVal")->text().startsWith(" 86 "));
+    QCOMPARE(m_window->findChild<QPushButton*>("lblQQVal")->text(), QString("skype"));
+    QCOMPARE(m_window->generalSet().userInfo.UserName, QString("demo"));
+    QCOMPARE(m_window->generalSet().countperpage, 10);
+    QVERIFY(m_window->generalSet().scriptTempPath.endsWith("/script/temp"));
+    QVERIFY(!m_window->styleSheet().isEmpty());
+    QTRY_COMPARE(m_window->windowTitle(), QString("Skyvane Render Farm"));
+
+    // The balance pop-up: the arrow shows and hides it.
+    auto* balance = m_window->findChild<kiln_balance_widget*>();
+    QVERIFY(balance);
+    QVERIFY(!balance->isVisible());
+    auto* arrow = m_window->findChild<QPushButton*>("btnBalanceDown");
+    QMetaObject::invokeMethod(arrow, "clicked", Q_ARG(bool, false));
+    QVERIFY(balance->isVisible());
+    QMetaObject::invokeMethod(arrow, "clicked", Q_ARG(bool, false));
+    QVERIFY(!balance->isVisible());
+}
+
+void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
+{
+    // The early key opens nothing; the announcements show their strip; the secret and error codes are asked once.
+    UrlOpenerCapture urls;
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), 5000);
+    QVERIFY(urls.opened().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("widget")->isVisible(), 5000);
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    QVERIFY(ticker);
+    QVERIFY(ticker->isVisible());
+    QCOMPARE(m_window->getAnnounceContent().size(), 2);
+    QCOMPARE(m_window->getAnnounceContent().first().toMap().value("content").toString(),
+             QString("The local farm is running."));
+    QTRY_VERIFY(m_farm->http().requestCount("/api/web/v1/server/error_codes") >= 1);
+    QTRY_VERIFY(m_farm->http().requestCount("/api/web/v1/server/transmission_secret") >= 1);
+    // The password travels only to the service: a click on recharge opens the portal with the key, not it.
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(urls.opened().size(), 1, 5000);
+    const QUrl opened = urls.opened().first();
+    QCOMPARE(opened.path(), QString("/amberfield/api/user/redirect"));
+    const QUrlQuery query(opened);
+    QCOMPARE(query.queryItems().at(0).first, QString("key"));
+    QCOMPARE(query.queryItemValue("key"), m_window->authKey());
+    QCOMPARE(query.queryItemValue("username"), QString("demo"));
+    QVERIFY(!opened.toString().contains(localfarm::LocalFarm::demoPassword()));
+    const QStringList logFiles = QDir(m_app->filePath("log")).entryList({"*.log"});
+    for (const QString& name : logFiles) {
+        QFile file(m_app->filePath("log/" + name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(!file.readAll().contains(localfarm::LocalFarm::demoPassword().toUtf8()), qPrintable(name));
+    }
+}
+
+void TestKilnAmfclientFrame::mainMenuHasItsEntries()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList texts;
+        onNextMenu([&texts](QMenu* menu) {
+            for (QAction* action : allActions(menu)) {
+                if (!action->isSeparator())
+                    texts << action->text();
+            }
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+        QCOMPARE(texts, QStringList({"Language(&L)", "中文(简)", "English", "中文(繁)", "Skin(&S)", "default", "Blue",
+                                     "broken", "Help(&H)", "Updates(&U)", "Update client", "Update plug-ins",
+                                     "Update notes", "About", "Log out", "Quit"}));
+    }
+}
+
+void TestKilnAmfclientFrame::switchesLanguage()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->getAnnounceContent().isEmpty(), 5000);
+    QSignalSpy changed(m_window.get(), &kiln_amfclient_frame::sigChangeLanguage);
+    auto* balance = m_window->findChild<QPushButton*>("btnBalance");
+    onNextMenu([](QMenu* menu) { findAction(menu, "中文(简)")->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(kiln_types::getValue("kiln.general/language", m_app->iniFile()), QString("kiln_amberfield_client_zh_CN.qm"));
+    QTRY_COMPARE(balance->text(), QString("余额"));
+    QCOMPARE(m_window->findChild<QLabel*>("lblHotlineVal")->text(), QString("400-000-0000"));
+    QCOMPARE(m_window->findChild<QPushButton*>("lblQQVal")->text(), QString("800000000"));
+    QCOMPARE(m_window->windowTitle(), QString("Skyvane Render Farm"));
+    // The announcements of the new language come from the last reply, without a new request.
+    QCOMPARE(m_window->getAnnounceContent().first().toMap().value("content").toString(), QString("本地农场已启动。"));
+
+    // Exactly one contact link stays connected: one click opens one page.
+    UrlOpenerCapture urls;
+    QTest::mouseClick(m_window->findChild<QPushButton*>("lblQQVal"), Qt::LeftButton);
+    QCOMPARE(urls.opened().size(), 1);
+    QCOMPARE(QUrlQuery(urls.opened().first()).queryItemValue("uin"), QString("800000000"));
+
+    onNextMenu([](QMenu* menu) {
+        QVERIFY(findAction(menu, "中文(简)")->isChecked());
+        findAction(menu, "English")->trigger();
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(changed.count(), 2);
+    QTRY_COMPARE(balance->text(), QString("Balance"));
+    QTest::mouseClick(m_window->findChild<QPushButton*>("lblQQVal"), Qt::LeftButton);
+    QCOMPARE(urls.opened().size(), 2);
+    QCOMPARE(urls.opened().last().host(), QString("join.skype.com"));
+}
+
+void TestKilnAmfclientFrame::switchesSkin()
+{
+    QSignalSpy skinned(m_window.get(), &kiln_amfclient_frame::sigChangedSkin);
+    const QString sheet = m_window->styleSheet();
+    // The skin in force: nothing happens.
+    onNextMenu([](QMenu* menu) { findAction(menu, "default")->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(skinned.count(), 0);
+    // A skin whose file cannot be registered changes nothing.
+    onNextMenu([](QMenu* menu) { findAction(menu, "broken")->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(skinned.count(), 0);
+    QCOMPARE(kiln_types::getValue("kiln.skin/current", m_app->iniFile()), QString("default"));
+    // Another skin: registered, stored, applied and announced.
+    onNextMenu([](QMenu* menu) { findAction(menu, "Blue")->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(skinned.count(), 1);
+    QCOMPARE(kiln_types::getValue("kiln.skin/current", m_app->iniFile()), QString("blue"));
+    QCOMPARE(m_window->styleSheet(), sheet);
+}
+
+void TestKilnAmfclientFrame::declinedQuestionsChangeNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addRow("quit") << "onClose";
+    QTest::addRow("log out") << "onLogout";
+}
+
+void TestKilnAmfclientFrame::declinedQuestionsChangeNothing()
+{
+    QFETCH(QString, slot);
+    MessageBoxCapture boxes("btn_cancel");
+    QSignalSpy logout(m_window.get(), &kiln_amfclient_frame::sigLogout);
+    QSignalSpy exit(m_window.get(), &kiln_amfclient_frame::sigExit);
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_QUIT);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(logout.count(), 0);
+    // A later close by the system reports quit, whatever was declined before.
+    m_window->close();
+    QCOMPARE(exit.count(), 1);
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_QUIT);
+}
+
+void TestKilnAmfclientFrame::confirmedLogoutEndsWithZero()
+{
+    MessageBoxCapture boxes("btn_ok");
+    QStringList order;
+    connect(m_window.get(), &kiln_amfclient_frame::sigResetAutoLoginState, this, [&order](int state) {
+        order << QString("reset %1").arg(state);
+    });
+    connect(m_window.get(), &kiln_amfclient_frame::sigLogout, this, [&order] { order << "logout"; });
+    onNextMenu([](QMenu* menu) { findAction(menu, "Log out")->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text, QString("Are you sure you want to log out?"));
+    QCOMPARE(order, QStringList({"reset 0", "logout"}));
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_LOGOUT);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestKilnAmfclientFrame::lostConnectionEndsWithThree()
+{
+    // Nobody answers: the countdown confirms. The service closes every connection of one route until the engine
+    // counts the connection as lost.
+    MessageBoxCapture boxes{QString()};
+    m_window->setLostConnectionCountdown(3);
+    QSignalSpy logout(m_window.get(), &kiln_amfclient_frame::sigLogout);
+    m_farm->http().setFault("/api/web/v1/user/info", localfarm::HttpServer::Fault::CloseWithoutReply);
+    for (int i = 0; i < 11; ++i) {
+        bool added = false;
+        kiln_httpparam request;
+        request.getUserInfo(QVariant(i));
+        m_http->httpRequest(request, added);
+    }
+    QVERIFY(logout.wait(20000));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text, QString("Lost connection with the server, please restart the render farm client!"));
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_CONNECTION_LOST);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestKilnAmfclientFrame::secondLostConnectionDoesNotReenter()
+{
+    // While the question is open a second signal arrives; the first question's own box is answered "Log out".
+    MessageBoxCapture boxes{QString()};
+    m_window->setLostConnectionCountdown(2);
+    QSignalSpy logout(m_window.get(), &kiln_amfclient_frame::sigLogout);
+    QTimer::singleShot(5, m_http.get(), &kiln_http::sigHttpError);
+    Q_EMIT m_http->sigHttpError();
+    QCOMPARE(logout.count(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_CONNECTION_LOST);
+
+    // A question asked after it has no leftover countdown or "Log out" label.
+    MessageBoxCapture later("btn_cancel");
+    m_window->onClose();
+    QCOMPARE(later.count(), 1);
+    QVERIFY(later.shown().first().visibleButtons.contains("btn_cancel"));
+}
+
+void TestKilnAmfclientFrame::opensOnlySafeFolders_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("subFolder");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("sub-folder") << "/dl" << "/frames/a" << "/dl/frames/a";
+    QTest::addRow("no leading slash") << "/dl" << "frames" << "/dl/frames";
+    QTest::addRow("no sub-folder") << "/dl" << "" << "/dl";
+    QTest::addRow("parent part") << "/dl" << "/frames/../../x" << "";
+    QTest::addRow("absolute part") << "/dl" << "//etc" << "";
+    QTest::addRow("drive") << "/dl" << "/D:/out" << "";
+    QTest::addRow("no base folder") << "" << "/frames" << "";
+}
+
+void TestKilnAmfclientFrame::opensOnlySafeFolders()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, subFolder);
+    QFETCH(QString, expected);
+    QCOMPARE(QDir::cleanPath(kiln_amfclient_frame::resultFolder(base, subFolder)), QDir::cleanPath(expected));
+
+    // A given folder is created and opened as a local-file URL; without a base folder nothing opens.
+    QTemporaryDir downloads;
+    UrlOpenerCapture urls;
+    m_window->OnOpenDir("p1", subFolder, QString());
+    QVERIFY(urls.opened().isEmpty());
+    m_window->OnOpenDir("p1", QString(), downloads.path() + "/given \"x\"");
+    QCOMPARE(urls.opened().size(), 1);
+    QCOMPARE(urls.opened().first(), QUrl::fromLocalFile(downloads.path() + "/given \"x\""));
+    QVERIFY(QDir(downloads.path() + "/given \"x\"").exists());
+}
+
+KILN_TEST_MAIN(TestKilnAmfclientFrame)
+
+#include "TestKilnAmfclientFrame.moc"

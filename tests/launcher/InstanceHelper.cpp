@@ -1,0 +1,34 @@
+// A main program reduced to its entry: the single-instance guard, the crash handlers and a window titled like the
+// main window. "--crash" crashes once the handlers are installed.
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <csignal>
+
+#include "SingleApplication.h"
+#include "kiln_crashhandler.h"
+
+int main(int argc, char* argv[])
+{
+    SingleApplication app(argc, argv);
+    if (app.isAlreadyRunning())
+        return 0;
+    kiln_crashhandler::install(qEnvironmentVariable("KILN_APPLICATION_DIR"));
+    if (app.arguments().contains(QStringLiteral("--crash"))) {
+        std::raise(SIGSEGV);
+        return 3;
+    }
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Skyvane Render Farm"));
+    window.show();
+    QObject::connect(&app, &SingleApplication::raised, &app, [&window] {
+        std::printf("raised %s\n", window.isVisible() ? "visible" : "hidden");
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}

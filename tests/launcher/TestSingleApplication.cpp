@@ -1,0 +1,83 @@
+// The main program's entry as real processes: a second instance ends with 0 and raises the first; a stale guard
+// name does not stop a new start; a crash leaves a text report and starts the message-box program.
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include "TestAppFolder.h"
+#include "kiln_testmain.h"
+
+class TestSingleApplication final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondInstanceEndsAndRaisesTheFirst();
+    void crashWritesATextReport();
+
+private:
+    static QString helper() { return QCoreApplication::applicationDirPath() + "/test_launcher_instance_helper"; }
+};
+
+void TestSingleApplication::secondInstanceEndsAndRaisesTheFirst()
+{
+    TestAppFolder app;
+    QProcess first;
+    first.setProcessEnvironment(app.environment());
+    first.start(helper(), QStringList());
+    QVERIFY(first.waitForStarted(5000));
+    QByteArray firstOutput;
+    QTRY_VERIFY2_WITH_TIMEOUT((firstOutput += first.readAllStandardOutput()).contains("ready"),
+                              first.readAllStandardError().constData(), 10000);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.setProcessEnvironment(app.environment());
+    second.start(helper(), {"scene.max"});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(second.readAllStandardError().contains("test_launcher_instance_helper-"), "the already-running line");
+
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY((firstOutput + first.readAllStandardOutput()).contains("raised visible"));
+}
+
+void TestSingleApplication::crashWritesATextReport()
+{
+    TestAppFolder app;
+    QVERIFY(QDir(app.path()).mkpath("log"));
+    // The message-box program: a stand-in script that records its arguments.
+    const QString marker = app.filePath("messagebox.txt");
+    QFile script(app.filePath("kiln_messagebox_app"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    QProcess crasher;
+    QProcessEnvironment environment = app.environment();
+    environment.insert("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0");
+    crasher.setProcessEnvironment(environment);
+    crasher.start(helper(), {"--crash"});
+    QVERIFY(crasher.waitForFinished(10000));
+    QCOMPARE(crasher.exitStatus(), QProcess::CrashExit);
+
+    QFile report(app.filePath("log/crash.dmp"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    QVERIFY2(text.startsWith("signal: 11"), text.constData());
+    QVERIFY(text.contains("thread: "));
+    QVERIFY(text.contains("backtrace:\n"));
+    const auto shown = [&marker] {
+        QFile file(marker);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QByteArray("amber field is crashed!|app crash"), 5000);
+}
+
+KILN_TEST_GUILESS_MAIN(TestSingleApplication)
+
+#include "TestSingleApplication.moc"
