@@ -9,6 +9,8 @@
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 
+Q_DECLARE_METATYPE(QList<kiln_clientid::Interface>)
+
 /// Reaches the record's encoding, which only the sender may use in the product.
 struct kiln_httpparam_testaccess
 {
@@ -449,7 +451,6 @@ void TestHttpParam::gecosParsing()
     QCOMPARE(kiln_account::fullNameFromGecos(gecos), name);
 }
 
-Q_DECLARE_METATYPE(QList<kiln_clientid::Interface>)
 
 KILN_TEST_GUILESS_MAIN(TestHttpParam)
 #include "TestHttpParam.moc"
