@@ -26,19 +26,24 @@ int main(int argc, char* argv[])
         if (i % 5000 == 4999)
             body = QJsonDocument(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"jobs", jobs}}}}).toJson(QJsonDocument::Compact);
     }
+    // Best of several interleaved rounds after a warm-up of each, so neither side pays for cold caches alone.
     const int rounds = 5;
-    QElapsedTimer timer;
-    timer.start();
     int sink = 0;
-    for (int i = 0; i < rounds; ++i)
-        sink += QJsonDocument::fromJson(body).object().size();
-    const double raw = timer.nsecsElapsed() / 1e6 / rounds;
-    timer.restart();
+    QString warmLog;
+    sink += QJsonDocument::fromJson(body).object().size();
+    sink += kiln_httpreqrep::replyDocument(1001, body, &warmLog).object().size();
+    double raw = 1e12;
+    double engine = 1e12;
+    QElapsedTimer timer;
     for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        sink += QJsonDocument::fromJson(body).object().size();
+        raw = qMin(raw, timer.nsecsElapsed() / 1e6);
+        timer.start();
         QString log;
         sink += kiln_httpreqrep::replyDocument(1001, body, &log).object().size() + log.size() % 2;
+        engine = qMin(engine, timer.nsecsElapsed() / 1e6);
     }
-    const double engine = timer.nsecsElapsed() / 1e6 / rounds;
     std::printf("reply handling, %.1f MB job list: engine %.1f ms, QJsonDocument::fromJson %.1f ms, ratio %.2f "
                 "(goal <= 2.00) [%d]\n",
                 body.size() / 1048576.0, engine, raw, engine / raw, sink % 2);
