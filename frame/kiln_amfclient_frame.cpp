@@ -25,6 +25,7 @@
 
 #include "KILNWebsocket.h"
 #include "KILN_ScrollText.h"
+#include "kiln_auth.h"
 #include "kiln_balance_widget.h"
 #include "kiln_frame_tabwidget.h"
 #include "kiln_frame_titlebar.h"
@@ -61,14 +62,10 @@ QString setting(const char* key)
     return kiln_types::getValue(QString::fromLatin1(key), iniFile());
 }
 
-/// The translator the window installed last; replaced on every language change.
-QTranslator* g_translator = nullptr;
-
 } // namespace
 
-kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
-                                           const kiln_general_types::AuthSet::LoginInfo& loginInfo,
-                                           kiln_logger* logger, kiln_tray* tray, QStringList inputFiles,
+kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_auth* auth, kiln_logger* logger,
+                                           kiln_tray* tray, QStringList inputFiles,
                                            QWidget* /*parent: the window is always top-level*/)
     : QWidget(nullptr)
     , ui(std::make_unique<Ui::MainWindow>())
@@ -77,7 +74,8 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
     , m_tray(tray)
     , m_http(http)
     , m_db(db)
-    , m_loginInfo(loginInfo)
+    , m_auth(auth)
+    , m_loginInfo(auth->getLoginInfo())
 {
     ui->setupUi(this);
     if (layout())
@@ -181,8 +179,11 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db,
     const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
     Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
 
-    // Place of the login dialog's rows (sigLogin to the render core and the settings, sigLogout to onLogout,
-    // sigResetAutoLoginState to the dialog) and of the re-emitted sigLogin once the pages are wired.
+    // The login dialog's rows. Place of its sigLogin to the render core and to the settings, and of the
+    // re-emitted sigLogin that hands them the current user once they exist.
+    connect(m_auth, SIGNAL(sigLogout()), this, SLOT(onLogout()));
+    // A confirmed log-out or lost connection switches the automatic log-in off in the dialog.
+    connect(this, SIGNAL(sigResetAutoLoginState(int)), m_auth, SLOT(slotShutdownAutoLoginStateChanged(int)));
     ui->btnName->setText(m_loginInfo.UserName);
     // Place of the pages in the tabs' layouts.
     m_loadingWidget = new kiln_loadingWgt(ui->tabRenderCore);
@@ -319,7 +320,7 @@ void kiln_amfclient_frame::connectTitleBar()
 
 bool kiln_amfclient_frame::isEnglish()
 {
-    return kiln_language::currentFile().contains(QLatin1String("en_US"), Qt::CaseInsensitive);
+    return kiln_auth::getCurrentLanguage().contains(QLatin1String("en_US"), Qt::CaseInsensitive);
 }
 
 void kiln_amfclient_frame::initInfoBar()
@@ -531,7 +532,8 @@ bool kiln_amfclient_frame::NeedRemindUserToInstallMAXPlugin()
 void kiln_amfclient_frame::onShowMenu()
 {
     QMenu menu(this);
-    const QString currentLanguage = g_translator ? g_translator->property("language").toString() : QString();
+    QTranslator* translator = m_auth->getTanslator();
+    const QString currentLanguage = translator ? translator->property("language").toString() : QString();
 
     QMenu* languageMenu = menu.addMenu(tr("language(&L)"));
     const QList<QPair<QString, QString>> languages = {
@@ -577,28 +579,8 @@ void kiln_amfclient_frame::onShowMenu()
 void kiln_amfclient_frame::onLanguageChosen(const QString& file)
 {
     setInfoBarMode(file == kiln_language::englishFile());
-    installLanguage(file);
+    kiln_auth::setLanguage(file);
     Q_EMIT sigChangeLanguage();
-}
-
-void kiln_amfclient_frame::installLanguage(const QString& file)
-{
-    // Place of the login library's setLanguage, which owns the one translator of the process once it exists.
-    auto* translator = new QTranslator(qApp);
-    if (!kiln_language::load(translator, file)) {
-        qDebug().noquote() << QStringLiteral("load %1 failed").arg(file);
-        delete translator;
-        return;
-    }
-    if (g_translator) {
-        QCoreApplication::removeTranslator(g_translator);
-        delete g_translator;
-    }
-    g_translator = translator;
-    translator->setProperty("language", file);
-    QCoreApplication::installTranslator(translator);
-    qApp->setProperty("language", file);
-    kiln_types::setValue(QStringLiteral("kiln.general/language"), file, iniFile());
 }
 
 void kiln_amfclient_frame::onSkinChosen(const QString& skin, const QString& current)

@@ -66,11 +66,11 @@ public:
 
     /**
      * Builds the window (hidden) and the components of the client, registers their loggers and hands the scene
-     * files of @p inputFiles to the scene page. The log-in in force is @p loginInfo. @p parent is ignored: the
-     * window is always a top-level window.
+     * files of @p inputFiles to the scene page. The log-in in force is the one @p auth holds; the login object
+     * also owns the interface language. @p parent is ignored: the window is always a top-level window.
      */
-    kiln_amfclient_frame(kiln_http* http, kiln_db* db, const kiln_general_types::AuthSet::LoginInfo& loginInfo,
-                         kiln_logger* logger, kiln_tray* tray, QStringList inputFiles, QWidget* parent = nullptr);
+    kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_auth* auth, kiln_logger* logger, kiln_tray* tray,
+                         QStringList inputFiles, QWidget* parent = nullptr);
     ~kiln_amfclient_frame() override;
 
     E_CODE exitCode() const { return m_exitCode; }
@@ -203,8 +203,6 @@ private:
     void openHelp();
     void openQQ();
     void openSkype();
-    /// Installs the translation @p file for the whole application and stores it as the language in force.
-    void installLanguage(const QString& file);
     static bool isEnglish();
 
     const std::unique_ptr<Ui::MainWindow> ui;
@@ -219,6 +217,7 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;
+    kiln_auth* m_auth = nullptr;
     kiln_general_types::AuthSet::LoginInfo m_loginInfo;
     E_CODE m_exitCode = E_QUIT;
     QTimer m_userInfoTimer;

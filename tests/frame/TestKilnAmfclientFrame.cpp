@@ -29,6 +29,7 @@
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
 #include "kiln_frame_tabwidget.h"
+#include "kiln_auth.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void declinedQuestionsChangeNothing_data();
     void declinedQuestionsChangeNothing();
     void confirmedLogoutEndsWithZero();
+    void loginObjectsLogoutAsksTheQuestion();
     void lostConnectionEndsWithThree();
     void secondLostConnectionDoesNotReenter();
     void opensOnlySafeFolders_data();
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<kiln_logger> m_logger;
     std::unique_ptr<kiln_tray> m_tray;
     std::unique_ptr<kiln_db> m_db;
+    std::unique_ptr<kiln_auth> m_auth;
     std::unique_ptr<kiln_amfclient_frame> m_window;
 };
 
@@ -170,9 +173,11 @@ void TestKilnAmfclientFrame::init()
     kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
     kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
     m_db = std::make_unique<kiln_db>();
-    m_db->SlotSetCurrentUser(m_login);
-    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_login, m_logger.get(), m_tray.get(),
-                                                      QStringList());
+    // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
+    m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
+    m_auth->autoLogin(m_login);
+    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
+                                                      m_tray.get(), QStringList());
     m_window->setQuestionCountdownInterval(10);
     m_window->resize(1150, 700);
     m_window->onChangedSkin("default");
@@ -184,6 +189,7 @@ void TestKilnAmfclientFrame::init()
 void TestKilnAmfclientFrame::cleanup()
 {
     m_window.reset();
+    m_auth.reset();
     m_db.reset();
     m_farm->http().setFault("/api/web/v1/user/info", localfarm::HttpServer::Fault::None);
 }
@@ -369,6 +375,17 @@ void TestKilnAmfclientFrame::confirmedLogoutEndsWithZero()
     QCOMPARE(order, QStringList({"reset 0", "logout"}));
     QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_LOGOUT);
     QVERIFY(!m_window->isVisible());
+}
+
+void TestKilnAmfclientFrame::loginObjectsLogoutAsksTheQuestion()
+{
+    // The window's log-in is the login object's, and the object's log-out runs the window's.
+    QCOMPARE(m_window->findChild<QPushButton*>("btnName")->text(), m_login.UserName);
+    MessageBoxCapture boxes("btn_cancel");
+    QVERIFY(QMetaObject::invokeMethod(m_auth.get(), "sigLogout"));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text, QString("Are you sure you want to log out?"));
+    QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_QUIT);
 }
 
 void TestKilnAmfclientFrame::lostConnectionEndsWithThree()

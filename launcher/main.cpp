@@ -1,0 +1,56 @@
+// The main program: one start-up pass after another until the main window says the program ends.
+
+#include <QDebug>
+#include <QDir>
+#include <QTextCodec>
+#include <QThreadPool>
+
+#include <exception>
+
+#include "SingleApplication.h"
+#include "kiln_auth_types.h"
+#include "kiln_crashhandler.h"
+#include "kiln_launch.h"
+#include "kiln_paths.h"
+
+namespace {
+
+/// One pass; returns whether the next pass runs (false: another instance runs, the program ends with 0).
+bool runPass(int& argc, char** argv, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    SingleApplication app(argc, argv);
+    if (app.isAlreadyRunning())
+        return false;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QDir::setCurrent(kiln_paths::applicationDir());
+    // The handlers need the application folder, known once the application object exists; the crash texts are
+    // translated with the language of the previous pass.
+    kiln_crashhandler::install(kiln_paths::applicationDir());
+    QThreadPool::globalInstance()->setMaxThreadCount(100);
+    const QStringList inputFiles = app.arguments().mid(1);
+    kiln_launch launch;
+    launch.launch(keptLogin, inputFiles);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
+    int status = 1;
+    try {
+        while (runPass(argc, argv, keptLogin)) {
+        }
+        status = 0;
+    } catch (const std::exception& e) {
+        qDebug() << e.what();
+    } catch (const char* text) {
+        qDebug() << text;
+    } catch (...) {
+        qDebug() << "main exception!";
+    }
+    delete keptLogin;
+    return status;
+}

@@ -1,0 +1,265 @@
+// The start-up passes against the stand-in service: what each exit code of the main window leads to.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "LocalFarm.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "UpdateRoutes.h"
+#include "kiln_amfclient_frame.h"
+#include "kiln_auth.h"
+#include "kiln_launch.h"
+#include "kiln_paths.h"
+#include "kiln_splashscreen.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+#include "kiln_updateWidget.h"
+
+using LoginInfo = kiln_general_types::AuthSet::LoginInfo;
+
+namespace {
+
+/// What one pass saw and how it ended.
+struct PassResult
+{
+    bool loginDialogShown = false;
+    bool mainWindowShown = false;
+    QSize windowSize;
+    QStringList splashTexts;
+    bool ended = false; ///< launch() threw the program's end
+};
+
+} // namespace
+
+class TestLaunchPasses : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void exitCodeDecidesTheNextPass_data();
+    void exitCodeDecidesTheNextPass();
+    void restartLoopRunsLostConnectionLogoutAndRefusal();
+    void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
+
+private:
+    /// Runs one pass: logs in as the demo user when the dialog shows, then ends the window with @p exitCode
+    /// (1 by closing it, as the title bar's close does once confirmed), or runs @p onWindow instead.
+    PassResult runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow = {},
+                       std::function<void(kiln_auth*)> onDialog = {});
+
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<localfarm::LocalFarm> m_farm;
+};
+
+void TestLaunchPasses::initTestCase()
+{
+    m_app = std::make_unique<TestAppFolder>();
+    QVERIFY(TestSkin::installInto(m_app->path()));
+    for (const QString& name : QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"}))
+        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, m_app->filePath("data/" + name)));
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    QVERIFY(m_farm->start());
+    const QString ini = m_app->iniFile();
+    kiln_types::setValue("kiln.web/server", m_farm->baseUrl(), ini);
+    kiln_types::setValue("kiln.web/update", m_farm->baseUrl() + localfarm::UpdateRoutes::clientCheckPath(), ini);
+    kiln_types::setValue("kiln.web/update-info", m_farm->baseUrl() + localfarm::UpdateRoutes::notesPath(), ini);
+    kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", ini);
+    kiln_types::setValue("kiln.general/wizard", "0", ini);
+}
+
+void TestLaunchPasses::cleanup()
+{
+    m_farm->updates().clearReleases();
+    qApp->setProperty("k", QVariant());
+}
+
+PassResult TestLaunchPasses::runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow,
+                                     std::function<void(kiln_auth*)> onDialog)
+{
+    PassResult result;
+    kiln_launch launch;
+    launch.setDispatchInterval(10);
+    connect(&launch, &kiln_launch::sigLoginDialogShown, this, [&result, onDialog](kiln_auth* dialog) {
+        result.loginDialogShown = true;
+        if (onDialog) {
+            onDialog(dialog);
+            return;
+        }
+        auto* login = dialog->findChild<QPushButton*>("btn_login");
+        QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), 10000);
+        auto* user = dialog->findChild<QComboBox*>("cmb_username");
+        user->lineEdit()->selectAll();
+        QTest::keyClicks(user->lineEdit(), localfarm::LocalFarm::demoUser());
+        auto* password = dialog->findChild<QLineEdit*>("lne_password");
+        password->clear();
+        QTest::keyClicks(password, localfarm::LocalFarm::demoPassword());
+        QTest::mouseClick(login, Qt::LeftButton);
+    });
+    connect(&launch, &kiln_launch::sigMainWindowShown, this, [&result, exitCode, onWindow](kiln_amfclient_frame* w) {
+        result.mainWindowShown = true;
+        result.windowSize = w->size();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* splash = qobject_cast<kiln_splashscreen*>(top)) {
+                for (const SplashTextItem& item : splash->textItems())
+                    result.splashTexts << item.text;
+            }
+        }
+        if (onWindow) {
+            onWindow(w);
+            return;
+        }
+        // The window closed with this code: what its confirmed questions end in.
+        QTimer::singleShot(0, w, [w, exitCode] {
+            w->setExitCode(static_cast<kiln_amfclient_frame::E_CODE>(exitCode));
+            if (exitCode == kiln_amfclient_frame::E_QUIT)
+                w->close();
+            else
+                Q_EMIT w->sigLogout();
+        });
+    });
+    try {
+        launch.launch(kept, QStringList());
+    } catch (int code) {
+        result.ended = code == 1;
+    }
+    return result;
+}
+
+void TestLaunchPasses::exitCodeDecidesTheNextPass_data()
+{
+    QTest::addColumn<bool>("keptBefore");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("keptAfter");
+
+    QTest::addRow("quit after the dialog ends the program") << false << 1 << true << true << false;
+    QTest::addRow("log out drops the kept record") << true << 0 << false << false << false;
+    QTest::addRow("lost connection keeps the log-in") << false << 3 << true << false << true;
+    QTest::addRow("lost connection after an automatic log-in") << true << 3 << false << false << true;
+    QTest::addRow("update keeps what there was") << true << 2 << false << false << true;
+    QTest::addRow("update after the dialog") << false << 2 << true << false << false;
+}
+
+void TestLaunchPasses::exitCodeDecidesTheNextPass()
+{
+    QFETCH(bool, keptBefore);
+    QFETCH(int, exitCode);
+    QFETCH(bool, dialog);
+    QFETCH(bool, ended);
+    QFETCH(bool, keptAfter);
+
+    LoginInfo* kept = nullptr;
+    if (keptBefore) {
+        // A record as a log-in of an earlier pass left it.
+        LoginInfo* first = nullptr;
+        runPass(first, kiln_amfclient_frame::E_CONNECTION_LOST);
+        QVERIFY(first);
+        kept = first;
+        qApp->setProperty("k", QVariant());
+    }
+    const PassResult result = runPass(kept, exitCode);
+    QCOMPARE(result.loginDialogShown, dialog);
+    QVERIFY(result.mainWindowShown);
+    QCOMPARE(result.windowSize, QSize(1150, 700));
+    QCOMPARE(result.splashTexts.size(), 3);
+    QCOMPARE(result.splashTexts.first(), QString("Loading..."));
+    QCOMPARE(result.splashTexts.last(), QString("V4.0.0"));
+    QCOMPARE(result.ended, ended);
+    QCOMPARE(kept != nullptr, keptAfter);
+    if (kept) {
+        QCOMPARE(kept->UserName, localfarm::LocalFarm::demoUser());
+        QVERIFY(!kept->Token.isEmpty());
+    }
+    delete kept;
+}
+
+void TestLaunchPasses::restartLoopRunsLostConnectionLogoutAndRefusal()
+{
+    // As the restart loop runs them: 3, then an automatic log-in; 0, then the dialog again, which is refused.
+    LoginInfo* kept = nullptr;
+    QVERIFY(!runPass(kept, 3).ended);
+    QVERIFY(kept);
+    const QString token = kept->Token;
+    qApp->setProperty("k", QVariant());
+
+    PassResult second = runPass(kept, 3);
+    QVERIFY(!second.loginDialogShown);
+    QVERIFY(kept);
+    QCOMPARE(kept->Token, token);
+
+    PassResult third = runPass(kept, 0);
+    QVERIFY(!third.loginDialogShown);
+    QVERIFY(!kept);
+    qApp->setProperty("k", QVariant());
+
+    PassResult refused = runPass(kept, 1, {}, [](kiln_auth* dialog) {
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+    });
+    QVERIFY(refused.loginDialogShown);
+    QVERIFY(!refused.mainWindowShown);
+    QVERIFY(refused.ended);
+    QVERIFY(!kept);
+}
+
+void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
+{
+    LoginInfo* kept = nullptr;
+    localfarm::ClientRelease release;
+    release.version = "9.0.0";
+    release.url = m_farm->updates().servePackage("installer.run", "#!/bin/sh\n");
+    release.md5 = localfarm::UpdateRoutes::md5Hex("#!/bin/sh\n");
+    release.enNotes = "New things";
+    release.zhNotes = "新东西";
+    int windowCode = -1;
+    const PassResult first = runPass(kept, -1, [this, release, &windowCode](kiln_amfclient_frame* w) {
+        // The service offers a newer client only now; the menu's check finds it.
+        m_farm->updates().setClientRelease(release);
+        connect(w, &kiln_amfclient_frame::sigExit, w, [w, &windowCode] { windowCode = w->exitCode(); });
+        Q_EMIT w->sigCheckUpdate();
+    });
+    QVERIFY(first.mainWindowShown);
+    QVERIFY(!first.ended);
+    QCOMPARE(windowCode, int(kiln_amfclient_frame::E_UPDATE));
+
+    // The next pass shows the update dialog before anything else; declining it goes on to the log-in.
+    bool offered = false;
+    kiln_launch launch;
+    launch.setDispatchInterval(10);
+    connect(&launch, &kiln_launch::sigUpdateCheckStarted, this, [&offered](kiln_updateWidget* dialog) {
+        connect(dialog, &kiln_updateWidget::SigNeedUpdate, dialog, [dialog, &offered] {
+            offered = true;
+            QTimer::singleShot(0, dialog, &kiln_updateWidget::OnQuit);
+        });
+    });
+    bool dialogShown = false;
+    connect(&launch, &kiln_launch::sigLoginDialogShown, this, [&dialogShown](kiln_auth* dialog) {
+        dialogShown = true;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+    });
+    bool ended = false;
+    try {
+        launch.launch(kept, QStringList());
+    } catch (int code) {
+        ended = code == 1;
+    }
+    QVERIFY(offered);
+    QVERIFY(dialogShown);
+    QVERIFY(ended);
+}
+
+KILN_TEST_MAIN(TestLaunchPasses)
+#include "TestLaunchPasses.moc"

@@ -1,0 +1,84 @@
+// The main program itself as a real process: a skin that cannot be registered ends it with status 1; a second
+// start while it runs ends with 0 and leaves the first running.
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+
+class TestMainProgram final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingSkinEndsWithOne();
+    void secondStartEndsWithZero();
+
+private:
+    static QString program() { return TestAppFolder::buildAppDir() + "/kiln_render_farm"; }
+    /// An application folder whose service addresses lead nowhere: the update check fails at once.
+    static void prepare(TestAppFolder& app)
+    {
+        for (const char* key : {"kiln.web/server", "kiln.web/update", "kiln.web/update-info"})
+            kiln_types::setValue(QString::fromLatin1(key), "http://127.0.0.1:1", app.iniFile());
+    }
+};
+
+void TestMainProgram::missingSkinEndsWithOne()
+{
+    TestAppFolder app;
+    prepare(app);
+    QProcess client;
+    client.setProcessEnvironment(app.environment());
+    client.start(program(), QStringList());
+    QVERIFY(client.waitForFinished(20000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 1);
+    QVERIFY2(client.readAllStandardError().contains("resource exception"), "the start-up error's debug line");
+}
+
+void TestMainProgram::secondStartEndsWithZero()
+{
+    TestAppFolder app;
+    prepare(app);
+    QVERIFY(TestSkin::installInto(app.path()));
+    for (const QString& name : QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"}))
+        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, app.filePath("data/" + name)));
+
+    QProcess first;
+    first.setProcessEnvironment(app.environment());
+    first.start(program(), {"scene.max"});
+    QVERIFY(first.waitForStarted(5000));
+    // The first instance listens once its application object is built.
+    const QString guard = QStringLiteral("kiln_render_farm-%1").arg(getuid());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&guard] {
+            QLocalSocket probe;
+            probe.connectToServer(guard);
+            return probe.waitForConnected(200);
+        }(),
+        20000);
+
+    QProcess second;
+    second.setProcessEnvironment(app.environment());
+    second.start(program(), QStringList());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardError().contains((guard + " already running.").toUtf8()));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+}
+
+KILN_TEST_MAIN(TestMainProgram)
+#include "TestMainProgram.moc"
