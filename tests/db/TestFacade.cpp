@@ -391,10 +391,15 @@ private Q_SLOTS:
         m_db->SetLogger(17);
         QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
         m_db->SlotClearAnalysisData();
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log.first().at(0).toInt(), 17);
-        QCOMPARE(log.first().at(1).toInt(), 1);
-        QCOMPARE(log.first().at(2).toString(), QStringLiteral("clear analysis data"));
+        // The stores' own threads may log at any moment (a flush, an open finishing late): pick out our line.
+        QList<QList<QVariant>> clearLines;
+        for (const QList<QVariant>& line : log) {
+            if (line.at(2).toString() == QStringLiteral("clear analysis data"))
+                clearLines.append(line);
+        }
+        QCOMPARE(clearLines.size(), 1);
+        QCOMPARE(clearLines.first().at(0).toInt(), 17);
+        QCOMPARE(clearLines.first().at(1).toInt(), 1);
     }
 
 private:
