@@ -49,7 +49,7 @@ private Q_SLOTS:
             }
         }
         ::kill(pid_t(writer.processId()), SIGKILL);
-        QVERIFY(writer.waitForFinished(5000));
+        QVERIFY(kiln_test::waitForExit(writer, 5000));
         // Batches reported after our last read were committed too; none may be partial.
         while (writer.canReadLine()) {
             const QString line = QString::fromUtf8(writer.readLine()).trimmed();

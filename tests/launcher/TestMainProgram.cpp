@@ -39,7 +39,7 @@ void TestMainProgram::missingSkinEndsWithOne()
     QProcess client;
     client.setProcessEnvironment(app.environment());
     client.start(program(), QStringList());
-    QVERIFY(client.waitForFinished(20000));
+    QVERIFY(kiln_test::waitForExit(client, 20000));
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 1);
     QVERIFY2(client.readAllStandardError().contains("resource exception"), "the start-up error's debug line");
@@ -70,14 +70,14 @@ void TestMainProgram::secondStartEndsWithZero()
     QProcess second;
     second.setProcessEnvironment(app.environment());
     second.start(program(), QStringList());
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(kiln_test::waitForExit(second, 20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardError().contains((guard + " already running.").toUtf8()));
     QCOMPARE(first.state(), QProcess::Running);
 
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(kiln_test::waitForExit(first, 10000));
 }
 
 KILN_TEST_MAIN(TestMainProgram)

@@ -35,12 +35,12 @@ void TestSingleApplication::secondInstanceEndsAndRaisesTheFirst()
     QProcess second;
     second.setProcessEnvironment(app.environment());
     second.start(helper(), {"scene.max"});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(kiln_test::waitForExit(second, 10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY2(second.readAllStandardError().contains("test_launcher_instance_helper-"), "the already-running line");
 
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(kiln_test::waitForExit(first, 10000));
     QCOMPARE(first.exitCode(), 0);
     QVERIFY((firstOutput + first.readAllStandardOutput()).contains("raised visible"));
 }
@@ -62,7 +62,7 @@ void TestSingleApplication::crashWritesATextReport()
     environment.insert("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0");
     crasher.setProcessEnvironment(environment);
     crasher.start(helper(), {"--crash"});
-    QVERIFY(crasher.waitForFinished(10000));
+    QVERIFY(kiln_test::waitForExit(crasher, 10000));
     QCOMPARE(crasher.exitStatus(), QProcess::CrashExit);
 
     QFile report(app.filePath("log/crash.dmp"));

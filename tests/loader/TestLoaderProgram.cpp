@@ -70,7 +70,7 @@ bool TestLoaderProgram::waitForStart() const
 void TestLoaderProgram::noUpdateStartsMainProgramAndEnds()
 {
     auto loader = startLoader();
-    QVERIFY(loader->waitForFinished(15000));
+    QVERIFY(kiln_test::waitForExit(*loader, 15000));
     QCOMPARE(loader->exitStatus(), QProcess::NormalExit);
     QCOMPARE(loader->exitCode(), 0);
     QVERIFY(waitForStart());
@@ -82,7 +82,7 @@ void TestLoaderProgram::newerVersionIsInstalledAndStarted()
 {
     m_fixture->offer("4.0.11", "update_1.2.7z", m_fixture->buildPackage());
     auto loader = startLoader();
-    QVERIFY(loader->waitForFinished(20000));
+    QVERIFY(kiln_test::waitForExit(*loader, 20000));
     QCOMPARE(loader->exitCode(), 0);
     QVERIFY(waitForStart());
     QCOMPARE(m_fixture->iniValue("kiln.appversion/appversion"), QString("4.0.11"));
@@ -103,7 +103,7 @@ void TestLoaderProgram::secondLoaderEndsAtOnce()
     QElapsedTimer timer;
     timer.start();
     auto second = startLoader();
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(kiln_test::waitForExit(*second, 10000));
     QCOMPARE(second->exitCode(), 0);
     QVERIFY2(timer.elapsed() < 8000, "the second loader should end at once");
     QCOMPARE(m_fixture->server.requestCount(localfarm::UpdateRoutes::loaderCheckPath()), 1);
@@ -119,12 +119,12 @@ void TestLoaderProgram::killedLoaderLeavesNoStaleGuard()
     QVERIFY(QTest::qWaitFor(
         [this] { return m_fixture->server.requestCount(localfarm::UpdateRoutes::loaderCheckPath()) == 1; }, 15000));
     ::kill(static_cast<pid_t>(crashed->processId()), SIGKILL);
-    QVERIFY(crashed->waitForFinished(5000));
+    QVERIFY(kiln_test::waitForExit(*crashed, 5000));
     QVERIFY(QFile::exists(SingleApplication::lockFilePath("some unique key string")));
 
     m_fixture->server.setFault(localfarm::UpdateRoutes::loaderCheckPath(), localfarm::HttpServer::Fault::None);
     auto next = startLoader();
-    QVERIFY(next->waitForFinished(15000));
+    QVERIFY(kiln_test::waitForExit(*next, 15000));
     QVERIFY(waitForStart());
     QCOMPARE(m_fixture->server.requestCount(localfarm::UpdateRoutes::loaderCheckPath()), 2);
 }
@@ -151,9 +151,9 @@ void TestLoaderProgram::endsOnlyOurOwnRunningPrograms()
                               5000);
 
     auto loader = startLoader();
-    QVERIFY(loader->waitForFinished(15000));
-    QVERIFY(running.value(ownMain)->waitForFinished(5000));
-    QVERIFY(running.value(ownZip)->waitForFinished(5000));
+    QVERIFY(kiln_test::waitForExit(*loader, 15000));
+    QVERIFY(kiln_test::waitForExit(*running.value(ownMain), 5000));
+    QVERIFY(kiln_test::waitForExit(*running.value(ownZip), 5000));
     QCOMPARE(running.value(nearMiss)->state(), QProcess::Running);
     QCOMPARE(running.value(foreignMain)->state(), QProcess::Running);
     QVERIFY(waitForStart());

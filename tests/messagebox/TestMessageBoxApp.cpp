@@ -46,7 +46,7 @@ private:
         const bool found = QTest::qWaitFor(
             [&]() { return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                     QString::number(box.processId())}, &id) && !id.trimmed().isEmpty(); },
-            10000);
+            30000); // an instrumented program under Xvfb on a loaded machine can take this long to map its window
         return found ? id.trimmed().split('\n').first() : QByteArray();
     }
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QProcess box;
         box.setProcessEnvironment(environment());
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), args);
-        QVERIFY(box.waitForFinished(5000));
+        QVERIFY(kiln_test::waitForExit(box, 5000));
         QCOMPARE(box.exitCode(), 0);
     }
 
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("getwindowname"), QString::fromLatin1(window)}, &name));
         QVERIFY(xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
                                     QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys));
-        QVERIFY(box.waitForFinished(10000));
+        QVERIFY(kiln_test::waitForExit(box, 10000));
         QCOMPARE(box.exitStatus(), QProcess::NormalExit);
         QCOMPARE(box.exitCode(), exitCode);
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QProcess box;
         box.setProcessEnvironment(environment());
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("text"), QStringLiteral("title")});
-        QVERIFY(box.waitForFinished(5000));
+        QVERIFY(kiln_test::waitForExit(box, 5000));
         QCOMPARE(box.exitCode(), 2);
         kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"), m_app->iniFile());
     }

@@ -73,8 +73,8 @@ void TestPlatformProcess::endsOnlyNamedProgramsInTheFolder()
 
     const QList<qint64> ended = kiln_processes::endInFolder(app.path(), names, 2000);
     QCOMPARE(ended.size(), 2);
-    QVERIFY(processes.at(0)->waitForFinished(3000));
-    QVERIFY(processes.at(1)->waitForFinished(3000));
+    QVERIFY(kiln_test::waitForExit(*processes.at(0), 3000));
+    QVERIFY(kiln_test::waitForExit(*processes.at(1), 3000));
     for (int i = 2; i < processes.size(); ++i)
         QCOMPARE(processes.at(i)->state(), QProcess::Running);
     for (QProcess* process : processes) {

@@ -43,6 +43,11 @@ void prepareProcess()
     QStandardPaths::setTestModeEnabled(true);
 }
 
+bool waitForExit(QProcess& process, int timeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
 int exec(QObject* testObject, int argc, char** argv)
 {
     // QtTest installs its own message handler when logging starts and does not chain to an earlier one, so the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QProcess>
 #include <QtTest>
 
 /**
@@ -12,6 +13,9 @@
 namespace kiln_test {
 
 void prepareProcess();
+/// True once @p process has ended, whether it ended just now or earlier while the test's event loop ran
+/// (QProcess::waitForFinished() answers false for a process that is already gone).
+bool waitForExit(QProcess& process, int timeoutMs);
 /// Runs the test object like QTest::qExec, with the connect-warning guard in place while the tests run.
 int exec(QObject* testObject, int argc, char** argv);
 

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(received.at(1).object().value(QStringLiteral("n")).toInt(), 2);
         const QList<QByteArray> lines = peer.lines(2);
         QCOMPARE(lines, (QList<QByteArray>{R"(reply {"ack":1})", R"(reply {"ack":2})"}));
-        QVERIFY(peer.process().waitForFinished(15000));
+        QVERIFY(kiln_test::waitForExit(peer.process(), 15000));
     }
 
     void newerClientBecomesCurrent()
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(peer.start({QStringLiteral("server"), QStringLiteral("stale")}));
         QCOMPARE(peer.lines(1).value(0), QByteArray("initial 1"));
         ::kill(pid_t(peer.process().processId()), SIGKILL);
-        QVERIFY(peer.process().waitForFinished(3000));
+        QVERIFY(kiln_test::waitForExit(peer.process(), 3000));
         QVERIFY(QFile::exists(kiln_localsocket_name::fullName(QStringLiteral("stale"))));
         kiln_localserver server;
         QCOMPARE(server.initial(QStringLiteral("stale")), 1);
