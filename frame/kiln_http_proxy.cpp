@@ -119,6 +119,17 @@ bool kiln_http_proxy::retAccepted(const QVariantMap& reply, RetRule rule)
     return ok && ret == 0;
 }
 
+bool kiln_http_proxy::readListReply(const QString& prefix, const QJsonDocument& doc, QVariantMap* reply)
+{
+    bool isObject = false;
+    *reply = readReply(prefix, doc, &isObject);
+    if (!isObject || !retAccepted(*reply, RetRule::Optional))
+        return false;
+    if (reply->contains(key("msg")) && reply->value(key("msg")).toString() != QLatin1String("success"))
+        return false;
+    return reply->contains(key("data"));
+}
+
 void kiln_http_proxy::reportProjectRefusal(const QVariantMap& reply, bool isObject)
 {
     if (!isObject || !reply.contains(key("ret")))
@@ -151,13 +162,8 @@ void kiln_http_proxy::reLoadPool()
 
 void kiln_http_proxy::parsePoolList(kiln_httpparam params, QJsonDocument doc)
 {
-    bool isObject = false;
-    const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::parsePoolList:Json: \n"), doc, &isObject);
-    if (!isObject || !retAccepted(reply, RetRule::Optional))
-        return;
-    if (reply.contains(key("msg")) && reply.value(key("msg")).toString() != QLatin1String("success"))
-        return;
-    if (!reply.contains(key("data")))
+    QVariantMap reply;
+    if (!readListReply(QStringLiteral("kiln_http_proxy::parsePoolList:Json: \n"), doc, &reply))
         return;
     const QVariantList pools = reply.value(key("data")).toList();
     for (int i = 0; i < pools.size(); ++i) {
@@ -185,13 +191,8 @@ void kiln_http_proxy::parsePoolList(kiln_httpparam params, QJsonDocument doc)
 
 void kiln_http_proxy::parseProjectList(kiln_httpparam params, QJsonDocument doc)
 {
-    bool isObject = false;
-    const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::parseProjectList:Json: \n"), doc, &isObject);
-    if (!isObject || !retAccepted(reply, RetRule::Optional))
-        return;
-    if (reply.contains(key("msg")) && reply.value(key("msg")).toString() != QLatin1String("success"))
-        return;
-    if (!reply.contains(key("data")))
+    QVariantMap reply;
+    if (!readListReply(QStringLiteral("kiln_http_proxy::parseProjectList:Json: \n"), doc, &reply))
         return;
     const QList<Project> stored = params.getUserData().value<QList<Project>>();
 

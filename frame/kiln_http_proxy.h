@@ -114,6 +114,8 @@ private:
     void log(int level, const QString& text, const wchar_t* file, int line);
     /// Steps common to every reply: debug output and log line, then the object (empty, @p isObject false, if none).
     QVariantMap readReply(const QString& prefix, const QJsonDocument& doc, bool* isObject);
+    /// The pool and project lists: an object whose "ret" (if any) is 0, "msg" (if any) "success", with "data".
+    bool readListReply(const QString& prefix, const QJsonDocument& doc, QVariantMap* reply);
     static bool retAccepted(const QVariantMap& reply, RetRule rule);
     /// Tells the user of a refused project request (not of a malformed reply).
     void reportProjectRefusal(const QVariantMap& reply, bool isObject);

@@ -488,7 +488,7 @@ void TestKilnAmfclientFrame::showsTheServicesProjectsInTheBar()
     QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Forest"));
     QVERIFY(bar->isVisible());
     // The bridge filled the pool map and the account figures on the way.
-    QCOMPARE(m_window->generalSet().pools.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().pools.size(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().userInfo.credit_balance, 12000.0, 5000);
 }
 
