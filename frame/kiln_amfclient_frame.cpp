@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
@@ -32,11 +33,13 @@
 #include "kiln_loadingWgt.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
+#include "kiln_http_proxy.h"
 #include "kiln_language.h"
 #include "kiln_log.h"
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
+#include "kiln_project.h"
 #include "kiln_safename.h"
 #include "kiln_skin.h"
 #include "kiln_tray.h"
@@ -161,18 +164,28 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
     // The stored states of the watched jobs; the answer reaches the push channel.
     QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
-    // Place of the HTTP bridge (kiln_http_proxy on m_generalSet, the engine and the render core) and of the
-    // websocket bridge (kiln_web_proxy on the push channel).
+    // The HTTP bridge; the render core joins it once the render-job page is built (nullptr until then).
+    m_httpProxy = new kiln_http_proxy(&m_generalSet, m_http, nullptr);
+    // Place of the bridge's rows to the push channel (sigSaveSubmittedJobs, sigUpdateAutoJobs), to the render core
+    // (sigRemoveProjectEnd, sigCreateProjectEnd, and its sigGetDownloadFiles / sigGetTasksDownloadFiles) and to
+    // the analysis service's onGeneralSetChanged.
+    // Place of the websocket bridge (kiln_web_proxy on the push channel).
     // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
     // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
     // onConnectWeb().
 
     connect(this, &kiln_amfclient_frame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    connect(m_httpProxy, &kiln_http_proxy::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     connect(m_websocket, &KILNWebsocket::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     registerLoggers();
+    // Place of the settings window's sigDeleteProject to the bridge's removeProject.
 
-    // Place of the current-project bar (kiln_project) as the tab widget's top-right corner widget, with its rows
-    // to the settings and the scene page; of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
+    // The current-project bar; the settings window joins it once it exists (nullptr until then).
+    m_projectBar = new kiln_project(&m_generalSet, nullptr, m_httpProxy, this);
+    ui->tabWidget->setCornerWidget(m_projectBar, Qt::TopRightCorner);
+    // Place of the bar's rows with the settings (sigCurrentProjectChanged, sigSetCurrentProject, sigCreateProject,
+    // sigEditProject, sigUpdateProjectFalsh) and the scene page (sigCurrentProjChanged).
+    // Place of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
 
     // The log-in part of the general settings, and the region's transfer lines for the settings.
     static_cast<kiln_general_types::AuthSet::LoginInfo&>(m_generalSet.userInfo) = m_loginInfo;
@@ -196,8 +209,19 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex);
     connect(this, SIGNAL(sigTabNumChanged(int, int)), ui->tabWidget, SLOT(onTabNumChanged(int, int)));
 
-    // Place of the rows between the analysis service, the HTTP bridge and the settings, of the HTTP bridge's
-    // initialize(), and of the database bridge (KNDbFrame).
+    // Place of the rows between the analysis service, the HTTP bridge and the settings (commits, project results,
+    // transfer parameters).
+    connect(m_httpProxy, SIGNAL(sigLoadProjectsEnd(QList<kiln_general_types::Project>)), this,
+            SLOT(onLoadProject(QList<kiln_general_types::Project>)));
+    connect(m_httpProxy, SIGNAL(sigUserInfoChanged()), this, SLOT(onRefreshUserInfo()));
+    connect(m_httpProxy, &kiln_http_proxy::sigProjectRequestFailed, this,
+            &kiln_amfclient_frame::onProjectRequestFailed);
+    m_httpProxy->initialize();
+    // The projects kept in the local store start the bridge's pool and project requests. Place of the database
+    // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
+    connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
+            SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
+    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::AutoConnection);
     initGeneralSetting();
     m_balanceWidget = new kiln_balance_widget(m_generalSet.userInfo, m_generalSet.balance, this);
     connect(this, SIGNAL(sigUpdateBalance(kiln_general_types::GeneralSet::UserInfo)), m_balanceWidget,
@@ -215,9 +239,11 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
     // The refresh of the user information (the HTTP bridge's initUserInfo, the render core's refresh signals
     // join this timer) and the hourly announcements; the latter start with the first announcement reply.
+    connect(&m_userInfoTimer, SIGNAL(timeout()), m_httpProxy, SLOT(initUserInfo()));
     connect(&m_announceTimer, &QTimer::timeout, this, &kiln_amfclient_frame::onGetAnnounceTimerout);
     m_userInfoTimer.start();
 
+    connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
     // Place of the download proxy's page size and loadData(), of the skin rows of the other pages, and of the
     // hand-over of the command-line scene files to the scene page (handleInputFiles).
@@ -235,7 +261,10 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_loadingWidget = nullptr;
     delete m_scrollText;
     m_scrollText = nullptr;
-    // Place of the transfer facade, render core, bridges and plug-in endpoint, in that order.
+    // Place of the transfer facade and render core, deleted here in that order.
+    delete m_httpProxy;
+    m_httpProxy = nullptr;
+    // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
     qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                        << QThread::currentThreadId();
 }
@@ -278,7 +307,8 @@ void kiln_amfclient_frame::log(int level, const QString& text, const wchar_t* fi
 void kiln_amfclient_frame::registerLoggers()
 {
     setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_amfclient_frame")));
-    // Place of "kiln_web" (HTTP bridge), "kiln_transfer", "kiln_upload", "kiln_download", "kiln_sceneanalysis",
+    m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
+    // Place of "kiln_transfer", "kiln_upload", "kiln_download", "kiln_sceneanalysis",
     // "kiln_configuration" and "kiln_rendercore", registered here in that order.
     m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
     // Place of "kiln_pluginassist".
@@ -824,11 +854,23 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
         for (const kiln_general_types::Project& project : qAsConst(projects))
             Q_EMIT sigLoadProject(project, project.ProjId == current);
         Q_EMIT sigLoadProjects(projects);
-        // Place of the analysis service's sigCurrentProjChanged(current) and the project bar's onLoadProject.
+        // Place of the analysis service's sigCurrentProjChanged(current).
+        m_projectBar->onLoadProject(projects, current);
     }
     onConnectWeb();
     if (m_generalSet.autoinstallplugin == 0)
         Q_EMIT sigAutoInstallPlugin(0);
+}
+
+void kiln_amfclient_frame::onProjectRequestFailed(const QString& message)
+{
+    kiln_messagebox_dialog box(this);
+    // The service's own words, never markup.
+    if (auto* text = box.findChild<QLabel*>(QStringLiteral("label_text")))
+        text->setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.setButtonVisible(QStringLiteral("cancel"), false);
+    box.exec();
 }
 
 void kiln_amfclient_frame::onConnectWeb()

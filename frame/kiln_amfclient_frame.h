@@ -24,6 +24,8 @@
 class KILNWebsocket;
 class KILN_ScrollText;
 class kiln_balance_widget;
+class kiln_http_proxy;
+class kiln_project;
 class kiln_loadingWgt;
 class QAction;
 class QTranslator;
@@ -90,6 +92,10 @@ public:
     const kiln_general_types::GeneralSet& generalSet() const { return m_generalSet; }
     /// The portal key last issued by the service (empty until one arrived).
     QString authKey() const { return m_authKey; }
+    /// The HTTP bridge the window owns.
+    kiln_http_proxy* httpProxy() const { return m_httpProxy; }
+    /// The current-project bar in the corner of the page tabs.
+    kiln_project* projectBar() const { return m_projectBar; }
 
     // Test hooks: the production intervals are the defaults.
     void setUserInfoInterval(int ms);     ///< 300000 ms
@@ -181,6 +187,8 @@ private Q_SLOTS:
     void onGetAuthKey(kiln_httpparam params, QJsonDocument doc);
     void onOut(E_CODE code, const QString& text);
     void onShowLoading(bool show);
+    /// The service refused a project request: its text in the message box.
+    void onProjectRequestFailed(const QString& message);
 
 private:
     void setLogger(int id);
@@ -215,6 +223,8 @@ private:
     KILN_ScrollText* m_scrollText = nullptr;
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;
+    kiln_http_proxy* m_httpProxy = nullptr;
+    kiln_project* m_projectBar = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;
     kiln_auth* m_auth = nullptr;

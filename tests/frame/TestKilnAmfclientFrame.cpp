@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +23,9 @@
 #include <memory>
 
 #include "LocalFarm.h"
+#include "ProjectFixture.h"
+#include "kiln_http_proxy.h"
+#include "kiln_project.h"
 #include "PushServer.h"
 #include "MessageBoxCapture.h"
 #include "TestAppFolder.h"
@@ -101,6 +107,10 @@ private Q_SLOTS:
     void secondLostConnectionDoesNotReenter();
     void opensOnlySafeFolders_data();
     void opensOnlySafeFolders();
+    void showsTheServicesProjectsInTheBar();
+    void createsEditsAndChoosesProjects();
+    void serviceRefusalOfACreateShowsItsText();
+    void windowButtonsShowTheirImages();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -172,6 +182,10 @@ void TestKilnAmfclientFrame::init()
 {
     kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
     kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
+    // The service's projects, the same for every window.
+    m_farm->setProjects(QJsonArray{
+        QJsonObject{{"tag_id", "p-1"}, {"tag_name", "Forest"}, {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}},
+        QJsonObject{{"tag_id", "p-2"}, {"tag_name", "Harbour"}, {"tag_settings", R"({"tag_type":8192,"tag_pool":"cpu-1"})"}}});
     m_db = std::make_unique<kiln_db>();
     // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
     m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
@@ -460,6 +474,106 @@ void TestKilnAmfclientFrame::opensOnlySafeFolders()
     QCOMPARE(urls.opened().size(), 1);
     QCOMPARE(urls.opened().first(), QUrl::fromLocalFile(downloads.path() + "/given \"x\""));
     QVERIFY(QDir(downloads.path() + "/given \"x\"").exists());
+}
+
+void TestKilnAmfclientFrame::showsTheServicesProjectsInTheBar()
+{
+    kiln_project* bar = m_window->projectBar();
+    QVERIFY(bar);
+    QCOMPARE(m_window->findChild<QTabWidget*>("tabWidget")->cornerWidget(Qt::TopRightCorner), bar);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, 5000);
+    QCOMPARE(bar->projects().value("p-2").ProjName, QString("Harbour"));
+    QCOMPARE(bar->projects().value("p-2").ProjType, 8192);
+    QCOMPARE(bar->currentProjectId(), QString("p-1")); // no current project kept yet: the service's first
+    QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Forest"));
+    QVERIFY(bar->isVisible());
+    // The bridge filled the pool map and the account figures on the way.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().pools.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().userInfo.credit_balance, 12000.0, 5000);
+}
+
+void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
+{
+    kiln_project* bar = m_window->projectBar();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, 5000);
+    const int creates = m_farm->http().requestCount("/api/web/v1/job/create_tag");
+    onNextModal("kiln_newproject", [](QWidget* page) {
+        QTest::keyClicks(child<QLineEdit>(page, "lineEdit_projname"), "Canyon");
+        child<QComboBox>(page, "comboBox")->setCurrentIndex(0);
+        child<QCheckBox>(page, "checkBox_cur")->setChecked(true);
+        onNextModal("kiln_proj", [](QWidget* details) {
+            QTRY_VERIFY(child<QComboBox>(details, "comboBox_nodes")->count() > 0);
+            child<QPushButton>(details, "btn_apply")->click();
+        }, page);
+        child<QPushButton>(page, "btn_create")->click();
+    });
+    QMetaObject::invokeMethod(bar, "onCreateProject");
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/create_tag"), creates + 1, 5000);
+    QCOMPARE(m_farm->http().requests("/api/web/v1/job/create_tag").last().param("tag_name"), QString("Canyon"));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 3, 5000);
+    QString created;
+    for (const auto& p : bar->projects())
+        if (p.ProjName == "Canyon")
+            created = p.ProjId;
+    QVERIFY(!created.isEmpty());
+    QCOMPARE(bar->currentProjectId(), created);
+    QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Canyon"));
+
+    // Editing sends the edited settings to the service.
+    const int updates = m_farm->http().requestCount("/api/web/v1/job/update_tag");
+    QSignalSpy edited(m_window->httpProxy(), &kiln_http_proxy::sigEditProjectEnd);
+    onNextModal("kiln_proj", [](QWidget* details) {
+        auto* pools = child<QComboBox>(details, "comboBox_nodes");
+        QTRY_VERIFY(pools->count() > 0);
+        child<QPushButton>(details, "btn_apply")->click();
+    });
+    bar->onEditProject(bar->projects().value("p-2"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/update_tag"), updates + 1, 5000);
+    const localfarm::HttpRequest update = m_farm->http().requests("/api/web/v1/job/update_tag").last();
+    QCOMPARE(update.param("tag_id"), QString("p-2"));
+    QCOMPARE(update.param("tag_name"), QString("Harbour"));
+    QVERIFY(QJsonDocument::fromJson(update.param("tag_settings").toUtf8()).object().contains("soft_version"));
+    QTRY_COMPARE_WITH_TIMEOUT(edited.count(), 1, 5000);
+
+    // Choosing another project makes it current.
+    QSignalSpy current(bar, &kiln_project::sigCurrentProjectChanged);
+    bar->onSetCurrent("p-2");
+    QCOMPARE(bar->currentProjectId(), QString("p-2"));
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Harbour"));
+}
+
+void TestKilnAmfclientFrame::serviceRefusalOfACreateShowsItsText()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->projectBar()->projects().size(), 2, 5000);
+    MessageBoxCapture boxes("btn_ok");
+    kiln_general_types::Project unnamed;
+    unnamed.ProjType = kiln_general_types::RENDER_MAX;
+    QMetaObject::invokeMethod(m_window->httpProxy(), "createProject", Q_ARG(kiln_general_types::Project, unnamed),
+                              Q_ARG(bool, true));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 5000);
+    QCOMPARE(boxes.shown().first().text, QString("tag_name is empty"));
+    QCOMPARE(m_window->projectBar()->projects().size(), 2);
+}
+
+void TestKilnAmfclientFrame::windowButtonsShowTheirImages()
+{
+    // Each window button draws its glyph: its pixels differ from the bare title bar's.
+    QTest::qWait(50);
+    const QImage shot = m_window->grab().toImage();
+    QVERIFY(shot.save(m_app->filePath("log/window.png")));
+    for (const char* name : {"btnMin", "btnMax", "btnClose"}) {
+        auto* button = m_window->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        const QImage image = button->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 1, name);
+    }
+    if (!qEnvironmentVariableIsEmpty("KILN_SCREENSHOT"))
+        QVERIFY(shot.save(qEnvironmentVariable("KILN_SCREENSHOT")));
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)
