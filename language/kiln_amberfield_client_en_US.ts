@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Form</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <source>contact :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version :</source>
+        <translation>Version:</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+    <message>
+        <source>Blance</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>Recharge</source>
+        <translation>Recharge</translation>
+    </message>
+    <message>
+        <source>Orvo Pan</source>
+        <translation>Orvo Pan</translation>
+    </message>
+</context>
+<context>
     <name>MsgDlg</name>
     <message>
         <source>Infomation</source>
@@ -93,6 +127,119 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_ad</name>
+    <message>
+        <source>kiln_ad</source>
+        <translation>kiln_ad</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_amfclient_frame</name>
+    <message>
+        <source>dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>language(&amp;L)</source>
+        <translation>Language(&amp;L)</translation>
+    </message>
+    <message>
+        <source>skin(&amp;S)</source>
+        <translation>Skin(&amp;S)</translation>
+    </message>
+    <message>
+        <source>help(&amp;H)</source>
+        <translation>Help(&amp;H)</translation>
+    </message>
+    <message>
+        <source>updates(&amp;U)</source>
+        <translation>Updates(&amp;U)</translation>
+    </message>
+    <message>
+        <source>update client</source>
+        <translation>Update client</translation>
+    </message>
+    <message>
+        <source>update plugins</source>
+        <translation>Update plug-ins</translation>
+    </message>
+    <message>
+        <source>update notes</source>
+        <translation>Update notes</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished">Log out</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation type="unfinished">Quit</translation>
+    </message>
+    <message>
+        <source>Getting plugins...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>personal center</source>
+        <translation>Personal center</translation>
+    </message>
+    <message>
+        <source>render list</source>
+        <translation>Render list</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>are you sure to quit?</source>
+        <translation>Are you sure you want to quit?</translation>
+    </message>
+    <message>
+        <source>are you sure to log out?</source>
+        <translation>Are you sure you want to log out?</translation>
+    </message>
+    <message>
+        <source>Lost connection with server, please restart the Render farm client!</source>
+        <translation>Lost connection with the server, please restart the render farm client!</translation>
+    </message>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_auth</name>
+    <message>
+        <source>Incorrect username or password</source>
+        <translation>Incorrect username or password</translation>
+    </message>
+    <message>
+        <source>Logon ip is rejected by the server</source>
+        <translation>Logon ip is rejected by the server</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Failed to login</translation>
+    </message>
+    <message>
+        <source>Root path is empty</source>
+        <translation>Root path is empty</translation>
+    </message>
+    <message>
+        <source>User id is empty</source>
+        <translation>User id is empty</translation>
+    </message>
+</context>
+<context>
     <name>kiln_c4d_proj</name>
     <message>
         <source>Form</source>
@@ -161,6 +308,36 @@ Version: V%1
     </message>
     <message>
         <source>graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_http_proxy</name>
+    <message>
+        <source>The service refused the project (code %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_launch</name>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright Skyvane Render Farm. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version is the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Notes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -476,6 +653,21 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>amber field is crashed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app crash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no more memory!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wgtLoading</name>
     <message>
         <source>Form</source>
@@ -521,59 +713,6 @@ Version: V%1
     </message>
 </context>
 <context>
-    <name>wizard</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>skip</source>
-        <translation>Skip</translation>
-    </message>
-    <message>
-        <source>next</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>previous</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>done</source>
-        <translation>Done</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_ad</name>
-    <message>
-        <source>kiln_ad</source>
-        <translation>kiln_ad</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_auth</name>
-    <message>
-        <source>Incorrect username or password</source>
-        <translation>Incorrect username or password</translation>
-    </message>
-    <message>
-        <source>Logon ip is rejected by the server</source>
-        <translation>Logon ip is rejected by the server</translation>
-    </message>
-    <message>
-        <source>Failed to login</source>
-        <translation>Failed to login</translation>
-    </message>
-    <message>
-        <source>Root path is empty</source>
-        <translation>Root path is empty</translation>
-    </message>
-    <message>
-        <source>User id is empty</source>
-        <translation>User id is empty</translation>
-    </message>
-</context>
-<context>
     <name>widget_login</name>
     <message>
         <source>kiln_amfclient_login</source>
@@ -605,120 +744,26 @@ Version: V%1
     </message>
 </context>
 <context>
-    <name>Form</name>
+    <name>wizard</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>contact :</source>
-        <translation type="unfinished"></translation>
+        <source>skip</source>
+        <translation>Skip</translation>
     </message>
     <message>
-        <source>version :</source>
-        <translation>Version:</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>kiln_amfclient_title</source>
-        <translation>Skyvane Render Farm</translation>
+        <source>next</source>
+        <translation>Next</translation>
     </message>
     <message>
-        <source>Blance</source>
-        <translation>Balance</translation>
+        <source>previous</source>
+        <translation>Back</translation>
     </message>
     <message>
-        <source>Recharge</source>
-        <translation>Recharge</translation>
-    </message>
-    <message>
-        <source>Orvo Pan</source>
-        <translation>Orvo Pan</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_amfclient_frame</name>
-    <message>
-        <source>dark</source>
-        <translation>Dark</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>Blue</translation>
-    </message>
-    <message>
-        <source>language(&amp;L)</source>
-        <translation>Language(&amp;L)</translation>
-    </message>
-    <message>
-        <source>skin(&amp;S)</source>
-        <translation>Skin(&amp;S)</translation>
-    </message>
-    <message>
-        <source>help(&amp;H)</source>
-        <translation>Help(&amp;H)</translation>
-    </message>
-    <message>
-        <source>updates(&amp;U)</source>
-        <translation>Updates(&amp;U)</translation>
-    </message>
-    <message>
-        <source>update client</source>
-        <translation>Update client</translation>
-    </message>
-    <message>
-        <source>update plugins</source>
-        <translation>Update plug-ins</translation>
-    </message>
-    <message>
-        <source>update notes</source>
-        <translation>Update notes</translation>
-    </message>
-    <message>
-        <source>about</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>logout</source>
-        <translation type="unfinished">Log out</translation>
-    </message>
-    <message>
-        <source>quit</source>
-        <translation type="unfinished">Quit</translation>
-    </message>
-    <message>
-        <source>Getting plugins...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>personal center</source>
-        <translation>Personal center</translation>
-    </message>
-    <message>
-        <source>render list</source>
-        <translation>Render list</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Log out</translation>
-    </message>
-    <message>
-        <source>are you sure to quit?</source>
-        <translation>Are you sure you want to quit?</translation>
-    </message>
-    <message>
-        <source>are you sure to log out?</source>
-        <translation>Are you sure you want to log out?</translation>
-    </message>
-    <message>
-        <source>Lost connection with server, please restart the Render farm client!</source>
-        <translation>Lost connection with the server, please restart the render farm client!</translation>
-    </message>
-    <message>
-        <source>kiln_amfclient_title</source>
-        <translation>Skyvane Render Farm</translation>
+        <source>done</source>
+        <translation>Done</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Form</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>contact :</source>
+        <translation>客服熱線：</translation>
+    </message>
+    <message>
+        <source>version :</source>
+        <translation>版本：</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+    <message>
+        <source>Blance</source>
+        <translation>餘額</translation>
+    </message>
+    <message>
+        <source>Recharge</source>
+        <translation>儲值</translation>
+    </message>
+    <message>
+        <source>Orvo Pan</source>
+        <translation>Orvo 網盤</translation>
+    </message>
+</context>
+<context>
     <name>MsgDlg</name>
     <message>
         <source>Infomation</source>
@@ -63,7 +97,7 @@ Version: V%1
     <name>ScrollText</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
 </context>
 <context>
@@ -89,14 +123,127 @@ Version: V%1
     <name>headerView</name>
     <message>
         <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_ad</name>
+    <message>
+        <source>kiln_ad</source>
+        <translation>廣告</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_amfclient_frame</name>
+    <message>
+        <source>dark</source>
+        <translation>暗色</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>藍色</translation>
+    </message>
+    <message>
+        <source>language(&amp;L)</source>
+        <translation>語言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>skin(&amp;S)</source>
+        <translation>皮膚(&amp;S)</translation>
+    </message>
+    <message>
+        <source>help(&amp;H)</source>
+        <translation>幫助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>updates(&amp;U)</source>
+        <translation>更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>update client</source>
+        <translation>更新客戶端</translation>
+    </message>
+    <message>
+        <source>update plugins</source>
+        <translation>更新插件</translation>
+    </message>
+    <message>
+        <source>update notes</source>
+        <translation>更新說明</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished">登出</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation type="unfinished">退出</translation>
+    </message>
+    <message>
+        <source>Getting plugins...</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>personal center</source>
+        <translation>個人中心</translation>
+    </message>
+    <message>
+        <source>render list</source>
+        <translation>渲染清單</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>are you sure to quit?</source>
+        <translation>確定要退出嗎？</translation>
+    </message>
+    <message>
+        <source>are you sure to log out?</source>
+        <translation>確定要登出嗎？</translation>
+    </message>
+    <message>
+        <source>Lost connection with server, please restart the Render farm client!</source>
+        <translation>與伺服器的連線已中斷，請重新啟動渲染農場客戶端！</translation>
+    </message>
+    <message>
+        <source>kiln_amfclient_title</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_auth</name>
+    <message>
+        <source>Incorrect username or password</source>
+        <translation>使用者名稱或密碼錯誤</translation>
+    </message>
+    <message>
+        <source>Logon ip is rejected by the server</source>
+        <translation>伺服器拒絕了登入IP</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>登入失敗</translation>
+    </message>
+    <message>
+        <source>Root path is empty</source>
+        <translation>根路徑為空</translation>
+    </message>
+    <message>
+        <source>User id is empty</source>
+        <translation>使用者ID為空</translation>
     </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
@@ -153,7 +300,7 @@ Version: V%1
     <name>kiln_houdini_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
@@ -165,10 +312,40 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_http_proxy</name>
+    <message>
+        <source>The service refused the project (code %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kiln_launch</name>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright Skyvane Render Farm. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version is the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Notes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kiln_max_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>design sketch</source>
@@ -195,7 +372,7 @@ Version: V%1
     <name>kiln_maya_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
@@ -476,10 +653,25 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>amber field is crashed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app crash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no more memory!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wgtLoading</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>Loading</source>
@@ -490,7 +682,7 @@ Version: V%1
     <name>wgtPageBar</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>clear</source>
@@ -509,7 +701,7 @@ Version: V%1
     <name>wgtProject</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <source>cur-project : </source>
@@ -518,59 +710,6 @@ Version: V%1
     <message>
         <source>New Project</source>
         <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>wizard</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>skip</source>
-        <translation>跳過</translation>
-    </message>
-    <message>
-        <source>next</source>
-        <translation>下一步</translation>
-    </message>
-    <message>
-        <source>previous</source>
-        <translation>上一步</translation>
-    </message>
-    <message>
-        <source>done</source>
-        <translation>完成</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_ad</name>
-    <message>
-        <source>kiln_ad</source>
-        <translation>廣告</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_auth</name>
-    <message>
-        <source>Incorrect username or password</source>
-        <translation>使用者名稱或密碼錯誤</translation>
-    </message>
-    <message>
-        <source>Logon ip is rejected by the server</source>
-        <translation>伺服器拒絕了登入IP</translation>
-    </message>
-    <message>
-        <source>Failed to login</source>
-        <translation>登入失敗</translation>
-    </message>
-    <message>
-        <source>Root path is empty</source>
-        <translation>根路徑為空</translation>
-    </message>
-    <message>
-        <source>User id is empty</source>
-        <translation>使用者ID為空</translation>
     </message>
 </context>
 <context>
@@ -605,120 +744,26 @@ Version: V%1
     </message>
 </context>
 <context>
-    <name>Form</name>
+    <name>wizard</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <source>contact :</source>
-        <translation>客服熱線：</translation>
+        <source>skip</source>
+        <translation>跳過</translation>
     </message>
     <message>
-        <source>version :</source>
-        <translation>版本：</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>kiln_amfclient_title</source>
-        <translation>Skyvane Render Farm</translation>
+        <source>next</source>
+        <translation>下一步</translation>
     </message>
     <message>
-        <source>Blance</source>
-        <translation>餘額</translation>
+        <source>previous</source>
+        <translation>上一步</translation>
     </message>
     <message>
-        <source>Recharge</source>
-        <translation>儲值</translation>
-    </message>
-    <message>
-        <source>Orvo Pan</source>
-        <translation>Orvo 網盤</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_amfclient_frame</name>
-    <message>
-        <source>dark</source>
-        <translation>暗色</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>藍色</translation>
-    </message>
-    <message>
-        <source>language(&amp;L)</source>
-        <translation>語言(&amp;L)</translation>
-    </message>
-    <message>
-        <source>skin(&amp;S)</source>
-        <translation>皮膚(&amp;S)</translation>
-    </message>
-    <message>
-        <source>help(&amp;H)</source>
-        <translation>幫助(&amp;H)</translation>
-    </message>
-    <message>
-        <source>updates(&amp;U)</source>
-        <translation>更新(&amp;U)</translation>
-    </message>
-    <message>
-        <source>update client</source>
-        <translation>更新客戶端</translation>
-    </message>
-    <message>
-        <source>update plugins</source>
-        <translation>更新插件</translation>
-    </message>
-    <message>
-        <source>update notes</source>
-        <translation>更新說明</translation>
-    </message>
-    <message>
-        <source>about</source>
-        <translation>關於</translation>
-    </message>
-    <message>
-        <source>logout</source>
-        <translation type="unfinished">登出</translation>
-    </message>
-    <message>
-        <source>quit</source>
-        <translation type="unfinished">退出</translation>
-    </message>
-    <message>
-        <source>Getting plugins...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>personal center</source>
-        <translation>個人中心</translation>
-    </message>
-    <message>
-        <source>render list</source>
-        <translation>渲染清單</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>登出</translation>
-    </message>
-    <message>
-        <source>are you sure to quit?</source>
-        <translation>確定要退出嗎？</translation>
-    </message>
-    <message>
-        <source>are you sure to log out?</source>
-        <translation>確定要登出嗎？</translation>
-    </message>
-    <message>
-        <source>Lost connection with server, please restart the Render farm client!</source>
-        <translation>與伺服器的連線已中斷，請重新啟動渲染農場客戶端！</translation>
-    </message>
-    <message>
-        <source>kiln_amfclient_title</source>
-        <translation>Skyvane Render Farm</translation>
+        <source>done</source>
+        <translation>完成</translation>
     </message>
 </context>
 </TS>
