@@ -4,6 +4,9 @@
 #include "PushServer.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -26,6 +29,28 @@ bool readPort(const QStringList& args, int& i, quint16& port)
     }
     port = static_cast<quint16>(value);
     return true;
+}
+
+} // namespace
+
+namespace {
+
+/// Two projects of the demo account, so a first log-in shows a project list.
+QJsonArray demoProjects()
+{
+    const auto tag = [](const char* id, const char* name, int type, const char* version) {
+        const QJsonObject settings{{QStringLiteral("tag_type"), type},
+                                   {QStringLiteral("tag_pool"), QStringLiteral("1")},
+                                   {QStringLiteral("tag_sub_type"), 4096},
+                                   {QStringLiteral("soft_version"), QLatin1String(version)},
+                                   {QStringLiteral("output_dir"), QString()}};
+        return QJsonObject{{QStringLiteral("tag_id"), QLatin1String(id)},
+                           {QStringLiteral("tag_name"), QLatin1String(name)},
+                           {QStringLiteral("tag_settings"),
+                            QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
+    };
+    return QJsonArray{tag("demo-max", "Interior (3ds Max)", 0x1000, "3ds Max 2020"),
+                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2020")};
 }
 
 } // namespace
@@ -56,6 +81,7 @@ int main(int argc, char* argv[])
     }
 
     localfarm::LocalFarm farm;
+    farm.setProjects(demoProjects());
     if (!farm.start(port, pushPort)) {
         std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u and :%u\n", unsigned(port), unsigned(pushPort));
         return 1;
