@@ -6,6 +6,7 @@
 
 #include "MessageBoxCapture.h"
 #include "ProjectFixture.h"
+#include "kiln_http_proxy.h"
 #include "kiln_create_project.h"
 #include "kiln_maxproj.h"
 #include "kiln_paths.h"
@@ -20,7 +21,7 @@ class TestCreateProject final : public QObject
 private:
     std::unique_ptr<EngineFixture> f;
     kiln_general_types::GeneralSet m_set;
-    std::unique_ptr<ProjectBridge> m_bridge;
+    std::unique_ptr<kiln_http_proxy> m_bridge;
 
     void addPool(const QString& id, const QString& name, int type, int index)
     {
@@ -32,7 +33,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<EngineFixture>();
         QVERIFY(f->login());
-        m_bridge = std::make_unique<ProjectBridge>(f->m_engine.get(), &m_set);
+        m_bridge = std::make_unique<kiln_http_proxy>(&m_set, f->m_engine.get(), nullptr);
     }
     void cleanupTestCase()
     {
@@ -87,8 +88,9 @@ private Q_SLOTS:
         connect(&dialog, SIGNAL(sigCreateProject(kiln_general_types::Project,bool)), m_bridge.get(),
                 SLOT(createProject(kiln_general_types::Project,bool)));
         QSignalSpy created(&dialog, &kiln_create_project::sigCreateProject);
-        QSignalSpy ended(m_bridge.get(), &ProjectBridge::sigCreateProjectEnd);
-        const int reloads = m_bridge->reloads;
+        QSignalSpy ended(m_bridge.get(), &kiln_http_proxy::sigCreateProjectEnd);
+        const QString poolPath = QStringLiteral("/api/web/v1/pool/list");
+        const int reloads = f->m_farm.http().requestCount(poolPath);
         // The pool list arrives late, so the first apply finds none.
         f->m_farm.http().setFault(QStringLiteral("/api/web/v1/pool/list"), localfarm::HttpServer::Fault::Delay, 300);
         QStringList versions;
@@ -119,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().at(0).text, QStringLiteral("The project name should not contain \".\" at the end."));
         QCOMPARE(boxes.shown().at(1).text, QStringLiteral("No node pool available for current platform!"));
         QVERIFY(!boxes.shown().at(0).visibleButtons.contains(QStringLiteral("btn_cancel")));
-        QCOMPARE(m_bridge->reloads, reloads + 1);
+        QCOMPARE(f->m_farm.http().requestCount(poolPath), reloads + 1);
         QCOMPARE(versions, (QStringList{"Maya 2018", "Maya 2019"}));
 
         QCOMPARE(created.count(), 1);
@@ -183,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(e.ProjSetting.node_pool, QStringLiteral("gpu-1"));
         QCOMPARE(e.ProjSetting.sub_task_frame, QStringLiteral("1"));
         QCOMPARE(e.ProjSetting.soft_version, QString()); // no 3ds Max installed
-        QTRY_COMPARE(m_bridge->updated, 1);
+        QTRY_COMPARE(f->m_farm.http().requestCount(QStringLiteral("/api/web/v1/job/update_tag")), 1);
         const auto sent = f->m_farm.http().requests(QStringLiteral("/api/web/v1/job/update_tag"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().param(QStringLiteral("tag_id")), p.ProjId);

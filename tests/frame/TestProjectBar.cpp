@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "ProjectFixture.h"
+#include "kiln_http_proxy.h"
 #include "kiln_menu_item.h"
 #include "kiln_project.h"
 #include "kiln_testmain.h"
@@ -29,14 +30,14 @@ class TestProjectBar final : public QObject
 private:
     std::unique_ptr<EngineFixture> f;
     kiln_general_types::GeneralSet m_set;
-    std::unique_ptr<ProjectBridge> m_bridge;
+    std::unique_ptr<kiln_http_proxy> m_bridge;
 
 private Q_SLOTS:
     void initTestCase()
     {
         f = std::make_unique<EngineFixture>();
         QVERIFY(f->login());
-        m_bridge = std::make_unique<ProjectBridge>(f->m_engine.get(), &m_set);
+        m_bridge = std::make_unique<kiln_http_proxy>(&m_set, f->m_engine.get(), nullptr);
     }
     void cleanupTestCase()
     {
