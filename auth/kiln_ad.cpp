@@ -101,10 +101,9 @@ int kiln_ad::compareVersion(const QString& a, const QString& b)
 
 QString kiln_ad::cacheFile(const QString& src)
 {
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(src.toUtf8(), QCryptographicHash::Md5).toHex());
-    const QString folder = kiln_paths::userConfigDir() + QStringLiteral("/data/ad/") + digest.at(0)
-        + QLatin1Char('/') + digest.at(1) + QLatin1Char('/') + digest.at(2) + QLatin1Char('/') + digest;
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(src.toUtf8(), QCryptographicHash::Md5).toHex());
+    const QString folder = kiln_paths::userConfigDir() + QStringLiteral("/data/ad/") + digest.at(0) + QLatin1Char('/')
+                           + digest.at(1) + QLatin1Char('/') + digest.at(2) + QLatin1Char('/') + digest;
     // The name comes from the service: one that is not a plain file name falls back to the digest.
     const QString name = QUrl(src, QUrl::TolerantMode).fileName(QUrl::FullyDecoded);
     const QString path = kiln_safename::childPath(folder, name);
@@ -290,7 +289,8 @@ void kiln_ad::onNext()
         return;
     m_currentIndex = m_targetIndex;
     m_targetIndex = next;
-    if (QPushButton* dot = m_ui->widget_buttons->findChild<QPushButton*>(QStringLiteral("btn_ad_%1").arg(m_targetIndex)))
+    if (QPushButton* dot =
+            m_ui->widget_buttons->findChild<QPushButton*>(QStringLiteral("btn_ad_%1").arg(m_targetIndex)))
         dot->setChecked(true);
     m_nextTimer.stop();
     m_animationTimer.start();
@@ -309,8 +309,8 @@ void kiln_ad::onStartAnimation()
         m_currentIndex = m_targetIndex;
         m_targetIndex = target;
         button->setChecked(true);
-    } else if (QPushButton* dot = m_ui->widget_buttons->findChild<QPushButton*>(
-                   QStringLiteral("btn_ad_%1").arg(m_targetIndex))) {
+    } else if (QPushButton* dot =
+                   m_ui->widget_buttons->findChild<QPushButton*>(QStringLiteral("btn_ad_%1").arg(m_targetIndex))) {
         dot->setChecked(true);
     }
     m_nextTimer.stop();

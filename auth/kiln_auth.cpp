@@ -155,7 +155,7 @@ QString kiln_auth::getCurrentLanguage()
     if (!stored.isEmpty())
         return stored;
     return QLocale::system().language() == QLocale::Chinese ? kiln_language::simplifiedChineseFile()
-                                                             : kiln_language::englishFile();
+                                                            : kiln_language::englishFile();
 }
 
 void kiln_auth::setLanguage(const QString& file)
@@ -212,8 +212,7 @@ void kiln_auth::slotFetchUsers(QVector<UserSet> users)
     for (const UserSet& user : qAsConst(m_users))
         m_ui->cmb_username->addItem(user.UserName);
     m_usersLoaded = true;
-    connect(m_ui->cmb_username, &QComboBox::editTextChanged, this, &kiln_auth::slotUserChanged,
-            Qt::UniqueConnection);
+    connect(m_ui->cmb_username, &QComboBox::editTextChanged, this, &kiln_auth::slotUserChanged, Qt::UniqueConnection);
     SetLastUser();
 }
 
@@ -339,9 +338,9 @@ UserSet kiln_auth::getUserSet(const QString& name)
 void kiln_auth::saveUserSet(const QString& name)
 {
     const UserSet set = getUserSet(name);
-    m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
-                                 [&name](const UserSet& user) { return user.UserName == name; }),
-                  m_users.end());
+    m_users.erase(
+        std::remove_if(m_users.begin(), m_users.end(), [&name](const UserSet& user) { return user.UserName == name; }),
+        m_users.end());
     m_users.prepend(set);
     Q_EMIT sigSaveUsers(m_users, QPrivateSignal());
 }

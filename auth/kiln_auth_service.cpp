@@ -25,7 +25,7 @@ bool kiln_auth_service::isWebAddress(const QString& address)
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 kiln_auth_service::kiln_auth_service(QWidget* /*parent*/)
@@ -169,8 +169,7 @@ void kiln_auth_service::slotGetAdInfo(kiln_httpparam params, QJsonDocument doc)
             base.Version = stringOf(data, QStringLiteral("version"));
         if (data.contains(QStringLiteral("type")))
             base.Type = stringOf(data, QStringLiteral("type"));
-        const QJsonArray images =
-            data.value(base.Language).toObject().value(QStringLiteral("images")).toArray();
+        const QJsonArray images = data.value(base.Language).toObject().value(QStringLiteral("images")).toArray();
         for (const QJsonValue& value : images) {
             const QJsonObject image = value.toObject();
             kiln_general_types::AdInfo info = base;

@@ -30,8 +30,8 @@ const Kind kKinds[] = {{"upload", "amf4_upload"},
                        {"user", "amf4_users"}};
 
 // SQL type words a column may be given.
-const char* const kTypeWords[] = {"BOOL", "BOOLEAN", "INT",  "INTEGER", "BIGINT", "CHAR",    "VARCHAR",
-                                  "TEXT", "REAL",    "DOUBLE", "FLOAT", "NUMERIC", "DATETIME", "BLOB"};
+const char* const kTypeWords[] = {"BOOL", "BOOLEAN", "INT",    "INTEGER", "BIGINT",  "CHAR",     "VARCHAR",
+                                  "TEXT", "REAL",    "DOUBLE", "FLOAT",   "NUMERIC", "DATETIME", "BLOB"};
 
 void report(const QString& text)
 {
@@ -120,7 +120,8 @@ QStringList kiln_dataupdate::getDBs(const QString& kind) const
                 continue;
             report(QStringLiteral("folder ") + entry.fileName());
             const QFileInfoList files =
-                QDir(entry.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+                QDir(entry.absoluteFilePath())
+                    .entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
             for (const QFileInfo& file : files) {
                 if (isStore(file)) {
                     report(QStringLiteral("store ") + file.absoluteFilePath());
@@ -137,8 +138,9 @@ QStringList kiln_dataupdate::getDBs(const QString& kind) const
 QStringList kiln_dataupdate::getTemplateDBs() const
 {
     QStringList result;
-    const QFileInfoList files = QDir(m_templateDir).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::NoSymLinks,
-                                                                  QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        QDir(m_templateDir)
+            .entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         report(QStringLiteral("template ") + file.absoluteFilePath());
         result << file.absoluteFilePath();
@@ -189,8 +191,8 @@ bool kiln_dataupdate::addField(const QString& table, const DB_TABLE_FIELD& field
     if (columns(table).contains(field.name, Qt::CaseInsensitive))
         return true;
     QSqlQuery query(m_db);
-    const QString statement = QStringLiteral("alter table ") + quoted(table) + QStringLiteral(" add ") +
-                              quoted(field.name) + (field.type.isEmpty() ? QString() : QLatin1Char(' ') + field.type);
+    const QString statement = QStringLiteral("alter table ") + quoted(table) + QStringLiteral(" add ")
+                              + quoted(field.name) + (field.type.isEmpty() ? QString() : QLatin1Char(' ') + field.type);
     if (!query.exec(statement)) {
         report(statement + QStringLiteral(": ") + query.lastError().text());
         return false;
@@ -331,8 +333,8 @@ bool kiln_dataupdate::replaceRow(const QString& table, const QSqlRecord& row)
         marks << QStringLiteral("?");
     }
     QSqlQuery insert(m_db);
-    insert.prepare(QStringLiteral("replace into ") + quoted(table) + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-                   QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    insert.prepare(QStringLiteral("replace into ") + quoted(table) + QStringLiteral(" (") + names.join(QLatin1Char(','))
+                   + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
     for (int i = 0; i < row.count(); ++i)
         insert.addBindValue(row.value(i));
     if (insert.exec())
@@ -344,8 +346,8 @@ bool kiln_dataupdate::replaceRow(const QString& table, const QSqlRecord& row)
 bool kiln_dataupdate::rekey(const QString& table, const QString& keyColumn, const QStringList& alsoColumns)
 {
     QSqlQuery select(m_db);
-    select.prepare(QStringLiteral("select rowid, * from ") + quoted(table) + QStringLiteral(" where ") +
-                   quoted(keyColumn) + QStringLiteral(" like ?"));
+    select.prepare(QStringLiteral("select rowid, * from ") + quoted(table) + QStringLiteral(" where ")
+                   + quoted(keyColumn) + QStringLiteral(" like ?"));
     select.addBindValue(QStringLiteral("%@%"));
     if (!select.exec()) {
         report(table + QStringLiteral(": ") + select.lastError().text());
@@ -382,8 +384,8 @@ bool kiln_dataupdate::updateDownloadDB()
     return forEachCopy(QStringLiteral("download"), [&](const QString&) {
         // Old and new rows of a file change together or not at all.
         m_db.transaction();
-        const bool done = rekey(QStringLiteral("tb_tasks"), QStringLiteral("UniqueId"), {}) &&
-                          rekey(QStringLiteral("tb_files"), QStringLiteral("TaskUId"), {QStringLiteral("FileId")});
+        const bool done = rekey(QStringLiteral("tb_tasks"), QStringLiteral("UniqueId"), {})
+                          && rekey(QStringLiteral("tb_files"), QStringLiteral("TaskUId"), {QStringLiteral("FileId")});
         if (done && m_db.commit())
             return true;
         m_db.rollback();
@@ -414,7 +416,8 @@ bool kiln_dataupdate::test(int passes)
         qint64 from = 0;
         while (from < end) {
             QSqlQuery select(m_db);
-            select.prepare(QStringLiteral("select rowid, * from tb_files where rowid > ? and rowid <= ? order by rowid limit ?"));
+            select.prepare(
+                QStringLiteral("select rowid, * from tb_files where rowid > ? and rowid <= ? order by rowid limit ?"));
             select.addBindValue(from);
             select.addBindValue(end);
             select.addBindValue(batch);

@@ -59,8 +59,8 @@ QList<AdInfo> KNAdDB::RecordsToAds(const QList<QSqlRecord>& records) const
     const QVector<int> ix = ColumnIndexes(records.first(), kColumns);
     for (const QSqlRecord& row : records) {
         AdInfo ad;
-        QString* fields[] = {&ad.Id, &ad.Title, &ad.Type, &ad.Version, &ad.Name, &ad.Src, &ad.Link, &ad.Path,
-                             &ad.Language};
+        QString* fields[] = {&ad.Id,  &ad.Title, &ad.Type, &ad.Version, &ad.Name,
+                             &ad.Src, &ad.Link,  &ad.Path, &ad.Language};
         for (int i = 0; i < ix.size(); ++i) {
             if (ix[i] >= 0)
                 *fields[i] = row.value(ix[i]).toString();

@@ -8,22 +8,57 @@ using kiln_scene_types::Scene;
 namespace {
 
 enum SceneColumn {
-    SProjId, SProjName, SSceneId, SSceneName, SFilePath, SDstPath, SDstFile, SType, SStatus, SStart, SEnd, SResult,
-    SErrorCode, SResultFile, SErrorMsg, SAutoDownload, SHoudiniCal, SSetParam, SParamSet, SCompressState,
-    SCompressFile, SPriority
+    SProjId,
+    SProjName,
+    SSceneId,
+    SSceneName,
+    SFilePath,
+    SDstPath,
+    SDstFile,
+    SType,
+    SStatus,
+    SStart,
+    SEnd,
+    SResult,
+    SErrorCode,
+    SResultFile,
+    SErrorMsg,
+    SAutoDownload,
+    SHoudiniCal,
+    SSetParam,
+    SParamSet,
+    SCompressState,
+    SCompressFile,
+    SPriority
 };
 const char* const kSceneColumns[] = {
-    "ProjId",   "ProjName",  "SceneId",    "SceneName",    "SceneFilePath", "SceneFileDstPath", "SceneFileDstFile",
-    "SceneType", "AnalysisStatus", "StartTime", "EndTime", "AnalysisResult", "ErrorCode",     "ResultFile",
-    "ErrorMsg", "AutoDownload", "HoudiniCal", "SetParam", "ParamSet", "CompressState", "CompressFile", "Priority"};
+    "ProjId",           "ProjName",      "SceneId",        "SceneName",    "SceneFilePath", "SceneFileDstPath",
+    "SceneFileDstFile", "SceneType",     "AnalysisStatus", "StartTime",    "EndTime",       "AnalysisResult",
+    "ErrorCode",        "ResultFile",    "ErrorMsg",       "AutoDownload", "HoudiniCal",    "SetParam",
+    "ParamSet",         "CompressState", "CompressFile",   "Priority"};
 
 enum ProjectColumn {
-    PId, PName, PType, PSuffixs, PSoftVersion, PSoftPath, PSoftId, POutPutDir, PNodePool, PSubTaskFrame, PProjDir,
-    PGpu, PGraphics, PRenderer, PDesignSketch, PSplitRender, PBlocks
+    PId,
+    PName,
+    PType,
+    PSuffixs,
+    PSoftVersion,
+    PSoftPath,
+    PSoftId,
+    POutPutDir,
+    PNodePool,
+    PSubTaskFrame,
+    PProjDir,
+    PGpu,
+    PGraphics,
+    PRenderer,
+    PDesignSketch,
+    PSplitRender,
+    PBlocks
 };
-const char* const kProjectColumns[] = {"ProjId",  "ProjName",  "ProjType",     "Suffixs",      "SoftVersion",
-                                       "SoftPath", "SoftId",   "OutPutDir",    "NodePool",     "SubTaskFrame",
-                                       "ProjDir", "Gpu",       "Graphics",     "Renderer",     "DesignSketch",
+const char* const kProjectColumns[] = {"ProjId",      "ProjName", "ProjType",  "Suffixs",  "SoftVersion",
+                                       "SoftPath",    "SoftId",   "OutPutDir", "NodePool", "SubTaskFrame",
+                                       "ProjDir",     "Gpu",      "Graphics",  "Renderer", "DesignSketch",
                                        "SplitRender", "Blocks"};
 
 } // namespace
@@ -31,7 +66,8 @@ const char* const kProjectColumns[] = {"ProjId",  "ProjName",  "ProjType",     "
 KNAnalysisDB::KNAnalysisDB(QObject* parent)
     : KNDataBase(QStringLiteral("db_analysis_connection"), parent)
 {
-    RegisterTable(QStringLiteral("tb_scene"), DB_Space::TB_SCENE, {QStringLiteral("ProjId"), QStringLiteral("SceneId")});
+    RegisterTable(QStringLiteral("tb_scene"), DB_Space::TB_SCENE,
+                  {QStringLiteral("ProjId"), QStringLiteral("SceneId")});
     RegisterTable(QStringLiteral("tb_project"), DB_Space::TB_PROJECT, {QStringLiteral("ProjId")});
 }
 
@@ -93,9 +129,18 @@ QList<Scene> KNAnalysisDB::RecordsToScenes(const QList<QSqlRecord>& records) con
     const QVector<int> ix = ColumnIndexes(records.first(), kSceneColumns);
     for (const QSqlRecord& row : records) {
         Scene s;
-        const auto text = [&](int c, QString& field) { if (ix[c] >= 0) field = row.value(ix[c]).toString(); };
-        const auto number = [&](int c, int& field) { if (ix[c] >= 0) field = row.value(ix[c]).toInt(); };
-        const auto flag = [&](int c, bool& field) { if (ix[c] >= 0) field = row.value(ix[c]).toBool(); };
+        const auto text = [&](int c, QString& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toString();
+        };
+        const auto number = [&](int c, int& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toInt();
+        };
+        const auto flag = [&](int c, bool& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toBool();
+        };
         text(SProjId, s.ProjId);
         text(SProjName, s.ProjName);
         text(SSceneId, s.SceneId);
@@ -165,8 +210,14 @@ QList<Project> KNAnalysisDB::RecordsToProjects(const QList<QSqlRecord>& records)
     for (const QSqlRecord& row : records) {
         Project p;
         kiln_general_types::ProjectSetting& s = p.ProjSetting;
-        const auto text = [&](int c, QString& field) { if (ix[c] >= 0) field = row.value(ix[c]).toString(); };
-        const auto flag = [&](int c, bool& field) { if (ix[c] >= 0) field = row.value(ix[c]).toBool(); };
+        const auto text = [&](int c, QString& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toString();
+        };
+        const auto flag = [&](int c, bool& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toBool();
+        };
         text(PId, p.ProjId);
         text(PName, p.ProjName);
         if (ix[PType] >= 0)

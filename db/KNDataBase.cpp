@@ -194,12 +194,14 @@ void KNDataBase::SetQueueLimit(int keys)
 
 void KNDataBase::SetStatementLimit(int n)
 {
-    QMetaObject::invokeMethod(this, [this, n] { m_statementLimit = n; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, n] { m_statementLimit = n; }, Qt::BlockingQueuedConnection);
 }
 
 void KNDataBase::SetBatchSize(int rows)
 {
-    QMetaObject::invokeMethod(this, [this, rows] { m_batchSize = qMax(1, rows); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, rows] { m_batchSize = qMax(1, rows); }, Qt::BlockingQueuedConnection);
 }
 
 void KNDataBase::Log(const QString& text, const wchar_t* file, int line)
@@ -233,22 +235,16 @@ QString KNDataBase::FilesColumn(TABLE_TYPE) const
     return QString();
 }
 
-void KNDataBase::PrepareReplace(QList<QSqlRecord>&, TABLE_TYPE)
-{
-}
+void KNDataBase::PrepareReplace(QList<QSqlRecord>&, TABLE_TYPE) {}
 
-void KNDataBase::AfterOpen()
-{
-}
+void KNDataBase::AfterOpen() {}
 
 void KNDataBase::OnProcessTrigger()
 {
     FlushTables();
 }
 
-void KNDataBase::SlotOpenUserDb()
-{
-}
+void KNDataBase::SlotOpenUserDb() {}
 
 // ---- opening and closing --------------------------------------------------------------------------------------
 
@@ -272,8 +268,8 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
     // An empty file is what an earlier run without a template left behind: it is no store, replace it.
     if (!info.exists() || info.size() == 0) {
         if (!QFileInfo::exists(templateFile)) {
-            Log(QStringLiteral("store template missing: ") + templateFile + QStringLiteral("; ") + fileName +
-                    QStringLiteral(" is not opened"),
+            Log(QStringLiteral("store template missing: ") + templateFile + QStringLiteral("; ") + fileName
+                    + QStringLiteral(" is not opened"),
                 KILN_LOG_HERE);
             return;
         }
@@ -433,9 +429,9 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
         columns << driver->escapeIdentifier(model.fieldName(i), QSqlDriver::FieldName);
         marks << QStringLiteral("?");
     }
-    const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName) +
-                              QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (") +
-                              marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
+                              + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
+                              + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     if (!m_db.transaction())
         Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
     int written = 0;
@@ -455,8 +451,8 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
                 for (int r = start; r < end; ++r) {
                     const QSqlRecord& row = records.at(r);
                     // Rows are made from the table's layout; a row of another shape is bound by name.
-                    const bool sameShape = row.count() == columns &&
-                                           row.fieldName(columns - 1) == model.fieldName(columns - 1);
+                    const bool sameShape =
+                        row.count() == columns && row.fieldName(columns - 1) == model.fieldName(columns - 1);
                     for (int c = 0; c < columns; ++c)
                         query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
                     if (!query.exec()) {
@@ -557,9 +553,9 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
     if (!table.isEmpty() && ReadyConnection()) {
         const QSqlRecord columns = m_db.record(table);
         const bool priority = columns.contains(QStringLiteral("Priority"));
-        const QString statement = QStringLiteral("select * from ") +
-                                  m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName) +
-                                  (priority ? QStringLiteral(" order by Priority DESC") : QStringLiteral(" order by rowid"));
+        const QString statement =
+            QStringLiteral("select * from ") + m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName)
+            + (priority ? QStringLiteral(" order by Priority DESC") : QStringLiteral(" order by rowid"));
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         CountStatement();
@@ -607,9 +603,9 @@ void KNDataBase::SlotDelFiles(TABLE_TYPE type, QList<QString> ids)
         QStringList marks;
         for (int i = 0; i < chunk.size(); ++i)
             marks << QStringLiteral("?");
-        ok = query.prepare(QStringLiteral("delete from ") + driver->escapeIdentifier(table, QSqlDriver::TableName) +
-                           QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName) +
-                           QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+        ok = query.prepare(QStringLiteral("delete from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
+                           + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
+                           + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
         for (const QString& id : chunk)
             query.addBindValue(id);
         CountStatement();
@@ -637,10 +633,10 @@ void KNDataBase::SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag)
             QStringList marks;
             for (int i = 0; i < chunk.size(); ++i)
                 marks << QStringLiteral("?");
-            bool ok = query.prepare(QStringLiteral("select * from ") +
-                                    driver->escapeIdentifier(table, QSqlDriver::TableName) + QStringLiteral(" where ") +
-                                    driver->escapeIdentifier(column, QSqlDriver::FieldName) + QStringLiteral(" in (") +
-                                    marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+            bool ok =
+                query.prepare(QStringLiteral("select * from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
+                              + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
+                              + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
             for (const QString& id : chunk)
                 query.addBindValue(id);
             CountStatement();

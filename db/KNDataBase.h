@@ -63,10 +63,10 @@ public:
     /// Runs one flush on the store thread and returns when it is done.
     void Flush();
 
-    void SetFlushInterval(int ms);   ///< default 1000
-    void SetQueueLimit(int keys);    ///< a queue this long triggers a flush; default 1000
-    void SetStatementLimit(int n);   ///< the connection is reopened after more statements; default 1000
-    void SetBatchSize(int rows);     ///< rows per batch execution; default 1000
+    void SetFlushInterval(int ms); ///< default 1000
+    void SetQueueLimit(int keys);  ///< a queue this long triggers a flush; default 1000
+    void SetStatementLimit(int n); ///< the connection is reopened after more statements; default 1000
+    void SetBatchSize(int rows);   ///< rows per batch execution; default 1000
 
 Q_SIGNALS:
     void SigQueueTrigger();
@@ -140,8 +140,7 @@ protected:
 
     /// The index of each named column in @p model (-1 when absent), looked up once per list of rows. Names are
     /// matched without regard to letter case, so a column "OutputDir" serves "OutPutDir".
-    template <size_t N>
-    static QVector<int> ColumnIndexes(const QSqlRecord& model, const char* const (&names)[N])
+    template <size_t N> static QVector<int> ColumnIndexes(const QSqlRecord& model, const char* const (&names)[N])
     {
         QVector<int> indexes;
         indexes.resize(int(N));

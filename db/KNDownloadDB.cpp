@@ -11,21 +11,55 @@ using kiln_download::DownloadTask;
 namespace {
 
 enum TaskColumn {
-    TUniqueId, TIncId, TTaskId, TScene, TLayer, TProjId, TProjName, TDest, TSubCenter, TBegin, TEnd, TRender,
-    TStatus, TWait, TRun, TPause, TFinish, TFailed, TSkipped, TAuto, TCompress, TPriority
+    TUniqueId,
+    TIncId,
+    TTaskId,
+    TScene,
+    TLayer,
+    TProjId,
+    TProjName,
+    TDest,
+    TSubCenter,
+    TBegin,
+    TEnd,
+    TRender,
+    TStatus,
+    TWait,
+    TRun,
+    TPause,
+    TFinish,
+    TFailed,
+    TSkipped,
+    TAuto,
+    TCompress,
+    TPriority
 };
-const char* const kTaskColumns[] = {"UniqueId",    "TaskIncId",    "TaskId",      "SceneName",   "Layer",
-                                    "ProjId",      "ProjName",     "Dest",        "SubCenterId", "BeginTime",
-                                    "EndTime",     "RenderStatus", "Status",      "WaitFiles",   "RunFiles",
-                                    "PauseFiles",  "FinishFiles",  "FailedFiles", "SkippedFiles", "AutoDownload",
+const char* const kTaskColumns[] = {"UniqueId",         "TaskIncId",    "TaskId",      "SceneName",    "Layer",
+                                    "ProjId",           "ProjName",     "Dest",        "SubCenterId",  "BeginTime",
+                                    "EndTime",          "RenderStatus", "Status",      "WaitFiles",    "RunFiles",
+                                    "PauseFiles",       "FinishFiles",  "FailedFiles", "SkippedFiles", "AutoDownload",
                                     "CompressDownload", "Priority"};
 
 enum FileColumn {
-    FTask, FId, FSubCenter, FName, FSrc, FDest, FBegin, FEnd, FTime, FStatus, FCur, FTotal, FRate, FReason, FTransfer
+    FTask,
+    FId,
+    FSubCenter,
+    FName,
+    FSrc,
+    FDest,
+    FBegin,
+    FEnd,
+    FTime,
+    FStatus,
+    FCur,
+    FTotal,
+    FRate,
+    FReason,
+    FTransfer
 };
-const char* const kFileColumns[] = {"TaskUId",  "FileId",  "SubCenterId", "FileName",  "FileSrc",
-                                    "FileDest", "BeginTime", "EndTime",   "FileTime",  "Status",
-                                    "CurSize",  "TotalSize", "Rate",      "Reason",    "TransferId"};
+const char* const kFileColumns[] = {"TaskUId",  "FileId",    "SubCenterId", "FileName", "FileSrc",
+                                    "FileDest", "BeginTime", "EndTime",     "FileTime", "Status",
+                                    "CurSize",  "TotalSize", "Rate",        "Reason",   "TransferId"};
 
 } // namespace
 
@@ -159,10 +193,22 @@ QList<DownloadTask> KNDownloadDB::RecordsToTasks(const QList<QSqlRecord>& record
     tasks.reserve(records.size());
     for (const QSqlRecord& row : records) {
         DownloadTask t;
-        const auto text = [&](int c, QString& field) { if (ix[c] >= 0) field = row.value(ix[c]).toString(); };
-        const auto number = [&](int c, int& field) { if (ix[c] >= 0) field = row.value(ix[c]).toInt(); };
-        const auto flag = [&](int c, bool& field) { if (ix[c] >= 0) field = row.value(ix[c]).toBool(); };
-        const auto time = [&](int c, QDateTime& field) { if (ix[c] >= 0) field = row.value(ix[c]).toDateTime(); };
+        const auto text = [&](int c, QString& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toString();
+        };
+        const auto number = [&](int c, int& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toInt();
+        };
+        const auto flag = [&](int c, bool& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toBool();
+        };
+        const auto time = [&](int c, QDateTime& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toDateTime();
+        };
         text(TUniqueId, t.UniqueId);
         text(TIncId, t.TaskIncId);
         text(TTaskId, t.TaskId);
@@ -198,8 +244,14 @@ QList<DownloadFile> KNDownloadDB::RecordsToFiles(const QList<QSqlRecord>& record
     files.reserve(records.size());
     for (const QSqlRecord& row : records) {
         DownloadFile f;
-        const auto text = [&](int c, QString& field) { if (ix[c] >= 0) field = row.value(ix[c]).toString(); };
-        const auto time = [&](int c, QDateTime& field) { if (ix[c] >= 0) field = row.value(ix[c]).toDateTime(); };
+        const auto text = [&](int c, QString& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toString();
+        };
+        const auto time = [&](int c, QDateTime& field) {
+            if (ix[c] >= 0)
+                field = row.value(ix[c]).toDateTime();
+        };
         text(FTask, f.TaskUId);
         text(FId, f.FileId);
         text(FSubCenter, f.SubCenterId);

@@ -37,8 +37,7 @@ QStringList stringList(const QJsonValue& value)
 }
 
 // Members in record order with their keys: one table per record keeps writer and reader in step.
-template <typename Record>
-struct Field
+template <typename Record> struct Field
 {
     const char* name;
     QString Record::*member;

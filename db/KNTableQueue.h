@@ -31,7 +31,7 @@ public:
     const QString name;
     const QStringList identity; ///< the columns that identify a row: its delete and unique columns
     QMutex mutex;
-    QSqlRecord layout;          ///< column layout, no values; empty until the store is open
+    QSqlRecord layout; ///< column layout, no values; empty until the store is open
 
 private:
     struct Queue

@@ -10,8 +10,8 @@ const char* const kJobColumns[] = {"ProjId",        "ProjName",       "JobId",  
                                    "JobTotalCount", "JobFinishCount", "JobFailedCount", "JobStatus", "Priority"};
 
 enum FileColumn { FId, FJobId, FSrc, FDest, FSize, FStatus, FProgress, FSubCenter, FTime, FReason };
-const char* const kFileColumns[] = {"FileId",       "JobId",        "FileSrc",         "FileDest", "FileSize",
-                                    "FileStatus",   "FileProgress", "FileSubCenterId", "FileTime", "FailReason"};
+const char* const kFileColumns[] = {"FileId",     "JobId",        "FileSrc",         "FileDest", "FileSize",
+                                    "FileStatus", "FileProgress", "FileSubCenterId", "FileTime", "FailReason"};
 
 } // namespace
 

@@ -12,14 +12,14 @@ enum UserColumn { UName, UPassword, URemember, UAuto, UServerId };
 const char* const kUserColumns[] = {"UserName", "Password", "RememberMe", "AutoLogin", "ServerId"};
 
 enum ServerColumn { SId, SUrl, SName, SFtp, SUdt, SUdtPort, SAspera, SAsperaPort, SWs, SWsPort, SOperator };
-const char* const kServerColumns[] = {"ServerId",     "ServerUrl",   "ServerName",      "FtpServer",
-                                      "UdtServer",    "UdtPort",     "AsperaServer",    "AsperaPort",
+const char* const kServerColumns[] = {"ServerId",        "ServerUrl",     "ServerName",     "FtpServer",
+                                      "UdtServer",       "UdtPort",       "AsperaServer",   "AsperaPort",
                                       "WebsocketServer", "WebsocketPort", "NetworkOperator"};
 
 QString* serverField(Server& server, int column)
 {
-    QString* fields[] = {&server.ServerId,     &server.ServerUrl,  &server.ServerName,      &server.FtpServer,
-                         &server.UdtServer,    &server.UdtPort,    &server.AsperaServer,    &server.AsperaPort,
+    QString* fields[] = {&server.ServerId,        &server.ServerUrl,     &server.ServerName,     &server.FtpServer,
+                         &server.UdtServer,       &server.UdtPort,       &server.AsperaServer,   &server.AsperaPort,
                          &server.WebsocketServer, &server.WebsocketPort, &server.NetworkOperator};
     return fields[column];
 }

@@ -90,8 +90,8 @@ kiln_db::kiln_db()
     link(m_adDB, loaded, this, answer);
 
     // The stores' log lines go out under the facade's logger id.
-    for (KNDataBase* store : std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB,
-                                                                 m_webDB, m_adDB})
+    for (KNDataBase* store :
+         std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB, m_webDB, m_adDB})
         connect(store, &KNDataBase::SigWriteLog, this, &kiln_db::SlotWriteLog, Qt::DirectConnection);
 
     moveToThread(&m_thread);
@@ -105,7 +105,8 @@ kiln_db::~kiln_db()
     // the stores; each store then writes everything queued to it as it is deleted.
     if (m_thread.isRunning()) {
         if (QThread::currentThread() != &m_thread)
-            QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] {}, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -120,9 +121,10 @@ kiln_db::~kiln_db()
 
 void kiln_db::FlushAll()
 {
-    QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
-    for (KNDataBase* store : std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB,
-                                                                 m_webDB, m_adDB})
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::BlockingQueuedConnection);
+    for (KNDataBase* store :
+         std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB, m_webDB, m_adDB})
         store->Flush();
 }
 

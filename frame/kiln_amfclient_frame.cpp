@@ -98,16 +98,15 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     (void)QT_TR_NOOP("blue");
 
     installEventFilter(this);
-    m_titleWidgets = {ui->btnLogo,       ui->btnMin,     ui->btnMax,     ui->btnMenu,        ui->btnLine,
-                      ui->btnBalanceDown, ui->btnBalance, ui->btnSet,     ui->btnClose,       ui->btnRecharge,
+    m_titleWidgets = {ui->btnLogo,        ui->btnMin,     ui->btnMax, ui->btnMenu,  ui->btnLine,
+                      ui->btnBalanceDown, ui->btnBalance, ui->btnSet, ui->btnClose, ui->btnRecharge,
                       ui->btnOpenOrvoPan, ui->btnUser,    ui->btnName};
-    for (QWidget* w : {static_cast<QWidget*>(ui->btnLogo), static_cast<QWidget*>(ui->btnMin),
-                       static_cast<QWidget*>(ui->btnMax), static_cast<QWidget*>(ui->btnClose),
-                       static_cast<QWidget*>(ui->btnMenu), static_cast<QWidget*>(ui->btnSet),
-                       static_cast<QWidget*>(ui->btnRecharge), static_cast<QWidget*>(ui->btnOpenOrvoPan),
-                       static_cast<QWidget*>(ui->btnUser), static_cast<QWidget*>(ui->btnName),
-                       static_cast<QWidget*>(ui->btnLine), static_cast<QWidget*>(ui->btnBalanceDown),
-                       static_cast<QWidget*>(ui->btnBalance)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->btnLogo), static_cast<QWidget*>(ui->btnMin), static_cast<QWidget*>(ui->btnMax),
+          static_cast<QWidget*>(ui->btnClose), static_cast<QWidget*>(ui->btnMenu), static_cast<QWidget*>(ui->btnSet),
+          static_cast<QWidget*>(ui->btnRecharge), static_cast<QWidget*>(ui->btnOpenOrvoPan),
+          static_cast<QWidget*>(ui->btnUser), static_cast<QWidget*>(ui->btnName), static_cast<QWidget*>(ui->btnLine),
+          static_cast<QWidget*>(ui->btnBalanceDown), static_cast<QWidget*>(ui->btnBalance)})
         w->installEventFilter(this);
 
     connectTitleBar();
@@ -122,9 +121,10 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     getAuthKey(m_loginInfo.UserName, m_loginInfo.Password,
                {{QStringLiteral("key"), QStringLiteral("recharge")}, {QStringLiteral("open"), false}});
     connect(ui->btnRecharge, &QAbstractButton::clicked, this, [this](bool) {
-        getAuthKey(m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
-                   {{QStringLiteral("key"), isEnglish() ? QStringLiteral("recharge_overseas") : QStringLiteral("recharge")},
-                    {QStringLiteral("open"), true}});
+        getAuthKey(
+            m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
+            {{QStringLiteral("key"), isEnglish() ? QStringLiteral("recharge_overseas") : QStringLiteral("recharge")},
+             {QStringLiteral("open"), true}});
     });
 
     // The push channel; its message file is keyed by the region server's name.
@@ -322,7 +322,8 @@ void kiln_amfclient_frame::startBackgroundTransfer()
         log(kiln_log::Warning, QStringLiteral("background transfer program not found: %1").arg(program), KILN_LOG_HERE);
         return;
     }
-    if (!QProcess::startDetached(program, {QString::fromLatin1(kBackgroundTransferSocket)}, kiln_paths::applicationDir()))
+    if (!QProcess::startDetached(program, {QString::fromLatin1(kBackgroundTransferSocket)},
+                                 kiln_paths::applicationDir()))
         log(kiln_log::Warning, QStringLiteral("background transfer program did not start"), KILN_LOG_HERE);
 }
 
@@ -372,7 +373,8 @@ void kiln_amfclient_frame::setInfoBarMode(bool english)
         m_infoBarUi->lblHotlineVal->setText(QStringLiteral(" 86 ") + hotline);
         m_infoBarUi->lblQQVal->setIcon(QIcon(QStringLiteral(":/image/source/skype.png")));
         m_infoBarUi->lblQQVal->setText(QStringLiteral("skype"));
-        m_skypeLinkConnection = connect(m_infoBarUi->lblQQVal, &QAbstractButton::clicked, this, [this] { openSkype(); });
+        m_skypeLinkConnection =
+            connect(m_infoBarUi->lblQQVal, &QAbstractButton::clicked, this, [this] { openSkype(); });
     } else {
         m_infoBarUi->lblHotlineVal->setText(hotline);
         m_infoBarUi->lblQQVal->setIcon(QIcon(QStringLiteral(":/image/source/QQ.png")));
@@ -489,14 +491,15 @@ void kiln_amfclient_frame::openLoggedInUrl(const QString& page)
         return;
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("key"), m_authKey);
-    query.addQueryItem(QStringLiteral("url"), QString::fromLatin1(QUrl::toPercentEncoding(
-                                                  kiln_types::getValue(QStringLiteral("kiln.web/") + page, iniFile()))));
+    query.addQueryItem(QStringLiteral("url"), QString::fromLatin1(QUrl::toPercentEncoding(kiln_types::getValue(
+                                                  QStringLiteral("kiln.web/") + page, iniFile()))));
     query.addQueryItem(QStringLiteral("username"), m_generalSet.userInfo.UserName);
     query.addQueryItem(QStringLiteral("token"), m_generalSet.userInfo.Token);
     QString text = query.toString(QUrl::FullyEncoded);
     if (text.startsWith(QLatin1Char('&')))
         text.remove(0, 1);
-    kiln_urlopener::openServiceUrl(setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?") + text);
+    kiln_urlopener::openServiceUrl(setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?")
+                                   + text);
 }
 
 void kiln_amfclient_frame::openUrl()
@@ -584,7 +587,8 @@ void kiln_amfclient_frame::onShowMenu()
     const QString currentSkin = setting("kiln.skin/current");
     QMenu* skinMenu = menu.addMenu(tr("skin(&S)"));
     for (const QString& skin : skins) {
-        QAction* action = skinMenu->addAction(QCoreApplication::translate("kiln_amfclient_frame", skin.toUtf8().constData()));
+        QAction* action =
+            skinMenu->addAction(QCoreApplication::translate("kiln_amfclient_frame", skin.toUtf8().constData()));
         action->setData(skin);
         action->setCheckable(true);
         action->setChecked(skin == currentSkin);
@@ -669,7 +673,8 @@ void kiln_amfclient_frame::OnUs()
 void kiln_amfclient_frame::createUserMenu()
 {
     QMenu menu(this);
-    const QString personal = isEnglish() ? QStringLiteral("personal-center_overseas") : QStringLiteral("personal-center");
+    const QString personal =
+        isEnglish() ? QStringLiteral("personal-center_overseas") : QStringLiteral("personal-center");
     const QList<QPair<QString, QString>> pages = {
         {QStringLiteral(":/main-icon/gerzx.png"), personal},
         {QStringLiteral(":/main-icon/xuanrqd.png"), QStringLiteral("render-list")},
@@ -979,8 +984,8 @@ bool kiln_amfclient_frame::event(QEvent* e)
 
 bool kiln_amfclient_frame::eventFilter(QObject* watched, QEvent* e)
 {
-    if ((e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove) &&
-        m_titleWidgets.contains(qobject_cast<QWidget*>(watched)))
+    if ((e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove)
+        && m_titleWidgets.contains(qobject_cast<QWidget*>(watched)))
         return true;
     if (watched == this && e->type() == QEvent::Resize)
         resizeScrollAnnounce();
@@ -989,13 +994,9 @@ bool kiln_amfclient_frame::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void kiln_amfclient_frame::mousePressEvent(QMouseEvent* /*e*/)
-{
-}
+void kiln_amfclient_frame::mousePressEvent(QMouseEvent* /*e*/) {}
 
-void kiln_amfclient_frame::mouseMoveEvent(QMouseEvent* /*e*/)
-{
-}
+void kiln_amfclient_frame::mouseMoveEvent(QMouseEvent* /*e*/) {}
 
 void kiln_amfclient_frame::mouseDoubleClickEvent(QMouseEvent* e)
 {

@@ -98,9 +98,9 @@ public:
     kiln_project* projectBar() const { return m_projectBar; }
 
     // Test hooks: the production intervals are the defaults.
-    void setUserInfoInterval(int ms);     ///< 300000 ms
-    void setAnnounceInterval(int ms);     ///< 3600000 ms
-    void setSkinOverlayDuration(int ms);  ///< 5000 ms
+    void setUserInfoInterval(int ms);             ///< 300000 ms
+    void setAnnounceInterval(int ms);             ///< 3600000 ms
+    void setSkinOverlayDuration(int ms);          ///< 5000 ms
     void setLostConnectionCountdown(int seconds); ///< 10 s
     /// The length of one countdown second of the questions (1000 ms).
     void setQuestionCountdownInterval(int ms);

@@ -31,7 +31,8 @@ QString stripMarkup(const QString& text)
 bool isWebLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace
@@ -46,12 +47,13 @@ QString toSafeRichText(const QString& serviceText)
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         out += stripMarkup(serviceText.mid(from, match.capturedStart() - from)).toHtmlEscaped();
-        const QString target = stripMarkup(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).trimmed();
+        const QString target =
+            stripMarkup(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).trimmed();
         const QString label = stripMarkup(match.captured(3)).toHtmlEscaped();
         const QUrl url(target);
         if (isWebLink(url))
-            out += QStringLiteral("<a href=\"") + QString::fromUtf8(url.toEncoded()).toHtmlEscaped() + QStringLiteral("\">")
-                + label + QStringLiteral("</a>");
+            out += QStringLiteral("<a href=\"") + QString::fromUtf8(url.toEncoded()).toHtmlEscaped()
+                   + QStringLiteral("\">") + label + QStringLiteral("</a>");
         else
             out += label;
         from = match.capturedEnd();

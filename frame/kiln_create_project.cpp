@@ -86,8 +86,7 @@ QGroupBox* groupBox(QWidget* parent, const char* name)
     return box;
 }
 
-template <typename W>
-W* widget(QWidget* parent, const char* name)
+template <typename W> W* widget(QWidget* parent, const char* name)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -288,7 +287,7 @@ void kiln_create_project::setupDetailsForm()
     nameRow->addWidget(f.label_projname, 1);
     column->addLayout(nameRow);
     const QPair<QGroupBox**, const char*> panelBoxes[] = {
-        {&f.gbxMaya, "gbxMaya"}, {&f.gbxMax, "gbxMax"}, {&f.gbxC4d, "gbxC4d"},
+        {&f.gbxMaya, "gbxMaya"},       {&f.gbxMax, "gbxMax"},           {&f.gbxC4d, "gbxC4d"},
         {&f.gbxHoudini, "gbxHoudini"}, {&f.gbxClarisse, "gbxClarisse"},
     };
     for (const auto& entry : panelBoxes) {
@@ -317,8 +316,8 @@ void kiln_create_project::setupDetailsForm()
     frame->addWidget(f.lineEdit_frame);
     column->addWidget(f.groupBox_frame);
 
-    auto folderGroup = [&](const char* group, const char* label, const char* edit, const char* button,
-                           QGroupBox** box, QLabel** lbl, QLineEdit** line, QPushButton** btn) {
+    auto folderGroup = [&](const char* group, const char* label, const char* edit, const char* button, QGroupBox** box,
+                           QLabel** lbl, QLineEdit** line, QPushButton** btn) {
         *box = groupBox(f.gbx_main, group);
         auto* layout = new QVBoxLayout(*box);
         *lbl = widget<QLabel>(*box, label);
@@ -406,8 +405,7 @@ void kiln_create_project::blockDrag(QWidget* widget)
     widget->installEventFilter(this);
 }
 
-bool kiln_create_project::runTypePage(const QString& name, bool currentSelectable, bool* setCurrent,
-                                      RENDERTYPE* type)
+bool kiln_create_project::runTypePage(const QString& name, bool currentSelectable, bool* setCurrent, RENDERTYPE* type)
 {
     setupTypeForm();
     setMargin(9);
@@ -478,8 +476,8 @@ bool kiln_create_project::runDetails(Project& project, bool editable)
     setShadow(f.gbxProj);
 
     f.label_projname->setToolTip(project.ProjName);
-    f.label_projname->setText(f.label_projname->fontMetrics().elidedText(
-        project.ProjName, Qt::ElideMiddle, width() - f.lblProj->width() - 75));
+    f.label_projname->setText(f.label_projname->fontMetrics().elidedText(project.ProjName, Qt::ElideMiddle,
+                                                                         width() - f.lblProj->width() - 75));
     f.lineEdit_frame->setValidator(m_frameValidator.get());
     f.lineEdit_frame->setText(project.ProjSetting.sub_task_frame);
     f.lineEdit_output_dir->setText(project.ProjSetting.output_dir.isEmpty() && m_generalSet
@@ -692,7 +690,8 @@ void kiln_create_project::onApply()
     }
     if (m_details && from == m_details->btn_apply) {
         const QString frames = m_details->lineEdit_frame->text();
-        const bool framesValid = !frames.isEmpty()
+        const bool framesValid =
+            !frames.isEmpty()
             && QRegularExpression(QRegularExpression::anchoredPattern(kFramePattern)).match(frames).hasMatch();
         if (!m_details->comboBox_nodes->currentText().isEmpty() && framesValid) {
             accept();
@@ -743,7 +742,8 @@ void kiln_create_project::onInitNodePool(Project& proj)
     m_details->comboBox_nodes->clear();
     onUpdateNodePool(RENDERTYPE(proj.ProjType));
     if (m_generalSet && m_generalSet->pools.contains(proj.ProjSetting.node_pool))
-        kiln_selectComboText(m_details->comboBox_nodes, m_generalSet->pools.value(proj.ProjSetting.node_pool).pool_name);
+        kiln_selectComboText(m_details->comboBox_nodes,
+                             m_generalSet->pools.value(proj.ProjSetting.node_pool).pool_name);
 }
 
 void kiln_create_project::onUpdateNodePool(RENDERTYPE type)
@@ -755,10 +755,9 @@ void kiln_create_project::onUpdateNodePool(RENDERTYPE type)
     if (!m_generalSet)
         return;
     QList<kiln_general_types::NodePool> pools = m_generalSet->pools.values();
-    std::stable_sort(pools.begin(), pools.end(),
-                     [](const kiln_general_types::NodePool& a, const kiln_general_types::NodePool& b) {
-                         return a.index < b.index;
-                     });
+    std::stable_sort(
+        pools.begin(), pools.end(),
+        [](const kiln_general_types::NodePool& a, const kiln_general_types::NodePool& b) { return a.index < b.index; });
     bool gpu = false;
     switch (type) {
     case kiln_general_types::RENDER_MAX:

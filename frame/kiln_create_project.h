@@ -87,7 +87,8 @@ private:
     void setShadow(QWidget* widget);
     void blockDrag(QWidget* widget);
     void onDesignSketchState(int state);
-    void readVersion(kiln_general_types::Project& project, const kiln_general_types::GeneralSet::RenderList& list) const;
+    void readVersion(kiln_general_types::Project& project,
+                     const kiln_general_types::GeneralSet::RenderList& list) const;
     const kiln_general_types::GeneralSet::RenderList* renderList(int type) const;
 
     kiln_general_types::GeneralSet* m_generalSet = nullptr;

@@ -101,9 +101,10 @@ QVariantMap kiln_http_proxy::readReply(const QString& prefix, const QJsonDocumen
 {
     const QString json = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
     // The reply is logged whole, but a secret member never reaches the log.
-    const QString masked = doc.isObject() ? QString::fromUtf8(QJsonDocument(kiln_logmask::maskJson(doc.object()).toObject())
-                                                                  .toJson(QJsonDocument::Compact))
-                                          : kiln_logmask::maskFreeText(json);
+    const QString masked =
+        doc.isObject() ? QString::fromUtf8(
+            QJsonDocument(kiln_logmask::maskJson(doc.object()).toObject()).toJson(QJsonDocument::Compact))
+                       : kiln_logmask::maskFreeText(json);
     qDebug().noquote() << prefix << masked;
     log(kiln_log::Info, prefix.contains(QLatin1String("%1")) ? prefix.arg(masked) : prefix + masked, KILN_LOG_HERE);
     *isObject = doc.isObject();

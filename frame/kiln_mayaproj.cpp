@@ -68,7 +68,8 @@ void kiln_mayaproj::retranslate()
     m_gpu.checkBox_gpu->setText(QCoreApplication::translate("kiln_maya_proj", "GPU enable"));
     m_gpu.label_graphics->setText(QCoreApplication::translate("kiln_maya_proj", "graphics"));
     m_autoLoad->setText(QCoreApplication::translate("kiln_maya_proj", "Auto Loading Plugins"));
-    m_autoLoad->setToolTip(QCoreApplication::translate("kiln_maya_proj", "Auto loading plugins during analyzing scene"));
+    m_autoLoad->setToolTip(
+        QCoreApplication::translate("kiln_maya_proj", "Auto loading plugins during analyzing scene"));
 }
 
 void kiln_mayaproj::changeEvent(QEvent* event)

@@ -78,8 +78,8 @@ kiln_project::kiln_project(kiln_general_types::GeneralSet* generalSet, QWidget* 
     connect(m_btnSelectProject, &QPushButton::clicked, this, &kiln_project::onSelectProject);
     // Connected once: each create reply updates the bar once, however many dialogs ran.
     if (m_httpProxy) {
-        connect(m_httpProxy.data(), SIGNAL(sigCreateProjectEnd(kiln_general_types::Project,bool)), this,
-                SLOT(onCreateProjectEnd(kiln_general_types::Project,bool)));
+        connect(m_httpProxy.data(), SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), this,
+                SLOT(onCreateProjectEnd(kiln_general_types::Project, bool)));
     }
 }
 
@@ -141,8 +141,8 @@ void kiln_project::onCreateProject()
 {
     kiln_create_project dialog(m_generalSet, m_httpProxy, m_dialogParent);
     if (m_httpProxy) {
-        connect(&dialog, SIGNAL(sigCreateProject(kiln_general_types::Project,bool)), m_httpProxy.data(),
-                SLOT(createProject(kiln_general_types::Project,bool)));
+        connect(&dialog, SIGNAL(sigCreateProject(kiln_general_types::Project, bool)), m_httpProxy.data(),
+                SLOT(createProject(kiln_general_types::Project, bool)));
     }
     dialog.execCreate(!m_projects.isEmpty());
 }

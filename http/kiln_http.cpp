@@ -41,11 +41,14 @@ kiln_http::kiln_http()
     connect(this, &kiln_http::sigDispatchReqs, m_manager, &kiln_httpmanager::slotDispatchRepeatedReqs,
             Qt::QueuedConnection);
     kiln_httpmanager* manager = m_manager;
-    connect(m_managerThread.get(), &QThread::finished, manager, [this, manager] {
-        Q_EMIT sigWriteLog(m_loggerId, kiln_log::Info, QStringLiteral("kiln_httpmanager thread finished"),
-                           KILN_LOG_HERE);
-        manager->deleteLater();
-    }, Qt::DirectConnection);
+    connect(
+        m_managerThread.get(), &QThread::finished, manager,
+        [this, manager] {
+            Q_EMIT sigWriteLog(m_loggerId, kiln_log::Info, QStringLiteral("kiln_httpmanager thread finished"),
+                               KILN_LOG_HERE);
+            manager->deleteLater();
+        },
+        Qt::DirectConnection);
     connect(this, &kiln_http::sigAddRequest, m_manager, &kiln_httpmanager::slotAdd, Qt::QueuedConnection);
     connect(this, &kiln_http::sigAbortReq, m_manager, &kiln_httpmanager::slotAbortReq, Qt::QueuedConnection);
     m_managerThread->start();
@@ -65,8 +68,8 @@ kiln_http::kiln_http()
             &kiln_httpchecker::slotFileAsyncRextractStatusRep, Qt::QueuedConnection);
     connect(this, &kiln_http::sigFileAsyncArchiveRep, m_checker, &kiln_httpchecker::slotFileAsyncArchiveRep,
             Qt::QueuedConnection);
-    connect(this, &kiln_http::sigFileAsyncArchiveStatusRep, m_checker,
-            &kiln_httpchecker::slotFileAsyncArchiveStatusRep, Qt::QueuedConnection);
+    connect(this, &kiln_http::sigFileAsyncArchiveStatusRep, m_checker, &kiln_httpchecker::slotFileAsyncArchiveStatusRep,
+            Qt::QueuedConnection);
     connect(this, &kiln_http::sigAsyFilesCheckRep, m_checker, &kiln_httpchecker::slotFileAsyncCheckRep,
             Qt::QueuedConnection);
     connect(this, &kiln_http::sigAsyFilesCheckStatusRep, m_checker, &kiln_httpchecker::slotFileAsyncCheckStatusRep,
@@ -125,8 +128,7 @@ int kiln_http::getLoggerId()
     return m_loggerId;
 }
 
-void kiln_http::setUserLoginData(QString username, QString password, QString token, QString clientId,
-                                 QString serverUrl)
+void kiln_http::setUserLoginData(QString username, QString password, QString token, QString clientId, QString serverUrl)
 {
     m_manager->requestSender()->setLoginData(username, password, token, clientId, serverUrl);
 }
@@ -157,7 +159,8 @@ void kiln_http::setCheckerInterval(int ms)
 void kiln_http::setDownloadInterval(int ms)
 {
     kiln_httpdownload* download = m_download;
-    QMetaObject::invokeMethod(download, [download, ms] { download->setTickInterval(ms); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        download, [download, ms] { download->setTickInterval(ms); }, Qt::BlockingQueuedConnection);
 }
 
 void kiln_http::httpRequest(kiln_httpparam params, bool& bAdded)

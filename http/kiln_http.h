@@ -54,9 +54,9 @@ public:
     void doWithErrorHttpRsp();
 
     // Intervals: the defaults are the production values; tests shorten them.
-    void setDispatchInterval(int ms);  ///< 500 ms
-    void setCheckerInterval(int ms);   ///< 10000 ms, the three server-side job polls
-    void setDownloadInterval(int ms);  ///< 1000 ms, the download worker's tick
+    void setDispatchInterval(int ms); ///< 500 ms
+    void setCheckerInterval(int ms);  ///< 10000 ms, the three server-side job polls
+    void setDownloadInterval(int ms); ///< 1000 ms, the download worker's tick
 
 public Q_SLOTS:
     /// Files a valid record (request id set) and sets @p bAdded; an invalid one is dropped with @p bAdded false.

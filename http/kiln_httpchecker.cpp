@@ -27,20 +27,25 @@ int statusOf(const QVariantMap& item)
 
 kiln_httpchecker::kiln_httpchecker()
 {
-    qDebug() << "kiln_httpchecker::kiln_httpchecker" << "    " << QThread::currentThreadId();
+    qDebug() << "kiln_httpchecker::kiln_httpchecker"
+             << "    " << QThread::currentThreadId();
 }
 
 kiln_httpchecker::~kiln_httpchecker()
 {
-    qDebug() << "kiln_httpchecker::~kiln_httpchecker" << "    " << QThread::currentThreadId();
+    qDebug() << "kiln_httpchecker::~kiln_httpchecker"
+             << "    " << QThread::currentThreadId();
 }
 
 QList<kiln_httpchecker::Pending>& kiln_httpchecker::list(Kind kind)
 {
     switch (kind) {
-    case Kind::Extract: return m_extract;
-    case Kind::Archive: return m_archive;
-    case Kind::FileCheck: break;
+    case Kind::Extract:
+        return m_extract;
+    case Kind::Archive:
+        return m_archive;
+    case Kind::FileCheck:
+        break;
     }
     return m_fileCheck;
 }
@@ -48,9 +53,12 @@ QList<kiln_httpchecker::Pending>& kiln_httpchecker::list(Kind kind)
 QReadWriteLock& kiln_httpchecker::lock(Kind kind)
 {
     switch (kind) {
-    case Kind::Extract: return m_extractLock;
-    case Kind::Archive: return m_archiveLock;
-    case Kind::FileCheck: break;
+    case Kind::Extract:
+        return m_extractLock;
+    case Kind::Archive:
+        return m_archiveLock;
+    case Kind::FileCheck:
+        break;
     }
     return m_fileCheckLock;
 }
@@ -144,9 +152,15 @@ void kiln_httpchecker::poll(Kind kind)
     for (const QStringList& ids : batches) {
         kiln_httpparam params;
         switch (kind) {
-        case Kind::Extract: params.asyncExtractStatus(ids, QVariant()); break;
-        case Kind::Archive: params.asyncArchiveStatus(ids, QVariant()); break;
-        case Kind::FileCheck: params.asyncCheckFilesStatus(ids, QVariant()); break;
+        case Kind::Extract:
+            params.asyncExtractStatus(ids, QVariant());
+            break;
+        case Kind::Archive:
+            params.asyncArchiveStatus(ids, QVariant());
+            break;
+        case Kind::FileCheck:
+            params.asyncCheckFilesStatus(ids, QVariant());
+            break;
         }
         bool added = false;
         engine->httpRequest(params, added);

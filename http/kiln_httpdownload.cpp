@@ -85,7 +85,8 @@ void kiln_httpdownload::initNetworkManager()
         return;
     m_network = new QNetworkAccessManager;
     connect(m_network, &QNetworkAccessManager::finished, this, &kiln_httpdownload::slotReqFinished);
-    qDebug() << "kiln_httpdownload::initNetworkManager" << "    " << QThread::currentThreadId();
+    qDebug() << "kiln_httpdownload::initNetworkManager"
+             << "    " << QThread::currentThreadId();
 }
 
 void kiln_httpdownload::tick()
@@ -195,7 +196,8 @@ void kiln_httpdownload::slotReqFinished(QNetworkReply* reply)
     // Qt's error text holds the whole URL, token included.
     QString detail = kiln_logmask::maskFreeText(reply->errorString());
     if (reply->error() == QNetworkReply::NoError && !isSuccessStatus(reply))
-        detail = QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        detail =
+            QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     else if (entry.failed)
         detail = QStringLiteral("the file could not be written: %1").arg(entry.target);
 
@@ -225,11 +227,11 @@ void kiln_httpdownload::finish(const kiln_httpparam& params, bool ok, const QStr
                                const QString& path)
 {
     if (ok)
-        log(QStringLiteral("%0_%1 -->%2 : download success\n").arg(params.getParamUid(), params.getReqString(),
-                                                                    QStringLiteral("get")));
+        log(QStringLiteral("%0_%1 -->%2 : download success\n")
+                .arg(params.getParamUid(), params.getReqString(), QStringLiteral("get")));
     else
-        log(QStringLiteral("%0_%1 -->%2 : %3\n").arg(params.getParamUid(), params.getReqString(), QStringLiteral("get"),
-                                                     detail));
+        log(QStringLiteral("%0_%1 -->%2 : %3\n")
+                .arg(params.getParamUid(), params.getReqString(), QStringLiteral("get"), detail));
     if (kiln_http* engine = kiln_http::getInstance())
         Q_EMIT engine->sigDownloadDoneRep(params, bytes, path);
 }

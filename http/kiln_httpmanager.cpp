@@ -26,7 +26,7 @@ kiln_httpmanager::~kiln_httpmanager()
 bool kiln_httpmanager::isPreLogin(int req)
 {
     return req == HR_USER_LOGIN || req == HR_SUBCENTER || req == HR_CHECKUPDATE || req == HR_ADINFO
-        || req == HR_ANNOUNCE;
+           || req == HR_ANNOUNCE;
 }
 
 void kiln_httpmanager::slotAdd(kiln_httpparam params, int nPos)

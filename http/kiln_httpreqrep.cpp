@@ -164,7 +164,8 @@ void kiln_httpreqrep::slotError(QNetworkReply::NetworkError)
 {
     QNetworkReply* reply = qobject_cast<QNetworkReply*>(QObject::sender());
     if (!reply) {
-        log(kiln_log::Error, QStringLiteral("HTTPREQP-->Error, Reply[%1] ErrString[%2]\n").arg(0).arg(QStringLiteral("err")));
+        log(kiln_log::Error,
+            QStringLiteral("HTTPREQP-->Error, Reply[%1] ErrString[%2]\n").arg(0).arg(QStringLiteral("err")));
         return;
     }
     slotReqFinished(reply);
@@ -194,8 +195,8 @@ QJsonDocument kiln_httpreqrep::replyDocument(int id, const QByteArray& body, QSt
             countInsteadOfList(forLog, QStringLiteral("jobs"));
         else if (id == HR_JOB_OUTPUT)
             countInsteadOfList(forLog, QStringLiteral("files"));
-        *logText = QString::fromUtf8(
-            QJsonDocument(kiln_logmask::maskJson(forLog).toObject()).toJson(QJsonDocument::Compact));
+        *logText =
+            QString::fromUtf8(QJsonDocument(kiln_logmask::maskJson(forLog).toObject()).toJson(QJsonDocument::Compact));
     }
     return parsed;
 }
@@ -203,7 +204,8 @@ QJsonDocument kiln_httpreqrep::replyDocument(int id, const QByteArray& body, QSt
 void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
 {
     if (!reply || !m_manager->containsReply(reply)) {
-        qDebug() << "kiln_httpreqrep::slotReqFinished" << " reply has destoryed!";
+        qDebug() << "kiln_httpreqrep::slotReqFinished"
+                 << " reply has destoryed!";
         return;
     }
     log(kiln_log::Info, QStringLiteral("HTTPREP--Finished, Reply[%1]\n").arg(reinterpret_cast<quintptr>(reply)));
@@ -217,8 +219,9 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
     QJsonDocument doc;
     if (code != QNetworkReply::NoError) {
         // Qt's error text holds the whole URL, token included.
-        log(kiln_log::Error, QStringLiteral("%0_%1 -->response: %2\n")
-                                 .arg(params.getParamUid(), params.getReqString(), kiln_logmask::maskFreeText(errorText)));
+        log(kiln_log::Error,
+            QStringLiteral("%0_%1 -->response: %2\n")
+                .arg(params.getParamUid(), params.getReqString(), kiln_logmask::maskFreeText(errorText)));
         if (errorText.contains(QLatin1String("closed"), Qt::CaseInsensitive))
             engine->doWithErrorHttpRsp();
         doc = errorDocument(int(code), errorText);
@@ -252,57 +255,144 @@ void kiln_httpreqrep::emitSigs(int id, kiln_httpparam params, QJsonDocument doc)
     if (showsLoading(id))
         Q_EMIT e->sigShowLoading(false);
     switch (id) {
-    case HR_JOB: Q_EMIT e->sigJobsRep(params, doc); break;
+    case HR_JOB:
+        Q_EMIT e->sigJobsRep(params, doc);
+        break;
     case HR_JOB_STOP:
     case HR_JOB_FORMALRENDER:
     case HR_JOB_DELETE:
     case HR_JOB_RESTART:
     case HR_JOB_START:
-    case HR_JOB_ACCELERATE: Q_EMIT e->sigJobOperationsRep(params, doc); break;
-    case HR_JOB_OUTPUT: Q_EMIT e->sigJobOutputRep(params, doc); break;
-    case HR_JOB_INFO: Q_EMIT e->sigJobInfoRep(params, doc); break;
-    case HR_JOB_TAGS: Q_EMIT e->sigTagsRep(params, doc); break;
-    case HR_JOB_CREATETAG: Q_EMIT e->sigCreateTagRep(params, doc); break;
-    case HR_JOB_DELTAG: Q_EMIT e->sigDeleteTagRep(params, doc); break;
-    case HR_JOB_UPDATETAG: Q_EMIT e->sigUpdateTagRep(params, doc); break;
-    case HR_JOB_SUBMIT: Q_EMIT e->sigJobSubmitRep(params, doc); break;
-    case HR_JOB_AUTODOWNLOAD: Q_EMIT e->sigAutoDownloadRep(params, doc); break;
-    case HR_JOB_REPAIR: Q_EMIT e->sigRepairJobRep(params, doc); break;
-    case HR_JOB_PRIORITY: Q_EMIT e->sigJobPriorityRep(params, doc); break;
-    case HR_JOB_SPLITRENDER_PREVIEW: Q_EMIT e->sigSplitRenderPreviewRep(params, doc); break;
-    case HR_JOB_DUPLICATE: Q_EMIT e->sigDuplicateJobRep(params, doc); break;
-    case HR_FRAME: Q_EMIT e->sigFramesRep(params, doc); break;
+    case HR_JOB_ACCELERATE:
+        Q_EMIT e->sigJobOperationsRep(params, doc);
+        break;
+    case HR_JOB_OUTPUT:
+        Q_EMIT e->sigJobOutputRep(params, doc);
+        break;
+    case HR_JOB_INFO:
+        Q_EMIT e->sigJobInfoRep(params, doc);
+        break;
+    case HR_JOB_TAGS:
+        Q_EMIT e->sigTagsRep(params, doc);
+        break;
+    case HR_JOB_CREATETAG:
+        Q_EMIT e->sigCreateTagRep(params, doc);
+        break;
+    case HR_JOB_DELTAG:
+        Q_EMIT e->sigDeleteTagRep(params, doc);
+        break;
+    case HR_JOB_UPDATETAG:
+        Q_EMIT e->sigUpdateTagRep(params, doc);
+        break;
+    case HR_JOB_SUBMIT:
+        Q_EMIT e->sigJobSubmitRep(params, doc);
+        break;
+    case HR_JOB_AUTODOWNLOAD:
+        Q_EMIT e->sigAutoDownloadRep(params, doc);
+        break;
+    case HR_JOB_REPAIR:
+        Q_EMIT e->sigRepairJobRep(params, doc);
+        break;
+    case HR_JOB_PRIORITY:
+        Q_EMIT e->sigJobPriorityRep(params, doc);
+        break;
+    case HR_JOB_SPLITRENDER_PREVIEW:
+        Q_EMIT e->sigSplitRenderPreviewRep(params, doc);
+        break;
+    case HR_JOB_DUPLICATE:
+        Q_EMIT e->sigDuplicateJobRep(params, doc);
+        break;
+    case HR_FRAME:
+        Q_EMIT e->sigFramesRep(params, doc);
+        break;
     case HR_FRAME_SKIP:
     case HR_FRAME_RESET:
-    case HR_FRAME_RESETFAILED: Q_EMIT e->sigFrameOperationsRep(params, doc); break;
+    case HR_FRAME_RESETFAILED:
+        Q_EMIT e->sigFrameOperationsRep(params, doc);
+        break;
     case HR_FRAME_OUTPUT:
-    case HR_FRAME_MULTI_OUTPUT: Q_EMIT e->sigFrameOutputRep(params, doc); break;
-    case HR_FRAME_LOG: Q_EMIT e->sigTaskLogRep(params, doc); break;
-    case HR_FRAME_SCREEN: Q_EMIT e->sigTaskScreenRep(params, doc); break;
-    case HR_USER_LOGIN: Q_EMIT e->sigLoginRep(params, doc); break;
-    case HR_USER_INFO: Q_EMIT e->sigUserInfoRep(params, doc); break;
-    case HR_USER_LOGOUT: Q_EMIT e->sigLogoutRep(params, doc); break;
-    case HR_USER_AUTH_KEY: Q_EMIT e->sigAuthUrlRep(params, doc); break;
-    case HR_POOL_LIST: Q_EMIT e->sigPoolListRep(params, doc); break;
-    case HR_PROJECT_LIST: Q_EMIT e->sigProjectListRep(params, doc); break;
-    case HR_FTP_LOGIN: Q_EMIT e->sigFtpLoginRep(params, doc); break;
-    case HR_SUBCENTER: Q_EMIT e->sigSubcenterRep(params, doc); break;
-    case HR_TRANFER_PARAM: Q_EMIT e->sigTransferParamRep(params, doc); break;
-    case HR_CHECKUPDATE: Q_EMIT e->sigCheckUpdateRep(doc); break;
-    case HR_ADINFO: Q_EMIT e->sigAdInfoRep(params, doc); break;
-    case HR_TRANS_SECRET: Q_EMIT e->sigTransSecretRep(params, doc); break;
-    case HR_UPDATESUBFILES: Q_EMIT e->sigGetUpdateSubfilesRep(doc); break;
-    case HR_ANNOUNCE: Q_EMIT e->sigAnnounceRep(params, doc); break;
-    case HR_ERRORCODE: Q_EMIT e->sigGetErrorCode(params, doc); break;
-    case HR_UPDATEINFO: Q_EMIT e->sigGetUpdateInfo(doc); break;
-    case HR_FILE_EXTRACT: Q_EMIT e->sigFileExtractRep(params, doc); break;
-    case HR_FILE_ASY_EXTRACT: Q_EMIT e->sigFileAsyncExtractRep(params, doc); break;
-    case HR_FILE_ASY_EXTRACT_STATUS: Q_EMIT e->sigFileAsyncRextractStatusRep(params, doc); break;
-    case HR_FILE_ASY_ARCHIVE: Q_EMIT e->sigFileAsyncArchiveRep(params, doc); break;
-    case HR_FILE_ASY_ARCHIVE_STATUS: Q_EMIT e->sigFileAsyncArchiveStatusRep(params, doc); break;
-    case HR_FILE_CHECK: Q_EMIT e->sigCheckFilesRep(params, doc); break;
-    case HR_FILE_ASY_CHECK: Q_EMIT e->sigAsyFilesCheckRep(params, doc); break;
-    case HR_FILE_ASY_CHECK_STATUS: Q_EMIT e->sigAsyFilesCheckStatusRep(params, doc); break;
-    default: break;
+    case HR_FRAME_MULTI_OUTPUT:
+        Q_EMIT e->sigFrameOutputRep(params, doc);
+        break;
+    case HR_FRAME_LOG:
+        Q_EMIT e->sigTaskLogRep(params, doc);
+        break;
+    case HR_FRAME_SCREEN:
+        Q_EMIT e->sigTaskScreenRep(params, doc);
+        break;
+    case HR_USER_LOGIN:
+        Q_EMIT e->sigLoginRep(params, doc);
+        break;
+    case HR_USER_INFO:
+        Q_EMIT e->sigUserInfoRep(params, doc);
+        break;
+    case HR_USER_LOGOUT:
+        Q_EMIT e->sigLogoutRep(params, doc);
+        break;
+    case HR_USER_AUTH_KEY:
+        Q_EMIT e->sigAuthUrlRep(params, doc);
+        break;
+    case HR_POOL_LIST:
+        Q_EMIT e->sigPoolListRep(params, doc);
+        break;
+    case HR_PROJECT_LIST:
+        Q_EMIT e->sigProjectListRep(params, doc);
+        break;
+    case HR_FTP_LOGIN:
+        Q_EMIT e->sigFtpLoginRep(params, doc);
+        break;
+    case HR_SUBCENTER:
+        Q_EMIT e->sigSubcenterRep(params, doc);
+        break;
+    case HR_TRANFER_PARAM:
+        Q_EMIT e->sigTransferParamRep(params, doc);
+        break;
+    case HR_CHECKUPDATE:
+        Q_EMIT e->sigCheckUpdateRep(doc);
+        break;
+    case HR_ADINFO:
+        Q_EMIT e->sigAdInfoRep(params, doc);
+        break;
+    case HR_TRANS_SECRET:
+        Q_EMIT e->sigTransSecretRep(params, doc);
+        break;
+    case HR_UPDATESUBFILES:
+        Q_EMIT e->sigGetUpdateSubfilesRep(doc);
+        break;
+    case HR_ANNOUNCE:
+        Q_EMIT e->sigAnnounceRep(params, doc);
+        break;
+    case HR_ERRORCODE:
+        Q_EMIT e->sigGetErrorCode(params, doc);
+        break;
+    case HR_UPDATEINFO:
+        Q_EMIT e->sigGetUpdateInfo(doc);
+        break;
+    case HR_FILE_EXTRACT:
+        Q_EMIT e->sigFileExtractRep(params, doc);
+        break;
+    case HR_FILE_ASY_EXTRACT:
+        Q_EMIT e->sigFileAsyncExtractRep(params, doc);
+        break;
+    case HR_FILE_ASY_EXTRACT_STATUS:
+        Q_EMIT e->sigFileAsyncRextractStatusRep(params, doc);
+        break;
+    case HR_FILE_ASY_ARCHIVE:
+        Q_EMIT e->sigFileAsyncArchiveRep(params, doc);
+        break;
+    case HR_FILE_ASY_ARCHIVE_STATUS:
+        Q_EMIT e->sigFileAsyncArchiveStatusRep(params, doc);
+        break;
+    case HR_FILE_CHECK:
+        Q_EMIT e->sigCheckFilesRep(params, doc);
+        break;
+    case HR_FILE_ASY_CHECK:
+        Q_EMIT e->sigAsyFilesCheckRep(params, doc);
+        break;
+    case HR_FILE_ASY_CHECK_STATUS:
+        Q_EMIT e->sigAsyFilesCheckStatusRep(params, doc);
+        break;
+    default:
+        break;
     }
 }

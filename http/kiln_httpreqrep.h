@@ -30,8 +30,8 @@ public:
     /// Emits the engine's reply signal of @p id.
     void emitSigs(int id, kiln_httpparam params, QJsonDocument doc);
 
-    void setLoginData(const QString& username, const QString& password, const QString& token,
-                      const QString& clientId, const QString& serverUrl);
+    void setLoginData(const QString& username, const QString& password, const QString& token, const QString& clientId,
+                      const QString& serverUrl);
     QString username() const;
     QString password() const;
     bool isLoggedIn() const;

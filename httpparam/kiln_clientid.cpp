@@ -27,7 +27,8 @@ QString kiln_clientid::current()
 QString kiln_clientid::choose(const QList<Interface>& interfaces)
 {
     for (const Interface& iface : interfaces) {
-        if (!iface.up || iface.loopBack || iface.humanReadableName.contains(QLatin1String("vmware"), Qt::CaseInsensitive))
+        if (!iface.up || iface.loopBack
+            || iface.humanReadableName.contains(QLatin1String("vmware"), Qt::CaseInsensitive))
             continue;
         return iface.hardwareAddress.isEmpty() ? kNotFound : iface.hardwareAddress;
     }

@@ -85,7 +85,7 @@ bool isWireName(const QString& text)
     for (const QChar c : text) {
         const ushort u = c.unicode();
         const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-            || u == '.' || u == '-' || u == '[' || u == ']';
+                        || u == '.' || u == '-' || u == '[' || u == ']';
         if (!ok)
             return false;
     }
@@ -118,7 +118,8 @@ kiln_httpparam::kiln_httpparam()
                             kiln_types::getValue(QStringLiteral("kiln.general/apptoken"), ini));
     m_core->m_params.insert(QStringLiteral("appversion"),
                             kiln_types::getValue(QStringLiteral("kiln.appversion/appversion"), ini));
-    m_core->m_params.insert(QStringLiteral("appguid"), kiln_types::getValue(QStringLiteral("kiln.appversion/guid"), ini));
+    m_core->m_params.insert(QStringLiteral("appguid"),
+                            kiln_types::getValue(QStringLiteral("kiln.appversion/guid"), ini));
 }
 
 kiln_httpparam::kiln_httpparam(const kiln_httpparam& other)
@@ -219,8 +220,7 @@ void kiln_httpparam::checkUpdate(const QString& sid, const QString& sys, const Q
     setUserData(userData);
 }
 
-void kiln_httpparam::getUpdateInfo(const QString& sid, const QString& sys, const QString& ver,
-                                   const QVariant& userData)
+void kiln_httpparam::getUpdateInfo(const QString& sid, const QString& sys, const QString& ver, const QVariant& userData)
 {
     setRequest(HR_UPDATEINFO, REQ_POST);
     setParam(QStringLiteral("sid"), sid);
@@ -630,19 +630,58 @@ void kiln_httpparam::downloadFile(const QString& url, const QString& destPath, c
 
 // --- accessors ---
 
-QString kiln_httpparam::getParamUid() const { return m_core->m_uid; }
-HTTP_REQ kiln_httpparam::getReq() const { return m_core->m_req; }
-REQ_MODE kiln_httpparam::getReqMode() const { return m_core->m_reqMode; }
-REQ_TYPE kiln_httpparam::getReqType() const { return m_core->m_reqType; }
-QString kiln_httpparam::getReqString() const { return reqString(m_core->m_req); }
-bool kiln_httpparam::isValid() const { return m_core->m_req != HR_UNKNOW; }
-QVariant kiln_httpparam::getUserData() const { return m_core->m_userData; }
-QString kiln_httpparam::getClientId() const { return m_core->m_params.value(QStringLiteral("client_id")).toString(); }
-QString kiln_httpparam::getSourceFile() const { return m_core->m_sourceFile; }
-QString kiln_httpparam::getDestPath() const { return m_core->m_destPath; }
-bool kiln_httpparam::isEmpty() const { return m_core->m_params.isEmpty(); }
-QString kiln_httpparam::getPassword() const { return m_core->m_params.value(QStringLiteral("password")).toString(); }
-QString kiln_httpparam::getServer() const { return m_core->m_server; }
+QString kiln_httpparam::getParamUid() const
+{
+    return m_core->m_uid;
+}
+HTTP_REQ kiln_httpparam::getReq() const
+{
+    return m_core->m_req;
+}
+REQ_MODE kiln_httpparam::getReqMode() const
+{
+    return m_core->m_reqMode;
+}
+REQ_TYPE kiln_httpparam::getReqType() const
+{
+    return m_core->m_reqType;
+}
+QString kiln_httpparam::getReqString() const
+{
+    return reqString(m_core->m_req);
+}
+bool kiln_httpparam::isValid() const
+{
+    return m_core->m_req != HR_UNKNOW;
+}
+QVariant kiln_httpparam::getUserData() const
+{
+    return m_core->m_userData;
+}
+QString kiln_httpparam::getClientId() const
+{
+    return m_core->m_params.value(QStringLiteral("client_id")).toString();
+}
+QString kiln_httpparam::getSourceFile() const
+{
+    return m_core->m_sourceFile;
+}
+QString kiln_httpparam::getDestPath() const
+{
+    return m_core->m_destPath;
+}
+bool kiln_httpparam::isEmpty() const
+{
+    return m_core->m_params.isEmpty();
+}
+QString kiln_httpparam::getPassword() const
+{
+    return m_core->m_params.value(QStringLiteral("password")).toString();
+}
+QString kiln_httpparam::getServer() const
+{
+    return m_core->m_server;
+}
 
 QString kiln_httpparam::reqString(int req)
 {
@@ -689,7 +728,7 @@ QByteArray kiln_httpparam::formatParams() const
             continue;
         }
         text += QStringLiteral("conditions[%1]").arg(it.key()).toUtf8() + '='
-            + it.value().toByteArray().toPercentEncoding() + '&';
+                + it.value().toByteArray().toPercentEncoding() + '&';
     }
     if (text.endsWith('&'))
         text.chop(1);

@@ -100,8 +100,10 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     m_updateWidget = updateWidget.get();
     updateWidget->hide();
     connect(updateWidget.get(), SIGNAL(SigNoNeedUpdate()), loop.get(), SLOT(quit()));
-    connect(http.get(), SIGNAL(sigCheckUpdateRep(QJsonDocument)), updateWidget.get(), SLOT(OnCheckUpdate(QJsonDocument)));
-    connect(http.get(), SIGNAL(sigGetUpdateInfo(QJsonDocument)), updateWidget.get(), SLOT(OnGetUpdateInfo(QJsonDocument)));
+    connect(http.get(), SIGNAL(sigCheckUpdateRep(QJsonDocument)), updateWidget.get(),
+            SLOT(OnCheckUpdate(QJsonDocument)));
+    connect(http.get(), SIGNAL(sigGetUpdateInfo(QJsonDocument)), updateWidget.get(),
+            SLOT(OnGetUpdateInfo(QJsonDocument)));
     connect(updateWidget.get(), SIGNAL(sigTransUpdateInfo(const QStringList&)), this,
             SLOT(onSaveUpdateInfo(const QStringList&)));
     checkUpdateBefore(updateWidget.get(), http.get());
@@ -254,8 +256,8 @@ void kiln_launch::updateIntroduction()
     kiln_messagebox_dialog box(m_mainWindow.data());
     box.setTitle(tr("Update Notes:"));
     box.setText(tr("Version:") + kiln_types::getValue(QStringLiteral("kiln.appversion/appversion"), ini));
-    const bool english = kiln_types::getValue(QStringLiteral("kiln.general/language"), ini)
-                         == QLatin1String(kEnglishLanguage);
+    const bool english =
+        kiln_types::getValue(QStringLiteral("kiln.general/language"), ini) == QLatin1String(kEnglishLanguage);
     box.setSubText(strlstUpdateInfo.value(english ? 1 : 0));
     box.setGroupBoxTitleProrerty();
     box.setButtonVisible(QStringLiteral("btn_ok"), false);

@@ -125,7 +125,8 @@ void Update::OnFtpReadyRead()
 void Update::OnUpdateDataReadProgress(qint64 received, qint64 total)
 {
     if (total > 0)
-        Q_EMIT SigDownloadProgress(static_cast<int>(static_cast<double>(received) / static_cast<double>(total) * 100.0));
+        Q_EMIT SigDownloadProgress(
+            static_cast<int>(static_cast<double>(received) / static_cast<double>(total) * 100.0));
     else if (total < 0)
         Q_EMIT SigDownloadProgress(-1);
 }

@@ -257,13 +257,15 @@ void UpdateWidget::startMainProgram()
     bool started = false;
     if (!QFile::exists(path)) {
         QMessageBox::warning(this, QStringLiteral("警告信息"),
-                             QStringList{QStringLiteral("启动主程序不存在!"), QStringLiteral("可能主程序文件目录不正确!"),
+                             QStringList{QStringLiteral("启动主程序不存在!"),
+                                         QStringLiteral("可能主程序文件目录不正确!"),
                                          QStringLiteral("解决办法：检查主程序目录!")}
                                  .join(QLatin1Char('\n')),
                              QMessageBox::Ok);
     } else if (!(started = kiln_shell::startDetached(path, {}, QDir::currentPath()))) {
         QMessageBox::warning(this, QStringLiteral("警告信息"),
-                             QStringList{QStringLiteral("启动主程序错误!"), QStringLiteral("可能主程序不存在或者被破坏!"),
+                             QStringList{QStringLiteral("启动主程序错误!"),
+                                         QStringLiteral("可能主程序不存在或者被破坏!"),
                                          QStringLiteral("解决办法：重新安装程序!")}
                                  .join(QLatin1Char('\n')),
                              QMessageBox::Ok);

@@ -89,9 +89,7 @@ int kiln_messagebox_dialog::exec()
 
     QPushButton* ok = m_ui->btn_ok;
     const QString saved = ok->text();
-    const auto showSeconds = [ok, saved](int seconds) {
-        ok->setText(saved + QStringLiteral(" (%1s)").arg(seconds));
-    };
+    const auto showSeconds = [ok, saved](int seconds) { ok->setText(saved + QStringLiteral(" (%1s)").arg(seconds)); };
     showSeconds(m_countdown);
 
     QTimer timer;

@@ -16,9 +16,9 @@ struct AdInfo
     QString Type;
     QString Language;
     QString Name;
-    QString Src;                    ///< the image's address on the service
-    QString Link;                   ///< opened on a click
-    QString Path;                   ///< local file of the downloaded image
+    QString Src;  ///< the image's address on the service
+    QString Link; ///< opened on a click
+    QString Path; ///< local file of the downloaded image
     QImage Image;
 };
 

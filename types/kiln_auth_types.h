@@ -31,7 +31,7 @@ struct LoginInfo
     QString UserName; ///< as the log-in reply gives it
     QString Password;
     QString Token;
-    QString Path;     ///< the user's root path, no trailing "/"
+    QString Path; ///< the user's root path, no trailing "/"
     QString ClientId;
 };
 

@@ -11,14 +11,14 @@ namespace kiln_download {
 /// One download task: the output of one job, or of one render layer of it.
 struct DownloadTask
 {
-    QString UniqueId;               ///< lower-case hex MD5 key of the task
+    QString UniqueId; ///< lower-case hex MD5 key of the task
     QString TaskIncId;
-    QString TaskId;                 ///< the job id
+    QString TaskId; ///< the job id
     QString SceneName;
     QString Layer;
     QString ProjId;
     QString ProjName;
-    QString Dest;                   ///< local download folder
+    QString Dest; ///< local download folder
     QString SubCenterId;
     QString Note;
     QDateTime BeginTime;
@@ -42,12 +42,12 @@ struct DownloadTask
 /// One file of a download task.
 struct DownloadFile
 {
-    QString TaskUId;                ///< UniqueId of the owning task
+    QString TaskUId; ///< UniqueId of the owning task
     QString FileId;
     QString SubCenterId;
     QString FileName;
-    QString FileSrc;                ///< path on the storage server
-    QString FileDest;               ///< local path
+    QString FileSrc;  ///< path on the storage server
+    QString FileDest; ///< local path
     QDateTime BeginTime;
     QDateTime EndTime;
     QDateTime FileTime;

@@ -14,8 +14,8 @@ class QTranslator;
 class KILN_TYPES_EXPORT kiln_language
 {
 public:
-    static QString englishFile();           ///< "kiln_amberfield_client_en_US.qm"
-    static QString simplifiedChineseFile(); ///< "kiln_amberfield_client_zh_CN.qm"
+    static QString englishFile();            ///< "kiln_amberfield_client_en_US.qm"
+    static QString simplifiedChineseFile();  ///< "kiln_amberfield_client_zh_CN.qm"
     static QString traditionalChineseFile(); ///< "kiln_amberfield_client_zh_TW.qm"
 
     /// "<application dir>/language".

@@ -77,7 +77,8 @@ void kiln_localclient::onSendData(QJsonDocument document)
     if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
         return;
     // Messages may carry credentials of the hand-over; the trace shows them masked.
-    const QJsonValue masked = kiln_logmask::maskJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    const QJsonValue masked =
+        kiln_logmask::maskJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
     const QByteArray traced = masked.isArray() ? QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact)
                                                : QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact);
     qDebug().noquote() << QStringLiteral("kiln_localclient::onSendData: ") + QString::fromUtf8(traced);

@@ -31,7 +31,8 @@ kiln_localframereader::Result kiln_localframereader::read(QIODevice* device, QLi
             uchar header[4];
             if (device->read(reinterpret_cast<char*>(header), 4) != 4)
                 break;
-            m_pendingLength = m_order == LittleEndian ? qFromLittleEndian<quint32>(header) : qFromBigEndian<quint32>(header);
+            m_pendingLength =
+                m_order == LittleEndian ? qFromLittleEndian<quint32>(header) : qFromBigEndian<quint32>(header);
             m_expectHeader = false;
             if (m_order == BigEndian && m_pendingLength == kNullByteArray) {
                 frames->append(QByteArray());

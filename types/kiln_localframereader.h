@@ -16,13 +16,8 @@ class QIODevice;
 class KILN_TYPES_EXPORT kiln_localframereader
 {
 public:
-    enum ByteOrder
-    {
-        LittleEndian,
-        BigEndian
-    };
-    enum Result
-    {
+    enum ByteOrder { LittleEndian, BigEndian };
+    enum Result {
         Ok,
         FrameTooLarge ///< a frame longer than the cap: the caller closes the connection
     };

@@ -145,6 +145,7 @@ void kiln_localserver::onSendData(QJsonDocument document)
         qDebug() << "kiln_localserver::onSendData: no connected client, message dropped";
         return;
     }
-    m_client->write(kiln_localframereader::encode(document.toJson(QJsonDocument::Compact), kiln_localframereader::BigEndian));
+    m_client->write(
+        kiln_localframereader::encode(document.toJson(QJsonDocument::Compact), kiln_localframereader::BigEndian));
     m_client->flush();
 }

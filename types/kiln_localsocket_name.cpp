@@ -38,6 +38,7 @@ qint64 kiln_localsocket_name::configuredMaxFrameLength()
 {
     bool ok = false;
     const qint64 value =
-        kiln_types::getValue(QStringLiteral("kiln.localsocket/maxFrameBytes"), kiln_paths::defaultIniFile()).toLongLong(&ok);
+        kiln_types::getValue(QStringLiteral("kiln.localsocket/maxFrameBytes"), kiln_paths::defaultIniFile())
+            .toLongLong(&ok);
     return ok && value > 0 ? value : defaultMaxFrameLength();
 }

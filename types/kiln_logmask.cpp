@@ -6,9 +6,9 @@
 
 bool kiln_logmask::isSecretName(const QString& name)
 {
-    return name.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
-           name.contains(QLatin1String("token"), Qt::CaseInsensitive) ||
-           name.contains(QLatin1String("secret"), Qt::CaseInsensitive);
+    return name.contains(QLatin1String("password"), Qt::CaseInsensitive)
+           || name.contains(QLatin1String("token"), Qt::CaseInsensitive)
+           || name.contains(QLatin1String("secret"), Qt::CaseInsensitive);
 }
 
 QString kiln_logmask::maskQuery(const QString& query)
@@ -48,7 +48,8 @@ QString kiln_logmask::maskFreeText(const QString& text)
     // A secret name followed by its value in one of three forms: name=value (query strings, URLs),
     // "name":"quoted value" and "name": bare value (JSON-like text).
     static const QRegularExpression pairs(
-        QStringLiteral(R"re((\w*(?:password|token|secret)\w*)(?:=([^&\s"'<>]*)|"\s*:\s*"((?:[^"\\]|\\.)*)"|"\s*:\s*([^,}\]\s"]*)))re"),
+        QStringLiteral(
+            R"re((\w*(?:password|token|secret)\w*)(?:=([^&\s"'<>]*)|"\s*:\s*"((?:[^"\\]|\\.)*)"|"\s*:\s*([^,}\]\s"]*)))re"),
         QRegularExpression::CaseInsensitiveOption);
     QString result;
     int last = 0;

@@ -19,11 +19,7 @@ class KILN_TYPES_EXPORT kiln_menu : public QMenu
     Q_DISABLE_COPY_MOVE(kiln_menu)
 
 public:
-    enum CheckMode
-    {
-        SingleCheck = 0,
-        MultiCheck = 1
-    };
+    enum CheckMode { SingleCheck = 0, MultiCheck = 1 };
 
     explicit kiln_menu(CheckMode mode, QWidget* parent = nullptr);
     ~kiln_menu() override;

@@ -119,7 +119,7 @@ void kiln_page_bar::resetPages(bool force)
     } else {
         // A window that no longer fits (fewer pages, or a current page set outside it) is recomputed too.
         const bool stale = m_lastShown > pages || m_currentPage < m_firstShown || m_currentPage > m_lastShown
-            || m_lastShown - m_firstShown + 1 != most;
+                           || m_lastShown - m_firstShown + 1 != most;
         if (force || stale || m_currentPage == m_firstShown || m_currentPage == m_lastShown) {
             const int half = most / 2;
             const int even = most % 2 == 0 ? 1 : 0;

@@ -53,6 +53,6 @@ QString kiln_paths::applicationPath(const QString& relative)
 
 QString kiln_paths::userConfigDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Skyvane Render Farm");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Skyvane Render Farm");
 }

@@ -14,18 +14,18 @@ struct ProjectSetting
     QString soft_path;
     QString soft_id;
     QString output_dir;
-    QString node_pool;              ///< a pool id
+    QString node_pool; ///< a pool id
     QString sub_task_frame = QStringLiteral("1");
     bool gpu = false;
-    QString graphics;               ///< graphics cards per render node
-    int from = 0;                   ///< 0 the client's own analysis, 1 a DCC plug-in's
+    QString graphics; ///< graphics cards per render node
+    int from = 0;     ///< 0 the client's own analysis, 1 a DCC plug-in's
     QString proj_dir;
-    bool autoload_plugin = false;   ///< Maya: load the application's plug-ins automatically
-    QString renderer;               ///< the GPU renderer
+    bool autoload_plugin = false; ///< Maya: load the application's plug-ins automatically
+    QString renderer;             ///< the GPU renderer
     bool design_sketch = false;
     bool split_render = false;
     int blocks = 4;
-    int split_pixel = 2;            ///< pixel overlap of split rendering
+    int split_pixel = 2; ///< pixel overlap of split rendering
 };
 
 /// A project (tag) of the service.
@@ -33,8 +33,8 @@ struct Project
 {
     QString ProjId;
     QString ProjName;
-    int ProjType = 0;               ///< a RENDERTYPE value
-    QStringList Suffixs;            ///< scene-file suffixes
+    int ProjType = 0;    ///< a RENDERTYPE value
+    QStringList Suffixs; ///< scene-file suffixes
     ProjectSetting ProjSetting;
 };
 

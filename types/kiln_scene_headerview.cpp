@@ -17,18 +17,27 @@ const int kColumnWidthExtra = 11;
 const char kDisplayProperty[] = "display";
 
 // Titles and filter entries that the owners pass in; listed so that the catalogue carries them.
-const char* const kCatalogue[] = {
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "project name"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "job name"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "progress"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "upload status"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "time"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "operator"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "all"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "waiting"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "running"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "pause"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "failed"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "finish"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "name"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "speed"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "reason"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "size"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "status"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "scene name"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "annlysis state"), QT_TRANSLATE_NOOP("kiln_scene_headerview", "start time"),
-    QT_TRANSLATE_NOOP("kiln_scene_headerview", "analysis result")};
+const char* const kCatalogue[] = {QT_TRANSLATE_NOOP("kiln_scene_headerview", "project name"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "job name"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "progress"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "upload status"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "time"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "operator"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "all"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "waiting"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "running"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "pause"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "failed"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "finish"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "name"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "speed"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "reason"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "size"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "status"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "scene name"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "annlysis state"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "start time"),
+                                  QT_TRANSLATE_NOOP("kiln_scene_headerview", "analysis result")};
 
 } // namespace
 
@@ -137,8 +146,8 @@ void kiln_scene_headerview::setColumnMinWidth(int column, int width)
 
 void kiln_scene_headerview::setCheckState(int state)
 {
-    const bool forwarding = disconnect(m_ui->checkBox, &QCheckBox::stateChanged, this,
-                                       &kiln_scene_headerview::sigCheckStateChanged);
+    const bool forwarding =
+        disconnect(m_ui->checkBox, &QCheckBox::stateChanged, this, &kiln_scene_headerview::sigCheckStateChanged);
     m_ui->checkBox->setCheckState(static_cast<Qt::CheckState>(state));
     if (forwarding)
         connect(m_ui->checkBox, &QCheckBox::stateChanged, this, &kiln_scene_headerview::sigCheckStateChanged);

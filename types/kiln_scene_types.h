@@ -181,13 +181,13 @@ struct Scene
     QString SceneId;
     QString SceneName;
     kiln_scene_types::SceneFile SceneFile;
-    int SceneType = 0;              ///< a RENDERTYPE value
-    int AnalysisStatus = 1;         ///< 1 waiting for analysis ... 11 stopped for removal
+    int SceneType = 0;      ///< a RENDERTYPE value
+    int AnalysisStatus = 1; ///< 1 waiting for analysis ... 11 stopped for removal
     QString ProgressText = QStringLiteral("-");
     QDateTime StartTime;
     QDateTime EndTime;
     SceneResult AnalysisResult;
-    int ErrorCode = 0;              ///< bit set of findings
+    int ErrorCode = 0; ///< bit set of findings
     QString ResultFile;
     QString ErrorMsg;
     int AutoDownload = 0;

@@ -87,9 +87,9 @@ void kiln_tray::slotTrayActivated(QSystemTrayIcon::ActivationReason reason)
 void kiln_tray::slotBalanceInsufficient(int balance)
 {
     if (balance > 0) {
-        const QString text = QStringLiteral("%1 %2%3").arg(tr("Your balance in your Orvo account is less than"),
-                                                          QString::number(balance),
-                                                          tr(". Please recharge in time in order not to affect your rendering!"));
+        const QString text = QStringLiteral("%1 %2%3").arg(
+            tr("Your balance in your Orvo account is less than"), QString::number(balance),
+            tr(". Please recharge in time in order not to affect your rendering!"));
         showBalloon(tr("Balance Insufficient"), text, QSystemTrayIcon::Warning, kLongBalloonMs);
     } else if (balance == 0) {
         showBalloon(tr("Balance Insufficient"),

@@ -28,8 +28,8 @@ struct File
     QString FileId;
     QString JobId;
     qint64 TransferId = 0;
-    QString FileSrc;                ///< local path
-    QString FileDest;               ///< path on the storage server
+    QString FileSrc;  ///< local path
+    QString FileDest; ///< path on the storage server
     int FileStatus = Waiting;
     QDateTime FileTime;
     double FileSpeed = 0;
@@ -53,7 +53,7 @@ struct Job
     QString ProjName;
     QString JobId;
     QString JobName;
-    QList<File*> JobFiles;          ///< in memory only; the files are shared, not owned
+    QList<File*> JobFiles; ///< in memory only; the files are shared, not owned
     QDateTime JobTime;
     int JobStatus = WaitForCheck;
     QString RetFile;

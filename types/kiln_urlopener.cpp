@@ -23,7 +23,8 @@ kiln_urlopener::Opener& currentOpener()
 bool kiln_urlopener::openServiceUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         qWarning() << "kiln_urlopener: refused to open" << url.toString(QUrl::RemoveUserInfo);
         return false;
     }

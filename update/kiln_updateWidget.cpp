@@ -72,8 +72,8 @@ void kiln_updateWidget::OnCheckUpdate(QJsonDocument doc)
     const QString language =
         kiln_types::getValue(QStringLiteral("kiln.general/language"), kiln_paths::defaultIniFile());
     const QString notes = language.contains(QLatin1String("en_US"), Qt::CaseInsensitive)
-        ? data.value(QStringLiteral("en-us")).toString()
-        : data.value(QStringLiteral("zh-cn")).toString();
+                              ? data.value(QStringLiteral("en-us")).toString()
+                              : data.value(QStringLiteral("zh-cn")).toString();
 
     if (kiln_versionrule::isNewer(version, m_version)) {
         Q_EMIT SigNeedUpdate();
@@ -93,8 +93,7 @@ void kiln_updateWidget::OnGetUpdateInfo(QJsonDocument doc)
         {data.value(QStringLiteral("zh-cn")).toString(), data.value(QStringLiteral("en-us")).toString()});
 }
 
-void kiln_updateWidget::Initial(const QString& url, const QString& notes, const QString& version,
-                                const QString& md5)
+void kiln_updateWidget::Initial(const QString& url, const QString& notes, const QString& version, const QString& md5)
 {
     m_ui->btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     m_ui->btnUpdate->setText(tr("Update"));

@@ -75,7 +75,12 @@ QString maskedJson(const QJsonObject& message)
 
 KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const QString& token, const QString& clientId,
                              const QString& serverName, QObject* parent)
-    : QObject(nullptr), m_url(url), m_userName(userName), m_token(token), m_serverName(serverName), m_clientId(clientId)
+    : QObject(nullptr)
+    , m_url(url)
+    , m_userName(userName)
+    , m_token(token)
+    , m_serverName(serverName)
+    , m_clientId(clientId)
 {
     loadMessages();
 
@@ -412,9 +417,9 @@ void KILNWebsocket::onReceived(const QString& text)
         return;
     }
     const bool queued =
-        (event == kEventOutputCached && (autoDownload == 0 || autoDownload == 2) && !callbackData.isEmpty()) ||
-        (event == kEventOutputCached && autoDownload == 1) || (event == kEventJobFinished && autoDownload == 2) ||
-        (event == kEventTaskFinished && (autoDownload == 1 || autoDownload == 2));
+        (event == kEventOutputCached && (autoDownload == 0 || autoDownload == 2) && !callbackData.isEmpty())
+        || (event == kEventOutputCached && autoDownload == 1) || (event == kEventJobFinished && autoDownload == 2)
+        || (event == kEventTaskFinished && (autoDownload == 1 || autoDownload == 2));
     if (queued) {
         enqueue(jobId, event, taskId, downloadId, message);
         return;
@@ -608,8 +613,8 @@ void KILNWebsocket::loadMessages()
     }
     if (!valid) {
         // Kept for inspection instead of being deleted: the channel starts without stored messages.
-        const QString aside = path + QStringLiteral(".corrupt-") +
-                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        const QString aside = path + QStringLiteral(".corrupt-")
+                              + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         const bool moved = QFile::rename(path, aside);
         log(kiln_log::Error,
             QStringLiteral("message store %1 is empty or damaged; %2")
@@ -623,9 +628,8 @@ void KILNWebsocket::loadMessages()
         m_pendingMessages = loaded;
         for (const QString& text : qAsConst(loaded)) {
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-            const QString key =
-                textOf(message.value(QStringLiteral("data")).toObject().value(QStringLiteral("job_id"))) +
-                textOf(message.value(QStringLiteral("event")));
+            const QString key = textOf(message.value(QStringLiteral("data")).toObject().value(QStringLiteral("job_id")))
+                                + textOf(message.value(QStringLiteral("event")));
             const auto earlier = m_pendingByKey.constFind(key);
             if (earlier != m_pendingByKey.constEnd())
                 m_pendingMessages.removeAll(earlier.value());

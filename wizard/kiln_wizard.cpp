@@ -88,7 +88,10 @@ void kiln_wizard::changeSkin(QString strLanguage)
 
     QString sheet = kiln_skin::styleSheet(QStringLiteral("wizard"));
     for (int i = 1; i <= m_ui->stackedWidget->count(); ++i)
-        sheet += QStringLiteral("\nQWidget#wizard QWidget#page_%1{image: url(:/wizard/%2/s%3.png);}").arg(i).arg(m_folder).arg(i);
+        sheet += QStringLiteral("\nQWidget#wizard QWidget#page_%1{image: url(:/wizard/%2/s%3.png);}")
+                     .arg(i)
+                     .arg(m_folder)
+                     .arg(i);
     setStyleSheet(sheet);
 }
 

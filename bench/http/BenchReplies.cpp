@@ -24,7 +24,8 @@ int main(int argc, char* argv[])
         job.insert("output", QString("/studio/demo/output/%1/frames").arg(i));
         jobs.append(job);
         if (i % 5000 == 4999)
-            body = QJsonDocument(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"jobs", jobs}}}}).toJson(QJsonDocument::Compact);
+            body = QJsonDocument(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"jobs", jobs}}}})
+                       .toJson(QJsonDocument::Compact);
     }
     // Best of several interleaved rounds after a warm-up of each, so neither side pays for cold caches alone.
     const int rounds = 5;

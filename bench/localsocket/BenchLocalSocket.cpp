@@ -71,8 +71,7 @@ double run(const QString& mode, int size, int count)
 {
     const QString name = QStringLiteral("bench-%1-%2").arg(mode).arg(size);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("read"), mode, name, QString::number(count)});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("read"), mode, name, QString::number(count)});
     child.waitForReadyRead(5000);
     child.readLine();
     const QJsonDocument doc = message(size);
@@ -93,8 +92,8 @@ double run(const QString& mode, int size, int count)
         QLocalSocket socket;
         socket.connectToServer(kiln_localsocket_name::fullName(name));
         socket.waitForConnected(3000);
-        const QByteArray frame = kiln_localframereader::encode(doc.toJson(QJsonDocument::Compact),
-                                                               kiln_localframereader::LittleEndian);
+        const QByteArray frame =
+            kiln_localframereader::encode(doc.toJson(QJsonDocument::Compact), kiln_localframereader::LittleEndian);
         for (int i = 0; i < count; ++i)
             socket.write(frame);
         while (child.state() == QProcess::Running && !child.canReadLine()) {
@@ -127,9 +126,10 @@ int main(int argc, char* argv[])
         const double kiln = run(QStringLiteral("kiln"), c.size, c.count);
         const double raw = run(QStringLiteral("raw"), c.size, c.count);
         const double mb = double(c.size) * c.count / (1024.0 * 1024.0);
-        std::printf("%-14s kiln_localclient/server: %9.0f msg/s %8.1f MB/s | raw QLocalSocket: %9.0f msg/s %8.1f MB/s | "
-                    "ratio %.2f\n",
-                    c.label, c.count / kiln, mb / kiln, c.count / raw, mb / raw, raw / kiln);
+        std::printf(
+            "%-14s kiln_localclient/server: %9.0f msg/s %8.1f MB/s | raw QLocalSocket: %9.0f msg/s %8.1f MB/s | "
+            "ratio %.2f\n",
+            c.label, c.count / kiln, mb / kiln, c.count / raw, mb / raw, raw / kiln);
     }
     return 0;
 }

@@ -77,7 +77,8 @@ int kiln_logger::RegisterLogger(QString name)
     auto sink = std::make_unique<Sink>();
     sink->name = name;
     sink->path = m_folder + QLatin1Char('/') + name + QStringLiteral(".log");
-    auto appender = std::make_unique<log4cpp::FileAppender>(name.toStdString(), QFile::encodeName(sink->path).toStdString());
+    auto appender =
+        std::make_unique<log4cpp::FileAppender>(name.toStdString(), QFile::encodeName(sink->path).toStdString());
     auto* layout = new log4cpp::PatternLayout(); // owned by the appender
     layout->setConversionPattern("%d{%Y-%m-%d %H:%M:%S,%l} %m%n");
     appender->setLayout(layout);
@@ -111,7 +112,8 @@ void kiln_logger::SlotWriteLog(int loggerId, int level, QString text, const wcha
     }
     const Sink& sink = *m_sinks[loggerId - 1];
     const QString source = file ? QString::fromWCharArray(file) : QStringLiteral("?");
-    const QString message = QStringLiteral("[%1] %2 %3:%4 %5").arg(levelName(level), sink.name, source).arg(line).arg(text);
+    const QString message =
+        QStringLiteral("[%1] %2 %3:%4 %5").arg(levelName(level), sink.name, source).arg(line).arg(text);
     const log4cpp::LoggingEvent event(sink.name.toStdString(), message.toStdString(), std::string(), level);
     sink.appender->doAppend(event);
 }

@@ -19,8 +19,8 @@ QString fail(QString* error, const QString& text)
 
 QString kiln_privatefolder::location(const QString& relative)
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/Skyvane Render Farm/") + relative);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + QStringLiteral("/Skyvane Render Farm/") + relative);
 }
 
 QString kiln_privatefolder::prepare(const QString& relative, QString* error)
@@ -39,8 +39,8 @@ QString kiln_privatefolder::prepare(const QString& relative, QString* error)
     if (::mkdir(native.constData(), S_IRWXU) != 0)
         return fail(error, QStringLiteral("cannot create staging folder %1").arg(path));
     // mkdir applies the umask; make sure nobody else gets in whatever it was.
-    if (::chmod(native.constData(), S_IRWXU) != 0 || ::lstat(native.constData(), &info) != 0 ||
-        (info.st_mode & 0777) != S_IRWXU || info.st_uid != ::getuid())
+    if (::chmod(native.constData(), S_IRWXU) != 0 || ::lstat(native.constData(), &info) != 0
+        || (info.st_mode & 0777) != S_IRWXU || info.st_uid != ::getuid())
         return fail(error, QStringLiteral("cannot make staging folder %1 private").arg(path));
     return path;
 }

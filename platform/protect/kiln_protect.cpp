@@ -48,8 +48,8 @@ bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create)
     int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd >= 0) {
         struct stat info;
-        const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) == 0 &&
-                        info.st_size == crypto_secretbox_KEYBYTES && readAll(fd, key, crypto_secretbox_KEYBYTES);
+        const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) == 0
+                        && info.st_size == crypto_secretbox_KEYBYTES && readAll(fd, key, crypto_secretbox_KEYBYTES);
         ::close(fd);
         if (!ok)
             qWarning("protect: the key file %s is unusable (size, type or permissions)", native.constData());
@@ -64,8 +64,8 @@ bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create)
         return false;
     }
     crypto_secretbox_keygen(key);
-    const bool written = ::write(fd, key, crypto_secretbox_KEYBYTES) == ssize_t(crypto_secretbox_KEYBYTES) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, key, crypto_secretbox_KEYBYTES) == ssize_t(crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(native.constData());
@@ -90,8 +90,8 @@ QByteArray kiln_protect::protect(const QByteArray& plain)
     sealed[0] = kFormat;
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data() + 1);
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          size_t(plain.size()), nonce, key);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), size_t(plain.size()), nonce, key);
     sodium_memzero(key, sizeof key);
     return sealed;
 }
@@ -108,9 +108,9 @@ QByteArray kiln_protect::unprotect(const QByteArray& sealed, bool* ok)
         return QByteArray();
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData() + 1);
     QByteArray plain(sealed.size() - overhead, Qt::Uninitialized);
-    const int result = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES,
-                                                  size_t(sealed.size() - 1 - crypto_secretbox_NONCEBYTES), nonce, key);
+    const int result =
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   size_t(sealed.size() - 1 - crypto_secretbox_NONCEBYTES), nonce, key);
     sodium_memzero(key, sizeof key);
     if (result != 0)
         return QByteArray();

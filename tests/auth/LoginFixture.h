@@ -31,7 +31,8 @@ public:
         QDir(kiln_paths::userConfigDir()).removeRecursively();
         QVERIFY(m_farm.start());
         QVERIFY(TestSkin::installInto(m_app.path()));
-        for (const char* store : {"amf4_users", "amf4_ad", "amf4_analysis", "amf4_upload", "amf4_download", "amf4_web"}) {
+        for (const char* store :
+             {"amf4_users", "amf4_ad", "amf4_analysis", "amf4_upload", "amf4_download", "amf4_web"}) {
             const QString name = QStringLiteral("data/%1.db").arg(QLatin1String(store));
             QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/" + name, m_app.filePath(name)));
         }
@@ -66,8 +67,7 @@ public:
         return dialog;
     }
 
-    template<typename T>
-    static T* child(QObject* parent, const char* name)
+    template <typename T> static T* child(QObject* parent, const char* name)
     {
         T* found = parent->findChild<T*>(QString::fromLatin1(name));
         if (!found)

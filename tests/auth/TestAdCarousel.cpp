@@ -19,10 +19,7 @@ class TestAdCarousel : public QObject
 private:
     std::unique_ptr<LoginFixture> f;
 
-    static QList<QLabel*> slides(kiln_ad* ad)
-    {
-        return ad->findChildren<QLabel*>(QRegularExpression("^label_ad_"));
-    }
+    static QList<QLabel*> slides(kiln_ad* ad) { return ad->findChildren<QLabel*>(QRegularExpression("^label_ad_")); }
     static QList<QPushButton*> dots(kiln_ad* ad)
     {
         return ad->findChildren<QPushButton*>(QRegularExpression("^btn_ad_"));
@@ -57,12 +54,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("result");
-        QTest::addRow("1.10 > 1.9") << "1.10" << "1.9" << 1;
-        QTest::addRow("1.0.0 > 1.0") << "1.0.0" << "1.0" << 1;
-        QTest::addRow("0.00.0 = 0.0.0") << "0.00.0" << "0.0.0" << 0;
-        QTest::addRow("empty < 0") << "" << "0" << -1;
-        QTest::addRow("1.2.0 < 1.10") << "1.2.0" << "1.10" << -1;
-        QTest::addRow("letters count 0") << "1.x" << "1.0" << 0;
+        QTest::addRow("1.10 > 1.9") << "1.10"
+                                    << "1.9" << 1;
+        QTest::addRow("1.0.0 > 1.0") << "1.0.0"
+                                     << "1.0" << 1;
+        QTest::addRow("0.00.0 = 0.0.0") << "0.00.0"
+                                        << "0.0.0" << 0;
+        QTest::addRow("empty < 0") << ""
+                                   << "0" << -1;
+        QTest::addRow("1.2.0 < 1.10") << "1.2.0"
+                                      << "1.10" << -1;
+        QTest::addRow("letters count 0") << "1.x"
+                                         << "1.0" << 0;
     }
     void compareVersion()
     {
@@ -76,10 +79,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("src");
         QTest::addColumn<QString>("name");
-        QTest::addRow("plain") << "http://h/img/a.png" << "a.png";
-        QTest::addRow("encoded backslash") << "http://h/img/..%5C..%5Cevil.png" << "";
-        QTest::addRow("dot dot") << "http://h/img/%2E%2E" << "";
-        QTest::addRow("no file name") << "http://h/img/" << "";
+        QTest::addRow("plain") << "http://h/img/a.png"
+                               << "a.png";
+        QTest::addRow("encoded backslash") << "http://h/img/..%5C..%5Cevil.png"
+                                           << "";
+        QTest::addRow("dot dot") << "http://h/img/%2E%2E"
+                                 << "";
+        QTest::addRow("no file name") << "http://h/img/"
+                                      << "";
     }
     void cacheFileStaysInTheCache()
     {
@@ -87,8 +94,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const QString file = kiln_ad::cacheFile(src);
         const QString digest = QCryptographicHash::hash(src.toUtf8(), QCryptographicHash::Md5).toHex();
-        const QString folder = cacheRoot() + "/" + digest.left(1) + "/" + digest.mid(1, 1) + "/" + digest.mid(2, 1)
-            + "/" + digest;
+        const QString folder =
+            cacheRoot() + "/" + digest.left(1) + "/" + digest.mid(1, 1) + "/" + digest.mid(2, 1) + "/" + digest;
         QCOMPARE(QFileInfo(file).absolutePath(), folder);
         QCOMPARE(QFileInfo(file).fileName(), name.isEmpty() ? digest + ".png" : name);
     }

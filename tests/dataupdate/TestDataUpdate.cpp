@@ -34,20 +34,23 @@ private Q_SLOTS:
     {
         const QString upload = store(QStringLiteral("7/amf4_upload_su42.db"),
                                      {"create table tb_jobs (ProjId VARCHAR, JobId VARCHAR, UNIQUE (ProjId, JobId))",
-                                      "insert into tb_jobs values ('p', 'j')",
-                                      "create table tb_other (x INT)"});
+                                      "insert into tb_jobs values ('p', 'j')", "create table tb_other (x INT)"});
         // As many columns as the template's tb_web, one under another name: left alone.
-        const QString web = store(QStringLiteral("7/amf4_web_su42.db"),
-                                  {"create table tb_web (JobId VARCHAR, State INT, Status INT)"});
+        const QString web =
+            store(QStringLiteral("7/amf4_web_su42.db"), {"create table tb_web (JobId VARCHAR, State INT, Status INT)"});
         const QString ad = store(QStringLiteral("amf4_ad.db"), {"create table tb_ad (Id VARCHAR)"});
         QCOMPARE(run({}), 0);
-        const QStringList columns = StoreFixture::query(upload, QStringLiteral("select name from pragma_table_info('tb_jobs')"));
+        const QStringList columns =
+            StoreFixture::query(upload, QStringLiteral("select name from pragma_table_info('tb_jobs')"));
         QVERIFY(columns.contains(QStringLiteral("JobStatus")));
         QVERIFY(columns.contains(QStringLiteral("Priority")));
         QCOMPARE(StoreFixture::query(upload, QStringLiteral("select JobId from tb_jobs")), QStringList{"j"});
-        QVERIFY(StoreFixture::query(upload, QStringLiteral("select name from sqlite_master where name='tb_files'")).isEmpty());
-        QCOMPARE(StoreFixture::query(web, QStringLiteral("select count(*) from pragma_table_info('tb_web')")), QStringList{"3"});
-        QCOMPARE(StoreFixture::query(ad, QStringLiteral("select count(*) from pragma_table_info('tb_ad')")), QStringList{"1"});
+        QVERIFY(StoreFixture::query(upload, QStringLiteral("select name from sqlite_master where name='tb_files'"))
+                    .isEmpty());
+        QCOMPARE(StoreFixture::query(web, QStringLiteral("select count(*) from pragma_table_info('tb_web')")),
+                 QStringList{"3"});
+        QCOMPARE(StoreFixture::query(ad, QStringLiteral("select count(*) from pragma_table_info('tb_ad')")),
+                 QStringList{"1"});
         QCOMPARE(run({QStringLiteral("not-a-number")}), 0);
     }
 
@@ -83,7 +86,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         const QString path = uploadCopy(QStringLiteral("7/amf4_upload_su42.db"));
-        const QStringList before = StoreFixture::query(path, QStringLiteral("select sql from sqlite_master order by name"));
+        const QStringList before =
+            StoreFixture::query(path, QStringLiteral("select sql from sqlite_master order by name"));
         QVERIFY(run(arguments) != 0);
         QCOMPARE(StoreFixture::query(path, QStringLiteral("select sql from sqlite_master order by name")), before);
     }
@@ -115,7 +119,8 @@ private Q_SLOTS:
     {
         const QString path = uploadCopy(QStringLiteral("7/amf4_upload_su42.db"));
         QCOMPARE(run({"3", "upload", "tb_files"}), 0);
-        QVERIFY(StoreFixture::query(path, QStringLiteral("select name from sqlite_master where name='tb_files'")).isEmpty());
+        QVERIFY(StoreFixture::query(path, QStringLiteral("select name from sqlite_master where name='tb_files'"))
+                    .isEmpty());
         QCOMPARE(run({"3", "upload", "tb_files"}), 0);
     }
 
@@ -164,7 +169,8 @@ private Q_SLOTS:
         const QString path = m_data + QStringLiteral("test/amf4_download_stest.db");
         QVERIFY(QFile::copy(m_fixture->app().filePath(QStringLiteral("data/amf4_download.db")), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        StoreFixture::query(path, QStringLiteral("insert into tb_files (TaskUId, FileId) values ('t', 'a'), ('t', 'b')"));
+        StoreFixture::query(path,
+                            QStringLiteral("insert into tb_files (TaskUId, FileId) values ('t', 'a'), ('t', 'b')"));
         QProcess program;
         program.setProcessEnvironment(environment());
         program.start(QStringLiteral(KILN_DATAUPDATE), {QStringLiteral("5")});

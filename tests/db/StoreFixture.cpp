@@ -35,7 +35,8 @@ bool StoreFixture::seedTemplate(const QString& baseName) const
 {
     const QString target = m_app->filePath(QStringLiteral("data/") + baseName + QStringLiteral(".db"));
     QFile::remove(target);
-    return QFile::copy(TestAppFolder::buildAppDir() + QStringLiteral("/data/") + baseName + QStringLiteral(".db"), target);
+    return QFile::copy(TestAppFolder::buildAppDir() + QStringLiteral("/data/") + baseName + QStringLiteral(".db"),
+                       target);
 }
 
 void StoreFixture::removeTemplate(const QString& baseName) const
@@ -45,8 +46,8 @@ void StoreFixture::removeTemplate(const QString& baseName) const
 
 QString StoreFixture::dataDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Skyvane Render Farm/data/");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Skyvane Render Farm/data/");
 }
 
 QStringList StoreFixture::query(const QString& path, const QString& sql)

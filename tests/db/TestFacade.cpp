@@ -28,8 +28,7 @@ AuthSet::LoginInfo login(const QString& user = QStringLiteral("u42"), const QStr
     return info;
 }
 
-template <typename T>
-T answer(QSignalSpy& spy, int index = 0)
+template <typename T> T answer(QSignalSpy& spy, int index = 0)
 {
     if (!QTest::qWaitFor([&] { return spy.size() > index; }, 5000))
         return T();
@@ -116,7 +115,8 @@ private Q_SLOTS:
     void webDeletesAreLogged()
     {
         m_db->SlotSetCurrentUser(login());
-        const QList<WebInfo> jobs{{QStringLiteral("a"), 0, 0}, {QStringLiteral("b'c"), 0, 0}, {QStringLiteral("d"), 0, 0}};
+        const QList<WebInfo> jobs{
+            {QStringLiteral("a"), 0, 0}, {QStringLiteral("b'c"), 0, 0}, {QStringLiteral("d"), 0, 0}};
         m_db->SlotAddWebData(jobs);
         m_db->FlushAll();
         QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
@@ -125,7 +125,8 @@ private Q_SLOTS:
         QStringList lines;
         for (const QList<QVariant>& line : qAsConst(log))
             lines << line.at(2).toString();
-        QVERIFY2(lines.contains(QStringLiteral("delete websql: JobId in (a, b'c, d)")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.contains(QStringLiteral("delete websql: JobId in (a, b'c, d)")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
         QCOMPARE(StoreFixture::count(m_db->webStore()->DatabasePath(), QStringLiteral("tb_web")), 0);
     }
 
@@ -210,7 +211,8 @@ private Q_SLOTS:
         m_db->SlotDelAdData({bare});
         m_db->SlotDelAdData(ads.mid(0, 2));
         m_db->FlushAll();
-        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"), QStringLiteral("tb_data")), 1);
+        QCOMPARE(StoreFixture::count(StoreFixture::dataDir() + QStringLiteral("amf4_ad.db"), QStringLiteral("tb_data")),
+                 1);
     }
 
     void perUserStoresOpenAtLogInOnce()
@@ -288,8 +290,9 @@ private Q_SLOTS:
         QCOMPARE(loaded.at(0).JobId, QStringLiteral("b"));
         QCOMPARE(loaded.at(1).JobTime, a.JobTime);
         QCOMPARE(loaded.at(1).JobStatus, int(kiln_upload_types::Paused));
-        QCOMPARE(StoreFixture::query(m_db->uploadStore()->DatabasePath(), QStringLiteral("select FileSize from tb_files")),
-                 QStringList{QString::number(5LL << 30)});
+        QCOMPARE(
+            StoreFixture::query(m_db->uploadStore()->DatabasePath(), QStringLiteral("select FileSize from tb_files")),
+            QStringList{QString::number(5LL << 30)});
     }
 
     void downloadTasksAndFilesRoundTrip()

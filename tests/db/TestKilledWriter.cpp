@@ -57,7 +57,8 @@ private Q_SLOTS:
                 flushed = line.mid(8).toInt();
         }
         QVERIFY(!path.isEmpty());
-        QCOMPARE(StoreFixture::query(path, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+        QCOMPARE(StoreFixture::query(path, QStringLiteral("pragma integrity_check")),
+                 QStringList{QStringLiteral("ok")});
         const int rows = StoreFixture::count(path, QStringLiteral("tb_files"));
         QVERIFY2(rows >= flushed, qPrintable(QStringLiteral("%1 rows, %2 flushed").arg(rows).arg(flushed)));
         QCOMPARE(rows % 500, 0);

@@ -97,8 +97,9 @@ private Q_SLOTS:
         m_store->Flush();
         // Deleted, then added back under a changed name before the next flush: the identity is the same row.
         m_store->SlotDeleteRecords(m_store->JobsToRecords({job(QStringLiteral("j1"))}, false), DB_Space::TB_JOBS);
-        m_store->SlotAddRecords(m_store->JobsToRecords({job(QStringLiteral("j1"), QStringLiteral("renamed.max"))}, false),
-                                DB_Space::TB_JOBS);
+        m_store->SlotAddRecords(
+            m_store->JobsToRecords({job(QStringLiteral("j1"), QStringLiteral("renamed.max"))}, false),
+            DB_Space::TB_JOBS);
         QCOMPARE(m_store->QueuedCount(DB_Space::TB_JOBS, true), 0);
         m_store->Flush();
         QCOMPARE(StoreFixture::query(m_store->DatabasePath(), QStringLiteral("select JobName from tb_jobs")),
@@ -182,8 +183,8 @@ private Q_SLOTS:
         m_store->SlotAddRecords(m_store->JobsToRecords({job(QStringLiteral("old"))}, true), DB_Space::TB_JOBS);
         while (m_store->PriorityCounter() < 10)
             m_store->ReservePriorities(1);
-        const QList<QSqlRecord> rows =
-            m_store->JobsToRecords({job(QStringLiteral("a")), job(QStringLiteral("b")), job(QStringLiteral("c"))}, true);
+        const QList<QSqlRecord> rows = m_store->JobsToRecords(
+            {job(QStringLiteral("a")), job(QStringLiteral("b")), job(QStringLiteral("c"))}, true);
         QCOMPARE(rows.at(0).value(QStringLiteral("Priority")).toLongLong(), 13);
         QCOMPARE(rows.at(2).value(QStringLiteral("Priority")).toLongLong(), 11);
         QCOMPARE(m_store->PriorityCounter(), 13);
@@ -288,9 +289,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("user");
-        QTest::addRow("dotdot server") << ".." << "u42";
-        QTest::addRow("separator in user") << "7" << "../../evil";
-        QTest::addRow("empty user") << "7" << "";
+        QTest::addRow("dotdot server") << ".."
+                                       << "u42";
+        QTest::addRow("separator in user") << "7"
+                                           << "../../evil";
+        QTest::addRow("empty user") << "7"
+                                    << "";
     }
     void unsafeNamesAreRefused()
     {

@@ -24,8 +24,7 @@ inline void onNextModal(const QString& objectName, std::function<void(QWidget*)>
     timer->start();
 }
 
-template <typename W>
-W* child(QWidget* w, const char* name)
+template <typename W> W* child(QWidget* w, const char* name)
 {
     return w->findChild<W*>(QString::fromLatin1(name));
 }

@@ -44,17 +44,22 @@ private Q_SLOTS:
     {
         m_set = kiln_general_types::GeneralSet();
         m_set.defaultdownloadpath = QStringLiteral("/data/downloads");
-        m_set.renderListMaya.insert(QStringLiteral("Maya 2019"), {QStringLiteral("/opt/maya2019"), QStringLiteral("m19")});
-        m_set.renderListMaya.insert(QStringLiteral("Maya 2018"), {QStringLiteral("/opt/maya2018"), QStringLiteral("m18")});
+        m_set.renderListMaya.insert(QStringLiteral("Maya 2019"),
+                                    {QStringLiteral("/opt/maya2019"), QStringLiteral("m19")});
+        m_set.renderListMaya.insert(QStringLiteral("Maya 2018"),
+                                    {QStringLiteral("/opt/maya2018"), QStringLiteral("m18")});
     }
 
     void namesAndFramesFollowTheirRules_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("dot inside") << "a.b" << "a.b";
-        QTest::addRow("space refused") << "a b" << "ab";
-        QTest::addRow("number sign refused") << "a#b" << "ab";
+        QTest::addRow("dot inside") << "a.b"
+                                    << "a.b";
+        QTest::addRow("space refused") << "a b"
+                                       << "ab";
+        QTest::addRow("number sign refused") << "a#b"
+                                             << "ab";
         QTest::addRow("chinese") << QString::fromUtf8("项目") << QString::fromUtf8("项目");
         QTest::addRow("41 characters") << QString(41, QLatin1Char('x')) << QString(40, QLatin1Char('x'));
     }
@@ -85,8 +90,8 @@ private Q_SLOTS:
     {
         MessageBoxCapture boxes;
         kiln_create_project dialog(&m_set, m_bridge.get());
-        connect(&dialog, SIGNAL(sigCreateProject(kiln_general_types::Project,bool)), m_bridge.get(),
-                SLOT(createProject(kiln_general_types::Project,bool)));
+        connect(&dialog, SIGNAL(sigCreateProject(kiln_general_types::Project, bool)), m_bridge.get(),
+                SLOT(createProject(kiln_general_types::Project, bool)));
         QSignalSpy created(&dialog, &kiln_create_project::sigCreateProject);
         QSignalSpy ended(m_bridge.get(), &kiln_http_proxy::sigCreateProjectEnd);
         const QString poolPath = QStringLiteral("/api/web/v1/pool/list");
@@ -101,18 +106,22 @@ private Q_SLOTS:
             auto* type = child<QComboBox>(page, "comboBox");
             QCOMPARE(type->count(), 6);
             type->setCurrentIndex(1); // Maya
-            onNextModal(QStringLiteral("kiln_proj"), [&](QWidget* details) {
-                auto* pools = child<QComboBox>(details, "comboBox_nodes");
-                auto* softver = child<QComboBox>(details, "comboBox_softver");
-                for (int i = 0; i < softver->count(); ++i)
-                    versions << softver->itemText(i);
-                QCOMPARE(child<QLineEdit>(details, "lineEdit_output_dir")->text(), QStringLiteral("/data/downloads"));
-                QCOMPARE(child<QLineEdit>(details, "lineEdit_frame")->text(), QStringLiteral("1"));
-                // No pool yet: apply is refused with the message until the service's pool list arrives.
-                child<QPushButton>(details, "btn_apply")->click();
-                QTRY_COMPARE(pools->currentText(), QStringLiteral("CPU pool"));
-                child<QPushButton>(details, "btn_apply")->click();
-            }, page);
+            onNextModal(
+                QStringLiteral("kiln_proj"),
+                [&](QWidget* details) {
+                    auto* pools = child<QComboBox>(details, "comboBox_nodes");
+                    auto* softver = child<QComboBox>(details, "comboBox_softver");
+                    for (int i = 0; i < softver->count(); ++i)
+                        versions << softver->itemText(i);
+                    QCOMPARE(child<QLineEdit>(details, "lineEdit_output_dir")->text(),
+                             QStringLiteral("/data/downloads"));
+                    QCOMPARE(child<QLineEdit>(details, "lineEdit_frame")->text(), QStringLiteral("1"));
+                    // No pool yet: apply is refused with the message until the service's pool list arrives.
+                    child<QPushButton>(details, "btn_apply")->click();
+                    QTRY_COMPARE(pools->currentText(), QStringLiteral("CPU pool"));
+                    child<QPushButton>(details, "btn_apply")->click();
+                },
+                page);
             child<QPushButton>(page, "btn_create")->click();
         });
         dialog.execCreate(true);
@@ -137,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(created.at(0).at(1).toBool());
 
         QVERIFY(ended.wait(5000));
-        const QList<localfarm::HttpRequest> sent = f->m_farm.http().requests(QStringLiteral("/api/web/v1/job/create_tag"));
+        const QList<localfarm::HttpRequest> sent =
+            f->m_farm.http().requests(QStringLiteral("/api/web/v1/job/create_tag"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().param(QStringLiteral("tag_name")), QStringLiteral("shot.v1"));
         QCOMPARE(sent.first().param(QStringLiteral("tag_id")), p.ProjId);
@@ -153,7 +163,8 @@ private Q_SLOTS:
         p.ProjName = QStringLiteral("edit me");
         p.ProjType = kiln_general_types::RENDER_MAX;
         p.ProjSetting.node_pool = QStringLiteral("cpu-1");
-        f->m_farm.setProjects(QJsonArray{QJsonObject{{"tag_id", p.ProjId}, {"tag_name", p.ProjName}, {"tag_settings", ""}}});
+        f->m_farm.setProjects(
+            QJsonArray{QJsonObject{{"tag_id", p.ProjId}, {"tag_name", p.ProjName}, {"tag_settings", ""}}});
         kiln_create_project dialog(&m_set, m_bridge.get());
         connect(&dialog, SIGNAL(sigEditProject(kiln_general_types::Project)), m_bridge.get(),
                 SLOT(updateProject(kiln_general_types::Project)));
@@ -204,8 +215,8 @@ private Q_SLOTS:
         onNextModal(QStringLiteral("kiln_proj"), [&](QWidget* details) {
             applyHidden = child<QPushButton>(details, "btn_apply")->isHidden();
             locked = !child<QComboBox>(details, "comboBox_nodes")->isEnabled()
-                && !child<QPushButton>(details, "btn_select_output_dir")->isEnabled()
-                && !child<QPushButton>(details, "btn_select_proj_dir")->isEnabled();
+                     && !child<QPushButton>(details, "btn_select_output_dir")->isEnabled()
+                     && !child<QPushButton>(details, "btn_select_proj_dir")->isEnabled();
             child<QPushButton>(details, "btn_close")->click();
         });
         QVERIFY(!dialog.execDetails(p, false));

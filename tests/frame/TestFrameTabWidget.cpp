@@ -56,7 +56,8 @@ private Q_SLOTS:
             QCOMPARE(text(i)->text(), names.at(i));
             QCOMPARE(text(i)->property("display").toString(), names.at(i));
             QVERIFY(badge(i)->isHidden());
-            QCOMPARE(m_tabs->tabBar()->tabButton(i, QTabBar::LeftSide)->objectName(), QStringLiteral("tab_group_%1").arg(i));
+            QCOMPARE(m_tabs->tabBar()->tabButton(i, QTabBar::LeftSide)->objectName(),
+                     QStringLiteral("tab_group_%1").arg(i));
             QCOMPARE(text(i)->isChecked(), i == 0);
             QCOMPARE(badge(i)->isChecked(), i == 0);
         }

@@ -35,8 +35,8 @@ void dragBy(QWidget* on, QPoint by)
 {
     const QPoint from(10, 10);
     QTest::mousePress(on, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + by), on->mapToGlobal(from + by), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + by), on->mapToGlobal(from + by), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(on, &move);
     QTest::mouseRelease(on, Qt::LeftButton, {}, from + by);
 }

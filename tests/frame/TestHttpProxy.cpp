@@ -16,7 +16,6 @@
 
 using kiln_general_types::Project;
 
-
 namespace {
 
 QJsonDocument doc(const char* json)
@@ -75,8 +74,8 @@ private Q_SLOTS:
 
     void poolReplyFillsTheMapAndRequestsProjectsOnce()
     {
-        f->m_farm.setProjects({QJsonObject{{"tag_id", "t1"}, {"tag_name", "Shots"},
-                                           {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}}});
+        f->m_farm.setProjects({QJsonObject{
+            {"tag_id", "t1"}, {"tag_name", "Shots"}, {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}}});
         QSignalSpy pools(m_proxy.get(), &kiln_http_proxy::sigPoolChanged);
         QSignalSpy general(m_proxy.get(), &kiln_http_proxy::sigGeneralSetChanged);
         QSignalSpy loaded(m_proxy.get(), &kiln_http_proxy::sigLoadProjectsEnd);
@@ -143,11 +142,16 @@ private Q_SLOTS:
         stored.ProjSetting.output_dir = "/out";
         stored.ProjSetting.node_pool = "old-pool";
         QSignalSpy loaded(m_proxy.get(), &kiln_http_proxy::sigLoadProjectsEnd);
-        auto text = [](const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
-        const QJsonObject gpuSettings{{"tag_type", "4096"}, {"tag_sub_type", 16384.0}, {"tag_graphics", "2"},
-                                      {"tag_renderer", "rs"}, {"tag_spilt", true}};
-        const QJsonObject storedSettings{{"tag_type", 16384.7}, {"tag_pool", "p2"}, {"soft_version", "2024"},
-                                         {"tag_autoload_plugin", true}};
+        auto text = [](const QJsonObject& o) {
+            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        };
+        const QJsonObject gpuSettings{{"tag_type", "4096"},
+                                      {"tag_sub_type", 16384.0},
+                                      {"tag_graphics", "2"},
+                                      {"tag_renderer", "rs"},
+                                      {"tag_spilt", true}};
+        const QJsonObject storedSettings{
+            {"tag_type", 16384.7}, {"tag_pool", "p2"}, {"soft_version", "2024"}, {"tag_autoload_plugin", true}};
         const QJsonArray tags{
             QJsonObject{{"tag_id", "b"}, {"tag_name", "Gpu"}, {"tag_settings", text(gpuSettings)}},
             QJsonObject{{"tag_id", "a"}, {"tag_name", "New name"}, {"tag_settings", text(storedSettings)}},
@@ -294,7 +298,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(transfer.count(), 1, 5000);
 
         // Missing keys leave their values; a reply without "ret" or with another code changes nothing.
-        m_proxy->onGetUserInfo(kiln_httpparam(), doc(R"({"ret":0,"data":{"rmb_balance":"7.5","combo_usage_info":{}}})"));
+        m_proxy->onGetUserInfo(kiln_httpparam(),
+                               doc(R"({"ret":0,"data":{"rmb_balance":"7.5","combo_usage_info":{}}})"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(m_set.userInfo.rmb_balance, 7.5);
         QCOMPARE(m_set.userInfo.credit_balance, 12000.0);

@@ -175,7 +175,8 @@ void TestKilnAmfclientFrame::initTestCase()
     m_login.server.WebsocketServer = m_farm->push().url();
     m_login.server.NetworkOperator = R"({"aspera":0,"ftp":1,"tarn":1})";
     QVERIFY(!m_login.Token.isEmpty());
-    m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId, m_login.server.ServerUrl);
+    m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId,
+                             m_login.server.ServerUrl);
 }
 
 void TestKilnAmfclientFrame::init()
@@ -184,8 +185,10 @@ void TestKilnAmfclientFrame::init()
     kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
     // The service's projects, the same for every window.
     m_farm->setProjects(QJsonArray{
-        QJsonObject{{"tag_id", "p-1"}, {"tag_name", "Forest"}, {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}},
-        QJsonObject{{"tag_id", "p-2"}, {"tag_name", "Harbour"}, {"tag_settings", R"({"tag_type":8192,"tag_pool":"cpu-1"})"}}});
+        QJsonObject{
+            {"tag_id", "p-1"}, {"tag_name", "Forest"}, {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}},
+        QJsonObject{
+            {"tag_id", "p-2"}, {"tag_name", "Harbour"}, {"tag_settings", R"({"tag_type":8192,"tag_pool":"cpu-1"})"}}});
     m_db = std::make_unique<kiln_db>();
     // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
     m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
@@ -303,7 +306,8 @@ void TestKilnAmfclientFrame::switchesLanguage()
     onNextMenu([](QMenu* menu) { findAction(menu, "中文(简)")->trigger(); });
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(kiln_types::getValue("kiln.general/language", m_app->iniFile()), QString("kiln_amberfield_client_zh_CN.qm"));
+    QCOMPARE(kiln_types::getValue("kiln.general/language", m_app->iniFile()),
+             QString("kiln_amberfield_client_zh_CN.qm"));
     QTRY_COMPARE(balance->text(), QString("余额"));
     QCOMPARE(m_window->findChild<QLabel*>("lblHotlineVal")->text(), QString("400-000-0000"));
     QCOMPARE(m_window->findChild<QPushButton*>("lblQQVal")->text(), QString("800000000"));
@@ -378,9 +382,8 @@ void TestKilnAmfclientFrame::confirmedLogoutEndsWithZero()
 {
     MessageBoxCapture boxes("btn_ok");
     QStringList order;
-    connect(m_window.get(), &kiln_amfclient_frame::sigResetAutoLoginState, this, [&order](int state) {
-        order << QString("reset %1").arg(state);
-    });
+    connect(m_window.get(), &kiln_amfclient_frame::sigResetAutoLoginState, this,
+            [&order](int state) { order << QString("reset %1").arg(state); });
     connect(m_window.get(), &kiln_amfclient_frame::sigLogout, this, [&order] { order << "logout"; });
     onNextMenu([](QMenu* menu) { findAction(menu, "Log out")->trigger(); });
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
@@ -418,7 +421,8 @@ void TestKilnAmfclientFrame::lostConnectionEndsWithThree()
     }
     QVERIFY(logout.wait(20000));
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.shown().first().text, QString("Lost connection with the server, please restart the render farm client!"));
+    QCOMPARE(boxes.shown().first().text,
+             QString("Lost connection with the server, please restart the render farm client!"));
     QCOMPARE(m_window->exitCode(), kiln_amfclient_frame::E_CONNECTION_LOST);
     QVERIFY(!m_window->isVisible());
 }
@@ -449,13 +453,27 @@ void TestKilnAmfclientFrame::opensOnlySafeFolders_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("subFolder");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("sub-folder") << "/dl" << "/frames/a" << "/dl/frames/a";
-    QTest::addRow("no leading slash") << "/dl" << "frames" << "/dl/frames";
-    QTest::addRow("no sub-folder") << "/dl" << "" << "/dl";
-    QTest::addRow("parent part") << "/dl" << "/frames/../../x" << "";
-    QTest::addRow("absolute part") << "/dl" << "//etc" << "";
-    QTest::addRow("drive") << "/dl" << "/D:/out" << "";
-    QTest::addRow("no base folder") << "" << "/frames" << "";
+    QTest::addRow("sub-folder") << "/dl"
+                                << "/frames/a"
+                                << "/dl/frames/a";
+    QTest::addRow("no leading slash") << "/dl"
+                                      << "frames"
+                                      << "/dl/frames";
+    QTest::addRow("no sub-folder") << "/dl"
+                                   << ""
+                                   << "/dl";
+    QTest::addRow("parent part") << "/dl"
+                                 << "/frames/../../x"
+                                 << "";
+    QTest::addRow("absolute part") << "/dl"
+                                   << "//etc"
+                                   << "";
+    QTest::addRow("drive") << "/dl"
+                           << "/D:/out"
+                           << "";
+    QTest::addRow("no base folder") << ""
+                                    << "/frames"
+                                    << "";
 }
 
 void TestKilnAmfclientFrame::opensOnlySafeFolders()
@@ -501,10 +519,13 @@ void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
         QTest::keyClicks(child<QLineEdit>(page, "lineEdit_projname"), "Canyon");
         child<QComboBox>(page, "comboBox")->setCurrentIndex(0);
         child<QCheckBox>(page, "checkBox_cur")->setChecked(true);
-        onNextModal("kiln_proj", [](QWidget* details) {
-            QTRY_VERIFY(child<QComboBox>(details, "comboBox_nodes")->count() > 0);
-            child<QPushButton>(details, "btn_apply")->click();
-        }, page);
+        onNextModal(
+            "kiln_proj",
+            [](QWidget* details) {
+                QTRY_VERIFY(child<QComboBox>(details, "comboBox_nodes")->count() > 0);
+                child<QPushButton>(details, "btn_apply")->click();
+            },
+            page);
         child<QPushButton>(page, "btn_create")->click();
     });
     QMetaObject::invokeMethod(bar, "onCreateProject");

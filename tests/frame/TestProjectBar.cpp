@@ -101,12 +101,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("other");
-        QTest::addRow("max") << 0x1000 << "maxl" << "maxh";
-        QTest::addRow("c4d") << 0x8000 << "c4dl" << "c4dh";
-        QTest::addRow("maya") << 0x2000 << "mayal" << "mayah";
-        QTest::addRow("elara") << 0x10000 << "elaral" << "elarah";
-        QTest::addRow("houdini") << 0x4000 << "houdinil" << "houdinih";
-        QTest::addRow("clarisse") << 0x10001 << "" << "";
+        QTest::addRow("max") << 0x1000 << "maxl"
+                             << "maxh";
+        QTest::addRow("c4d") << 0x8000 << "c4dl"
+                             << "c4dh";
+        QTest::addRow("maya") << 0x2000 << "mayal"
+                              << "mayah";
+        QTest::addRow("elara") << 0x10000 << "elaral"
+                               << "elarah";
+        QTest::addRow("houdini") << 0x4000 << "houdinil"
+                                 << "houdinih";
+        QTest::addRow("clarisse") << 0x10001 << ""
+                                  << "";
     }
 
     void iconTypes()

@@ -208,12 +208,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("rich");
         QTest::addColumn<QString>("plain");
-        QTest::addRow("plain") << "price < 5 & more" << "price &lt; 5 &amp; more" << "price < 5 & more";
-        QTest::addRow("tags dropped") << "<font color=red>hot</font>" << "hot" << "hot";
-        QTest::addRow("escaped markup stays text") << "&lt;b&gt;" << "&lt;b&gt;" << "<b>";
-        QTest::addRow("http link") << "<a href=\"http://h/p\">go</a>" << "<a href=\"http://h/p\">go</a>" << "go";
-        QTest::addRow("quote in target")
-            << "<a href='https://h/\"onclick'>x</a>" << "<a href=\"https://h/%22onclick\">x</a>" << "x";
+        QTest::addRow("plain") << "price < 5 & more"
+                               << "price &lt; 5 &amp; more"
+                               << "price < 5 & more";
+        QTest::addRow("tags dropped") << "<font color=red>hot</font>"
+                                      << "hot"
+                                      << "hot";
+        QTest::addRow("escaped markup stays text") << "&lt;b&gt;"
+                                                   << "&lt;b&gt;"
+                                                   << "<b>";
+        QTest::addRow("http link") << "<a href=\"http://h/p\">go</a>"
+                                   << "<a href=\"http://h/p\">go</a>"
+                                   << "go";
+        QTest::addRow("quote in target") << "<a href='https://h/\"onclick'>x</a>"
+                                         << "<a href=\"https://h/%22onclick\">x</a>"
+                                         << "x";
     }
 
     void serviceMarkupIsShownAsText()

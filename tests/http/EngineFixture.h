@@ -36,18 +36,21 @@ public:
         m_engine->setDispatchInterval(20);
         m_engine->setCheckerInterval(50);
         m_engine->setDownloadInterval(20);
-        connect(m_engine.get(), &kiln_http::sigWriteLog, this,
-                [this](int, int, QString text, const wchar_t*, int) {
-                    const QMutexLocker lock(&m_logLock);
-                    m_log.append(text);
-                }, Qt::DirectConnection);
+        connect(
+            m_engine.get(), &kiln_http::sigWriteLog, this,
+            [this](int, int, QString text, const wchar_t*, int) {
+                const QMutexLocker lock(&m_logLock);
+                m_log.append(text);
+            },
+            Qt::DirectConnection);
     }
     ~EngineFixture() override { m_engine.reset(); }
 
     void watch(const QString& name, void (kiln_http::*signal)(kiln_httpparam, QJsonDocument))
     {
-        connect(m_engine.get(), signal, this,
-                [this, name](kiln_httpparam params, QJsonDocument doc) { m_answers[name].append({params, doc.object()}); });
+        connect(m_engine.get(), signal, this, [this, name](kiln_httpparam params, QJsonDocument doc) {
+            m_answers[name].append({params, doc.object()});
+        });
     }
 
     bool file(const kiln_httpparam& params)
@@ -62,10 +65,11 @@ public:
     {
         watch(QStringLiteral("login"), &kiln_http::sigLoginRep);
         kiln_httpparam params;
-        params.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm.baseUrl(), QVariant());
+        params.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm.baseUrl(),
+                     QVariant());
         file(params);
         return QTest::qWaitFor([this] { return !m_answers.value(QStringLiteral("login")).isEmpty(); }, 5000)
-            && m_answers.value(QStringLiteral("login")).last().doc.value(QStringLiteral("ret")).toInt() == 0;
+               && m_answers.value(QStringLiteral("login")).last().doc.value(QStringLiteral("ret")).toInt() == 0;
     }
 
     QList<Answer> answers(const QString& name) const { return m_answers.value(name); }

@@ -35,8 +35,9 @@ void TestHttpChecker::init()
     kiln_http* e = f->m_engine.get();
     connect(e, &kiln_http::sigFileAsyncExtractDoneRep, this, [this](QList<kiln_file_stat> r) { m_extracted += r; });
     connect(e, &kiln_http::sigFileAsyncArchiveDoneRep, this, [this](QList<kiln_file_stat> r) { m_archived += r; });
-    connect(e, &kiln_http::sigFileAsyncCheckDoneRep, this,
-            [this](QVariant u, QJsonDocument d) { m_checked.append({u, d.object()}); });
+    connect(e, &kiln_http::sigFileAsyncCheckDoneRep, this, [this](QVariant u, QJsonDocument d) {
+        m_checked.append({u, d.object()});
+    });
     QVERIFY(f->login());
 }
 

@@ -42,7 +42,9 @@ void TestHttpDownload::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_done.clear();
     connect(f->m_engine.get(), &kiln_http::sigDownloadDoneRep, this,
-            [this](kiln_httpparam params, QByteArray bytes, QString path) { m_done.append({params, bytes, path}); });
+            [this](kiln_httpparam params, QByteArray bytes, QString path) {
+                m_done.append({params, bytes, path});
+            });
     f->m_farm.addFile("frame 0001.png", "PNGDATA");
     f->m_farm.addFile("good.bin", "NEW CONTENT");
 }

@@ -94,7 +94,8 @@ void TestHttpEngine::requestsCarryTokenOnlyAfterLogin()
     QCOMPARE(request.param("username"), QString("demo"));
     QVERIFY(!request.param("token").isEmpty());
     QVERIFY(request.hasParam("client_id"));
-    QCOMPARE(names(request), QStringList({"appguid", "appid", "apptoken", "appversion", "client_id", "token", "username"}));
+    QCOMPARE(names(request),
+             QStringList({"appguid", "appid", "apptoken", "appversion", "client_id", "token", "username"}));
     QCOMPARE(request.header("Content-Type"), QString("application/x-www-form-urlencoded"));
     // The caller's record never got the user's data.
     QVERIFY(f->answers("projects").first().params.getClientId().isEmpty());
@@ -112,19 +113,31 @@ void TestHttpEngine::builderArrivesAsBuilt_data()
         build(p);
         QTest::addRow("%s", name) << p << QString(method) << QString(path) << own;
     };
-    row("getJobList", [](kiln_httpparam& p) { p.getJobList(2, 5, {{"status", "1"}}, {"id", "desc"}, QVariant()); },
+    row("getJobList",
+        [](kiln_httpparam& p) {
+            p.getJobList(2, 5, {{"status", "1"}}, {"id", "desc"}, QVariant());
+        },
         "GET", "/api/web/v1/job/list",
         {"page", "page_size", "sort[0][field]", "sort[0][direction]", "conditions[status]"});
-    row("stopJobs", [](kiln_httpparam& p) { p.stopJobs({"1", "2"}, QVariant()); }, "POST", "/api/web/v1/job/stop",
-        {"job_id[0]", "job_id[1]"});
+    row("stopJobs",
+        [](kiln_httpparam& p) {
+            p.stopJobs({"1", "2"}, QVariant());
+        },
+        "POST", "/api/web/v1/job/stop", {"job_id[0]", "job_id[1]"});
     row("getTaskList", [](kiln_httpparam& p) { p.getTaskList("J", 1, 9, {}, {}, QVariant()); }, "GET",
         "/api/web/v1/task/list", {"job_id", "job_info", "page", "page_size"});
     row("submitJob", [](kiln_httpparam& p) { p.submitJob("{\"a\":1}", "", QVariant()); }, "POST",
         "/api/web/v1/job/submit", {"company_user", "job"});
-    row("asyncCheckFiles", [](kiln_httpparam& p) { p.asyncCheckFiles({{"/a", "1", "2", "x"}}, QVariant()); }, "POST",
-        "/api/web/v1/file/async_check", {"files[0][id]", "files[0][path]", "files[0][size]", "files[0][time]"});
-    row("checkFiles", [](kiln_httpparam& p) { p.checkFiles({{"/a", "1", "2", "x"}}, QVariant()); }, "POST",
-        "/api/file/check", {"files[0][id]", "files[0][path]", "files[0][size]", "files[0][time]"});
+    row("asyncCheckFiles",
+        [](kiln_httpparam& p) {
+            p.asyncCheckFiles({{"/a", "1", "2", "x"}}, QVariant());
+        },
+        "POST", "/api/web/v1/file/async_check", {"files[0][id]", "files[0][path]", "files[0][size]", "files[0][time]"});
+    row("checkFiles",
+        [](kiln_httpparam& p) {
+            p.checkFiles({{"/a", "1", "2", "x"}}, QVariant());
+        },
+        "POST", "/api/file/check", {"files[0][id]", "files[0][path]", "files[0][size]", "files[0][time]"});
     row("getAnnounce", [](kiln_httpparam& p) { p.getAnnounce(QVariant()); }, "GET", "/api.php", {"op"});
     row("setJobAccelerate", [](kiln_httpparam& p) { p.setJobAccelerate("J", 3, QVariant()); }, "POST",
         "/api/web/v1/job/accelerate", {"job_id", "number"});
@@ -369,11 +382,13 @@ void TestHttpEngine::shutdownAnswersInFlight()
     f->m_farm.http().setFault("/api/web/v1/task/output_files", Fault::NeverAnswer);
     QList<Answer> got;
     QMutex lock;
-    connect(f->m_engine.get(), &kiln_http::sigFrameOutputRep, this,
-            [&](kiln_httpparam params, QJsonDocument doc) {
-                const QMutexLocker locker(&lock);
-                got.append({params, doc.object()});
-            }, Qt::DirectConnection);
+    connect(
+        f->m_engine.get(), &kiln_http::sigFrameOutputRep, this,
+        [&](kiln_httpparam params, QJsonDocument doc) {
+            const QMutexLocker locker(&lock);
+            got.append({params, doc.object()});
+        },
+        Qt::DirectConnection);
     for (int i = 0; i < 3; ++i) {
         kiln_httpparam p;
         p.getTaskOutput(QString::number(i), {});

@@ -228,74 +228,122 @@ void TestHttpParam::builders_data()
         QTest::addRow("%s", name) << p << req << mode << type << params;
     };
     const QStringList two{"a", "b"};
-    row("logout", [&](kiln_httpparam& p) { p.logout(ud); }, 3003, REQ_POST, REQ_REPEATED, "");
-    row("getUserInfo", [&](kiln_httpparam& p) { p.getUserInfo(ud); }, 3002, REQ_GET, REQ_REPEATED, "");
-    row("getAuthKey", [&](kiln_httpparam& p) { p.getAuthKey("n", "pw", ud); }, 3004, REQ_GET, REQ_REPEATED,
+    row(
+        "logout", [&](kiln_httpparam& p) { p.logout(ud); }, 3003, REQ_POST, REQ_REPEATED, "");
+    row(
+        "getUserInfo", [&](kiln_httpparam& p) { p.getUserInfo(ud); }, 3002, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getAuthKey", [&](kiln_httpparam& p) { p.getAuthKey("n", "pw", ud); }, 3004, REQ_GET, REQ_REPEATED,
         "password=pw&username=n");
-    row("checkUpdate", [&](kiln_httpparam& p) { p.checkUpdate("g", "win32", "4", ud); }, 4006, REQ_POST,
-        REQ_REPEATED, "sid=g&sys=win32&ver=4");
-    row("getUpdateInfo", [&](kiln_httpparam& p) { p.getUpdateInfo("g", "s", "4", ud); }, 4015, REQ_POST,
-        REQ_REPEATED, "sid=g&sys=s&ver=4");
-    row("getUpdateSubfiles", [&](kiln_httpparam& p) { p.getUpdateSubfiles("g", "t", "4", ud); }, 4012, REQ_POST,
+    row(
+        "checkUpdate", [&](kiln_httpparam& p) { p.checkUpdate("g", "win32", "4", ud); }, 4006, REQ_POST, REQ_REPEATED,
+        "sid=g&sys=win32&ver=4");
+    row(
+        "getUpdateInfo", [&](kiln_httpparam& p) { p.getUpdateInfo("g", "s", "4", ud); }, 4015, REQ_POST, REQ_REPEATED,
+        "sid=g&sys=s&ver=4");
+    row(
+        "getUpdateSubfiles", [&](kiln_httpparam& p) { p.getUpdateSubfiles("g", "t", "4", ud); }, 4012, REQ_POST,
         REQ_REPEATED, "sid=g&type=t&ver=4");
-    row("getTransferParam", [&](kiln_httpparam& p) { p.getTransferParam(ud); }, 4005, REQ_GET, REQ_REPEATED, "");
-    row("getTransSecret", [&](kiln_httpparam& p) { p.getTransSecret(ud); }, 4009, REQ_GET, REQ_REPEATED, "");
-    row("getErrorCode", [&](kiln_httpparam& p) { p.getErrorCode(ud); }, 4014, REQ_GET, REQ_REPEATED, "");
-    row("getSubcenter", [&](kiln_httpparam& p) { p.getSubcenter(ud); }, 4004, REQ_GET, REQ_REPEATED, "");
-    row("getPoolList", [&](kiln_httpparam& p) { p.getPoolList(ud); }, 4001, REQ_GET, REQ_REPEATED, "");
-    row("getProjectList", [&](kiln_httpparam& p) { p.getProjectList(ud); }, 4002, REQ_GET, REQ_REPEATED, "");
-    row("ftpLogin", [&](kiln_httpparam& p) { p.ftpLogin(ud); }, 4003, REQ_POST, REQ_REPEATED, "");
-    row("getAnnounce", [&](kiln_httpparam& p) { p.getAnnounce(ud); }, 4013, REQ_GET, REQ_REPEATED, "op=get_announce");
-    row("getAdInfo", [&](kiln_httpparam& p) { p.getAdInfo(ud); }, 4007, REQ_GET, REQ_REPEATED, "op=get_ads");
-    row("getJobInfo", [&](kiln_httpparam& p) { p.getJobInfo("J", "1", ud); }, 1008, REQ_GET, REQ_REPEATED,
+    row(
+        "getTransferParam", [&](kiln_httpparam& p) { p.getTransferParam(ud); }, 4005, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getTransSecret", [&](kiln_httpparam& p) { p.getTransSecret(ud); }, 4009, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getErrorCode", [&](kiln_httpparam& p) { p.getErrorCode(ud); }, 4014, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getSubcenter", [&](kiln_httpparam& p) { p.getSubcenter(ud); }, 4004, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getPoolList", [&](kiln_httpparam& p) { p.getPoolList(ud); }, 4001, REQ_GET, REQ_REPEATED, "");
+    row(
+        "getProjectList", [&](kiln_httpparam& p) { p.getProjectList(ud); }, 4002, REQ_GET, REQ_REPEATED, "");
+    row(
+        "ftpLogin", [&](kiln_httpparam& p) { p.ftpLogin(ud); }, 4003, REQ_POST, REQ_REPEATED, "");
+    row(
+        "getAnnounce", [&](kiln_httpparam& p) { p.getAnnounce(ud); }, 4013, REQ_GET, REQ_REPEATED, "op=get_announce");
+    row(
+        "getAdInfo", [&](kiln_httpparam& p) { p.getAdInfo(ud); }, 4007, REQ_GET, REQ_REPEATED, "op=get_ads");
+    row(
+        "getJobInfo", [&](kiln_httpparam& p) { p.getJobInfo("J", "1", ud); }, 1008, REQ_GET, REQ_REPEATED,
         "job_id=J&job_type=1");
-    row("formalRender", [&](kiln_httpparam& p) { p.formalRender(two, ud); }, 1003, REQ_POST, REQ_REPEATED,
+    row(
+        "formalRender", [&](kiln_httpparam& p) { p.formalRender(two, ud); }, 1003, REQ_POST, REQ_REPEATED,
         "job_id[0]=a&job_id[1]=b");
-    row("deleteJobs", [&](kiln_httpparam& p) { p.deleteJobs(two, ud); }, 1004, REQ_POST, REQ_REPEATED,
+    row(
+        "deleteJobs", [&](kiln_httpparam& p) { p.deleteJobs(two, ud); }, 1004, REQ_POST, REQ_REPEATED,
         "job_id[0]=a&job_id[1]=b");
-    row("startJobs", [&](kiln_httpparam& p) { p.startJobs(two, ud); }, 1007, REQ_POST, REQ_REPEATED,
+    row(
+        "startJobs", [&](kiln_httpparam& p) { p.startJobs(two, ud); }, 1007, REQ_POST, REQ_REPEATED,
         "job_id[0]=a&job_id[1]=b");
-    row("restartJobs", [&](kiln_httpparam& p) { p.restartJobs(two, ud); }, 1006, REQ_POST, REQ_REPEATED,
+    row(
+        "restartJobs", [&](kiln_httpparam& p) { p.restartJobs(two, ud); }, 1006, REQ_POST, REQ_REPEATED,
         "job_id[0]=a&job_id[1]=b");
-    row("duplicateJob", [&](kiln_httpparam& p) { p.duplicateJob("J", ud); }, 1020, REQ_GET, REQ_REPEATED, "job_id=J");
-    row("getSplitRenderPreview", [&](kiln_httpparam& p) { p.getSplitRenderPreview("J", ud); }, 1017, REQ_GET,
+    row(
+        "duplicateJob", [&](kiln_httpparam& p) { p.duplicateJob("J", ud); }, 1020, REQ_GET, REQ_REPEATED, "job_id=J");
+    row(
+        "getSplitRenderPreview", [&](kiln_httpparam& p) { p.getSplitRenderPreview("J", ud); }, 1017, REQ_GET,
         REQ_REPEATED, "job_id=J");
-    row("repairJob", [&](kiln_httpparam& p) { p.repairJob("J", "n", "1-3", "t", "0", "4", ud); }, 1015, REQ_POST,
+    row(
+        "repairJob", [&](kiln_httpparam& p) { p.repairJob("J", "n", "1-3", "t", "0", "4", ud); }, 1015, REQ_POST,
         REQ_REPEATED, "frame_list=1-3&job_id=J&job_name=n&job_type=t&split_block=4&split_render=0");
-    row("getTagList", [&](kiln_httpparam& p) { p.getTagList(ud); }, 1009, REQ_GET, REQ_REPEATED, "");
-    row("deleteTag", [&](kiln_httpparam& p) { p.deleteTag("7", ud); }, 1011, REQ_POST, REQ_REPEATED, "tag_id=7");
-    row("skipTasks", [&](kiln_httpparam& p) { p.skipTasks(two, ud); }, 2002, REQ_POST, REQ_REPEATED,
+    row(
+        "getTagList", [&](kiln_httpparam& p) { p.getTagList(ud); }, 1009, REQ_GET, REQ_REPEATED, "");
+    row(
+        "deleteTag", [&](kiln_httpparam& p) { p.deleteTag("7", ud); }, 1011, REQ_POST, REQ_REPEATED, "tag_id=7");
+    row(
+        "skipTasks", [&](kiln_httpparam& p) { p.skipTasks(two, ud); }, 2002, REQ_POST, REQ_REPEATED,
         "task_id[0]=a&task_id[1]=b");
-    row("resetTasks", [&](kiln_httpparam& p) { p.resetTasks(two, ud); }, 2003, REQ_POST, REQ_REPEATED,
+    row(
+        "resetTasks", [&](kiln_httpparam& p) { p.resetTasks(two, ud); }, 2003, REQ_POST, REQ_REPEATED,
         "task_id[0]=a&task_id[1]=b");
-    row("resetFailedTasks", [&](kiln_httpparam& p) { p.resetFailedTasks("J", ud); }, 2004, REQ_POST, REQ_REPEATED,
+    row(
+        "resetFailedTasks", [&](kiln_httpparam& p) { p.resetFailedTasks("J", ud); }, 2004, REQ_POST, REQ_REPEATED,
         "job_id=J");
-    row("getTaskLog", [&](kiln_httpparam& p) { p.getTaskLog("T", ud); }, 2006, REQ_GET, REQ_REPEATED, "task_id=T");
-    row("getTaskScreen", [&](kiln_httpparam& p) { p.getTaskScreen("T", ud); }, 2007, REQ_GET, REQ_REPEATED,
+    row(
+        "getTaskLog", [&](kiln_httpparam& p) { p.getTaskLog("T", ud); }, 2006, REQ_GET, REQ_REPEATED, "task_id=T");
+    row(
+        "getTaskScreen", [&](kiln_httpparam& p) { p.getTaskScreen("T", ud); }, 2007, REQ_GET, REQ_REPEATED,
         "task_id=T");
-    row("getTaskOutput one", [&](kiln_httpparam& p) { p.getTaskOutput(QString("T"), {}); }, 2005, REQ_GET,
-        REQ_LIMITED, "task_id=T");
-    row("getTaskOutput list", [&](kiln_httpparam& p) { p.getTaskOutput(two, {}); }, 2005, REQ_POST, REQ_LIMITED,
+    row(
+        "getTaskOutput one", [&](kiln_httpparam& p) { p.getTaskOutput(QString("T"), {}); }, 2005, REQ_GET, REQ_LIMITED,
+        "task_id=T");
+    row(
+        "getTaskOutput list", [&](kiln_httpparam& p) { p.getTaskOutput(two, {}); }, 2005, REQ_POST, REQ_LIMITED,
         "task_id[0]=a&task_id[1]=b");
-    row("getTasksOutputFiles", [&](kiln_httpparam& p) { p.getTasksOutputFiles("J", "D", {}); }, 2008, REQ_GET,
+    row(
+        "getTasksOutputFiles", [&](kiln_httpparam& p) { p.getTasksOutputFiles("J", "D", {}); }, 2008, REQ_GET,
         REQ_LIMITED, "download_id=D&job_id=J");
-    row("extractFile", [&](kiln_httpparam& p) { p.extractFile("p", "d", "f", ud); }, 5001, REQ_POST, REQ_REPEATED,
+    row(
+        "extractFile", [&](kiln_httpparam& p) { p.extractFile("p", "d", "f", ud); }, 5001, REQ_POST, REQ_REPEATED,
         "dest=d&file=f&path=p");
-    row("asyncExtractFile", [&](kiln_httpparam& p) { p.asyncExtractFile("p", "d", "f", ud); }, 5002, REQ_POST,
+    row(
+        "asyncExtractFile", [&](kiln_httpparam& p) { p.asyncExtractFile("p", "d", "f", ud); }, 5002, REQ_POST,
         REQ_REPEATED, "dest=d&file=f&path=p");
-    row("asyncExtractStatus", [&](kiln_httpparam& p) { p.asyncExtractStatus(two, ud); }, 5003, REQ_GET,
-        REQ_REPEATED, "id[0]=a&id[1]=b");
-    row("asyncArchiveFile", [&](kiln_httpparam& p) { p.asyncArchiveFile("J", ud); }, 5004, REQ_POST, REQ_REPEATED,
+    row(
+        "asyncExtractStatus", [&](kiln_httpparam& p) { p.asyncExtractStatus(two, ud); }, 5003, REQ_GET, REQ_REPEATED,
+        "id[0]=a&id[1]=b");
+    row(
+        "asyncArchiveFile", [&](kiln_httpparam& p) { p.asyncArchiveFile("J", ud); }, 5004, REQ_POST, REQ_REPEATED,
         "job_id=J");
-    row("asyncArchiveStatus", [&](kiln_httpparam& p) { p.asyncArchiveStatus(two, ud); }, 5005, REQ_GET,
+    row(
+        "asyncArchiveStatus", [&](kiln_httpparam& p) { p.asyncArchiveStatus(two, ud); }, 5005, REQ_GET, REQ_REPEATED,
+        "id[0]=a&id[1]=b");
+    row(
+        "checkFiles",
+        [&](kiln_httpparam& p) {
+            p.checkFiles({{"/p", "1", "2", "i"}}, ud);
+        },
+        5006, REQ_POST, REQ_LIMITED, "files[0][id]=i&files[0][path]=%2Fp&files[0][size]=1&files[0][time]=2");
+    row(
+        "asyncCheckFiles",
+        [&](kiln_httpparam& p) {
+            p.asyncCheckFiles({{"/p", "1", "2", "i"}}, ud);
+        },
+        5007, REQ_POST, REQ_LIMITED, "files[0][id]=i&files[0][path]=%2Fp&files[0][size]=1&files[0][time]=2");
+    row(
+        "asyncCheckFilesStatus", [&](kiln_httpparam& p) { p.asyncCheckFilesStatus(two, ud); }, 5008, REQ_GET,
         REQ_REPEATED, "id[0]=a&id[1]=b");
-    row("checkFiles", [&](kiln_httpparam& p) { p.checkFiles({{"/p", "1", "2", "i"}}, ud); }, 5006, REQ_POST,
-        REQ_LIMITED, "files[0][id]=i&files[0][path]=%2Fp&files[0][size]=1&files[0][time]=2");
-    row("asyncCheckFiles", [&](kiln_httpparam& p) { p.asyncCheckFiles({{"/p", "1", "2", "i"}}, ud); }, 5007,
-        REQ_POST, REQ_LIMITED, "files[0][id]=i&files[0][path]=%2Fp&files[0][size]=1&files[0][time]=2");
-    row("asyncCheckFilesStatus", [&](kiln_httpparam& p) { p.asyncCheckFilesStatus(two, ud); }, 5008, REQ_GET,
-        REQ_REPEATED, "id[0]=a&id[1]=b");
-    row("downloadFile", [&](kiln_httpparam& p) { p.downloadFile("http://h/f.png", "/d", ud); }, 4008, REQ_GET,
+    row(
+        "downloadFile", [&](kiln_httpparam& p) { p.downloadFile("http://h/f.png", "/d", ud); }, 4008, REQ_GET,
         REQ_REPEATED, "");
 }
 
@@ -374,7 +422,8 @@ void TestHttpParam::submitJob()
 
     kiln_httpparam priority;
     priority.setJobPriority("J", 3, QVariant());
-    QCOMPARE(own(priority), "company_user=" + QUrl::toPercentEncoding(kiln_account::homeName()) + "&job_id=J&priority=3");
+    QCOMPARE(own(priority),
+             "company_user=" + QUrl::toPercentEncoding(kiln_account::homeName()) + "&job_id=J&priority=3");
 }
 
 void TestHttpParam::tasksOutputDigest()
@@ -450,7 +499,6 @@ void TestHttpParam::gecosParsing()
     QFETCH(QString, name);
     QCOMPARE(kiln_account::fullNameFromGecos(gecos), name);
 }
-
 
 KILN_TEST_GUILESS_MAIN(TestHttpParam)
 #include "TestHttpParam.moc"

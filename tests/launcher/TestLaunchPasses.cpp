@@ -86,7 +86,8 @@ void TestLaunchPasses::cleanup()
     qApp->setProperty("k", QVariant());
 }
 
-PassResult TestLaunchPasses::runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow,
+PassResult TestLaunchPasses::runPass(LoginInfo*& kept, int exitCode,
+                                     std::function<void(kiln_amfclient_frame*)> onWindow,
                                      std::function<void(kiln_auth*)> onDialog)
 {
     PassResult result;
@@ -206,9 +207,8 @@ void TestLaunchPasses::restartLoopRunsLostConnectionLogoutAndRefusal()
     QVERIFY(!kept);
     qApp->setProperty("k", QVariant());
 
-    PassResult refused = runPass(kept, 1, {}, [](kiln_auth* dialog) {
-        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
-    });
+    PassResult refused =
+        runPass(kept, 1, {}, [](kiln_auth* dialog) { QTimer::singleShot(0, dialog, [dialog] { dialog->close(); }); });
     QVERIFY(refused.loginDialogShown);
     QVERIFY(!refused.mainWindowShown);
     QVERIFY(refused.ended);

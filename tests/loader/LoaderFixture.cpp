@@ -61,8 +61,8 @@ QByteArray LoaderFixture::buildPackage(const QString& folder)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString LoaderFixture::offer(const QString& version, const QString& name, const QByteArray& bytes,
-                             const QString& md5, const QString& urlSuffix)
+QString LoaderFixture::offer(const QString& version, const QString& name, const QByteArray& bytes, const QString& md5,
+                             const QString& urlSuffix)
 {
     localfarm::LoaderRelease release;
     release.version = version;

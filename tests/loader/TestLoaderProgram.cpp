@@ -147,8 +147,7 @@ void TestLoaderProgram::endsOnlyOurOwnRunningPrograms()
         running.insert(program, process);
         m_children << process;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(m_fixture->app.path(), {"kiln_render_farm", "zip"}).size(), 2,
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(m_fixture->app.path(), {"kiln_render_farm", "zip"}).size(), 2, 5000);
 
     auto loader = startLoader();
     QVERIFY(kiln_test::waitForExit(*loader, 15000));

@@ -18,7 +18,6 @@ using localfarm::HttpRequest;
 using localfarm::HttpResponse;
 using localfarm::HttpServer;
 
-
 class TestLoaderRequestClient final : public QObject
 {
     Q_OBJECT
@@ -57,9 +56,8 @@ void TestLoaderRequestClient::initTestCase()
         QMutexLocker lock(&m_answerMutex);
         return HttpResponse::json(m_answer);
     });
-    m_server.route("GET", "/capi/v1/server/domain", [](const HttpRequest&) {
-        return HttpResponse::json("{\"ret\":0}");
-    });
+    m_server.route("GET", "/capi/v1/server/domain",
+                   [](const HttpRequest&) { return HttpResponse::json("{\"ret\":0}"); });
     QVERIFY(m_server.start());
 }
 
@@ -111,9 +109,8 @@ void TestLoaderRequestClient::encodesParametersInNameOrder()
     param.checkUpdate("{G-1}", "win32", "4.0.10", QVariant());
     QCOMPARE(param.getReq(), 4006);
     QCOMPARE(param.getReqMode(), 1);
-    QCOMPARE(param.formatParams(),
-             QByteArray("appguid=%7BG-1%7D&appid=app%201&apptoken=t%26k%3Dn&appversion=4.0.10"
-                        "&sid=%7BG-1%7D&sys=win32&ver=4.0.10"));
+    QCOMPARE(param.formatParams(), QByteArray("appguid=%7BG-1%7D&appid=app%201&apptoken=t%26k%3Dn&appversion=4.0.10"
+                                              "&sid=%7BG-1%7D&sys=win32&ver=4.0.10"));
 }
 
 void TestLoaderRequestClient::missingKeysStillSendTheirNames()
@@ -189,7 +186,8 @@ void TestLoaderRequestClient::answers_data()
     QTest::addColumn<int>("ret");
     QTest::addColumn<QString>("ver");
     QTest::addColumn<int>("dataSize");
-    QTest::addRow("update") << QByteArray("{\"ret\":200,\"ver\":\"4.0.11\",\"data\":{\"url\":\"u\",\"info\":\"i\",\"md5\":\"m\"}}")
+    QTest::addRow("update") << QByteArray(
+        "{\"ret\":200,\"ver\":\"4.0.11\",\"data\":{\"url\":\"u\",\"info\":\"i\",\"md5\":\"m\"}}")
                             << 200 << "4.0.11" << 3;
     QTest::addRow("no update") << QByteArray("{\"ret\":201}") << 201 << "" << 0;
     QTest::addRow("ret as text") << QByteArray("{\"ret\":\"200\",\"ver\":\"5\"}") << 0 << "5" << 0;

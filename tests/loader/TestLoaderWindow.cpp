@@ -214,12 +214,18 @@ void TestLoaderWindow::packageNames_data()
     QTest::addColumn<QString>("servedName");
     QTest::addColumn<QString>("urlTail");
     QTest::addColumn<bool>("installs");
-    QTest::addRow("query") << "update_1.2.7z" << "update_1.2.7z?token=abc" << true;
-    QTest::addRow("escaped letter") << "update_1.2.7z" << "update%5F1.2.7z" << true;
-    QTest::addRow("dot dot") << "x" << ".." << false;
-    QTest::addRow("escaped dot dot") << "x" << "%2E%2E" << false;
-    QTest::addRow("escaped separator") << "x" << "..%2Fupdate_1.2.7z" << false;
-    QTest::addRow("nothing before the dot") << "x" << ".7z" << false;
+    QTest::addRow("query") << "update_1.2.7z"
+                           << "update_1.2.7z?token=abc" << true;
+    QTest::addRow("escaped letter") << "update_1.2.7z"
+                                    << "update%5F1.2.7z" << true;
+    QTest::addRow("dot dot") << "x"
+                             << ".." << false;
+    QTest::addRow("escaped dot dot") << "x"
+                                     << "%2E%2E" << false;
+    QTest::addRow("escaped separator") << "x"
+                                       << "..%2Fupdate_1.2.7z" << false;
+    QTest::addRow("nothing before the dot") << "x"
+                                            << ".7z" << false;
 }
 
 void TestLoaderWindow::packageNames()

@@ -184,9 +184,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("colour");
-        QTest::addRow("blue") << "blue" << "#00a5eb";
-        QTest::addRow("default") << "default" << "#4c4c4c";
-        QTest::addRow("missing") << "" << "#4c4c4c";
+        QTest::addRow("blue") << "blue"
+                              << "#00a5eb";
+        QTest::addRow("default") << "default"
+                                 << "#4c4c4c";
+        QTest::addRow("missing") << ""
+                                 << "#4c4c4c";
     }
 
     void titleBorderFollowsTheSkinSetting()

@@ -44,8 +44,12 @@ private:
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("the text"), title});
         QByteArray id;
         const bool found = QTest::qWaitFor(
-            [&]() { return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(box.processId())}, &id) && !id.trimmed().isEmpty(); },
+            [&]() {
+                return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                QString::number(box.processId())},
+                               &id)
+                       && !id.trimmed().isEmpty();
+            },
             30000); // an instrumented program under Xvfb on a loaded machine can take this long to map its window
         return found ? id.trimmed().split('\n').first() : QByteArray();
     }
@@ -58,9 +62,9 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("Xvfb and xdotool are needed to drive the program");
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(m_xvfb.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, 10000));
         m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
@@ -108,8 +112,10 @@ private Q_SLOTS:
         QVERIFY2(!window.isEmpty(), "the message box did not appear");
         QByteArray name;
         QVERIFY(xdotool({QStringLiteral("getwindowname"), QString::fromLatin1(window)}, &name));
-        QVERIFY(xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
-                                    QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys));
+        QVERIFY(
+            xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                                QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
+                    + keys));
         QVERIFY(kiln_test::waitForExit(box, 10000));
         QCOMPARE(box.exitStatus(), QProcess::NormalExit);
         QCOMPARE(box.exitCode(), exitCode);

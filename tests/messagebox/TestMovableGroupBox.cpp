@@ -53,9 +53,9 @@ private Q_SLOTS:
         QFETCH(int, button);
         Window window;
         auto* layout = new QVBoxLayout(&window);
-        MovableGroupBox* bar = kind == QLatin1String("movablegroupbox") ? new movablegroupbox
-            : kind == QLatin1String("kiln_movable_groupbox")             ? new kiln_movable_groupbox
-                                                                          : new MovableGroupBox;
+        MovableGroupBox* bar = kind == QLatin1String("movablegroupbox")         ? new movablegroupbox
+                               : kind == QLatin1String("kiln_movable_groupbox") ? new kiln_movable_groupbox
+                                                                                : new MovableGroupBox;
         QCOMPARE(QString::fromLatin1(bar->metaObject()->className()), kind);
         layout->addWidget(bar);
         bar->setMinimumSize(200, 40);

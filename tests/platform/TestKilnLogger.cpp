@@ -107,7 +107,8 @@ void TestKilnLogger::linesFromManyThreadsArriveWhole()
     for (int t = 0; t < threads; ++t) {
         runs << QtConcurrent::run([&, t] {
             for (int i = 0; i < perThread; ++i)
-                logger.SlotWriteLog(id, kiln_log::Info, QString("t%1 i%2 %3").arg(t).arg(i).arg(payload), KILN_LOG_HERE);
+                logger.SlotWriteLog(id, kiln_log::Info, QString("t%1 i%2 %3").arg(t).arg(i).arg(payload),
+                                    KILN_LOG_HERE);
         });
     }
     for (QFuture<void>& run : runs)

@@ -28,7 +28,7 @@ bool TestSkin::installInto(const QString& appDir)
 {
     const QString build = TestAppFolder::buildAppDir();
     return copyFolder(build + QStringLiteral("/skin"), appDir + QStringLiteral("/skin"))
-        && copyFolder(build + QStringLiteral("/language"), appDir + QStringLiteral("/language"));
+           && copyFolder(build + QStringLiteral("/language"), appDir + QStringLiteral("/language"));
 }
 
 bool TestSkin::registerBuiltSkin(const QString& appDir, const QString& name)

@@ -21,14 +21,14 @@ int exec(QObject* testObject, int argc, char** argv);
 
 } // namespace kiln_test
 
-#define KILN_TEST_MAIN_IMPL(TestObject, AppType)                                                                     \
-    int main(int argc, char* argv[])                                                                                 \
-    {                                                                                                                \
-        kiln_test::prepareProcess();                                                                                 \
-        AppType app(argc, argv);                                                                                     \
-        TestObject tc;                                                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                   \
-        return kiln_test::exec(&tc, argc, argv);                                                                     \
+#define KILN_TEST_MAIN_IMPL(TestObject, AppType)                                                                       \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        kiln_test::prepareProcess();                                                                                   \
+        AppType app(argc, argv);                                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return kiln_test::exec(&tc, argc, argv);                                                                       \
     }
 
 /// For tests of widgets (offscreen platform).

@@ -112,9 +112,8 @@ private Q_SLOTS:
             << QList<QByteArray>{a + b} << QList<QByteArray>{R"(msg {"a":1})", R"(msg {"b":[2,3]})"};
         QTest::addRow("body split over writes")
             << QList<QByteArray>{a.left(6), a.mid(6)} << QList<QByteArray>{R"(msg {"a":1})"};
-        QTest::addRow("header split over writes")
-            << QList<QByteArray>{a.left(2), a.mid(2) + b.left(5), b.mid(5)}
-            << QList<QByteArray>{R"(msg {"a":1})", R"(msg {"b":[2,3]})"};
+        QTest::addRow("header split over writes") << QList<QByteArray>{a.left(2), a.mid(2) + b.left(5), b.mid(5)}
+                                                  << QList<QByteArray>{R"(msg {"a":1})", R"(msg {"b":[2,3]})"};
         QTest::addRow("not json, then a good frame")
             << QList<QByteArray>{leFrame("not json") + a} << QList<QByteArray>{"msg EMPTY", R"(msg {"a":1})"};
         QTest::addRow("NUL padded") << QList<QByteArray>{leFrame(QByteArray(R"({"p":true})") + QByteArray(20, '\0'))}
@@ -174,10 +173,12 @@ private Q_SLOTS:
         QVERIFY(waitConnected(socket, QStringLiteral("echo")));
         socket.write(leFrame(body));
         QByteArray received;
-        QVERIFY(QTest::qWaitFor([&]() {
-            received += socket.readAll();
-            return received.size() >= 304;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                received += socket.readAll();
+                return received.size() >= 304;
+            },
+            5000));
         QCOMPARE(received.left(4), QByteArray("\x00\x00\x01\x2c", 4));
         QCOMPARE(received.mid(4), body);
     }
@@ -193,10 +194,12 @@ private Q_SLOTS:
         QVERIFY(raw.waitForNewConnection(5000));
         QLocalSocket* socket = raw.nextPendingConnection();
         QByteArray received;
-        QVERIFY(QTest::qWaitFor([&]() {
-            received += socket->readAll();
-            return received.size() >= 304;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                received += socket->readAll();
+                return received.size() >= 304;
+            },
+            5000));
         QCOMPARE(received.left(4), QByteArray("\x2c\x01\x00\x00", 4));
         QCOMPARE(received.mid(4), body);
     }

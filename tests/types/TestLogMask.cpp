@@ -21,10 +21,14 @@ void TestLogMask::query_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::addRow("password") << "name=bob&password=hunter2&x=1" << "name=bob&password=******&x=1";
-    QTest::addRow("any case, part of a name") << "userToken=abc&apiSecretKey=def" << "userToken=******&apiSecretKey=******";
-    QTest::addRow("nothing secret") << "a=1&b=2" << "a=1&b=2";
-    QTest::addRow("empty value") << "token=" << "token=******";
+    QTest::addRow("password") << "name=bob&password=hunter2&x=1"
+                              << "name=bob&password=******&x=1";
+    QTest::addRow("any case, part of a name") << "userToken=abc&apiSecretKey=def"
+                                              << "userToken=******&apiSecretKey=******";
+    QTest::addRow("nothing secret") << "a=1&b=2"
+                                    << "a=1&b=2";
+    QTest::addRow("empty value") << "token="
+                                 << "token=******";
 }
 
 void TestLogMask::query()
@@ -36,8 +40,9 @@ void TestLogMask::query()
 
 void TestLogMask::jsonAtAnyDepth()
 {
-    const QJsonObject in = QJsonDocument::fromJson(
-        R"({"ret":0,"data":{"token":"t1","users":[{"name":"a","password":"p"}],"secret":7}})").object();
+    const QJsonObject in =
+        QJsonDocument::fromJson(R"({"ret":0,"data":{"token":"t1","users":[{"name":"a","password":"p"}],"secret":7}})")
+            .object();
     const QJsonObject out = kiln_logmask::maskJson(in).toObject();
     const QJsonObject data = out.value("data").toObject();
     QCOMPARE(data.value("token").toString(), QString("******"));
@@ -54,9 +59,12 @@ void TestLogMask::freeText_data()
     QTest::addRow("url in an error")
         << "Error transferring http://h/api?id=1&token=abc123&name=u - server replied: Not Found"
         << "Error transferring http://h/api?id=1&token=******&name=u - server replied: Not Found";
-    QTest::addRow("json-like text") << R"({"password":"p \"w","user":"u"})" << R"({"password":"******","user":"u"})";
-    QTest::addRow("json bare value") << R"({"token": 12345, "a": 1})" << R"({"token": ******, "a": 1})";
-    QTest::addRow("plain") << "connection closed" << "connection closed";
+    QTest::addRow("json-like text") << R"({"password":"p \"w","user":"u"})"
+                                    << R"({"password":"******","user":"u"})";
+    QTest::addRow("json bare value") << R"({"token": 12345, "a": 1})"
+                                     << R"({"token": ******, "a": 1})";
+    QTest::addRow("plain") << "connection closed"
+                           << "connection closed";
 }
 
 void TestLogMask::freeText()

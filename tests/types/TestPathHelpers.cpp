@@ -30,15 +30,33 @@ void TestPathHelpers::pathForms_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("parent");
     using K = kiln_pathform::RootKind;
-    QTest::addRow("drive") << "D:\\scenes\\a.max" << K::Drive << "D:" << "a.max" << "D:/scenes";
-    QTest::addRow("drive, forward slashes") << "d:/scenes/a.max" << K::Drive << "d:" << "a.max" << "d:/scenes";
-    QTest::addRow("drive root") << "C:\\" << K::Drive << "C:" << "" << "C:";
-    QTest::addRow("unc") << "\\\\nas\\share\\proj\\b.ma" << K::Unc << "//nas/share" << "b.ma" << "//nas/share/proj";
-    QTest::addRow("posix") << "/home/u/c.hip" << K::Posix << "/" << "c.hip" << "/home/u";
-    QTest::addRow("posix root file") << "/c.hip" << K::Posix << "/" << "c.hip" << "/";
-    QTest::addRow("relative mixed") << "tex\\wood/oak.png" << K::None << "" << "oak.png" << "tex/wood";
-    QTest::addRow("dot segments") << "./a/./b" << K::None << "" << "b" << "a";
-    QTest::addRow("empty") << "" << K::None << "" << "" << "";
+    QTest::addRow("drive") << "D:\\scenes\\a.max" << K::Drive << "D:"
+                           << "a.max"
+                           << "D:/scenes";
+    QTest::addRow("drive, forward slashes") << "d:/scenes/a.max" << K::Drive << "d:"
+                                            << "a.max"
+                                            << "d:/scenes";
+    QTest::addRow("drive root") << "C:\\" << K::Drive << "C:"
+                                << ""
+                                << "C:";
+    QTest::addRow("unc") << "\\\\nas\\share\\proj\\b.ma" << K::Unc << "//nas/share"
+                         << "b.ma"
+                         << "//nas/share/proj";
+    QTest::addRow("posix") << "/home/u/c.hip" << K::Posix << "/"
+                           << "c.hip"
+                           << "/home/u";
+    QTest::addRow("posix root file") << "/c.hip" << K::Posix << "/"
+                                     << "c.hip"
+                                     << "/";
+    QTest::addRow("relative mixed") << "tex\\wood/oak.png" << K::None << ""
+                                    << "oak.png"
+                                    << "tex/wood";
+    QTest::addRow("dot segments") << "./a/./b" << K::None << ""
+                                  << "b"
+                                  << "a";
+    QTest::addRow("empty") << "" << K::None << ""
+                           << ""
+                           << "";
 }
 
 void TestPathHelpers::pathForms()
@@ -90,14 +108,22 @@ void TestPathHelpers::relativePathsAreCheckedPerSegment_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("nested") << "job/7/frame.exr" << "/out/job/7/frame.exr";
-    QTest::addRow("windows separators") << "job\\7\\frame.exr" << "/out/job/7/frame.exr";
-    QTest::addRow("doubled separators") << "job//frame.exr" << "/out/job/frame.exr";
-    QTest::addRow("escape") << "job/../../etc/passwd" << "";
-    QTest::addRow("absolute posix") << "/etc/passwd" << "";
-    QTest::addRow("absolute drive") << "D:\\x" << "";
-    QTest::addRow("unc") << "\\\\srv\\s\\x" << "";
-    QTest::addRow("empty") << "" << "";
+    QTest::addRow("nested") << "job/7/frame.exr"
+                            << "/out/job/7/frame.exr";
+    QTest::addRow("windows separators") << "job\\7\\frame.exr"
+                                        << "/out/job/7/frame.exr";
+    QTest::addRow("doubled separators") << "job//frame.exr"
+                                        << "/out/job/frame.exr";
+    QTest::addRow("escape") << "job/../../etc/passwd"
+                            << "";
+    QTest::addRow("absolute posix") << "/etc/passwd"
+                                    << "";
+    QTest::addRow("absolute drive") << "D:\\x"
+                                    << "";
+    QTest::addRow("unc") << "\\\\srv\\s\\x"
+                         << "";
+    QTest::addRow("empty") << ""
+                           << "";
 }
 
 void TestPathHelpers::relativePathsAreCheckedPerSegment()

@@ -19,7 +19,8 @@ private slots:
 
 void TestRenderType::supportedTypesInOrder()
 {
-    const QList<RENDERTYPE> expected = {RENDER_MAX, RENDER_MAYA, RENDER_HOUDINI, RENDER_C4D, RENDER_ELARA, RENDER_CLARISSE};
+    const QList<RENDERTYPE> expected = {RENDER_MAX, RENDER_MAYA,  RENDER_HOUDINI,
+                                        RENDER_C4D, RENDER_ELARA, RENDER_CLARISSE};
     QCOMPARE(kiln_types::supportRenderType(), expected);
     QVERIFY(!kiln_types::supportRenderType().contains(RENDER_UNKNOWN));
 }

@@ -164,7 +164,8 @@ private Q_SLOTS:
         if (clickPage == 20) {
             bar.findChild<QPushButton*>(QStringLiteral("btn_last"))->click();
         } else if (clickPage > 0) {
-            const QList<QPushButton*> buttons = bar.findChild<QWidget*>(QStringLiteral("gbx_pages"))->findChildren<QPushButton*>();
+            const QList<QPushButton*> buttons =
+                bar.findChild<QWidget*>(QStringLiteral("gbx_pages"))->findChildren<QPushButton*>();
             for (QPushButton* b : buttons)
                 if (b->text().toInt() == clickPage)
                     b->click();

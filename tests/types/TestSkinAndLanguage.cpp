@@ -49,8 +49,8 @@ private Q_SLOTS:
     {
         QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
         const QStringList sheets = QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")});
-        for (const char* needed : {"messageBox.qss", "messageBox1.qss", "pageBar.qss", "headerView.qss", "tray.qss",
-                                   "wizard.qss"})
+        for (const char* needed :
+             {"messageBox.qss", "messageBox1.qss", "pageBar.qss", "headerView.qss", "tray.qss", "wizard.qss"})
             QVERIFY2(sheets.contains(QString::fromLatin1(needed)), needed);
         g_warnings.clear();
         g_previous = qInstallMessageHandler(collect);

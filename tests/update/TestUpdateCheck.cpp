@@ -95,8 +95,7 @@ void TestUpdateCheck::checkReply_data()
     QTest::addRow("ret 201") << "4.0.0" << ::checkReply(201, "9.0.0") << false;
     QTest::addRow("network error code") << "4.0.0" << QJsonDocument(QJsonObject{{"ret", 1}, {"errMsg", "closed"}})
                                         << false;
-    QTest::addRow("ret as text") << "4.0.0"
-                                 << QJsonDocument(QJsonObject{{"ret", "200"}, {"ver", "9.0.0"}}) << false;
+    QTest::addRow("ret as text") << "4.0.0" << QJsonDocument(QJsonObject{{"ret", "200"}, {"ver", "9.0.0"}}) << false;
     QTest::addRow("not an object") << "4.0.0" << QJsonDocument(QJsonArray{200, "9.0.0"}) << false;
     QTest::addRow("no data") << "4.0.0" << QJsonDocument(QJsonObject{{"ret", 200}, {"ver", "4.0.1"}}) << true;
 }
@@ -128,11 +127,16 @@ void TestUpdateCheck::notesInUserLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("notes");
-    QTest::addRow("English") << "kiln_amberfield_client_en_US.qm" << "English notes";
-    QTest::addRow("English, other case") << "client_EN_us.qm" << "English notes";
-    QTest::addRow("Simplified Chinese") << "kiln_amberfield_client_zh_CN.qm" << "中文说明";
-    QTest::addRow("Traditional Chinese") << "kiln_amberfield_client_zh_TW.qm" << "中文说明";
-    QTest::addRow("nothing set") << "" << "中文说明";
+    QTest::addRow("English") << "kiln_amberfield_client_en_US.qm"
+                             << "English notes";
+    QTest::addRow("English, other case") << "client_EN_us.qm"
+                                         << "English notes";
+    QTest::addRow("Simplified Chinese") << "kiln_amberfield_client_zh_CN.qm"
+                                        << "中文说明";
+    QTest::addRow("Traditional Chinese") << "kiln_amberfield_client_zh_TW.qm"
+                                         << "中文说明";
+    QTest::addRow("nothing set") << ""
+                                 << "中文说明";
 }
 
 void TestUpdateCheck::notesInUserLanguage()

@@ -253,10 +253,10 @@ void TestUpdateDownload::startFallsBack_data()
     QTest::addRow("opened") << false << R::Ok << R::Failed << QStringList{"detached", "open"} << true;
     QTest::addRow("access denied: elevated")
         << false << R::AccessDenied << R::Ok << QStringList{"detached", "open", "runas"} << true;
-    QTest::addRow("elevation unavailable") << false << R::AccessDenied << R::ElevationUnavailable
-                                           << QStringList{"detached", "open", "runas"} << false;
-    QTest::addRow("opener failed: no elevation") << false << R::Failed << R::Ok << QStringList{"detached", "open"}
-                                                 << false;
+    QTest::addRow("elevation unavailable")
+        << false << R::AccessDenied << R::ElevationUnavailable << QStringList{"detached", "open", "runas"} << false;
+    QTest::addRow("opener failed: no elevation")
+        << false << R::Failed << R::Ok << QStringList{"detached", "open"} << false;
 }
 
 void TestUpdateDownload::startFallsBack()
@@ -282,8 +282,7 @@ void TestUpdateDownload::startFallsBack()
     QCOMPARE(m_capture->quitRequests, 1);
     QCOMPARE(boxes.count(), started ? 0 : 1);
     if (!started)
-        QCOMPARE(boxes.shown().first().text,
-                 "The installer could not be started, please try again! error code: 3");
+        QCOMPARE(boxes.shown().first().text, "The installer could not be started, please try again! error code: 3");
 }
 
 void TestUpdateDownload::nothingUnverifiedIsStarted()

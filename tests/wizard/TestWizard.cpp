@@ -31,11 +31,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QRect>("page3Row");
-        QTest::addRow("simplified") << "kiln_amberfield_client_zh_CN.qm" << "cs" << QRect(141, 270, 501, 41);
-        QTest::addRow("traditional") << "kiln_amberfield_client_zh_TW.qm" << "ct" << QRect(100, 270, 560, 41);
-        QTest::addRow("english") << "kiln_amberfield_client_en_US.qm" << "en" << QRect(131, 345, 770, 41);
-        QTest::addRow("empty") << "" << "en" << QRect(131, 345, 770, 41);
-        QTest::addRow("case differs") << "kiln_amberfield_client_ZH_CN.qm" << "en" << QRect(131, 345, 770, 41);
+        QTest::addRow("simplified") << "kiln_amberfield_client_zh_CN.qm"
+                                    << "cs" << QRect(141, 270, 501, 41);
+        QTest::addRow("traditional") << "kiln_amberfield_client_zh_TW.qm"
+                                     << "ct" << QRect(100, 270, 560, 41);
+        QTest::addRow("english") << "kiln_amberfield_client_en_US.qm"
+                                 << "en" << QRect(131, 345, 770, 41);
+        QTest::addRow("empty") << ""
+                               << "en" << QRect(131, 345, 770, 41);
+        QTest::addRow("case differs") << "kiln_amberfield_client_ZH_CN.qm"
+                                      << "en" << QRect(131, 345, 770, 41);
     }
 
     void languageChoosesPicturesAndRows()

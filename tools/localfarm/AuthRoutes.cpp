@@ -65,15 +65,16 @@ AuthRoutes::AuthRoutes(HttpServer& server, FarmState& state)
                      data.insert(QStringLiteral("coupon"), QStringLiteral("0.00"));
                      return FarmState::ok(data);
                  }));
-    server.route(QStringLiteral("GET"), QStringLiteral("/amberfield/api/user/getAuthKey"), [s](const HttpRequest& request) {
-        const QMutexLocker lock(&s->mutex);
-        const QString user = request.param(QStringLiteral("username"));
-        if (!s->passwords.contains(user) || s->passwords.value(user) != request.param(QStringLiteral("password")))
-            return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
-        QJsonObject data;
-        data.insert(QStringLiteral("url"), QString(s->baseUrl + QStringLiteral("/billing?key=local")));
-        return FarmState::ok(data);
-    });
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("/amberfield/api/user/getAuthKey"), [s](const HttpRequest& request) {
+            const QMutexLocker lock(&s->mutex);
+            const QString user = request.param(QStringLiteral("username"));
+            if (!s->passwords.contains(user) || s->passwords.value(user) != request.param(QStringLiteral("password")))
+                return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
+            QJsonObject data;
+            data.insert(QStringLiteral("url"), QString(s->baseUrl + QStringLiteral("/billing?key=local")));
+            return FarmState::ok(data);
+        });
     server.route(QStringLiteral("GET"), QStringLiteral("/capi/v1/server/domain"), [s](const HttpRequest&) {
         const QMutexLocker lock(&s->mutex);
         QJsonObject data;

@@ -16,7 +16,7 @@ namespace localfarm {
 /// One server-side asynchronous job (extraction, archive, file check) and how it will end.
 struct AsyncJob
 {
-    QString kind; ///< "extract", "archive" or "check"
+    QString kind;      ///< "extract", "archive" or "check"
     int pollsLeft = 1; ///< status polls answered "running" before the end
     int finalStatus = 2;
     QString path;
@@ -40,7 +40,7 @@ struct FarmState
     int pollsBeforeEnd = 1;
     int asyncFinalStatus = 2;
     QString baseUrl;
-    QString pushUrl;                   ///< the push endpoint, "ws://127.0.0.1:<port>"; empty when it is not running
+    QString pushUrl;                    ///< the push endpoint, "ws://127.0.0.1:<port>"; empty when it is not running
     QHash<QString, QString> portalKeys; ///< portal key -> user name
 
     /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.

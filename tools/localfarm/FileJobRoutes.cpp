@@ -52,9 +52,8 @@ FileJobRoutes::FileJobRoutes(HttpServer& server, FarmState& state)
     FarmState* s = &state;
     const QString get = QStringLiteral("GET");
     const QString post = QStringLiteral("POST");
-    server.route(post, QStringLiteral("/api/web/v1/file/extract"), s->guarded([](const HttpRequest&) {
-        return FarmState::ok(QJsonObject());
-    }));
+    server.route(post, QStringLiteral("/api/web/v1/file/extract"),
+                 s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
     server.route(post, QStringLiteral("/api/file/check"), s->guarded([](const HttpRequest& request) {
         QJsonArray files;
         for (const auto& pair : request.params) {
@@ -69,7 +68,8 @@ FileJobRoutes::FileJobRoutes(HttpServer& server, FarmState& state)
     }));
     server.route(post, QStringLiteral("/api/web/v1/file/async_extract"), s->guarded([s](const HttpRequest& request) {
         QJsonObject data;
-        data.insert(QStringLiteral("id"), startJob(s, QStringLiteral("extract"), request.param(QStringLiteral("dest"))));
+        data.insert(QStringLiteral("id"),
+                    startJob(s, QStringLiteral("extract"), request.param(QStringLiteral("dest"))));
         return FarmState::ok(data);
     }));
     server.route(post, QStringLiteral("/api/web/v1/file/async_check"), s->guarded([s](const HttpRequest&) {
@@ -81,18 +81,21 @@ FileJobRoutes::FileJobRoutes(HttpServer& server, FarmState& state)
                  s->guarded([s](const HttpRequest& request) {
                      const QString jobId = request.param(QStringLiteral("job_id"));
                      QJsonObject job;
-                     job.insert(QStringLiteral("id"), startJob(s, QStringLiteral("archive"), QString(QStringLiteral("/archive/") + jobId + QStringLiteral(".zip"))));
+                     job.insert(QStringLiteral("id"),
+                                startJob(s, QStringLiteral("archive"),
+                                         QString(QStringLiteral("/archive/") + jobId + QStringLiteral(".zip"))));
                      QJsonObject data;
                      data.insert(jobId, job);
                      return FarmState::ok(data);
                  }));
     for (const QString& kind : {QStringLiteral("extract"), QStringLiteral("archive")}) {
-        server.route(get, QStringLiteral("/api/web/v1/file/async_%1_list").arg(kind), s->guarded([s, kind](const HttpRequest& request) {
-            QJsonObject data;
-            for (const auto& pair : statuses(s, kind, request))
-                data.insert(pair.first, pair.second);
-            return FarmState::ok(data);
-        }));
+        server.route(get, QStringLiteral("/api/web/v1/file/async_%1_list").arg(kind),
+                     s->guarded([s, kind](const HttpRequest& request) {
+                         QJsonObject data;
+                         for (const auto& pair : statuses(s, kind, request))
+                             data.insert(pair.first, pair.second);
+                         return FarmState::ok(data);
+                     }));
     }
     server.route(get, QStringLiteral("/api/web/v1/file/async_check_list"), s->guarded([s](const HttpRequest& request) {
         QJsonArray data;

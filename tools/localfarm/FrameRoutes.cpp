@@ -30,9 +30,10 @@ QJsonObject announcements()
         return QJsonObject{{QStringLiteral("announces"), list}};
     };
     QJsonObject data;
-    data.insert(QStringLiteral("zh-CN"), language({QStringLiteral("本地农场已启动。"), QStringLiteral("演示账户: demo")}));
-    data.insert(QStringLiteral("en-US"), language({QStringLiteral("The local farm is running."),
-                                                   QStringLiteral("Demo account: demo")}));
+    data.insert(QStringLiteral("zh-CN"),
+                language({QStringLiteral("本地农场已启动。"), QStringLiteral("演示账户: demo")}));
+    data.insert(QStringLiteral("en-US"),
+                language({QStringLiteral("The local farm is running."), QStringLiteral("Demo account: demo")}));
     data.insert(QStringLiteral("zh-TW"), language({QStringLiteral("本地農場已啟動。")}));
     return data;
 }
@@ -40,8 +41,9 @@ QJsonObject announcements()
 QJsonArray errorCodes()
 {
     auto code = [](int number, const QString& en, const QString& cn) {
-        return QJsonObject{{QStringLiteral("code"), number},
-                           {QStringLiteral("msg"), QJsonObject{{QStringLiteral("en"), en}, {QStringLiteral("cn"), cn}}}};
+        return QJsonObject{
+            {QStringLiteral("code"), number},
+            {QStringLiteral("msg"), QJsonObject{{QStringLiteral("en"), en}, {QStringLiteral("cn"), cn}}}};
     };
     return QJsonArray{code(1, QStringLiteral("The scene file is missing"), QStringLiteral("场景文件丢失")),
                       code(2, QStringLiteral("Out of memory on the render node"), QStringLiteral("渲染节点内存不足")),
@@ -83,8 +85,8 @@ FrameRoutes::FrameRoutes(HttpServer& server, FarmState& state)
     server.route(get, QStringLiteral("/amberfield/api/user/getAuthKey"), [s](const HttpRequest& request) {
         const QMutexLocker lock(&s->mutex);
         const QString user = request.param(QStringLiteral("username"));
-        if (user.isEmpty() || !s->passwords.contains(user) ||
-            s->passwords.value(user) != request.param(QStringLiteral("password")))
+        if (user.isEmpty() || !s->passwords.contains(user)
+            || s->passwords.value(user) != request.param(QStringLiteral("password")))
             return FarmState::refusal(100, QStringLiteral("wrong user name or password"));
         const QString key = QUuid::createUuid().toString(QUuid::Id128);
         s->portalKeys.insert(key, user);
@@ -100,8 +102,9 @@ FrameRoutes::FrameRoutes(HttpServer& server, FarmState& state)
         HttpResponse response;
         response.contentType = "text/html; charset=utf-8";
         response.status = user.isEmpty() ? 403 : 200;
-        response.body = user.isEmpty() ? QByteArrayLiteral("<html><body>Unknown key.</body></html>")
-                                       : QByteArrayLiteral("<html><body>Local farm portal: you are logged in.</body></html>");
+        response.body = user.isEmpty()
+                            ? QByteArrayLiteral("<html><body>Unknown key.</body></html>")
+                            : QByteArrayLiteral("<html><body>Local farm portal: you are logged in.</body></html>");
         return response;
     });
 

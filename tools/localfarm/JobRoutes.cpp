@@ -10,18 +10,37 @@ namespace {
 
 /// Requests that only need an accepted answer.
 const char* const kPlainPosts[] = {
-    "/api/web/v1/job/stop",          "/api/web/v1/job/fast",           "/api/web/v1/job/delete",
-    "/api/web/v1/job/restart",       "/api/web/v1/job/recover",        "/api/web/v1/job/create_tag",
-    "/api/web/v1/job/delete_tag",    "/api/web/v1/job/update_tag",     "/api/web/v1/job/update_auto_download",
-    "/api/web/v1/job/repair",        "/api/web/v1/job/update_priority", "/api/web/v1/job/accelerate",
-    "/api/web/v1/task/skip",         "/api/web/v1/task/reset",         "/api/web/v1/task/reset_failed",
-    "/api/web/v1/ftp/login",         "/api/web/v1/task/output_files",  "/api/web/v1/task/multi_task_output_files",
+    "/api/web/v1/job/stop",
+    "/api/web/v1/job/fast",
+    "/api/web/v1/job/delete",
+    "/api/web/v1/job/restart",
+    "/api/web/v1/job/recover",
+    "/api/web/v1/job/create_tag",
+    "/api/web/v1/job/delete_tag",
+    "/api/web/v1/job/update_tag",
+    "/api/web/v1/job/update_auto_download",
+    "/api/web/v1/job/repair",
+    "/api/web/v1/job/update_priority",
+    "/api/web/v1/job/accelerate",
+    "/api/web/v1/task/skip",
+    "/api/web/v1/task/reset",
+    "/api/web/v1/task/reset_failed",
+    "/api/web/v1/ftp/login",
+    "/api/web/v1/task/output_files",
+    "/api/web/v1/task/multi_task_output_files",
 };
 const char* const kPlainGets[] = {
-    "/api/web/v1/job/info",          "/api/web/v1/job/tags",           "/api/web/v1/job/preview_split_images",
-    "/api/web/v1/job/job_analysis_result", "/api/web/v1/task/log",     "/api/web/v1/task/capture_screen",
-    "/api/web/v1/task/output_files", "/api/web/v1/task/multi_task_output_files", "/api/web/v1/pool/list",
-    "/api/web/v1/server/transmission_type", "/api/web/v1/server/transmission_secret",
+    "/api/web/v1/job/info",
+    "/api/web/v1/job/tags",
+    "/api/web/v1/job/preview_split_images",
+    "/api/web/v1/job/job_analysis_result",
+    "/api/web/v1/task/log",
+    "/api/web/v1/task/capture_screen",
+    "/api/web/v1/task/output_files",
+    "/api/web/v1/task/multi_task_output_files",
+    "/api/web/v1/pool/list",
+    "/api/web/v1/server/transmission_type",
+    "/api/web/v1/server/transmission_secret",
     "/api/web/v1/server/error_codes",
 };
 
@@ -45,9 +64,11 @@ JobRoutes::JobRoutes(HttpServer& server, FarmState& state)
     const QString get = QStringLiteral("GET");
     const QString post = QStringLiteral("POST");
     for (const char* path : kPlainPosts)
-        server.route(post, QString::fromLatin1(path), s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
+        server.route(post, QString::fromLatin1(path),
+                     s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
     for (const char* path : kPlainGets)
-        server.route(get, QString::fromLatin1(path), s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
+        server.route(get, QString::fromLatin1(path),
+                     s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
 
     server.route(get, QStringLiteral("/api/web/v1/job/list"), s->guarded([s](const HttpRequest& request) {
         const QMutexLocker lock(&s->mutex);

@@ -15,8 +15,8 @@ const int kUnknownTagRet = 404;
 
 QJsonObject pool(const QString& id, const QString& name, int type)
 {
-    return QJsonObject{{QStringLiteral("pool_id"), id}, {QStringLiteral("pool_name"), name},
-                       {QStringLiteral("pool_type"), type}};
+    return QJsonObject{
+        {QStringLiteral("pool_id"), id}, {QStringLiteral("pool_name"), name}, {QStringLiteral("pool_type"), type}};
 }
 
 int indexOfTag(const QJsonArray& tags, const QString& id)

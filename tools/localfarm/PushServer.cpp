@@ -35,8 +35,9 @@ QByteArray headerValue(const QByteArray& head, const QByteArray& name)
 } // namespace
 
 PushServer::PushServer(QObject* parent)
-    : QObject(parent), m_tcpServer(new QTcpServer(this)),
-      m_webSocketServer(new QWebSocketServer(QStringLiteral("localfarm"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent)
+    , m_tcpServer(new QTcpServer(this))
+    , m_webSocketServer(new QWebSocketServer(QStringLiteral("localfarm"), QWebSocketServer::NonSecureMode, this))
 {
     // Every TCP connection arrives here first, so the mode can decide per connection who answers it while the port
     // stays the same across modes.
@@ -206,8 +207,8 @@ void PushServer::onRawData(QTcpSocket* socket)
             QCryptographicHash::hash(headerValue(head, "Sec-WebSocket-Key") + kHandshakeGuid, QCryptographicHash::Sha1)
                 .toBase64();
         socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                      "Sec-WebSocket-Accept: " +
-                      accept + "\r\n\r\n");
+                      "Sec-WebSocket-Accept: "
+                      + accept + "\r\n\r\n");
         peer.upgraded = true;
         ++m_accepted;
         Q_EMIT clientAccepted();
@@ -264,9 +265,9 @@ bool PushServer::credentialsMatch(const QString& serverHeader) const
         return m_credentialCheck(credentials.value(QStringLiteral("username")).toString(),
                                  credentials.value(QStringLiteral("token")).toString(),
                                  credentials.value(QStringLiteral("client_id")).toString());
-    return credentials.value(QStringLiteral("username")).toString() == m_userName &&
-           credentials.value(QStringLiteral("token")).toString() == m_token &&
-           credentials.value(QStringLiteral("client_id")).toString() == m_clientId;
+    return credentials.value(QStringLiteral("username")).toString() == m_userName
+           && credentials.value(QStringLiteral("token")).toString() == m_token
+           && credentials.value(QStringLiteral("client_id")).toString() == m_clientId;
 }
 
 } // namespace localfarm

@@ -37,8 +37,8 @@ UpdateRoutes::UpdateRoutes(HttpServer& server)
                                {QStringLiteral("en-us"), m_client.enNotes},
                                {QStringLiteral("zh-cn"), m_client.zhNotes},
                                {QStringLiteral("force"), m_client.force}};
-        return jsonReply({{QStringLiteral("ret"), 200}, {QStringLiteral("ver"), m_client.version},
-                          {QStringLiteral("data"), data}});
+        return jsonReply(
+            {{QStringLiteral("ret"), 200}, {QStringLiteral("ver"), m_client.version}, {QStringLiteral("data"), data}});
     });
     m_server.route(QStringLiteral("POST"), loaderCheckPath(), [this](const HttpRequest&) {
         const QMutexLocker lock(&m_mutex);
@@ -47,14 +47,15 @@ UpdateRoutes::UpdateRoutes(HttpServer& server)
         const QJsonObject data{{QStringLiteral("url"), m_loader.url},
                                {QStringLiteral("md5"), m_loader.md5},
                                {QStringLiteral("info"), m_loader.info}};
-        return jsonReply({{QStringLiteral("ret"), 200}, {QStringLiteral("ver"), m_loader.version},
-                          {QStringLiteral("data"), data}});
+        return jsonReply(
+            {{QStringLiteral("ret"), 200}, {QStringLiteral("ver"), m_loader.version}, {QStringLiteral("data"), data}});
     });
     m_server.route(QStringLiteral("POST"), notesPath(), [this](const HttpRequest&) {
         const QMutexLocker lock(&m_mutex);
         if (!m_hasClientRelease)
             return jsonReply({{QStringLiteral("ret"), 201}});
-        const QJsonObject data{{QStringLiteral("zh-cn"), m_client.zhNotes}, {QStringLiteral("en-us"), m_client.enNotes}};
+        const QJsonObject data{{QStringLiteral("zh-cn"), m_client.zhNotes},
+                               {QStringLiteral("en-us"), m_client.enNotes}};
         return jsonReply({{QStringLiteral("ret"), 200}, {QStringLiteral("data"), data}});
     });
 }
@@ -130,8 +131,8 @@ bool UpdateRoutes::buildPackage(const QString& sevenZip, const QString& parentDi
     process.setWorkingDirectory(parentDir);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(sevenZip, {QStringLiteral("a"), QStringLiteral("-t7z"), archivePath, folderName});
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                    process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok && error)
         *error = QString::fromLocal8Bit(process.readAll()) + process.errorString();
     return ok;

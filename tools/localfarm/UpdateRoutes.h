@@ -48,7 +48,7 @@ public:
     static QString loaderCheckPath();
     /// "/update/info": the update notes (4015), where the defaults' "kiln.web/update-info" points.
     static QString notesPath();
-    static QString packagePrefix();    ///< "/update/packages/"
+    static QString packagePrefix(); ///< "/update/packages/"
 
     void setClientRelease(const ClientRelease& release);
     void setLoaderRelease(const LoaderRelease& release);
