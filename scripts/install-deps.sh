@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ccache pkg-config git
+  build-essential cmake ccache pkg-config git clang-format
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5sql5-sqlite libqt5websockets5-dev libqt5svg5
   libudt-dev liblog4cpp5-dev libjsoncpp-dev libcpp-httplib-dev libsodium-dev

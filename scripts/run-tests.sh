@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/ci"
 
 bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/check-format.sh"
 jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON -DKILN_TESTS=ON >/dev/null
