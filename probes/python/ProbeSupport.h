@@ -1,0 +1,92 @@
+#pragma once
+
+#include "PyRef.h"
+
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <utility>
+
+// Small helpers over Python's C API for the probe modules. Every helper that calls into Python throws PythonError
+// when the call fails, leaving the Python exception set; `guarded` turns that back into a NULL result.
+namespace probe {
+
+/// Throws PythonError when a C API status is -1.
+int checkStatus(int status);
+
+PyRef text(const char* utf8);
+PyRef text(const std::string& utf8);
+/// A str as UTF-8 (lone surrogates of undecodable file names pass through); throws for other kinds.
+std::string utf8(PyObject* value);
+bool isText(PyObject* value);
+/// True when value is a str equal to "" (any other kind of value is not empty).
+bool isEmptyText(PyObject* value);
+/// A str as it stands, a byte text decoded from UTF-8; throws for other kinds.
+PyRef asText(PyObject* value);
+bool truthy(PyObject* value);
+
+PyRef attr(PyObject* object, const char* name);
+void setAttr(PyObject* object, const char* name, PyObject* value);
+PyRef importModule(const char* name);
+PyRef item(PyObject* mapping, const char* key);
+
+template <class... Args> PyRef call(PyObject* callable, Args... args)
+{
+    return PyRef::check(PyObject_CallFunctionObjArgs(callable, static_cast<PyObject*>(args)..., nullptr));
+}
+
+template <class... Args> PyRef callMethod(PyObject* object, const char* name, Args... args)
+{
+    const PyRef method = attr(object, name);
+    return call(method.get(), args...);
+}
+
+PyRef newList();
+void append(PyObject* list, PyObject* value);
+PyRef textList(std::initializer_list<const char*> items);
+/// A new list of the distinct values of a list, in the order of their first occurrence.
+PyRef distinct(PyObject* list);
+/// {"path": path}
+PyRef pathRecord(PyObject* path);
+
+/// Parses a method's arguments by position or keyword (PyArg_ParseTupleAndKeywords); throws on a mismatch.
+template <class... Out>
+void parseArguments(PyObject* args, PyObject* kwargs, const char* format, const char* const* names, Out*... out)
+{
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, format, const_cast<char**>(names), out...))
+        throw PythonError();
+}
+
+/// A method body: tag is the number the method was registered with.
+using MethodBody = PyRef (*)(long tag, PyObject* args, PyObject* kwargs);
+
+/// The C entry of a method: runs the body and turns PythonError and bad_alloc into a Python exception.
+template <MethodBody Body> PyObject* guarded(PyObject* tag, PyObject* args, PyObject* kwargs)
+{
+    try {
+        PyRef result = Body(PyLong_AsLong(tag), args, kwargs);
+        if (!result)
+            Py_RETURN_NONE;
+        return result.release();
+    } catch (const PythonError&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return PyErr_NoMemory();
+    }
+}
+
+/// The definition of a method that takes positional and keyword arguments.
+template <MethodBody Body> PyMethodDef methodDef(const char* name, const char* doc = nullptr)
+{
+    // The C API keeps every kind of method behind the one PyCFunction type.
+    return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&guarded<Body>)),
+            METH_VARARGS | METH_KEYWORDS, doc};
+}
+
+/// Adds a method to a class dictionary under its (mangled) name; it receives the instance as first argument.
+void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName);
+
+/// Creates a plain class named name in module with the given dictionary and adds it to the module.
+PyRef makeClass(PyObject* module, const char* name, PyObject* classDict);
+
+} // namespace probe
