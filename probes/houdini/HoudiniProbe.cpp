@@ -53,25 +53,6 @@ void setItem(PyObject* result, const char* key, PyObject* value)
     probe::checkStatus(PyDict_SetItemString(result, key, value));
 }
 
-/// Writes the whole text or removes what was written, so that a failed write leaves no result behind.
-void writeResultFile(PyObject* retFile, PyObject* text)
-{
-    const PyRef file = probe::callMethod(modules().io, "open", retFile, probe::text("w").get(),
-                                         PyRef::check(PyLong_FromLong(-1)).get(), probe::text("utf-8").get());
-    try {
-        probe::callMethod(file.get(), "write", text);
-        probe::callMethod(file.get(), "close");
-    } catch (const probe::PythonError&) {
-        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-        PyErr_Fetch(&type, &value, &traceback);
-        PyRef::steal(PyObject_CallMethod(file.get(), "close", nullptr));
-        PyRef::steal(PyObject_CallMethod(modules().os, "remove", "O", retFile));
-        PyErr_Clear();
-        PyErr_Restore(type, value, traceback);
-        throw;
-    }
-}
-
 PyRef analyse(long, PyObject* args, PyObject* kwargs)
 {
     PyObject *self = nullptr, *retFile = nullptr;
@@ -102,11 +83,7 @@ PyRef analyse(long, PyObject* args, PyObject* kwargs)
 
     // The text is complete before the file is opened. Characters outside ASCII stay as they are: the client's
     // reader turns the backslash of a \u escape into "/", which would change every such name.
-    const PyRef dumps = probe::attr(modules().json, "dumps");
-    const PyRef options = PyRef::check(Py_BuildValue("{s:O}", "ensure_ascii", Py_False));
-    const PyRef positional = PyRef::check(PyTuple_Pack(1, result.get()));
-    const PyRef text = PyRef::check(PyObject_Call(dumps.get(), positional.get(), options.get()));
-    writeResultFile(retFile, text.get());
+    probe::writeTextFile(retFile, probe::jsonText(result.get()).get());
     return PyRef();
 }
 

@@ -113,6 +113,47 @@ PyRef pathRecord(PyObject* path)
     return record;
 }
 
+PyRef openText(PyObject* path, const char* mode)
+{
+    const PyRef builtins = importModule("builtins");
+    const PyRef buffering = PyRef::check(PyLong_FromLong(-1));
+    return callMethod(builtins.get(), "open", path, text(mode).get(), buffering.get(), text("utf-8").get());
+}
+
+PyRef jsonText(PyObject* value)
+{
+    const PyRef dumps = attr(importModule("json").get(), "dumps");
+    const PyRef options = PyRef::check(Py_BuildValue("{s:O}", "ensure_ascii", Py_False));
+    const PyRef positional = PyRef::check(PyTuple_Pack(1, value));
+    return PyRef::check(PyObject_Call(dumps.get(), positional.get(), options.get()));
+}
+
+void closeKeepingError(PyObject* file)
+{
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyRef::steal(PyObject_CallMethod(file, "close", nullptr));
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+}
+
+void writeTextFile(PyObject* path, PyObject* content)
+{
+    const PyRef file = openText(path, "w");
+    try {
+        callMethod(file.get(), "write", content);
+        callMethod(file.get(), "close");
+    } catch (const PythonError&) {
+        closeKeepingError(file.get());
+        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+        PyErr_Fetch(&type, &value, &traceback);
+        PyRef::steal(PyObject_CallMethod(importModule("os").get(), "remove", "O", path));
+        PyErr_Clear();
+        PyErr_Restore(type, value, traceback);
+        throw;
+    }
+}
+
 void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName)
 {
     const PyRef tagObject = PyRef::check(PyLong_FromLong(tag));

@@ -49,6 +49,16 @@ PyRef distinct(PyObject* list);
 /// {"path": path}
 PyRef pathRecord(PyObject* path);
 
+/// Opens a text file in UTF-8 with the host's built-in open.
+PyRef openText(PyObject* path, const char* mode);
+/// A value as one-line JSON with the characters outside ASCII kept as they are.
+PyRef jsonText(PyObject* value);
+/// Writes the whole text into a new or emptied file, or removes what was written and raises, so that a failed
+/// write never leaves a result behind.
+void writeTextFile(PyObject* path, PyObject* text);
+/// Closes a file while an exception is being raised, keeping that exception.
+void closeKeepingError(PyObject* file);
+
 /// Parses a method's arguments by position or keyword (PyArg_ParseTupleAndKeywords); throws on a mismatch.
 template <class... Out>
 void parseArguments(PyObject* args, PyObject* kwargs, const char* format, const char* const* names, Out*... out)
