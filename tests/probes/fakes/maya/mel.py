@@ -430,9 +430,9 @@ def _fclose(handle):
 
 def _get_file_list(*args):
     folder = args[args.index("-folder") + 1]
-    spec = args[args.index("-filespec") + 1] if "-filespec" in args else "*"
+    pattern = args[args.index("-filespec") + 1] if "-filespec" in args else "*"
     try:
-        return sorted(entry for entry in os.listdir(folder) if fnmatch.fnmatchcase(entry, spec))
+        return sorted(entry for entry in os.listdir(folder) if fnmatch.fnmatchcase(entry, pattern))
     except OSError:
         return []
 
