@@ -116,6 +116,8 @@ private:
     QThread m_thread;
     std::atomic<bool> m_stopped{false};
     int m_sequenceMode = 1;
+    /// The 3ds Max upload folder of the current switchResult: 0 project name, 1 scene name and key, else none.
+    int m_folderMode = 1;
     int m_rsAnalysisLevel = -1;
     int m_rsCommandSearchMode = 1;
     QString m_rsCommand;
