@@ -1,5 +1,6 @@
 #include "kiln_analysis_result.h"
 
+#include "kiln_asshelper.h"
 #include "kiln_rendersetting_reader.h"
 #include "kiln_rshelper.h"
 #include "kiln_scenefile_ops.h"
@@ -45,7 +46,8 @@ bool flagOf(const QJsonValue& value)
         return value.toDouble() != 0.0;
     if (value.isString()) {
         const QString text = value.toString();
-        return !text.isEmpty() && text != QLatin1String("0") && text.compare(QLatin1String("false"), Qt::CaseInsensitive);
+        return !text.isEmpty() && text != QLatin1String("0")
+               && text.compare(QLatin1String("false"), Qt::CaseInsensitive);
     }
     return false;
 }
@@ -125,7 +127,7 @@ SceneNode readNode(const QJsonObject& o)
     n.output_path = textOf(o.value(QStringLiteral("output_path")));
     n.attr = textOf(o.value(QStringLiteral("attr")));
     n.image_format = o.contains(QStringLiteral("image_format")) ? textOf(o.value(QStringLiteral("image_format")))
-                                                                 : defaultImageFormat(n.output_file);
+                                                                : defaultImageFormat(n.output_file);
     n.renderable = QStringLiteral("1");
     return n;
 }
@@ -156,6 +158,7 @@ kiln_analysis_result::kiln_analysis_result(kiln_scene_types::Scene* scene)
 
 kiln_analysis_result::~kiln_analysis_result()
 {
+    delete m_assHelper;
     delete m_rsHelper;
     m_thread.quit();
     m_thread.wait();
@@ -164,6 +167,8 @@ kiln_analysis_result::~kiln_analysis_result()
 void kiln_analysis_result::stop()
 {
     m_stopped = true;
+    if (m_assHelper)
+        m_assHelper->stop();
     if (m_rsHelper)
         m_rsHelper->stop();
 }
@@ -279,8 +284,7 @@ void kiln_analysis_result::parseResult(ProjectSetting ps)
     v.lightcache_load_filename =
         QDir::toNativeSeparators(textOf(vray.value(QStringLiteral("lightcache_load_filename"))));
     v.photonmap_mode = textOf(vray.value(QStringLiteral("photonmap_mode")));
-    v.photonmap_load_filename =
-        QDir::toNativeSeparators(textOf(vray.value(QStringLiteral("photonmap_load_filename"))));
+    v.photonmap_load_filename = QDir::toNativeSeparators(textOf(vray.value(QStringLiteral("photonmap_load_filename"))));
 
     for (const QJsonValue& element : root.value(QStringLiteral("layers")).toArray()) {
         const QJsonObject o = element.toObject();

@@ -2,6 +2,7 @@
 
 #include "kiln_sceneanalysis_export.h"
 
+#include "kiln_result_backend.h"
 #include "kiln_scene_types.h"
 
 #include <QJsonObject>
@@ -31,9 +32,10 @@ class QXmlStreamReader;
  * escaped backslash would read "//", a \uXXXX escape "/uXXXX").
  *
  * The object lives in a thread of its own, but its steps run on the caller's thread. stop() may come from any
- * thread: it sets a flag that every long loop tests between items, and stops the scanners.
+ * thread: it sets a flag that every long loop tests between items, and stops the scanners. Its signals
+ * (sigGetGeneralConfig, sigLog with the unit "kiln_analysisresult", sigAnalysisHelperProgress) are the reader's.
  */
-class KILN_SCENEANALYSIS_EXPORT kiln_analysis_result : public QObject
+class KILN_SCENEANALYSIS_EXPORT kiln_analysis_result : public kiln_result_reader
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(kiln_analysis_result)
@@ -44,17 +46,17 @@ public:
     ~kiln_analysis_result() override;
 
     /// Reads the scene's result file into its AnalysisResult (@p ps: a copy of the scene's parameter set).
-    void parseResult(kiln_general_types::ProjectSetting ps);
+    void parseResult(kiln_general_types::ProjectSetting ps) override;
     /// Scans Arnold scene files and Redshift proxies, expands sequences and tiles, rewrites the result file with
     /// the expanded lists and removes the unpacking folder "<workFolder>/ass_files".
     /// @param archiveTool the 7-Zip program that unpacks ".ass.gz" archives
     /// @param workFolder the folder that holds the scene's result file
-    void checkMissingFiles(const QString& archiveTool, const QString& workFolder);
+    void checkMissingFiles(const QString& archiveTool, const QString& workFolder) override;
     /// Re-checks the file lists on disk and gives the scene and every referenced file its destination.
     /// @param maxPackageType the setting "maxpackagetype": 3ds Max upload folder 0 project, 1 scene and tag
-    void switchResult(int maxPackageType);
+    void switchResult(int maxPackageType) override;
     /// Ends the steps at their next item; final.
-    void stop();
+    void stop() override;
     bool isStopped() const { return m_stopped; }
 
     /// Writes the cleaned result file of @p scene ("<app>/script/temp/<scene name>/<scene id>.json"): the files
@@ -71,14 +73,6 @@ public:
     QString rsCommandArgs() const { return m_rsCommandArgs; }
     /// 2: numbered sequences are reduced and searched ("kiln.general/AssNoorSequence" 2 or more), else 1.
     int sequenceMode() const { return m_sequenceMode; }
-
-Q_SIGNALS:
-    /// Asks one general setting synchronously (relayed to the settings window).
-    void sigGetGeneralConfig(QString key, QVariant& value);
-    /// One log line: text, source unit name, line.
-    void sigLog(QString text, const wchar_t* file, int line);
-    /// A scanner reported progress; the copy carries the text in ProgressText.
-    void sigAnalysisHelperProgress(kiln_scene_types::Scene scene);
 
 private:
     void loadRedshiftSettings(QSettings& settings);

@@ -197,9 +197,8 @@ void kiln_asshelper::decompressArchives(QString extractor, QString workFolder, Q
         const QMutexLocker lock(&m_extract.queueMutex);
         m_extract.queue.unite(archives);
     }
-    m_extract.loop = QtConcurrent::run(&m_pool, [this] {
-        runQueue(m_extract, [this](const QString& archive) { decompressFile(archive); });
-    });
+    m_extract.loop = QtConcurrent::run(
+        &m_pool, [this] { runQueue(m_extract, [this](const QString& archive) { decompressFile(archive); }); });
     m_extract.loop.waitForFinished();
     {
         const QMutexLocker lock(&m_parse.queueMutex);
@@ -294,9 +293,8 @@ void kiln_asshelper::parseSceneFiles(QSet<QString> sceneFiles, QList<SceneFile>&
         m_parse.queue = sceneFiles;
     }
     if (!sceneFiles.isEmpty() && m_running) {
-        m_parse.loop = QtConcurrent::run(&m_pool, [this] {
-            runQueue(m_parse, [this](const QString& sceneFile) { parseFile(sceneFile); });
-        });
+        m_parse.loop = QtConcurrent::run(
+            &m_pool, [this] { runQueue(m_parse, [this](const QString& sceneFile) { parseFile(sceneFile); }); });
         m_parse.loop.waitForFinished();
     }
     {
@@ -398,7 +396,7 @@ void kiln_asshelper::classifyPath(const QString& path, PathSets& sets) const
 {
     if (path.isEmpty() || sets.found.contains(path) || sets.missing.contains(path) || sets.folders.contains(path))
         return;
-    for (const QString& candidate : {path, QStringLiteral("C:") + path}) {
+    for (const QString& candidate : {path, QString(QStringLiteral("C:") + path)}) {
         const QFileInfo info = infoOnThisSystem(candidate);
         if (info.exists()) {
             (info.isDir() ? sets.folders : sets.found).insert(candidate);

@@ -41,10 +41,9 @@ public:
     kiln_asshelper();
     ~kiln_asshelper() override;
 
-    void decompressArchives(QString extractor, QString workFolder, QSet<QString> archives,
-                            QSet<QString>& sceneFiles);
-    void parseSceneFiles(QSet<QString> sceneFiles, QList<kiln_scene_types::SceneFile>& references,
-                         QStringList& missing, QSet<QString>& newArchives, QSet<QString>& newSceneFiles);
+    void decompressArchives(QString extractor, QString workFolder, QSet<QString> archives, QSet<QString>& sceneFiles);
+    void parseSceneFiles(QSet<QString> sceneFiles, QList<kiln_scene_types::SceneFile>& references, QStringList& missing,
+                         QSet<QString>& newArchives, QSet<QString>& newSceneFiles);
     void stop();
 
     /// The folder of @p archive's extraction under @p workFolder: "ass_files/<md5 of the path>".

@@ -85,11 +85,16 @@ QString valueAfter(const QString& text, const QString& key)
 QJsonObject entryObject(const RenderSetting& rs, bool layer)
 {
     QJsonObject o{
-        {QStringLiteral("pure_name"), rs.pure_name},     {QStringLiteral("name"), rs.renderer_full_name},
-        {QStringLiteral("output"), rs.output},           {QStringLiteral("output_name"), rs.output_name},
-        {QStringLiteral("format"), rs.image_format},     {QStringLiteral("save_to_disk"), rs.save_to_disk},
-        {QStringLiteral("start_frame"), rs.start_frame}, {QStringLiteral("end_frame"), rs.end_frame},
-        {QStringLiteral("frame_step"), rs.by_frame_step}, {QStringLiteral("lut"), rs.lut},
+        {QStringLiteral("pure_name"), rs.pure_name},
+        {QStringLiteral("name"), rs.renderer_full_name},
+        {QStringLiteral("output"), rs.output},
+        {QStringLiteral("output_name"), rs.output_name},
+        {QStringLiteral("format"), rs.image_format},
+        {QStringLiteral("save_to_disk"), rs.save_to_disk},
+        {QStringLiteral("start_frame"), rs.start_frame},
+        {QStringLiteral("end_frame"), rs.end_frame},
+        {QStringLiteral("frame_step"), rs.by_frame_step},
+        {QStringLiteral("lut"), rs.lut},
     };
     if (layer) {
         o.insert(QStringLiteral("enable_deep_output"), rs.enable_deep_output);
@@ -359,8 +364,7 @@ void kiln_analysis_result::readClarisseDeepOutput(SceneResult& r, const QString&
             if (layerText.contains(QLatin1String("save_deep_data_as"))) {
                 QString value = valueAfter(layerText, QStringLiteral("save_deep_data_as"));
                 value = value.mid(1, value.size() - 2);
-                layer.save_deep_data_as =
-                    value.contains(QLatin1String("$PDIR")) ? r.directory + value.mid(5) : value;
+                layer.save_deep_data_as = value.contains(QLatin1String("$PDIR")) ? r.directory + value.mid(5) : value;
                 layer.save_deep_data_as_name = afterLastSlash(layer.save_deep_data_as);
             }
         }
@@ -464,12 +468,11 @@ void kiln_analysis_result::writeClarisseJson()
         {QStringLiteral("project_dir"), r.directory},
         {QStringLiteral("reference_file"), QJsonArray()},
         {QStringLiteral("missing_file"), QJsonArray()},
-        {QStringLiteral("settings"),
-         QJsonObject{{QStringLiteral("fps"), s.fps},
-                     {QStringLiteral("motion_blur_direction"), s.motion_blur_direction},
-                     {QStringLiteral("motion_blur_length"), s.motion_blur_length},
-                     {QStringLiteral("motion_blur_sample"), s.motion_blur_sample},
-                     {QStringLiteral("texture_cache"), s.texture_cache}}},
+        {QStringLiteral("settings"), QJsonObject{{QStringLiteral("fps"), s.fps},
+                                                 {QStringLiteral("motion_blur_direction"), s.motion_blur_direction},
+                                                 {QStringLiteral("motion_blur_length"), s.motion_blur_length},
+                                                 {QStringLiteral("motion_blur_sample"), s.motion_blur_sample},
+                                                 {QStringLiteral("texture_cache"), s.texture_cache}}},
         {QStringLiteral("images"), images},
     };
 

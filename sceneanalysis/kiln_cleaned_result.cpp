@@ -52,8 +52,8 @@ void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool s
         files.append(fileEntry(scene.SceneFile.path, collapse(scene.SceneFile.dest_file)));
     }
     const QString sep = QDir::separator();
-    files.append(fileEntry(scene.ResultFile, sep + QStringLiteral("ret") + sep
-                                                 + kiln_pathform::fileName(scene.ResultFile)));
+    files.append(
+        fileEntry(scene.ResultFile, sep + QStringLiteral("ret") + sep + kiln_pathform::fileName(scene.ResultFile)));
 
     if (!sceneOnly) {
         QMap<QString, QString> references;

@@ -98,8 +98,8 @@ QSet<QString> reduceSequences(const QSet<QString>& paths, const QString& ending,
     QStringList rest = paths.values();
     QSet<QString> result;
     while (!stopped) {
-        const auto first = std::find_if(rest.cbegin(), rest.cend(),
-                                        [&](const QString& p) { return numbered.match(p).hasMatch(); });
+        const auto first =
+            std::find_if(rest.cbegin(), rest.cend(), [&](const QString& p) { return numbered.match(p).hasMatch(); });
         if (first == rest.cend())
             break;
         const QString path = *first;
@@ -149,8 +149,8 @@ QStringList expandTokens(const QString& path)
     } else if (name.contains(QLatin1String("<u>"), Qt::CaseInsensitive)) {
         for (int tile = 0; tile <= 9; ++tile) {
             const QString number = QString::number(tile);
-            const QString candidate =
-                joinPath(folder, replaced(replaced(name, QStringLiteral("<u>"), number), QStringLiteral("<v>"), number));
+            const QString candidate = joinPath(
+                folder, replaced(replaced(name, QStringLiteral("<u>"), number), QStringLiteral("<v>"), number));
             if (!QFileInfo::exists(candidate))
                 break;
             tiles.append(candidate);

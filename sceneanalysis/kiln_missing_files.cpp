@@ -109,15 +109,17 @@ void kiln_analysis_result::createScanners(bool arnold, bool redshift)
                 SIGNAL(sigLog(QString, const wchar_t*, int)), Qt::DirectConnection);
         connect(m_assHelper, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), this,
                 SIGNAL(sigGetGeneralConfig(QString, QVariant&)), Qt::DirectConnection);
-        connect(m_assHelper, &kiln_asshelper::sigLog, this,
-                [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
+        connect(
+            m_assHelper, &kiln_asshelper::sigLog, this,
+            [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
     }
     if (redshift && !m_rsHelper) {
         m_rsHelper = new kiln_rshelper(m_rsAnalysisLevel, m_rsCommand, m_rsCommandArgs);
         connect(m_rsHelper, SIGNAL(sigLog(QString, const wchar_t*, int)), this,
                 SIGNAL(sigLog(QString, const wchar_t*, int)), Qt::DirectConnection);
-        connect(m_rsHelper, &kiln_rshelper::sigLog, this,
-                [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
+        connect(
+            m_rsHelper, &kiln_rshelper::sigLog, this,
+            [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
     }
     if (m_stopped) {
         if (m_assHelper)
@@ -139,8 +141,8 @@ void kiln_analysis_result::onScannerLog(const QString& text)
     Q_EMIT sigAnalysisHelperProgress(copy);
 }
 
-void kiln_analysis_result::runArnoldLoop(const QString& archiveTool, const QString& workFolder,
-                                         QSet<QString> archives, QSet<QString> sceneFiles)
+void kiln_analysis_result::runArnoldLoop(const QString& archiveTool, const QString& workFolder, QSet<QString> archives,
+                                         QSet<QString> sceneFiles)
 {
     auto& result = m_scene->AnalysisResult;
     QSet<QString> allArchives, handledArchives, allScenes, handledScenes;
@@ -152,8 +154,9 @@ void kiln_analysis_result::runArnoldLoop(const QString& archiveTool, const QStri
             archives.clear();
             if (allArchives.size() > before) {
                 const QSet<QString> handled =
-                    m_sequenceMode == 2 ? kiln_filepatterns::reduceSequences(allArchives, QStringLiteral("ass.gz"), m_stopped)
-                                        : allArchives;
+                    m_sequenceMode == 2
+                        ? kiln_filepatterns::reduceSequences(allArchives, QStringLiteral("ass.gz"), m_stopped)
+                        : allArchives;
                 const QSet<QString> fresh = newOnes(handled, handledArchives);
                 handledArchives = handled;
                 if (!fresh.isEmpty()) {

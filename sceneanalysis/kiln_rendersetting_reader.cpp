@@ -35,8 +35,7 @@ void readFrame(const QJsonObject& block, const char* key, QString& field)
         field = frameNumberText(block.value(name).toVariant());
 }
 
-SceneCamera readCamera(const kiln_rendersetting_context& context, const QJsonObject& object,
-                       const RenderSetting& block)
+SceneCamera readCamera(const kiln_rendersetting_context& context, const QJsonObject& object, const RenderSetting& block)
 {
     SceneCamera c;
     c.name = textOf(object.value(QStringLiteral("name")));

@@ -11,8 +11,8 @@
 /// What a render-settings block is read against: where the result came from and the project's settings.
 struct KILN_SCENEANALYSIS_EXPORT kiln_rendersetting_context
 {
-    int from = 0;               ///< ParamSet.from of the scene: 0 the client's analysis, 1 a plug-in's
-    bool designSketch = false;  ///< design_sketch of the project settings given to the reader
+    int from = 0;              ///< ParamSet.from of the scene: 0 the client's analysis, 1 a plug-in's
+    bool designSketch = false; ///< design_sketch of the project settings given to the reader
 };
 
 /// A frame number or size as decimal integer text: numbers are cut toward zero, texts read as numbers (0 when

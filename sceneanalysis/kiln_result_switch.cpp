@@ -125,8 +125,8 @@ void kiln_analysis_result::assignDestinations(QList<SceneFile>& list)
                 m_scene->SceneFile.dest_path = QDir::toNativeSeparators(QStringLiteral("/%1/").arg(uploadFolder));
                 const QString fileName =
                     scenePath.contains(QLatin1String(".7z")) ? reportedName : kiln_pathform::fileName(scenePath);
-                m_scene->SceneFile.dest_file = QDir::toNativeSeparators(
-                    QStringLiteral("/%1/%2").arg(m_scene->SceneFile.dest_path, fileName));
+                m_scene->SceneFile.dest_file =
+                    QDir::toNativeSeparators(QStringLiteral("/%1/%2").arg(m_scene->SceneFile.dest_path, fileName));
                 continue;
             }
             e.dest_path = QStringLiteral("/%1/%2/").arg(uploadFolder, toServerFolder(folder));

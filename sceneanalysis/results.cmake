@@ -11,9 +11,21 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     kiln_result_switch.cpp
     kiln_cleaned_result.cpp
     kiln_clarisse_result.cpp
+    kiln_missing_files.cpp
+    kiln_filepatterns.h
+    kiln_filepatterns.cpp
     kiln_rshelper.h
     kiln_rshelper.cpp
-)
-list(APPEND KILN_SCENEANALYSIS_LIBS
-    PRIVATE Qt5::Concurrent # the Arnold scanner's and the block searcher's pool tasks
+    kiln_asshelper.h
+    kiln_asshelper.cpp
+    kiln_duplicatefiles.h
+    kiln_duplicatefiles.cpp
+    kiln_commitblocks.h
+    kiln_commitblocks.cpp
+    kiln_commitjson.h
+    kiln_commitjson.cpp
+    kiln_prerender.h
+    kiln_prerender.cpp
+    kiln_results_backend.h
+    kiln_results_backend.cpp
 )
