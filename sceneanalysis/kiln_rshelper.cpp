@@ -63,8 +63,9 @@ bool kiln_rshelper::isPathText(const QString& text)
 {
     static const QRegularExpression windowsForm(
         QStringLiteral("(?:[\\w]\\:|\\\\|(\\.\\.\\\\)*\\.\\.)(\\\\[a-zA-Z_\\-\\s0-9\\.]+)+\\.[a-z0-9A-Z]+"));
+    // The slash form also takes a path from the root ("/home/u/a.png"), as this platform writes them.
     static const QRegularExpression posixForm(
-        QStringLiteral("(?:[\\w]\\:|\\/|(\\.\\.\\/)*\\.\\.)(\\/[a-zA-Z_\\-\\s0-9\\.]+)+\\.[a-z0-9A-Z]+"));
+        QStringLiteral("(?:[\\w]\\:|(\\.\\.\\/)*\\.\\.)?(\\/[a-zA-Z_\\-\\s0-9\\.]+)+\\.[a-z0-9A-Z]+"));
     return windowsForm.match(text).hasMatch() || posixForm.match(text).hasMatch();
 }
 
