@@ -26,6 +26,8 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     kiln_commitjson.cpp
     kiln_prerender.h
     kiln_prerender.cpp
+    k_findstring.h
+    k_findstring.cpp
     kiln_results_backend.h
     kiln_results_backend.cpp
 )
