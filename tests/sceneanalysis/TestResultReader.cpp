@@ -5,7 +5,10 @@
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -253,6 +256,122 @@ private Q_SLOTS:
             QCOMPARE(c.filename_prefix, want.at(3));
         QCOMPARE(c.customer_frame, want.at(4));
         QCOMPARE(c.split_render, QString("false"));
+    }
+
+    void convertsClarisseInformation()
+    {
+        const QString dependency = write(QStringLiteral("clarisse/tex/wood.exr"), "x");
+        const QString project = write(QStringLiteral("clarisse/shot.project"),
+                                      "image {\n name \"beauty\"\n layer {\n  name \"diffuse\"\n"
+                                      "  enable_deep_output   yes\n  save_deep_data_as \"$PDIR/deep/a.exr\"\n }\n"
+                                      " layer {\n  name \"spec\"\n  save_deep_data_as \"/abs/b.exr\"\n }\n}\n");
+        const QString info =
+            QStringLiteral(
+                "Clarisse 4.0 starting\n"
+                "<project>\n<filename>/projects/shot.project</filename>\n<version>4.0</version>\n"
+                "<dependencies>\n<file>%1</file>\n<file>/gone/a.exr</file>\n<file>/gone/a.exr</file>\n<file></file>\n"
+                "<file>/out/beauty.exr</file>\n</dependencies>\n"
+                "<image>\n<layer><name>x/first</name></layer>\n<name>project://scene/beauty</name>\n"
+                "<output>/out/beauty.exr</output>\n<save_to_disk>0</save_to_disk>\n"
+                "<layer>\n<name>project://scene/beauty/diffuse</name>\n<output>C:/out/frames/diffuse.exr</output>\n"
+                "<save_to_disk>0</save_to_disk>\n<unknown><deep>1</deep></unknown>\n</layer>\n"
+                "<layer>\n<name>project://scene/beauty/spec</name>\n<save_to_disk>true</save_to_disk>\n</layer>\n"
+                "</image>\n<settings>\n<fps>24</fps>\n<texture_cache>2048</texture_cache>\n</settings>\n"
+                "</project>\nrender log line\n")
+                .arg(dependency);
+        Scene scene;
+        scene.SceneType = 0x10001;
+        scene.SceneFile.path = project;
+        scene.ResultFile = write(QStringLiteral("clarisse/shot.ret"), info.toUtf8());
+        kiln_general_types::ProjectSetting ps;
+        ps.soft_version = QStringLiteral("clarisse 4.0");
+        kiln_analysis_result(&scene).parseResult(ps);
+
+        const auto& r = scene.AnalysisResult;
+        QCOMPARE(r.reference_file.size(), 1);
+        QCOMPARE(r.reference_file.first().path, dependency);
+        QCOMPARE(r.missing_file, QStringList({"/gone/a.exr"}));
+        QCOMPARE(r.directory, QString("/projects"));
+        const auto& images = r.clarisse_setting.images;
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first().render_setting.pure_name, QString("beauty"));
+        QCOMPARE(images.first().layers.size(), 3);
+        QCOMPARE(images.first().layers.at(0).render_setting.pure_name, QString("/first"));
+        const auto& diffuse = images.first().layers.at(1).render_setting;
+        QCOMPARE(diffuse.pure_name, QString("diffuse"));
+        QCOMPARE(diffuse.output_name, QString("diffuse.exr"));
+        QCOMPARE(diffuse.enable_deep_output, QString("yes"));
+        QCOMPARE(diffuse.save_deep_data_as, QString("/projects/deep/a.exr"));
+        QCOMPARE(diffuse.save_deep_data_as_name, QString("a.exr"));
+        QCOMPARE(images.first().layers.at(2).render_setting.save_deep_data_as, QString("/abs/b.exr"));
+        QCOMPARE(r.clarisse_setting.fps, QString("24"));
+        QVERIFY(r.render_setting.save_to_disk_found); // the deep output counts; "true" would not
+        QCOMPARE(scene.ParamSet.proj_dir, m_dir.filePath(QStringLiteral("clarisse")));
+
+        // The result file now holds the converted document; reading it again takes the JSON branch.
+        Scene again;
+        again.SceneType = 0x10001;
+        again.SceneFile.path = project;
+        again.ResultFile = scene.ResultFile;
+        kiln_analysis_result(&again).parseResult(ps);
+        QCOMPARE(again.AnalysisResult.version, QString("4.0"));
+        QCOMPARE(again.AnalysisResult.name, QString("/projects/shot.project"));
+        QVERIFY(again.AnalysisResult.reference_file.isEmpty());
+        QVERIFY(again.AnalysisResult.renderer_version.isEmpty());
+        QCOMPARE(again.AnalysisResult.clarisse_setting.images.first().layers.size(), 3);
+        QVERIFY(!again.AnalysisResult.render_setting.save_to_disk_found);
+    }
+
+    void expandsAndRewritesInSequenceMode()
+    {
+        TestAppFolder app;
+        QFile ini(app.iniFile());
+        QVERIFY(ini.open(QIODevice::Append | QIODevice::Text));
+        ini.write("\n[kiln.general]\nAssNoorSequence=2\n");
+        ini.close();
+        for (const char* name : {"seq/t(1).1001.tif", "seq/t(1).1002.tif", "seq/f.0001.exr", "seq/f.0002.exr",
+                                 "seq/f.0001.exx", "seq/m.0_0.tif", "seq/m.1_1.tif"})
+            write(QString::fromLatin1(name), "x");
+        const QString tile = m_dir.filePath("seq/t(1).<udim>.tif");
+        const QString uv = m_dir.filePath("seq/m.<u>_<v>.tif");
+        const QString longer(2000, QLatin1Char(' '));
+        const QByteArray doc = QStringLiteral("{\"reference_file\": [], \"missing_file\": [{\"path\": \"%1\"}, "
+                                              "{\"path\": \"%2\"}, {\"path\": \"%4\"}], \"padding\": \"%3\"}")
+                                   .arg(tile, m_dir.filePath("seq/f.####.exr"), longer, uv)
+                                   .toUtf8();
+        Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile = write(QStringLiteral("seq.ret"), doc);
+        kiln_analysis_result reader(&scene);
+        QCOMPARE(reader.sequenceMode(), 2);
+        reader.parseResult({});
+        QCOMPARE(scene.AnalysisResult.missing_file.size(), 3);
+        // The padding key keeps the file long; the rewrite below must leave no trace of it beyond the document.
+        QFile::resize(scene.ResultFile, QFileInfo(scene.ResultFile).size());
+        QSignalSpy logs(&reader, &kiln_analysis_result::sigLog);
+        reader.checkMissingFiles(QStringLiteral("7zz"), m_dir.path());
+
+        QStringList references;
+        for (const auto& file : scene.AnalysisResult.reference_file)
+            references << file.path;
+        references.sort();
+        QCOMPARE(references, QStringList({m_dir.filePath("seq/f.0001.exr"), m_dir.filePath("seq/f.0002.exr"),
+                                          m_dir.filePath("seq/t(1).1001.tif"), m_dir.filePath("seq/t(1).1002.tif")}));
+        QCOMPARE(scene.AnalysisResult.missing_file, QStringList({uv})); // "<u>" is no search pattern
+        bool listed = false;
+        for (const auto& call : logs)
+            listed = listed || call.at(0).toString().startsWith("after search added: ");
+        QVERIFY(listed);
+
+        QFile rewritten(scene.ResultFile);
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        const QJsonObject root = QJsonDocument::fromJson(rewritten.readAll()).object();
+        QVERIFY(!root.isEmpty());
+        const QJsonArray missing = root.value("missing_file").toArray();
+        QCOMPARE(missing.size(), 2); // the tile name stands for its two tiles
+        QCOMPARE(missing.at(1).toObject().value("path").toString(), m_dir.filePath("seq/m.1_1.tif"));
+        QCOMPARE(root.value("reference_file").toArray().size(), 4);
+        QVERIFY(root.contains("padding"));
     }
 
     void readsRedshiftSettings_data()
