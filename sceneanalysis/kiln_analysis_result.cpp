@@ -187,7 +187,8 @@ void kiln_analysis_result::loadRedshiftSettings(QSettings& settings)
     m_rsAnalysisLevel = settings.contains(level) ? settings.value(level).toInt() : -1;
     m_rsCommandSearchMode = settings.contains(mode) ? settings.value(mode).toInt() : 1;
     const QString currentFolder = QDir::currentPath();
-    if (!settings.contains(command))
+    m_rsCommandIsDefault = !settings.contains(command);
+    if (m_rsCommandIsDefault)
         m_rsCommand = currentFolder + QStringLiteral("/rs/redshiftCmdLine.exe");
     else if (m_rsCommandSearchMode == 1)
         m_rsCommand = currentFolder + settings.value(command).toString();

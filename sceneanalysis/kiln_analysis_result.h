@@ -116,6 +116,7 @@ private:
     int m_rsCommandSearchMode = 1;
     QString m_rsCommand;
     QString m_rsCommandArgs;
+    bool m_rsCommandIsDefault = false; ///< no RsCommand setting: the program is looked for in the current folder
     /// Guards the scene's progress text while scanners report from their threads.
     QMutex m_progressMutex;
     /// The Clarisse project's own file name and version, kept for the converted result file.

@@ -114,6 +114,10 @@ void kiln_analysis_result::createScanners(bool arnold, bool redshift)
             [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
     }
     if (redshift && !m_rsHelper) {
+        // A program found through the current folder is named once, so that an unexpected one is visible.
+        static std::atomic<bool> defaultLogged{false};
+        if (m_rsCommandIsDefault && !defaultLogged.exchange(true))
+            log(QStringLiteral("redshiftCmdLine is not configured; using %1").arg(m_rsCommand), __LINE__);
         m_rsHelper = new kiln_rshelper(m_rsAnalysisLevel, m_rsCommand, m_rsCommandArgs);
         connect(m_rsHelper, SIGNAL(sigLog(QString, const wchar_t*, int)), this,
                 SIGNAL(sigLog(QString, const wchar_t*, int)), Qt::DirectConnection);
