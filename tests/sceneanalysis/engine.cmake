@@ -1,0 +1,5 @@
+# Tests of the analysis engine and service, the process runner and the analyser stand-ins.
+add_library(kiln_enginefixture STATIC EngineFixture.h EngineFixture.cpp)
+target_link_libraries(kiln_enginefixture PUBLIC kiln::sceneanalysis kiln::testsupport Qt5::Test kiln::warnings)
+kiln_add_test(NAME sceneanalysis-engine SOURCES TestEngine.cpp
+    LIBS kiln_enginefixture kiln::db kiln::platform_process TIMEOUT 240)
