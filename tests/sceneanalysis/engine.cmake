@@ -5,3 +5,4 @@ kiln_add_test(NAME sceneanalysis-engine SOURCES TestEngine.cpp
     LIBS kiln_enginefixture kiln::db kiln::platform_process TIMEOUT 240)
 kiln_add_test(NAME sceneanalysis-service SOURCES TestService.cpp
     LIBS kiln_enginefixture localfarm::localfarm Qt5::Network Qt5::Concurrent)
+kiln_add_test(NAME sceneanalysis-engineparts SOURCES TestEngineParts.cpp LIBS kiln::sceneanalysis kiln::platform_process)
