@@ -330,8 +330,9 @@ bool EssSceneAnalyzer::writeResult() const
     } catch (const std::exception&) {
         written = false;
     }
-    // A short or failed write must not pass for a result.
-    if (!written)
+    // A short or failed write must not pass for a result; only a regular file is taken away (never a device).
+    struct stat info;
+    if (!written && ::stat(m_outputPath.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         std::remove(m_outputPath.c_str());
     return written;
 }

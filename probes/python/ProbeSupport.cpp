@@ -147,7 +147,11 @@ void writeTextFile(PyObject* path, PyObject* content)
         closeKeepingError(file.get());
         PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
         PyErr_Fetch(&type, &value, &traceback);
-        PyRef::steal(PyObject_CallMethod(importModule("os").get(), "remove", "O", path));
+        // Only a regular file is taken away, never a device or a folder that the path names.
+        const PyRef osPath = attr(importModule("os").get(), "path");
+        const PyRef isFile = PyRef::steal(PyObject_CallMethod(osPath.get(), "isfile", "O", path));
+        if (isFile && PyObject_IsTrue(isFile.get()) == 1)
+            PyRef::steal(PyObject_CallMethod(importModule("os").get(), "remove", "O", path));
         PyErr_Clear();
         PyErr_Restore(type, value, traceback);
         throw;

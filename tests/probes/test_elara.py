@@ -80,6 +80,7 @@ class Analyzer(unittest.TestCase):
         if os.path.exists("/dev/full"):
             # A write that fails after the file was opened is a failure, not a short result.
             self.assertEqual(self.run_analyzer("-f", scene, "-o", "/dev/full").returncode, FAILED)
+            self.assertTrue(os.path.exists("/dev/full"))
 
     def test_unfinished_blocks_end_the_file(self):
         self.write("s.ess", 'token "tex_fileName" "a.png"\nnode "camera" "open"\n"res_x" 5\n')

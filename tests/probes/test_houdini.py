@@ -270,6 +270,11 @@ class AnalysisRun(FolderTest):
         hou.set_scene("x.hip", [])
         with self.assertRaises(OSError):
             HoudiniProbe().analyse(os.path.join(self.root, "no", "such", "out.ret"))
+        if os.path.exists("/dev/full"):
+            # A write that fails once the file is open raises too, and takes nothing but a regular file away.
+            with self.assertRaises(OSError):
+                HoudiniProbe().analyse("/dev/full")
+            self.assertTrue(os.path.exists("/dev/full"))
 
     def test_zip_packs_existing_files(self):
         self.touch("c:/maps/wood.jpg", "c:/maps/b.png")
