@@ -323,6 +323,9 @@ PyRef doAnalyse(long, PyObject* args, PyObject* kwargs)
 /// The hand-over file is trusted only when it is this user's own and nobody else can have changed it.
 bool isOwnRequestFile(PyObject* requestPath)
 {
+    // Without POSIX owners (Windows) the folder's access rights are what protects the file.
+    if (!PyObject_HasAttrString(g_modules.os, "getuid"))
+        return true;
     const PyRef status = probe::callMethod(g_modules.os, "stat", requestPath);
     const long owner = PyLong_AsLong(probe::attr(status.get(), "st_uid").get());
     const long mode = PyLong_AsLong(probe::attr(status.get(), "st_mode").get());
