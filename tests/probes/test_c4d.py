@@ -162,6 +162,14 @@ class Assets(C4DTest):
         private(probe, "analysis_file_path")(self.root + "/../" + os.path.basename(self.root) + "/none.png", "x")
         self.assertEqual(len(private(probe, "missing_file")), 1)
 
+    def test_empty_path_names_the_search_folder(self):
+        os.makedirs("scene/tex")
+        probe = C4DProbe()
+        private(probe, "analysis_file_path")("", "scene/tex")
+        private(probe, "add_file")("", private(probe, "missing_file"))
+        self.assertEqual(private(probe, "reference_file"), ["scene/tex/"])
+        self.assertEqual(private(probe, "missing_file"), [])
+
     def test_texture_pairs_must_have_two_values(self):
         documents.set_active(documents.BaseDocument(description={"textures": [["only"]]}))
         with self.assertRaises(ValueError):

@@ -159,6 +159,15 @@ class OutputNodes(unittest.TestCase):
         self.assertEqual(records[2]["end_frame"], "")
 
 
+    def test_other_output_entry_points(self):
+        probe = HoudiniProbe()
+        frames = {"f1": 1, "f3": 1}
+        network = N("out", "out", children=[N("a", "ifd", frames), N("m", "merge", frames)])
+        private(probe, "get_out_node_setting")(network)
+        private(probe, "get_out_from_node_arr")(obj_arr=[N("b", "ifd", frames)])
+        self.assertEqual([r["name"] for r in private(probe, "out_node_setting")], ["a", "b"])
+
+
 class Walk(unittest.TestCase):
     def test_dispatch_and_second_pass(self):
         probe = HoudiniProbe()
@@ -288,6 +297,13 @@ class AnalysisRun(FolderTest):
         with zipfile.ZipFile(ret + ".zip") as archive:
             self.assertEqual(sorted(archive.namelist()), ["maps/b.png", "maps/wood.jpg"])
             self.assertEqual(archive.infolist()[0].compress_type, zipfile.ZIP_DEFLATED)
+
+
+    def test_zip_that_cannot_be_written_still_returns(self):
+        hou.set_scene("x.hip", [])
+        os.makedirs("r.ret.zip")
+        self.assertIsNone(HoudiniProbe().zip(os.path.join(self.root, "r.ret")))
+        self.assertTrue(os.path.exists(os.path.join(self.root, "r.ret")))
 
 
 class HostProcess(FolderTest):
