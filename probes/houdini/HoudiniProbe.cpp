@@ -10,6 +10,8 @@ using probe::PyRef;
 
 namespace {
 
+Modules g_modules;
+
 const char* const kRetFileNames[] = {"self", "ret_file", nullptr};
 
 bool exists(PyObject* path)
@@ -182,6 +184,16 @@ PyRef initModule()
 }
 
 } // namespace
+
+const Modules& modules()
+{
+    return g_modules;
+}
+
+void setModules(const Modules& loaded)
+{
+    g_modules = loaded;
+}
 
 } // namespace houdini
 

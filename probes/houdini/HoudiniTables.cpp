@@ -11,8 +11,6 @@ using probe::PyRef;
 
 namespace {
 
-Modules g_modules;
-
 struct ParameterList
 {
     const char* member;
@@ -165,16 +163,6 @@ PyRef member(PyObject* self, const char* name)
 void setMember(PyObject* self, const char* name, PyObject* value)
 {
     probe::setAttr(self, privateName(name).c_str(), value);
-}
-
-const Modules& modules()
-{
-    return g_modules;
-}
-
-void setModules(const Modules& loaded)
-{
-    g_modules = loaded;
 }
 
 void addTableMethods(PyObject* classDict, PyObject* moduleName)

@@ -5,6 +5,7 @@
 #include "ProbeScenes.h"
 
 #include "kiln_results_backend.h"
+#include "kiln_runner.h"
 #include "kiln_scenebase.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_testmain.h"
@@ -42,6 +43,12 @@ private:
         QFile::remove(elara);
         QVERIFY(QFile::link(probescenes::essAnalyzer(), elara));
         probescenes::writeC4dStartScript(m_c4dHome.path(), m_fixture->service().engine()->runFolder());
+        // A runner of its own: the engine's tests count the build's runners, and these must not be among them.
+        const QString runner = m_c4dHome.filePath("runner/") + kiln_runner::runnerFileName();
+        QDir().mkpath(QFileInfo(runner).absolutePath());
+        if (!QFile::exists(runner))
+            QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/" + kiln_runner::runnerFileName(), runner));
+        m_fixture->service().engine()->setRunnerProgram(runner);
         qputenv("KILN_FAKE_C4D_HOME", m_c4dHome.path().toUtf8());
     }
 
