@@ -127,6 +127,15 @@ class SceneReading(C4DTest):
         self.assertIn("ü".encode("utf-8"), text)
         self.assertIn(b'"image_width": 481.0', text)
 
+    def test_failed_write_raises(self):
+        scene = self.scene()
+        if os.path.exists("/dev/full"):
+            with self.assertRaises(OSError):
+                private(C4DProbe(), "do_analyse")("/dev/full", scene)
+            self.assertTrue(os.path.exists("/dev/full"))
+        with self.assertRaises(OSError):
+            private(C4DProbe(), "do_analyse")(os.path.join(self.root, "no", "r.ret"), scene)
+
     def test_image_formats(self):
         convert = private(C4DProbe(), "image_format_convert")
         for format_id, name in ((1100, "TIFF"), (1110, "TIFF"), (1023671, "PNG"), (1016606, "EXR"), (0, ""),

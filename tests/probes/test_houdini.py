@@ -285,6 +285,14 @@ class AnalysisRun(FolderTest):
                 HoudiniProbe().analyse("/dev/full")
             self.assertTrue(os.path.exists("/dev/full"))
 
+    def test_text_is_complete_before_the_file_is_opened(self):
+        out = N("out", "out", children=[N("r", "ifd", {"f1": 1, "f2": object(), "f3": 1})])
+        hou.set_scene("x.hip", [out])
+        ret = os.path.join(self.root, "r.ret")
+        with self.assertRaises(TypeError):
+            HoudiniProbe().analyse(ret)
+        self.assertFalse(os.path.exists(ret))
+
     def test_zip_packs_existing_files(self):
         self.touch("c:/maps/wood.jpg", "c:/maps/b.png")
         os.makedirs("c:/dir")
