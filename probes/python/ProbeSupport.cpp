@@ -158,10 +158,28 @@ void writeTextFile(PyObject* path, PyObject* content)
     }
 }
 
+void addTracebackFrame(PyObject* binding)
+{
+    const char* frame = PyUnicode_AsUTF8(PyTuple_GET_ITEM(binding, 1));
+    if (!frame) {
+        PyErr_Clear();
+        return;
+    }
+    const std::string name(frame);
+    _PyTraceback_Add(frame, name.substr(0, name.find('.')).c_str(), 0);
+}
+
 void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName)
 {
-    const PyRef tagObject = PyRef::check(PyLong_FromLong(tag));
-    const PyRef function = PyRef::check(PyCFunction_NewEx(definition, tagObject.get(), moduleName));
+    // Tracebacks name a private method as it is written, without the class prefix of its stored name.
+    const std::string module = utf8(moduleName);
+    std::string written = definition->ml_name;
+    const std::string prefix = "_" + module + "__";
+    if (written.compare(0, prefix.size(), prefix) == 0)
+        written.erase(0, prefix.size() - 2);
+    const std::string frame = module + "." + module + "." + written;
+    const PyRef binding = PyRef::check(Py_BuildValue("(ls)", tag, frame.c_str()));
+    const PyRef function = PyRef::check(PyCFunction_NewEx(definition, binding.get(), moduleName));
     // An instance method binds the object it is looked up on, as a method written in Python does.
     const PyRef method = PyRef::check(PyInstanceMethod_New(function.get()));
     checkStatus(PyDict_SetItemString(classDict, definition->ml_name, method.get()));

@@ -70,19 +70,24 @@ void parseArguments(PyObject* args, PyObject* kwargs, const char* format, const 
 /// A method body: tag is the number the method was registered with.
 using MethodBody = PyRef (*)(long tag, PyObject* args, PyObject* kwargs);
 
-/// The C entry of a method: runs the body and turns PythonError and bad_alloc into a Python exception.
-template <MethodBody Body> PyObject* guarded(PyObject* tag, PyObject* args, PyObject* kwargs)
+/// Adds the method's own frame ("Module.Class.method") to the traceback of the exception being raised.
+void addTracebackFrame(PyObject* binding);
+
+/// The C entry of a method: runs the body and turns PythonError and bad_alloc into a Python exception. binding
+/// is what addMethod bound the method to: its tag and its frame name.
+template <MethodBody Body> PyObject* guarded(PyObject* binding, PyObject* args, PyObject* kwargs)
 {
     try {
-        PyRef result = Body(PyLong_AsLong(tag), args, kwargs);
+        PyRef result = Body(PyLong_AsLong(PyTuple_GET_ITEM(binding, 0)), args, kwargs);
         if (!result)
             Py_RETURN_NONE;
         return result.release();
     } catch (const PythonError&) {
-        return nullptr;
     } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
+        PyErr_NoMemory();
     }
+    addTracebackFrame(binding);
+    return nullptr;
 }
 
 /// The definition of a method that takes positional and keyword arguments.
@@ -93,7 +98,8 @@ template <MethodBody Body> PyMethodDef methodDef(const char* name, const char* d
             METH_VARARGS | METH_KEYWORDS, doc};
 }
 
-/// Adds a method to a class dictionary under its (mangled) name; it receives the instance as first argument.
+/// Adds a method to a class dictionary under its (mangled) name; it receives the instance as first argument. The
+/// class is named like its module, as every probe's is.
 void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName);
 
 /// Creates a plain class named name in module with the given dictionary and adds it to the module.

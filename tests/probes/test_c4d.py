@@ -4,6 +4,7 @@ import json
 import os
 import tempfile
 import time
+import traceback
 import unittest
 
 import c4d
@@ -94,9 +95,13 @@ class HandOver(C4DTest):
     def test_failed_scene_load_writes_no_result(self):
         ret = os.path.join(self.root, "r.ret")
         self.request(ret, os.path.join(self.root, "missing.c4d"))
-        with self.assertRaises(RuntimeError):
+        try:
             C4DProbe().analyse(self.root)
+            self.fail("the failed load was not reported")
+        except RuntimeError as error:
+            frames = [frame.name for frame in traceback.extract_tb(error.__traceback__)]
         self.assertFalse(os.path.exists(ret))
+        self.assertEqual(frames[-2:], ["C4DProbe.C4DProbe.analyse", "C4DProbe.C4DProbe.__do_analyse"])
 
 
 class SceneReading(C4DTest):
