@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tarn_c_export.h"
 #include "tarn_types.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class TarnClientPrivate;
  * listings, upload folders walked breadth-first into folder-creation and upload tasks. Tasks the core already
  * holds are reported instead of built again. One builder serves one build.
  */
-class TarnTaskBuilder
+class TARN_C_EXPORT TarnTaskBuilder
 {
 public:
     using CreatedSink = std::function<void(const QList<TarnTransTask>& tasks, TARNCMDTYPE type)>;
