@@ -20,7 +20,6 @@ namespace TARN_CCC {
 
 namespace {
 
-constexpr int commandPacketType = 0x7FFF;
 constexpr int commandExtendedType = 1;
 constexpr int plainVerifyMode = 2;
 // The packet-verify value that each end withholds until the exchange's second step.
@@ -165,7 +164,7 @@ void TarnCcc::setModeNLock(const QString& requested, double period, double windo
     if (m == QLatin1String("default")) {
         modeLog(QStringLiteral("info"), QStringLiteral("change mode to default."));
         unload();
-        CUDTCC::init();
+        nativeInit();
         return;
     }
     if (m == QLatin1String("fixed")) {
@@ -187,7 +186,7 @@ void TarnCcc::setModeNLock(const QString& requested, double period, double windo
     modeLog(QStringLiteral("warning"), QStringLiteral("try change mode to %1, change mode to default.").arg(requested));
     m_mode = QStringLiteral("default");
     unload();
-    CUDTCC::init();
+    nativeInit();
 }
 
 bool TarnCcc::isValidModeName(const QString& mode)
@@ -258,7 +257,7 @@ void TarnCcc::init()
     if (impl)
         impl->init();
     else
-        CUDTCC::init();
+        nativeInit();
 }
 
 void TarnCcc::close()
@@ -284,7 +283,7 @@ void TarnCcc::onACK(int32_t ack)
         impl->onACK(ack);
         return;
     }
-    CUDTCC::onACK(ack);
+    nativeOnACK(ack);
     afterNativeCallback();
 }
 
@@ -298,7 +297,7 @@ void TarnCcc::onLoss(const int32_t* losses, int size)
         impl->onLoss(losses, size);
         return;
     }
-    CUDTCC::onLoss(losses, size);
+    nativeOnLoss(losses, size);
     afterNativeCallback();
 }
 
@@ -312,7 +311,7 @@ void TarnCcc::onTimeout()
         impl->onTimeout();
         return;
     }
-    CUDTCC::onTimeout();
+    nativeOnTimeout();
     afterNativeCallback();
 }
 
@@ -415,10 +414,7 @@ void TarnCcc::postCustomMsg(QString text, int verifyMode)
         if (nul >= 0)
             bytes.truncate(nul);
         bytes.append('\0');
-        CPacket packet;
-        int32_t extended = commandExtendedType;
-        packet.pack(commandPacketType, &extended, bytes.data(), bytes.size());
-        sendCustomMsg(packet, verifyMode);
+        sendCustomData(commandExtendedType, bytes.constData(), bytes.size(), verifyMode);
     } catch (...) {
         QFile log(QStringLiteral("tarn_c_exception.log"));
         if (log.open(QIODevice::Append | QIODevice::WriteOnly))
@@ -428,10 +424,12 @@ void TarnCcc::postCustomMsg(QString text, int verifyMode)
 
 void TarnCcc::processCustomMsg(const CPacket* packet)
 {
-    if (!packet || packet->getExtendedType() != commandExtendedType)
+    int extendedType = 0;
+    const char* bytes = nullptr;
+    int length = 0;
+    if (!customData(packet, extendedType, bytes, length) || extendedType != commandExtendedType)
         return;
-    const int length = std::max(0, packet->getLength());
-    const QByteArray data(packet->m_pcData, length);
+    const QByteArray data(bytes, bytes ? std::max(0, length) : 0);
     const int nul = data.indexOf('\0');
     const QString text = QString::fromUtf8(nul < 0 ? data : data.left(nul));
 

@@ -53,6 +53,44 @@ void VerifyingCC::sendCustomMsg(CPacket& packet, int verifyMode) const
     CCC::sendCustomMsg(packet);
 }
 
+void VerifyingCC::sendCustomData(int extendedType, const char* data, int size, int verifyMode) const
+{
+    CPacket packet;
+    int32_t extended = extendedType;
+    packet.pack(0x7FFF, &extended, const_cast<char*>(data), size);
+    sendCustomMsg(packet, verifyMode);
+}
+
+bool VerifyingCC::customData(const CPacket* packet, int& extendedType, const char*& data, int& size)
+{
+    if (!packet)
+        return false;
+    extendedType = packet->getExtendedType();
+    data = packet->m_pcData;
+    size = packet->getLength();
+    return true;
+}
+
+void VerifyingCC::nativeInit()
+{
+    CUDTCC::init();
+}
+
+void VerifyingCC::nativeOnACK(int32_t ack)
+{
+    CUDTCC::onACK(ack);
+}
+
+void VerifyingCC::nativeOnLoss(const int32_t* losses, int size)
+{
+    CUDTCC::onLoss(losses, size);
+}
+
+void VerifyingCC::nativeOnTimeout()
+{
+    CUDTCC::onTimeout();
+}
+
 UDTSOCKET VerifyingCC::socket() const
 {
     return m_socket.load();

@@ -49,6 +49,16 @@ public:
 
     /// Sends a user-defined control packet to the peer; @p verifyMode is kept for the in-house build's checks.
     void sendCustomMsg(CPacket& packet, int verifyMode) const;
+    /// Packs @p size bytes of @p data as a control packet of type 0x7FFF and @p extendedType and sends it.
+    void sendCustomData(int extendedType, const char* data, int size, int verifyMode) const;
+    /// The extended type and control information of a received custom packet; false for a null packet.
+    static bool customData(const CPacket* packet, int& extendedType, const char*& data, int& size);
+
+    /// The native control's own callbacks, for derived controls that fall back to it.
+    void nativeInit();
+    void nativeOnACK(int32_t ack);
+    void nativeOnLoss(const int32_t* losses, int size);
+    void nativeOnTimeout();
 
     /// The connection's socket, as the host gave it with setSocket() (the stock library keeps its own private).
     UDTSOCKET socket() const;
