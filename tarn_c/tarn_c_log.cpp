@@ -7,7 +7,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 namespace tarn_log {
 
@@ -32,7 +35,22 @@ void configure(const QString& propertiesPath)
 void shutdown()
 {
     // Only the root category: other components of the process keep their own categories and appenders.
-    log4cpp::Category::getRoot().removeAllAppenders();
+    log4cpp::Category& root = log4cpp::Category::getRoot();
+    const log4cpp::AppenderSet appenders = root.getAllAppenders();
+    std::unique_ptr<std::vector<log4cpp::Category*>> categories(log4cpp::Category::getCurrentCategories());
+    for (log4cpp::Appender* appender : appenders) {
+        const bool owned = root.ownsAppender(appender);
+        root.removeAppender(appender);
+        if (owned)
+            continue;
+        // The properties configurator hands its appenders over without ownership: free one that no other
+        // category uses any more.
+        const bool shared = std::any_of(categories->begin(), categories->end(), [appender](log4cpp::Category* c) {
+            return c->getAppender(appender->getName()) == appender;
+        });
+        if (!shared)
+            delete appender;
+    }
 }
 
 QString unitName(const char* file)

@@ -106,7 +106,6 @@ TarnClientPrivate::TarnClientPrivate()
 TarnClientPrivate::~TarnClientPrivate()
 {
     m_active = false;
-    QMetaObject::invokeMethod(m_checkTimer, &QTimer::stop, Qt::BlockingQueuedConnection);
 
     // Every loop tests the flag under its mutex before it waits, so a wake under that mutex is never lost.
     const auto wake = [](QMutex& mutex, QWaitCondition& condition) {
@@ -140,6 +139,8 @@ TarnClientPrivate::~TarnClientPrivate()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            delete m_checkTimer;
+            m_checkTimer = nullptr;
             delete m_connectorPool;
             m_connectorPool = nullptr;
         },

@@ -8,6 +8,8 @@
 TarnPoolBase::TarnPoolBase(QObject* parent)
     : QObject(parent)
 {
+    // A child, so the timer follows the pool into the thread it is moved to.
+    m_timer.setParent(this);
     m_timer.setInterval(tarn_timing::poolIdleMs());
 }
 

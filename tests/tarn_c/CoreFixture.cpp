@@ -16,11 +16,11 @@ CoreFixture::CoreFixture()
     if (file.open(QIODevice::WriteOnly)) {
         file.write("log4cpp.rootCategory=DEBUG, file\n"
                    "log4cpp.appender.file=FileAppender\n"
-                   "log4cpp.appender.file.fileName=" +
-                   m_dir.filePath(QStringLiteral("tarn.log")).toUtf8() +
-                   "\n"
-                   "log4cpp.appender.file.layout=PatternLayout\n"
-                   "log4cpp.appender.file.layout.ConversionPattern=%p %m%n\n");
+                   "log4cpp.appender.file.fileName="
+                   + m_dir.filePath(QStringLiteral("tarn.log")).toUtf8()
+                   + "\n"
+                     "log4cpp.appender.file.layout=PatternLayout\n"
+                     "log4cpp.appender.file.layout.ConversionPattern=%p %m%n\n");
     }
     file.close();
     m_client = std::make_unique<TarnClient>(properties);
@@ -54,10 +54,9 @@ QList<QPair<TARNCMDTYPE, QList<TarnTransTask>>> CoreFixture::build(const QList<T
                                                                    QList<TarnTransTask>* existing)
 {
     QList<QPair<TARNCMDTYPE, QList<TarnTransTask>>> created;
-    const auto connection = QObject::connect(m_client.get(), &TarnClient::SigCreate, m_client.get(),
-                                             [&created](QList<TarnTransTask> list, TARNCMDTYPE type) {
-                                                 created.append(qMakePair(type, list));
-                                             });
+    const auto connection = QObject::connect(
+        m_client.get(), &TarnClient::SigCreate, m_client.get(),
+        [&created](QList<TarnTransTask> list, TARNCMDTYPE type) { created.append(qMakePair(type, list)); });
     QSignalSpy ended(m_client.get(), &TarnClient::SigExistTasks);
     m_client->BuildTransferTasks(tasks);
     ended.wait(5000);

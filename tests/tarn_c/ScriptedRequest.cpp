@@ -18,13 +18,12 @@ void ScriptedRequest::install()
         const QMutexLocker lock(&s_mutex);
         s_started.clear();
     }
-    TarnClientPrivate::setRequestFactory(
-        [](const TarnTransTask& task, TarnClientPrivate* core) -> TarnRequestBase* {
-            // Methods other than the own protocol are not built in: the core must fail those tasks.
-            if (TarnClientPrivate::methodOf(task) != TARN_METHOD_OWN)
-                return nullptr;
-            return new ScriptedRequest(task, core);
-        });
+    TarnClientPrivate::setRequestFactory([](const TarnTransTask& task, TarnClientPrivate* core) -> TarnRequestBase* {
+        // Methods other than the own protocol are not built in: the core must fail those tasks.
+        if (TarnClientPrivate::methodOf(task) != TARN_METHOD_OWN)
+            return nullptr;
+        return new ScriptedRequest(task, core);
+    });
 }
 
 void ScriptedRequest::uninstall()

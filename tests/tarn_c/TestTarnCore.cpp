@@ -129,9 +129,12 @@ void TestTarnCore::normalizePath_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::addRow("two backslashes") << "\\\\server\\share\\x" << "//server/share/x";
-    QTest::addRow("one slash, doubled inside") << "/proj//scene/" << "/proj/scene";
-    QTest::addRow("relative") << "a\\b/c" << "a/b/c";
+    QTest::addRow("two backslashes") << "\\\\server\\share\\x"
+                                     << "//server/share/x";
+    QTest::addRow("one slash, doubled inside") << "/proj//scene/"
+                                               << "/proj/scene";
+    QTest::addRow("relative") << "a\\b/c"
+                              << "a/b/c";
 }
 
 void TestTarnCore::normalizePath()
@@ -161,16 +164,16 @@ void TestTarnCore::successAndRetriesUntilFailure()
     QTest::qWait(100);
     QCOMPARE(ScriptedRequest::started().count(QStringLiteral("fail-me")), 2);
     QCOMPARE(finished.size(), 1); // the success's quit brings no retransmission
-    QVERIFY(f.logText().contains(QStringLiteral("task retrans from failure retryNum:1")) ||
-            f.logText().contains(QStringLiteral("task retrans from quit retryNum:1")));
+    QVERIFY(f.logText().contains(QStringLiteral("task retrans from failure retryNum:1"))
+            || f.logText().contains(QStringLiteral("task retrans from quit retryNum:1")));
 }
 
 void TestTarnCore::limitHoldsBackTheNextRequest()
 {
     CoreFixture f;
     f.client().SetMaxConcurrence(TARN_UPLOAD, 1);
-    const auto tasks = f.start(
-        {CoreFixture::task(TARN_UPLOAD, QStringLiteral("block-1")), CoreFixture::task(TARN_UPLOAD, QStringLiteral("x"))});
+    const auto tasks = f.start({CoreFixture::task(TARN_UPLOAD, QStringLiteral("block-1")),
+                                CoreFixture::task(TARN_UPLOAD, QStringLiteral("x"))});
     QTRY_COMPARE(ScriptedRequest::runningNow(), 1);
     QTest::qWait(150);
     QCOMPARE(ScriptedRequest::started(), QStringList{QStringLiteral("block-1")});
@@ -209,7 +212,9 @@ void TestTarnCore::cancelAndPause()
 
     QSignalSpy ended(&f.client(), cancel ? &TarnClient::SigCancelEnd : &TarnClient::SigPauseEnd);
     QSignalSpy retried(&f.client(), &TarnClient::SigRetrans);
-    const auto one = [&](qint64 id) { cancel ? f.client().Cancel(id, TARN_UPLOAD) : f.client().Pause(id, TARN_UPLOAD); };
+    const auto one = [&](qint64 id) {
+        cancel ? f.client().Cancel(id, TARN_UPLOAD) : f.client().Pause(id, TARN_UPLOAD);
+    };
     const auto list = [&](QList<qint64> ids) {
         cancel ? f.client().CancelList(ids, TARN_UPLOAD) : f.client().PauseList(ids, TARN_UPLOAD);
     };
@@ -319,7 +324,8 @@ void TestTarnCore::newConfigurationKeepsRetriesAndServer()
     fresh.tarnConfig.userName = QStringLiteral("new-user");
     f.client().SetTarnParams(fresh);
     QTest::qWait(100);
-    f.client().ActivateUnreadyTasks({{QStringLiteral("s1"), QStringLiteral("/u1")}, {QStringLiteral("s2"), QStringLiteral("/u2")}});
+    f.client().ActivateUnreadyTasks(
+        {{QStringLiteral("s1"), QStringLiteral("/u1")}, {QStringLiteral("s2"), QStringLiteral("/u2")}});
 
     QTRY_COMPARE(failed.size(), 1);
     QTRY_COMPARE(finished.size(), 1);
@@ -350,8 +356,8 @@ void TestTarnCore::hostileListingCreatesNothingOutside()
     TarnTransTask folder = CoreFixture::task(TARN_DOWNLOAD_DIR, QString());
     folder.srcPath = QStringLiteral("/remote/b");
     folder.destPath = target;
-    QSignalSpy created(&f.client(), &TarnClient::SigCreate);
     f.start({folder});
+    QSignalSpy created(&f.client(), &TarnClient::SigCreate);
     QTRY_COMPARE(created.size(), 1);
     const auto downloads = created.first().first().value<QList<TarnTransTask>>();
     QCOMPARE(created.first().at(1).value<TARNCMDTYPE>(), TARN_DOWNLOAD);
