@@ -26,9 +26,17 @@ TarnConnectorPool::~TarnConnectorPool()
 {
     m_alive = false;
     m_timer.stop();
+    // UDT counts its users: when another part of the process still uses it, cleanup() closes nothing, so the
+    // idle connections are closed here, and their servers are not left waiting on them.
+    QList<int> idle;
+    {
+        const QMutexLocker lock(&m_mutex);
+        idle = m_idle.keys();
+        m_idle.clear();
+    }
+    for (int socket : qAsConst(idle))
+        UDT::close(socket);
     UDT::cleanup();
-    const QMutexLocker lock(&m_mutex);
-    m_idle.clear();
 }
 
 bool TarnConnectorPool::AcquireConnector(TarnConnector& out, const TarnTransConfig& config,

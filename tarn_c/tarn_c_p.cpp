@@ -694,6 +694,7 @@ void TarnClientPrivate::SlotRetrans(TarnTransTask task, QString by)
 
 void TarnClientPrivate::SlotListDirEnd(QMap<QString, QString> page, TarnTransTask task)
 {
+    TARN_DEBUG(QStringLiteral("list page of %1 entries for %2").arg(page.size()).arg(describe(task)));
     QList<TarnTransTask> created;
     QList<TarnTransTask> existing;
     QSet<qint64> given;

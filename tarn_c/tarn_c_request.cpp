@@ -6,6 +6,7 @@
 #include "tarn_c_connectorpool.h"
 #include "tarn_c_log.h"
 #include "tarn_c_p.h"
+#include "tarn_c_timing.h"
 
 #include <udt/udt.h>
 
@@ -197,7 +198,8 @@ void TarnRequest::RunTasks()
             }
             if (StopAsked())
                 return;
-            ok = SendConnectRequest() && RecvConnectAnswer();
+            if (!ReuseGreeting())
+                ok = SendConnectRequest() && RecvConnectAnswer();
         }
         if (StopAsked())
             return;
@@ -259,22 +261,51 @@ bool TarnRequest::SendConnectRequest()
     return TARN::TarnBase::send(GetSocket(), ConnectionRequest, TARN::TarnBase::serializeParam(params));
 }
 
+bool TarnRequest::ReuseGreeting()
+{
+    int serverSocket = -1;
+    {
+        const QMutexLocker lock(&m_connectorMutex);
+        if (m_connector)
+            serverSocket = m_connector->serverSocket;
+    }
+    if (serverSocket < 0)
+        return false;
+    const QMutexLocker lock(&m_taskMutex);
+    m_task.serverSocket = serverSocket;
+    return true;
+}
+
 bool TarnRequest::RecvConnectAnswer()
 {
     AddState(Answering);
+    const int socket = GetSocket();
+    // A server that never answers must fail the task, not hold the request for ever.
+    const int timeout = tarn_timing::connectAnswerTimeoutMs();
+    const int blocking = -1;
+    UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &timeout, sizeof(timeout));
     QString text;
-    if (!TARN::TarnBase::recv(GetSocket(), ConnectionAnswer, text))
+    const bool received = TARN::TarnBase::recv(socket, ConnectionAnswer, text);
+    UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &blocking, sizeof(blocking));
+    if (!received)
         return false;
     const QMap<QString, QString> answer = TARN::TarnBase::unSerializeParam(text);
     const QString ack = QStringLiteral("ackRespond");
     const QString serverSocket = QStringLiteral("serverSocket");
     if (!answer.contains(ack) || !answer.contains(serverSocket))
         return false;
+    const int server = answer.value(serverSocket).toInt();
     {
         const QMutexLocker lock(&m_taskMutex);
-        m_task.serverSocket = answer.value(serverSocket).toInt();
+        m_task.serverSocket = server;
     }
-    return answer.value(ack) == QLatin1String("true");
+    const bool accepted = answer.value(ack) == QLatin1String("true");
+    if (accepted) {
+        const QMutexLocker lock(&m_connectorMutex);
+        if (m_connector)
+            m_connector->serverSocket = server;
+    }
+    return accepted;
 }
 
 bool TarnRequest::ProcessTask()
@@ -654,5 +685,6 @@ void TarnRequest::SlotProcessCancel()
 
 void TarnRequest::SlotListDir(QMap<QString, QString> page)
 {
+    REQ_LOG(tarn_log::Debug, QStringLiteral("list page of %1 entries").arg(page.size()));
     Q_EMIT SigListDirEnd(page, GetTask());
 }

@@ -78,6 +78,8 @@ private:
 
     void LoadHandler();
     void RunTasks();
+    /// True when the connection was greeted before it came from the pool; the task takes its server socket.
+    bool ReuseGreeting();
     bool SendConnectRequest();
     bool RecvConnectAnswer();
     bool ProcessTask();

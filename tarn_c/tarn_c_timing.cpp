@@ -8,11 +8,13 @@ constexpr int DefaultStartupCheckMs = 5000;
 constexpr int DefaultPoolIdleMs = 15000;
 constexpr int DefaultMonitorPeriodMs = 1000;
 constexpr int DefaultMonitorConnectionPauseMs = 100;
+constexpr int DefaultConnectAnswerTimeoutMs = 30000;
 
 std::atomic<int> g_startupCheckMs{DefaultStartupCheckMs};
 std::atomic<int> g_poolIdleMs{DefaultPoolIdleMs};
 std::atomic<int> g_monitorPeriodMs{DefaultMonitorPeriodMs};
 std::atomic<int> g_monitorConnectionPauseMs{DefaultMonitorConnectionPauseMs};
+std::atomic<int> g_connectAnswerTimeoutMs{DefaultConnectAnswerTimeoutMs};
 } // namespace
 
 int startupCheckMs()
@@ -47,6 +49,14 @@ void setMonitorConnectionPauseMs(int ms)
 {
     g_monitorConnectionPauseMs = ms;
 }
+int connectAnswerTimeoutMs()
+{
+    return g_connectAnswerTimeoutMs;
+}
+void setConnectAnswerTimeoutMs(int ms)
+{
+    g_connectAnswerTimeoutMs = ms;
+}
 
 void resetAll()
 {
@@ -54,6 +64,7 @@ void resetAll()
     g_poolIdleMs = DefaultPoolIdleMs;
     g_monitorPeriodMs = DefaultMonitorPeriodMs;
     g_monitorConnectionPauseMs = DefaultMonitorConnectionPauseMs;
+    g_connectAnswerTimeoutMs = DefaultConnectAnswerTimeoutMs;
 }
 
 } // namespace tarn_timing

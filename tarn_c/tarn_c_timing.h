@@ -20,6 +20,9 @@ TARN_C_EXPORT void setMonitorPeriodMs(int ms);
 /// Pause after measuring one UDT connection in the progress monitor (100).
 TARN_C_EXPORT int monitorConnectionPauseMs();
 TARN_C_EXPORT void setMonitorConnectionPauseMs(int ms);
+/// How long a request waits for the server's connection answer before the task fails (30000).
+TARN_C_EXPORT int connectAnswerTimeoutMs();
+TARN_C_EXPORT void setConnectAnswerTimeoutMs(int ms);
 /// Puts every interval back to its production value.
 TARN_C_EXPORT void resetAll();
 

@@ -10,7 +10,7 @@ CoreFixture::CoreFixture()
     tarn_timing::setMonitorPeriodMs(100);
     tarn_timing::setMonitorConnectionPauseMs(5);
     tarn_timing::setStartupCheckMs(500);
-    tarn_timing::setPoolIdleMs(300);
+    tarn_timing::setConnectAnswerTimeoutMs(3000);
     const QString properties = m_dir.filePath(QStringLiteral("tarn_c.log4cpp.properties"));
     QFile file(properties);
     if (file.open(QIODevice::WriteOnly)) {
@@ -24,6 +24,16 @@ CoreFixture::CoreFixture()
     }
     file.close();
     m_client = std::make_unique<TarnClient>(properties);
+    QObject* context = &m_context;
+    QObject::connect(
+        m_client.get(), &TarnClient::SigFinish, context, [this](TarnTransTask t) { finished.append(t); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_client.get(), &TarnClient::SigFailure, context, [this](TarnTransTask t) { failed.append(t); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_client.get(), &TarnClient::SigRetrans, context, [this](TarnTransTask t) { retried.append(t); },
+        Qt::QueuedConnection);
 }
 
 CoreFixture::~CoreFixture()

@@ -15,6 +15,10 @@ public:
     ~CoreFixture();
 
     TarnClient& client() { return *m_client; }
+    /// Outcomes, collected on the test's thread (the client emits them on the core's thread).
+    QList<TarnTransTask> finished;
+    QList<TarnTransTask> failed;
+    QList<TarnTransTask> retried;
     QString logText() const;
     void deleteClient() { m_client.reset(); }
     QString tempPath(const QString& relative) const { return m_dir.filePath(relative); }
@@ -28,5 +32,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QObject m_context;
     std::unique_ptr<TarnClient> m_client;
 };
