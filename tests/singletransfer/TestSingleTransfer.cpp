@@ -12,6 +12,9 @@
 
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -24,6 +27,29 @@ QString program()
 {
     return TestAppFolder::buildAppDir() + QStringLiteral("/kiln_singletransfer");
 }
+
+// The storage runs in a child process of its own: a connection whose client was killed stays half open inside
+// UDT, and the test must be able to end its server without waiting for that connection.
+class StorageProcess
+{
+public:
+    explicit StorageProcess(const QString& folder)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--storage"), folder});
+        if (m_process.waitForReadyRead(10000))
+            m_port = m_process.readLine().trimmed().toUShort();
+    }
+    ~StorageProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
 
 QJsonDocument handOver(const QString& src, const QString& name)
 {
@@ -108,8 +134,9 @@ private Q_SLOTS:
     void uploadsResumesAfterAKillAndEndsWithTheClient()
     {
         TestAppFolder app;
-        localfarm::TarnStorage storage;
-        QVERIFY(storage.start());
+        QTemporaryDir storageFolder;
+        StorageProcess storage(storageFolder.path());
+        QVERIFY(storage.port() != 0);
         // The program loads its protocol handler from its application folder.
         for (const QString& library : QDir(TestAppFolder::buildAppDir()).entryList({"libtarn_2_0_0.so*"}))
             QFile::link(TestAppFolder::buildAppDir() + "/" + library, app.filePath(library));
@@ -126,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(qint64(256) << 20));
         big.close();
-        const QString target = storage.mountPath() + "/storage/results/alice/big.json";
+        const QString target = storageFolder.path() + "/storage/results/alice/big.json";
 
         // The client the program watches: a copy of sleep under the client program's name.
         QVERIFY(QFile::copy("/bin/sleep", app.filePath("kiln_render_farm")));
@@ -162,9 +189,9 @@ private Q_SLOTS:
         hand.onSendData(handOver(job, "big.json"));
         // Killed mid-upload: what it had taken on is in ret.json, and the next start resumes it.
         QTRY_VERIFY_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size() > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(storage.mountPath() + "/storage/results/alice").entryList(QDir::Files).size() > 0
-                                     || QFileInfo::exists(target),
-                                 kTransferTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(storageFolder.path() + "/storage/results/alice").entryList(QDir::Files).isEmpty(),
+            kTransferTimeoutMs);
         first.kill();
         QVERIFY(kiln_test::waitForExit(first, 10000));
 
@@ -185,5 +212,22 @@ private Q_SLOTS:
     }
 };
 
-KILN_TEST_GUILESS_MAIN(TestSingleTransfer)
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--storage") == 0) {
+        QCoreApplication app(argc, argv);
+        localfarm::TarnStorage storage(QString::fromLocal8Bit(argv[2]));
+        if (!storage.start())
+            return 1;
+        std::printf("%u\n", unsigned(storage.port()));
+        std::fflush(stdout);
+        // Ended by the test with SIGKILL.
+        for (;;)
+            QThread::sleep(60);
+    }
+    kiln_test::prepareProcess();
+    QCoreApplication app(argc, argv);
+    TestSingleTransfer test;
+    return kiln_test::exec(&test, argc, argv);
+}
 #include "TestSingleTransfer.moc"
