@@ -9,6 +9,7 @@
 #include "JobRoutes.h"
 #include "ProjectRoutes.h"
 #include "PushServer.h"
+#include "TarnStorage.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -61,6 +62,20 @@ void LocalFarm::stop()
 {
     m_http->stop();
     m_push->stop();
+    if (m_tarnStorage)
+        m_tarnStorage->stop();
+}
+
+bool LocalFarm::startTarnStorage(quint16 port)
+{
+    if (!m_tarnStorage)
+        m_tarnStorage = std::make_unique<TarnStorage>();
+    return m_tarnStorage->start(port);
+}
+
+TarnStorage& LocalFarm::tarnStorage()
+{
+    return *m_tarnStorage;
 }
 
 PushServer& LocalFarm::push()
