@@ -199,6 +199,9 @@ HttpServer::HttpServer()
     : d(std::make_unique<Private>())
 {
     d->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // A reply goes out as header and body in two writes; with Nagle's algorithm on, the body waits for the
+    // client's delayed acknowledgement (some 40 ms) on every request of a kept-alive connection.
+    d->server.set_tcp_nodelay(true);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
     d->server.Get(".*", serve);
     d->server.Post(".*", serve);
