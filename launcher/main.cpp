@@ -12,6 +12,7 @@
 #include "kiln_crashhandler.h"
 #include "kiln_launch.h"
 #include "kiln_paths.h"
+#include "kiln_timezone.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ bool runPass(int& argc, char** argv, kiln_general_types::AuthSet::LoginInfo*& ke
 
 int main(int argc, char** argv)
 {
+    kiln_timezone::init();
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
     int status = 1;
     try {

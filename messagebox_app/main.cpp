@@ -9,6 +9,7 @@
 #include "kiln_language.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_skin.h"
+#include "kiln_timezone.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ const int kExitResourceException = 2;
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     if (argc < 3)
         return 0;
 
