@@ -38,8 +38,9 @@ QString kiln_skin::currentSkinName()
 
 bool kiln_skin::registerSkin(const QString& name)
 {
-    // The name comes from a settings file that the user may edit; it must not leave the skin folder.
-    if (!kiln_safename::isSafeName(name + QStringLiteral(".skin")) || name.isEmpty()) {
+    // The name comes from a settings file that the user may edit; it must not leave the skin folder. An empty name
+    // is the file ".skin" there, which fails below unless it exists.
+    if (!name.isEmpty() && !kiln_safename::isSafeName(name)) {
         qWarning() << "kiln_skin: refused skin name" << name;
         return false;
     }

@@ -36,13 +36,33 @@ private Q_SLOTS:
         QVERIFY(TestSkin::installInto(m_app->path()));
     }
 
-    void registeringRefusesNamesOutsideTheSkinFolder()
+    void registering_data()
     {
-        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("../default")));
-        QVERIFY(!kiln_skin::registerSkin(QString()));
-        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("missing")));
-        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
-        QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/default.skin")));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("registered");
+        QTest::addRow("a skin") << "default" << true;
+        QTest::addRow("no such skin") << "missing" << false;
+        // An empty name is the file "skin/.skin": looked for like any other, refused only when it is missing.
+        QTest::addRow("empty, no .skin file") << "" << false;
+        QTest::addRow("empty, a .skin file") << "" << true;
+        QTest::addRow("parent folder") << "../default" << false;
+        QTest::addRow("parent itself") << ".." << false;
+        QTest::addRow("separator") << "sub/default" << false;
+        QTest::addRow("backslash") << "sub\\default" << false;
+        QTest::addRow("absolute") << "/tmp/default" << false;
+    }
+
+    void registering()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, registered);
+        const QString dotSkin = m_app->filePath(QStringLiteral("skin/.skin"));
+        if (QByteArray(QTest::currentDataTag()) == "empty, a .skin file")
+            QVERIFY(QFile::copy(m_app->filePath(QStringLiteral("skin/default.skin")), dotSkin));
+        QCOMPARE(kiln_skin::registerSkin(name), registered);
+        if (registered)
+            QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/%1.skin").arg(name)));
+        QFile::remove(dotSkin);
     }
 
     void everySheetParses()
