@@ -154,8 +154,10 @@ void kiln_httpdownload::slotReadyRead()
     if (it == m_inFlight.end())
         return;
     InFlight& entry = it.value();
+    // An error page or a redirect body is never taken for the file; an aborted reply is closed and not read.
+    if (!reply->isOpen())
+        return;
     const QByteArray bytes = reply->readAll();
-    // An error page or a redirect body is never taken for the file.
     if (entry.failed || !isSuccessStatus(reply))
         return;
     if (entry.target.isEmpty()) {

@@ -211,7 +211,8 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
     log(kiln_log::Info, QStringLiteral("HTTPREP--Finished, Reply[%1]\n").arg(reinterpret_cast<quintptr>(reply)));
     const QNetworkReply::NetworkError code = reply->error();
     const QString errorText = reply->errorString();
-    const QByteArray body = reply->readAll();
+    // A reply that ended in an error (an aborted one is closed) has no body to read.
+    const QByteArray body = code == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     const kiln_httpparam params = m_manager->takeReply(reply);
     reply->deleteLater();
     kiln_http* engine = kiln_http::getInstance();

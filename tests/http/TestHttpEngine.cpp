@@ -12,6 +12,20 @@ using Fault = localfarm::HttpServer::Fault;
 Q_DECLARE_METATYPE(HttpServer::Fault)
 
 namespace {
+// Warnings come from the engine's threads as well.
+QMutex g_warningsLock;
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg) {
+        const QMutexLocker lock(&g_warningsLock);
+        g_warnings.append(message);
+    }
+    g_previousHandler(type, context, message);
+}
+
 QStringList names(const localfarm::HttpRequest& request)
 {
     QStringList result;
@@ -327,9 +341,18 @@ void TestHttpEngine::abortAnswersInFlight()
     f->file(p);
     QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/info"), 1, 5000);
     QTest::qWait(50);
+    {
+        const QMutexLocker lock(&g_warningsLock);
+        g_warnings.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(collectWarnings);
     Q_EMIT f->m_engine->sigAbortReq(p.getParamUid());
     QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    qInstallMessageHandler(g_previousHandler);
+    const QMutexLocker lock(&g_warningsLock);
     QCOMPARE(f->answers("info").first().doc.value("ret").toInt(), int(QNetworkReply::OperationCanceledError));
+    // The aborted reply is closed: reading it would only warn "QIODevice::read ...: device not open".
+    QVERIFY2(g_warnings.filter(QStringLiteral("not open")).isEmpty(), qPrintable(g_warnings.join('\n')));
 }
 
 void TestHttpEngine::logoutWhileLoggedOutDropped()
