@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +21,7 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
+#include "kiln_windowshadow.h"
 #include "kiln_urlopener.h"
 
 using kiln_general_types::AuthSet::LoginInfo;
@@ -61,8 +61,8 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     m_service = new kiln_auth_service(this);
     m_ui = std::make_unique<Ui::widget_login>();
     m_ui->setupUi(this);
-    setMargin(kNormalMargin);
-    setShadow(m_ui->widget_border);
+    setMargin(kiln_windowshadow::margin(kNormalMargin));
+    kiln_windowshadow::apply(this, m_ui->widget_border);
     setLoginEnabled(false);
     m_watched.append(m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
@@ -553,18 +553,6 @@ void kiln_auth::setMargin(int margin)
     layout()->setContentsMargins(margin, margin, margin, margin);
 }
 
-void kiln_auth::setShadow(QWidget* widget)
-{
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    // The widget owns its effect.
-    auto* shadow = new QGraphicsDropShadowEffect;
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    widget->setGraphicsEffect(shadow);
-}
-
 void kiln_auth::showMaximized()
 {
     layout()->setContentsMargins(0, 0, 0, 0);
@@ -573,6 +561,7 @@ void kiln_auth::showMaximized()
 
 void kiln_auth::showNormal()
 {
-    layout()->setContentsMargins(kNormalMargin, kNormalMargin, kNormalMargin, kNormalMargin);
+    const int margin = kiln_windowshadow::margin(kNormalMargin);
+    layout()->setContentsMargins(margin, margin, margin, margin);
     QDialog::showNormal();
 }

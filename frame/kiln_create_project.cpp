@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
+#include "kiln_windowshadow.h"
 
 using kiln_general_types::GeneralSet;
 using kiln_general_types::Project;
@@ -64,6 +64,9 @@ const Application* application(int type)
 }
 
 const QString kNamePattern = QStringLiteral("^[^\\\\/:\\*?\\\"<> |`~!@#$%^&\\(\\)\\{\\}\\[\\]~]{1,40}$");
+/// The margin around the frame that the drop shadow fills.
+const int kShadowMargin = 9;
+
 const QString kFramePattern = QStringLiteral("([1-9]{1}[0-9]{0,1})|100");
 
 kiln_create_project::DirectoryChooser& directoryChooser()
@@ -161,7 +164,6 @@ kiln_create_project::kiln_create_project(GeneralSet* generalSet, QObject* httpPr
     , m_frameValidator(std::make_unique<QRegularExpressionValidator>(QRegularExpression(kFramePattern)))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     if (m_httpProxy)
         connect(this, SIGNAL(sigReloadPool()), m_httpProxy.data(), SLOT(reLoadPool()));
 }
@@ -388,17 +390,6 @@ void kiln_create_project::setMargin(int margin)
         layout()->setContentsMargins(margin, margin, margin, margin);
 }
 
-void kiln_create_project::setShadow(QWidget* widget)
-{
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    widget->setGraphicsEffect(shadow);
-}
-
 void kiln_create_project::blockDrag(QWidget* widget)
 {
     m_dragBlocked.append(widget);
@@ -408,8 +399,8 @@ void kiln_create_project::blockDrag(QWidget* widget)
 bool kiln_create_project::runTypePage(const QString& name, bool currentSelectable, bool* setCurrent, RENDERTYPE* type)
 {
     setupTypeForm();
-    setMargin(9);
-    setShadow(m_type->wgtMain);
+    setMargin(kiln_windowshadow::margin(kShadowMargin));
+    kiln_windowshadow::apply(this, m_type->wgtMain);
     blockDrag(m_type->gbx_main);
     blockDrag(m_type->btn_close);
     m_type->lineEdit_projname->setValidator(m_nameValidator.get());
@@ -472,8 +463,8 @@ bool kiln_create_project::runDetails(Project& project, bool editable)
     blockDrag(f.gbx_main);
     blockDrag(f.comboBox_nodes);
     blockDrag(f.comboBox_softver);
-    setMargin(9);
-    setShadow(f.gbxProj);
+    setMargin(kiln_windowshadow::margin(kShadowMargin));
+    kiln_windowshadow::apply(this, f.gbxProj);
 
     f.label_projname->setToolTip(project.ProjName);
     f.label_projname->setText(f.label_projname->fontMetrics().elidedText(project.ProjName, Qt::ElideMiddle,

@@ -84,7 +84,6 @@ private:
     void setupDetailsForm();
     void retranslateForms();
     void setMargin(int margin);
-    void setShadow(QWidget* widget);
     void blockDrag(QWidget* widget);
     void onDesignSketchState(int state);
     void readVersion(kiln_general_types::Project& project,

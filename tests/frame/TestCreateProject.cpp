@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "kiln_maxproj.h"
 #include "kiln_paths.h"
 #include "kiln_testmain.h"
+#include "kiln_windowshadow.h"
 
 using kiln_general_types::Project;
 
@@ -84,6 +86,36 @@ private Q_SLOTS:
         QCOMPARE(seen, kept);
         QVERIFY(!enabled); // a first project is always made current
         QCOMPARE(created.count(), 0);
+    }
+
+    void shadowOnlyWithCompositing_data()
+    {
+        QTest::addColumn<bool>("compositing");
+        QTest::addColumn<int>("margin");
+        QTest::addRow("compositing: shadow in a translucent margin") << true << 9;
+        QTest::addRow("no compositor: opaque, a one-pixel border") << false << 1;
+    }
+
+    void shadowOnlyWithCompositing()
+    {
+        QFETCH(bool, compositing);
+        QFETCH(int, margin);
+        kiln_windowshadow::forceCompositing(compositing);
+        kiln_create_project dialog(&m_set, m_bridge.get());
+        bool translucent = !compositing;
+        bool shadow = !compositing;
+        int seenMargin = -1;
+        onNextModal(QStringLiteral("kiln_newproject"), [&](QWidget* page) {
+            translucent = page->testAttribute(Qt::WA_TranslucentBackground);
+            shadow = child<QWidget>(page, "wgtMain")->graphicsEffect() != nullptr;
+            seenMargin = page->layout()->contentsMargins().left();
+            child<QPushButton>(page, "btn_close")->click();
+        });
+        dialog.execCreate(true);
+        kiln_windowshadow::forceCompositing(true);
+        QCOMPARE(translucent, compositing);
+        QCOMPARE(shadow, compositing);
+        QCOMPARE(seenMargin, margin);
     }
 
     void createdProjectReachesTheService()
