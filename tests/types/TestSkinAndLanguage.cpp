@@ -89,9 +89,21 @@ private Q_SLOTS:
     void imagesOfTheSheetsExist()
     {
         QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
-        for (const char* path : {":/logo/taskbar.png", ":/status-icon/failed.png", ":/image/shangy.png",
-                                 ":/image/xiay.png", ":/wizard/cs/s1.png", ":/wizard/ct/s6.png", ":/wizard/en/s3.png"})
+        for (const char* path :
+             {":/logo/taskbar.png", ":/status-icon/failed.png", ":/image/shangy.png", ":/image/xiay.png",
+              ":/wizard/cs/s1.png", ":/wizard/ct/s6.png", ":/wizard/en/s3.png", ":/image/folder.png"})
             QVERIFY2(QFile::exists(QString::fromLatin1(path)), path);
+        // Every picture that a sheet names is in the skin.
+        const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+        int named = 0;
+        for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")})) {
+            const QString text = kiln_skin::styleSheet(sheet.chopped(4));
+            for (auto it = url.globalMatch(text); it.hasNext(); ++named) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(QFile::exists(path), qPrintable(sheet + QStringLiteral(": ") + path));
+            }
+        }
+        QVERIFY(named > 10);
     }
 
     void translationsLoad_data()
