@@ -23,6 +23,7 @@
 #include "kiln_types.h"
 #include "kiln_windowshadow.h"
 #include "kiln_urlopener.h"
+#include "kiln_auth_logging.h"
 
 using kiln_general_types::AuthSet::LoginInfo;
 using kiln_general_types::AuthSet::LoginSet;
@@ -75,14 +76,14 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     init();
     QDialog::show();
     Q_EMIT sigFetchData();
-    qDebug() << "kiln_auth::kiln_auth";
+    qCDebug(lcAuth) << "kiln_auth::kiln_auth";
 }
 
 kiln_auth::~kiln_auth()
 {
     delete m_service;
     delete m_languageGroup;
-    qDebug() << "kiln_auth::~kiln_auth";
+    qCDebug(lcAuth) << "kiln_auth::~kiln_auth";
 }
 
 QString kiln_auth::loginMarker()
@@ -167,7 +168,7 @@ void kiln_auth::setLanguage(const QString& file)
     }
     auto* translator = new QTranslator;
     if (!kiln_language::load(translator, file)) {
-        qDebug().noquote() << "load " << file << " failed";
+        qCWarning(lcAuth).noquote() << "load " << file << " failed";
         delete translator;
         return;
     }

@@ -17,6 +17,7 @@
 #include "kiln_log.h"
 #include "kiln_logmask.h"
 #include "kiln_safename.h"
+#include "kiln_http_logging.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ void kiln_httpdownload::initNetworkManager()
         return;
     m_network = new QNetworkAccessManager;
     connect(m_network, &QNetworkAccessManager::finished, this, &kiln_httpdownload::slotReqFinished);
-    qDebug() << "kiln_httpdownload::initNetworkManager"
-             << "    " << QThread::currentThreadId();
+    qCDebug(lcHttp) << "kiln_httpdownload::initNetworkManager"
+                    << "    " << QThread::currentThreadId();
 }
 
 void kiln_httpdownload::tick()
@@ -178,7 +179,7 @@ void kiln_httpdownload::slotReadyRead()
 
 void kiln_httpdownload::slotReqFinished(QNetworkReply* reply)
 {
-    qDebug() << "kiln_httpdownload::slotReqFinished";
+    qCDebug(lcHttp) << "kiln_httpdownload::slotReqFinished";
     InFlight entry;
     bool known = false;
     {
@@ -217,7 +218,7 @@ void kiln_httpdownload::slotReqFinished(QNetworkReply* reply)
         entry.file = nullptr;
     }
     if (ok)
-        qDebug() << "kiln_httpdownload: received" << entry.bytes.size() << "bytes";
+        qCDebug(lcHttp) << "kiln_httpdownload: received" << entry.bytes.size() << "bytes";
     finish(entry.params, ok, detail, ok ? entry.bytes : QByteArray(), ok ? path : QString());
 
     const QReadLocker lock(&m_queueLock);

@@ -13,6 +13,7 @@
 
 #include "kiln_log.h"
 #include "kiln_logmask.h"
+#include "kiln_http_logging.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ QJsonDocument kiln_httpreqrep::replyDocument(int id, const QByteArray& body, QSt
 void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
 {
     if (!reply || !m_manager->containsReply(reply)) {
-        qDebug() << "kiln_httpreqrep::slotReqFinished"
-                 << " reply has destoryed!";
+        qCDebug(lcHttp) << "kiln_httpreqrep::slotReqFinished"
+                        << " reply has destoryed!";
         return;
     }
     log(kiln_log::Info, QStringLiteral("HTTPREP--Finished, Reply[%1]\n").arg(reinterpret_cast<quintptr>(reply)));

@@ -13,6 +13,7 @@
 #include "kiln_launch.h"
 #include "kiln_paths.h"
 #include "kiln_timezone.h"
+#include "kiln_launcher_logging.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ int main(int argc, char** argv)
         }
         status = 0;
     } catch (const std::exception& e) {
-        qDebug() << e.what();
+        qCCritical(lcLauncher) << e.what();
     } catch (const char* text) {
-        qDebug() << text;
+        qCCritical(lcLauncher) << text;
     } catch (...) {
-        qDebug() << "main exception!";
+        qCCritical(lcLauncher) << "main exception!";
     }
     delete keptLogin;
     return status;

@@ -19,6 +19,7 @@
 #include "kiln_logmask.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
+#include "kiln_web_logging.h"
 
 using kiln_general_types::WebInfo;
 
@@ -279,7 +280,7 @@ void KILNWebsocket::onConnected()
 void KILNWebsocket::onClosed()
 {
     const QString reason = m_socket ? m_socket->closeReason() : QString();
-    qDebug() << "Websocket closed:" << reason;
+    qCDebug(lcWeb) << "Websocket closed:" << reason;
     log(kiln_log::Info, QStringLiteral("Websocket closed: reason-%1").arg(reason), KILN_LOG_HERE);
     if (m_running)
         m_reconnectTimer.start();
@@ -290,7 +291,7 @@ void KILNWebsocket::onClosed()
 void KILNWebsocket::onError(QAbstractSocket::SocketError error)
 {
     const QString text = m_socket ? m_socket->errorString() : QString();
-    qDebug() << "Websocket error:" << text;
+    qCDebug(lcWeb) << "Websocket error:" << text;
     log(kiln_log::Info, QStringLiteral("Websocket connect retry: errorcode %1, errorstr %2").arg(int(error)).arg(text),
         KILN_LOG_HERE);
     m_reconnectTimer.start();
@@ -313,7 +314,7 @@ void KILNWebsocket::slotOnPong(quint64 elapsedTime, const QByteArray& payload)
 {
     log(kiln_log::Info, QStringLiteral("Pong msg: %1, ttl: %2").arg(QString::fromUtf8(payload)).arg(elapsedTime),
         KILN_LOG_HERE);
-    qDebug() << "Pong ttl: " << elapsedTime << " ,Pong msg :" << payload;
+    qCDebug(lcWeb) << "Pong ttl: " << elapsedTime << " ,Pong msg :" << payload;
     m_pongTimeoutTimer.stop();
 }
 
@@ -353,7 +354,7 @@ void KILNWebsocket::onReceived(const QString& text)
 
     const QString masked = kiln_logmask::maskFreeText(text);
     log(kiln_log::Info, QStringLiteral("Websocket receive: %1").arg(masked), KILN_LOG_HERE);
-    qDebug().noquote() << QDateTime::currentMSecsSinceEpoch() << ":" << masked;
+    qCDebug(lcWeb).noquote() << QDateTime::currentMSecsSinceEpoch() << ":" << masked;
 
     QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString event = textOf(message.value(QStringLiteral("event")));
