@@ -190,10 +190,7 @@ private Q_SLOTS:
     {
         addPool(QStringLiteral("cpu-1"), QStringLiteral("CPU pool"), 1, 0);
         addPool(QStringLiteral("gpu-1"), QStringLiteral("GPU pool"), 3, 1);
-        Project p;
-        p.ProjId = QStringLiteral("0123456789abcdef0123456789abcdef");
-        p.ProjName = QStringLiteral("edit me");
-        p.ProjType = kiln_general_types::RENDER_MAX;
+        Project p = project(QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("edit me"));
         p.ProjSetting.node_pool = QStringLiteral("cpu-1");
         f->m_farm.setProjects(
             QJsonArray{QJsonObject{{"tag_id", p.ProjId}, {"tag_name", p.ProjName}, {"tag_settings", ""}}});
@@ -238,10 +235,7 @@ private Q_SLOTS:
     void readOnlyViewAndElara()
     {
         addPool(QStringLiteral("cpu-1"), QStringLiteral("CPU pool"), 1, 0);
-        Project p;
-        p.ProjId = QStringLiteral("e1");
-        p.ProjName = QStringLiteral("elara project");
-        p.ProjType = kiln_general_types::RENDER_ELARA;
+        Project p = project(QStringLiteral("e1"), QStringLiteral("elara project"), kiln_general_types::RENDER_ELARA);
         kiln_create_project dialog(&m_set, m_bridge.get());
         bool applyHidden = false, locked = false;
         onNextModal(QStringLiteral("kiln_proj"), [&](QWidget* details) {
