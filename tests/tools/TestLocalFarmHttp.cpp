@@ -24,6 +24,7 @@ private slots:
     void routesGetParametersInOrder();
     void faults_data();
     void faults();
+    void stopRightAfterStart();
     void stopReleasesHeldRequests();
 
 private:
@@ -96,6 +97,19 @@ void TestLocalFarmHttp::faults()
         QVERIFY(reply->readAll().startsWith("<html>"));
     m_server.setFault("/echo", HttpServer::Fault::None);
     reply->deleteLater();
+}
+
+void TestLocalFarmHttp::stopRightAfterStart()
+{
+    // A farm whose push port is taken stops its HTTP server at once; that stop must not hang.
+    for (int i = 0; i < 20; ++i) {
+        HttpServer server;
+        QVERIFY(server.start());
+        QElapsedTimer timer;
+        timer.start();
+        server.stop();
+        QVERIFY(timer.elapsed() < 3000);
+    }
 }
 
 void TestLocalFarmHttp::stopReleasesHeldRequests()

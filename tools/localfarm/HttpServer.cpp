@@ -107,6 +107,7 @@ struct HttpServer::Private
 {
     httplib::Server server;
     std::thread thread;
+    std::atomic<bool> listenEnded{false}; ///< the listening loop has returned
     int port = 0;
 
     mutable QMutex mutex;
@@ -224,7 +225,15 @@ bool HttpServer::start(quint16 port)
     }
     if (d->port <= 0)
         return false;
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    d->listenEnded = false;
+    d->thread = std::thread([this] {
+        d->server.listen_after_bind();
+        d->listenEnded = true;
+    });
+    // stop() before the listening loop runs would find nothing to stop and then wait for ever on the thread
+    // (a farm whose push endpoint cannot listen stops its HTTP server at once).
+    while (!d->server.is_running() && !d->listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
