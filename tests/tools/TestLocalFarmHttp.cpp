@@ -25,6 +25,7 @@ private slots:
     void faults_data();
     void faults();
     void stopRightAfterStart();
+    void secondServerOnTheSamePortRefused();
     void stopReleasesHeldRequests();
 
 private:
@@ -110,6 +111,18 @@ void TestLocalFarmHttp::stopRightAfterStart()
         server.stop();
         QVERIFY(timer.elapsed() < 3000);
     }
+}
+
+void TestLocalFarmHttp::secondServerOnTheSamePortRefused()
+{
+    HttpServer first;
+    QVERIFY(first.start());
+    const quint16 port = quint16(QUrl(first.baseUrl()).port());
+    HttpServer second;
+    QVERIFY(!second.start(port));
+    first.stop();
+    // Once the first has gone, the port is free again at once.
+    QVERIFY(second.start(port));
 }
 
 void TestLocalFarmHttp::stopReleasesHeldRequests()

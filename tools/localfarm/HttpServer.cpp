@@ -203,6 +203,13 @@ HttpServer::HttpServer()
     // A reply goes out as header and body in two writes; with Nagle's algorithm on, the body waits for the
     // client's delayed acknowledgement (some 40 ms) on every request of a kept-alive connection.
     d->server.set_tcp_nodelay(true);
+    // httplib's default is SO_REUSEPORT, with which a second stand-in on a fixed port shares it silently and the
+    // kernel spreads the connections over both (each knowing only its own log-ins). SO_REUSEADDR alone lets a
+    // restarted stand-in bind at once and refuses a second one.
+    d->server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
     d->server.Get(".*", serve);
     d->server.Post(".*", serve);
