@@ -65,6 +65,22 @@ private Q_SLOTS:
         QFile::remove(dotSkin);
     }
 
+    void aFailedChangeKeepsTheSkinInUse()
+    {
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("missing")));
+        QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/default.skin")));
+        QVERIFY(QFile::exists(QStringLiteral(":/qss/frame.qss")));
+        // A second skin replaces the first: only its sheets are there.
+        QVERIFY(QFile::copy(m_app->filePath(QStringLiteral("skin/default.skin")),
+                            m_app->filePath(QStringLiteral("skin/copy.skin"))));
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("copy")));
+        QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/copy.skin")));
+        QVERIFY(QFile::exists(QStringLiteral(":/qss/frame.qss")));
+        QVERIFY(QFile::remove(m_app->filePath(QStringLiteral("skin/copy.skin"))));
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+    }
+
     void everySheetParses()
     {
         QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
