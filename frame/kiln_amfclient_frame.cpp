@@ -48,6 +48,7 @@
 #include "kiln_types.h"
 #include "kiln_urlopener.h"
 #include "kiln_wizard.h"
+#include "kiln_frame_logging.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
-    qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
-                       << QThread::currentThreadId();
+    qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
+                               << QThread::currentThreadId();
 }
 
 void kiln_amfclient_frame::setUserInfoInterval(int ms)
