@@ -4,6 +4,7 @@
 #include "kiln_localserver.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_singletransfer.h"
+#include "kiln_timezone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +30,7 @@ QString instanceLockPath()
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     QLockFile instance(instanceLockPath());
     instance.setStaleLockTime(0);
     if (!instance.tryLock(0))

@@ -135,6 +135,45 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_storage->userFolder(kUser) + "/j2/two.bin"));
     }
 
+    void serialPausePriorityAndCancelOfWaitingJobs()
+    {
+        setConfig(kSubCenter);
+        m_facade->SetUploadMode(transfer_space::SerialMode);
+        QSignalSpy paused(m_facade.get(), &kiln_transfer::SigUploadTaskPauseEnd);
+        QSignalSpy cancelled(m_facade.get(), &kiln_transfer::SigUploadTaskCancelEnd);
+        QSignalSpy prioritised(m_facade.get(), &kiln_transfer::SigUploadTaskPriorityFinish);
+        QSignalSpy finished(m_facade.get(), &kiln_transfer::SigUploadTaskFinished);
+        const QString up = m_local->filePath("up");
+        writeFile(up + "/big.bin", 64 << 20, 'b');
+        for (const char* name : {"w1.bin", "w2.bin", "w3.bin"})
+            writeFile(up + "/" + name, 1000, name[1]);
+        const auto send = [this](const QList<FileInfo>& files) {
+            QMetaObject::invokeMethod(m_facade.get(), "SlotUploadFiles", Q_ARG(QList<FileInfo>, files));
+        };
+        send({record("big.bin", up, "/big", TARN_UPLOAD, "running")});
+        const FileInfo first = record("w1.bin", up, "/w", TARN_UPLOAD, "waiting1");
+        const FileInfo second = record("w2.bin", up, "/w", TARN_UPLOAD, "waiting2");
+        const FileInfo third = record("w3.bin", up, "/w", TARN_UPLOAD, "waiting3");
+        send({first});
+        send({second});
+        send({third});
+        // Waiting jobs end their pause and cancel at once, without the transfer client.
+        QMetaObject::invokeMethod(m_facade.get(), "SlotPauseUploadFiles", Q_ARG(QList<FileInfo>, {first}));
+        QTRY_COMPARE(paused.size(), 1);
+        // Pause and cancel name their files by identity only.
+        QCOMPARE(paused.first().at(0).value<QList<FileInfo>>().first().fileId, first.fileId);
+        QMetaObject::invokeMethod(m_facade.get(), "SlotPriorityUploadFiles", Q_ARG(QList<FileInfo>, {third}));
+        QTRY_COMPARE(prioritised.size(), 1);
+        QMetaObject::invokeMethod(m_facade.get(), "SlotCancelUploadFiles", Q_ARG(QList<FileInfo>, {second}));
+        QTRY_COMPARE(cancelled.size(), 1);
+        // What is left runs: the big job, then the job moved to the head; the paused and cancelled never.
+        QTRY_COMPARE_WITH_TIMEOUT(namesOf(finished), (QStringList{"big.bin", "w3.bin"}), kTransferTimeoutMs);
+        QTest::qWait(300);
+        QCOMPARE(namesOf(finished), (QStringList{"big.bin", "w3.bin"}));
+        QVERIFY(!QFile::exists(m_storage->userFolder(kUser) + "/w/w1.bin"));
+        QVERIFY(!QFile::exists(m_storage->userFolder(kUser) + "/w/w2.bin"));
+    }
+
     void restartedTasksPassTheStartGateOnlyWithItsKey()
     {
         setConfig(kSubCenter);
