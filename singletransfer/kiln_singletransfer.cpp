@@ -3,6 +3,7 @@
 #include "kiln_localserver.h"
 #include "kiln_logger.h"
 #include "kiln_paths.h"
+#include "kiln_processes.h"
 #include "kiln_safename.h"
 #include "kiln_transferworker.h"
 #include "kiln_types.h"
@@ -12,8 +13,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
-
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSingleTransfer, "kiln.singletransfer", QtWarningMsg)
 
@@ -129,23 +128,11 @@ void kiln_singletransfer::onWriteLog(int logLevel, QString log, const wchar_t* f
 
 bool kiln_singletransfer::isProgramRunning(const QString& baseName)
 {
-    // The executable's own name: a process's short name is cut at 15 characters.
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : processes) {
-        bool numeric = false;
-        pid.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        // The process folder belongs to the process's user; only our own processes count.
-        if (QFileInfo(QStringLiteral("/proc/") + pid).ownerId() != ::getuid())
-            continue;
-        const QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        if (!target.isEmpty() && QFileInfo(target).fileName() == baseName) {
-            qCDebug(lcSingleTransfer).noquote() << baseName << ": exist";
-            return true;
-        }
-    }
-    return false;
+    // The executable's own name, wherever it lies: a process's short name is cut at 15 characters.
+    const bool running = !kiln_processes::find(QStringLiteral("/"), {baseName}).isEmpty();
+    if (running)
+        qCDebug(lcSingleTransfer).noquote() << baseName << ": exist";
+    return running;
 }
 
 void kiln_singletransfer::onCheckAMFClient()
