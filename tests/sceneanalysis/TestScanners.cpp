@@ -164,7 +164,16 @@ private Q_SLOTS:
         kiln_asshelper helper;
         connect(&helper, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
                 SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
-        QSignalSpy logs(&helper, &kiln_asshelper::sigLog);
+        // The scanner logs from its pool tasks and its own thread at once: collect under a lock.
+        QMutex logLock;
+        QStringList logs;
+        connect(
+            &helper, &kiln_asshelper::sigLog, this,
+            [&](const QString& text, const wchar_t*, int) {
+                const QMutexLocker lock(&logLock);
+                logs << text;
+            },
+            Qt::DirectConnection);
         QList<SceneFile> references;
         QStringList missing;
         QSet<QString> archives, scenes;
@@ -189,10 +198,14 @@ private Q_SLOTS:
         QVERIFY(unpacked.values().first().endsWith("/inner.ass"));
 
         // A second parse of the unchanged file comes from its cache.
-        logs.clear();
+        {
+            const QMutexLocker lock(&logLock);
+            QVERIFY(!logs.filter("start parse file").isEmpty());
+            logs.clear();
+        }
         helper.parseSceneFiles({top}, references, missing, archives, scenes);
-        for (const auto& call : logs)
-            QVERIFY(!call.at(0).toString().startsWith("start parse file"));
+        const QMutexLocker lock(&logLock);
+        QVERIFY(logs.filter("start parse file").isEmpty());
         QVERIFY(scenes.isEmpty());
     }
 
