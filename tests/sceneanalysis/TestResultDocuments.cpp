@@ -3,7 +3,6 @@
 #include "kiln_duplicatefiles.h"
 #include "kiln_filepatterns.h"
 #include "kiln_prerender.h"
-#include "kiln_scenetemp.h"
 
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
@@ -99,6 +98,10 @@ private Q_SLOTS:
         Scene scene;
         scene.SceneId = QStringLiteral("42");
         scene.SceneName = QStringLiteral("..");
+        kiln_analysis_result::writeResultJson(scene, false, 0); // no folder of its own: nothing is written
+        QVERIFY(QDir(app.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(!QFileInfo::exists(app.filePath("script/42.json")));
+        scene.SceneName = QStringLiteral("s");
         scene.SceneType = 0x1000;
         scene.SceneFile.path = QStringLiteral("/w/s.max");
         scene.SceneFile.dest_path = QStringLiteral("/P/");
@@ -108,9 +111,7 @@ private Q_SLOTS:
                                                file("/w/b.png", "/other")};
         kiln_analysis_result::writeResultJson(scene, false, 0);
 
-        const QString path = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
-        QVERIFY(path.startsWith(app.path() + "/script/temp/"));
-        QVERIFY(!path.contains("/../"));
+        const QString path = app.filePath("script/temp/s/42.json");
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QJsonObject expected =
