@@ -40,10 +40,11 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-double runGrep(const QStringList& arguments)
+double runGrep(const QStringList& arguments, const QString& outputFile)
 {
     QProcess grep;
-    grep.setStandardOutputFile(QProcess::nullDevice());
+    // Into a real file: GNU grep stops at the first match when its output is the null device.
+    grep.setStandardOutputFile(outputFile);
     QElapsedTimer timer;
     timer.start();
     grep.start(QStringLiteral("grep"), arguments);
@@ -73,7 +74,8 @@ void blockSearch(const QString& dir)
     }
     const double mb = double(QFileInfo(path).size()) / kMB;
     warm(path);
-    const double grep = runGrep({QStringLiteral("-oP"), QStringLiteral("<id:(\\w+)>"), path});
+    const double grep =
+        runGrep({QStringLiteral("-oP"), QStringLiteral("<id:(\\w+)>"), path}, dir + QStringLiteral("/grep.out"));
     bool keepGoing = true;
     k_findstring finder(&keepGoing);
     QElapsedTimer timer;
@@ -104,7 +106,8 @@ void arnoldScan(const QString& dir)
     const double mb = double(QFileInfo(path).size()) / kMB;
     warm(path);
     const double grep =
-        runGrep({QStringLiteral("-cE"), QStringLiteral("^[[:space:]]*(filename|dso|G_assetsPath|include)"), path});
+        runGrep({QStringLiteral("-cE"), QStringLiteral("^[[:space:]]*(filename|dso|G_assetsPath|include)"), path},
+                dir + QStringLiteral("/grep.out"));
 
     kiln_asshelper helper;
     const QString cacheDir = dir + QStringLiteral("/cache/");

@@ -53,6 +53,12 @@ private:
         return paths;
     }
 
+    /// A line of exactly @p length bytes: @p start, the filler, a closing quote.
+    static QByteArray lineOf(const QByteArray& start, int length, char filler)
+    {
+        return start + QByteArray(length - start.size() - 1, filler) + '"';
+    }
+
     QString standin() const { return qEnvironmentVariable("KILN_REDSHIFT_STANDIN"); }
 
 private Q_SLOTS:
@@ -140,6 +146,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_dir.filePath("ass/assets"), m_dir.filePath("ass/assets/sub/loop")));
         const QString nested = write("ass/nested.ass", "filename \"" + tex.toUtf8() + "\"\n");
         const QString longLine(5000, QLatin1Char('x'));
+        // 2,100 two-byte characters: fewer than 4,095 characters, but more bytes than one line read holds.
+        const QByteArray wideLine = "filename \"/wide/" + QByteArray("\xc3\xa9").repeated(2100) + "/x.tx\"";
         const QString top = write("ass/top.ass", "# filename \"/comment/only.tx\"\n"
                                                  "  include \""
                                                      + nested.toUtf8()
@@ -155,7 +163,10 @@ private Q_SLOTS:
                                                      + ("/cut/" + longLine).toUtf8()
                                                      + "\"\n"
                                                        "filename \""
-                                                     + m_dir.filePath("ass/packed.ass.gz").toUtf8() + "\"\n");
+                                                     + m_dir.filePath("ass/packed.ass.gz").toUtf8() + "\"\n"
+                                                     + lineOf("filename \"/kept/", 4094, 'k') + "\n"
+                                                     + lineOf("filename \"/long/", 4095, 'l') + "\n" + wideLine
+                                                     + "\nfilename \"/after/wide.tx\"\n");
         // A real gzip archive of one more scene file.
         const QString inner = write("gzsrc/inner.ass", "filename \"/from/archive.tx\"\n");
         QVERIFY(QProcess::execute("gzip", {"-k", inner}) == 0);
@@ -190,6 +201,10 @@ private Q_SLOTS:
         QVERIFY(!missing.contains("/not/taken.so"));
         QVERIFY(!missing.contains("/comment/only.tx"));
         QVERIFY(!missing.join(';').contains("/cut/"));
+        QVERIFY2(!missing.filter("/kept/").isEmpty(), qPrintable(missing.join(";").left(600)));
+        QVERIFY(missing.filter("/long/").isEmpty());
+        QVERIFY(missing.filter("/wide/").isEmpty());
+        QVERIFY(missing.contains("/after/wide.tx"));
         QCOMPARE(QDir(cacheDir).entryList(QDir::Files).size(), 1);
 
         QSet<QString> unpacked;
