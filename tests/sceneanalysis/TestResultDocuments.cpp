@@ -296,6 +296,51 @@ private Q_SLOTS:
         QCOMPARE(out, text);
     }
 
+    void fillsPreRenderFramesByMode()
+    {
+        kiln_scene_types::SceneCamera camera;
+        camera.start_frame = "1";
+        camera.end_frame = "100";
+        camera.by_frame_step = "1";
+        Scene max;
+        max.SceneType = 0x1000;
+        camera.pre_frame = "1,5,9";
+        max.AnalysisResult.render_setting.cameras << camera;
+        camera.pre_frame = "false";
+        max.AnalysisResult.render_setting.cameras << camera;
+        Scene kept = max;
+        fillPreRenderFrames(kept, 2);
+        QCOMPARE(kept.AnalysisResult.render_setting.cameras.at(1).pre_frame, QString("false"));
+        fillPreRenderFrames(max, 1);
+        QCOMPARE(max.AnalysisResult.render_setting.cameras.at(0).pre_frame, QString("1,5,9"));
+        QCOMPARE(max.AnalysisResult.render_setting.cameras.at(1).pre_frame, QString("1,51,100"));
+
+        Scene c4d;
+        c4d.SceneType = 0x8000;
+        auto& rs = c4d.AnalysisResult.render_setting;
+        rs.start_frame = "1";
+        rs.end_frame = "10";
+        rs.by_frame_step = "3";
+        rs.pre_frame = "2,3";
+        fillPreRenderFrames(c4d, 0);
+        QCOMPARE(rs.pre_frame, QString("1,7,10"));
+
+        Scene clarisse;
+        clarisse.SceneType = 0x10001;
+        kiln_scene_types::SceneLayer image;
+        image.render_setting.start_frame = "1";
+        image.render_setting.end_frame = "9";
+        image.render_setting.by_frame_step = "1";
+        kiln_scene_types::SceneSubLayer layer;
+        layer.render_setting = image.render_setting;
+        image.layers << layer;
+        clarisse.AnalysisResult.clarisse_setting.images << image;
+        fillPreRenderFrames(clarisse, 1);
+        QCOMPARE(clarisse.AnalysisResult.clarisse_setting.images.at(0).render_setting.pre_frame, QString());
+        QCOMPARE(clarisse.AnalysisResult.clarisse_setting.images.at(0).layers.at(0).render_setting.pre_frame,
+                 QString("1,5,9"));
+    }
+
     void findsDuplicateNames()
     {
         Scene scene;

@@ -1,6 +1,8 @@
 #include "kiln_analysis_result.h"
 #include "kiln_nativepath.h"
 #include "kiln_rendersetting_reader.h"
+#include "kiln_log.h"
+#include "kiln_results_backend.h"
 
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
@@ -372,6 +374,23 @@ private Q_SLOTS:
         QCOMPARE(missing.at(1).toObject().value("path").toString(), m_dir.filePath("seq/m.1_1.tif"));
         QCOMPARE(root.value("reference_file").toArray().size(), 4);
         QVERIFY(root.contains("padding"));
+    }
+
+    void servesTheEngineThroughItsSeam()
+    {
+        Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile =
+            write(QStringLiteral("seam.ret"), "{\"name\": \"seam\", \"missing_file\": [{\"path\": \"/gone\"}]}");
+        const std::unique_ptr<kiln_result_reader> reader = kiln_results_backend::instance().createReader(&scene);
+        QSignalSpy logs(reader.get(), &kiln_result_reader::sigLog);
+        reader->parseResult({});
+        reader->checkMissingFiles(QStringLiteral("7zz"), m_dir.path());
+        reader->switchResult(1);
+        QCOMPARE(scene.AnalysisResult.name, QString("seam"));
+        QCOMPARE(scene.AnalysisResult.missing_file, QStringList({"/gone"}));
+        QVERIFY(!logs.isEmpty());
+        QCOMPARE(QString::fromWCharArray(logs.first().at(1).value<const wchar_t*>()), QString("kiln_analysisresult"));
     }
 
     void readsRedshiftSettings_data()
