@@ -151,24 +151,31 @@ void fileCollection(const QString& dir)
     QList<QByteArray> native;
     for (const QString& p : qAsConst(paths))
         native << QFile::encodeName(p);
-    QElapsedTimer timer;
-    timer.start();
+    // Interleaved rounds, the best of each side.
+    double raw = 1e9;
+    double ours = 1e9;
     int existing = 0;
-    struct stat info;
-    for (const QByteArray& p : qAsConst(native))
-        existing += ::stat(p.constData(), &info) == 0 ? 1 : 0;
-    const double raw = seconds(timer);
+    int references = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        existing = 0;
+        struct stat info;
+        for (const QByteArray& p : qAsConst(native))
+            existing += ::stat(p.constData(), &info) == 0 ? 1 : 0;
+        raw = qMin(raw, seconds(timer));
 
-    kiln_scene_types::Scene scene;
-    scene.ResultFile = result;
-    scene.SceneType = 0x2000;
-    kiln_analysis_result reader(&scene);
-    timer.restart();
-    reader.parseResult({});
-    const double ours = seconds(timer);
+        kiln_scene_types::Scene scene;
+        scene.ResultFile = result;
+        scene.SceneType = 0x2000;
+        kiln_analysis_result reader(&scene);
+        timer.restart();
+        reader.parseResult({});
+        ours = qMin(ours, seconds(timer));
+        references = scene.AnalysisResult.reference_file.size();
+    }
     std::printf("%-34s ours %8.3f s   stat loop %8.3f s   ratio %.2f (%d references, %d stat hits)\n",
-                "file collection, 50,000 references", ours, raw, ours / raw,
-                int(scene.AnalysisResult.reference_file.size()), existing);
+                "file collection, 50,000 references", ours, raw, ours / raw, references, existing);
 }
 
 void duplicateFinder()
