@@ -123,13 +123,13 @@ bool kiln_analysercmd::writeMaxScript(const QString& scriptFile, const Input& in
     QTextStream stream(&out);
     const bool oldMax = general.oldMaxVersions.contains(input.project.ProjSetting.soft_version);
     stream.setCodec(oldMax ? QTextCodec::codecForLocale() : QTextCodec::codecForName("UTF-8"));
-    QString resultBackslashed = resultFile;
-    resultBackslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // MAXScript reads the result path in the platform's own form (backslashes on Windows), escaped.
+    const QString resultNative = QDir::toNativeSeparators(resultFile);
     stream << text;
     stream << QStringLiteral("filein \"%1\"\n")
                   .arg(quotedStringBody(general.scriptPath + QStringLiteral("/max/MaxRenderGlobalsParser.mse")));
     stream << QStringLiteral("gMax.analysis \"%1\" \"%2\"\n")
-                  .arg(quotedStringBody(resultBackslashed), quotedStringBody(sceneFile));
+                  .arg(quotedStringBody(resultNative), quotedStringBody(sceneFile));
     return stream.status() == QTextStream::Ok;
 }
 

@@ -1,5 +1,6 @@
 #include "kiln_runner.h"
 
+#include "kiln_commandline.h"
 #include "kiln_processes.h"
 #include "kiln_shell.h"
 #include "kiln_tools.h"
@@ -69,12 +70,5 @@ QString kiln_runner::runnerFileName()
 
 QString kiln_runner::joinArguments(const QStringList& arguments)
 {
-    QStringList quoted;
-    quoted.reserve(arguments.size());
-    for (QString argument : arguments) {
-        // Inside double quotes the runner reads three double quotes as one.
-        argument.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-        quoted.append(QLatin1Char('"') + argument + QLatin1Char('"'));
-    }
-    return quoted.join(QLatin1Char(' '));
+    return kiln_commandline::join(arguments);
 }

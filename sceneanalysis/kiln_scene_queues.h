@@ -102,7 +102,7 @@ struct SceneData
     SceneQueue committed; ///< E, number 3
 
     /// The queue of a queue number, or nullptr for an unknown number.
-    SceneQueue* queue(int number);
+    KILN_SCENEANALYSIS_EXPORT SceneQueue* queue(int number);
 };
 
 struct SceneCompress

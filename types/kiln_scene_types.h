@@ -18,6 +18,13 @@ struct SceneFile
     /// The file at @p path: runs of either separator become one native separator, the two leading separators of
     /// a share are kept, surrounding blanks go.
     KILN_TYPES_EXPORT explicit SceneFile(const QString& path);
+    /// The three members as they stand (a stored file list).
+    SceneFile(const QString& p, const QString& destPath, const QString& destFile)
+        : path(p)
+        , dest_path(destPath)
+        , dest_file(destFile)
+    {
+    }
 
     QString path;
     QString dest_path;

@@ -1,5 +1,6 @@
 #include "kiln_runjob.h"
 
+#include "kiln_commandline.h"
 #include "kiln_processes.h"
 
 #include <QDataStream>
@@ -18,7 +19,7 @@ bool kiln_runjob::load(const QString& paramFile)
 
 QStringList kiln_runjob::splitArguments(const QString& text, QString* outputFile)
 {
-    QStringList arguments = QProcess::splitCommand(text);
+    QStringList arguments = kiln_commandline::split(text);
     if (arguments.size() >= 2 && arguments.at(arguments.size() - 2) == QLatin1String(">")) {
         *outputFile = arguments.takeLast();
         arguments.removeLast();

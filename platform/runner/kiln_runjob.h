@@ -6,7 +6,7 @@
 /**
  * One run of the process runner. The parameter file holds, in QDataStream form: the time-out in milliseconds
  * (qint64; negative for none), the status file name, the program and its arguments as one text. The arguments are
- * split without a shell (QProcess::splitCommand rules: double quotes group, three double quotes stand for one);
+ * split without a shell (kiln_commandline: double quotes group, three double quotes stand for one);
  * a trailing "> <file>" pair sends the program's standard output to that file, as the Clarisse analysis needs.
  *
  * The status file, written in the runner's working folder, holds "0" when the program ran to its end with exit
