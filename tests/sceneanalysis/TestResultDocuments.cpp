@@ -253,6 +253,60 @@ private Q_SLOTS:
         QCOMPARE(entries.at(0).toObject().value("sub_layer").toBool(), true);
     }
 
+    void sendsHoudiniAndCinema4dBlocks()
+    {
+        Scene houdini;
+        houdini.SceneType = 0x4000;
+        houdini.ParamSet.soft_id = "{A-B}";
+        houdini.ParamSet.sub_task_frame = "3";
+        QJsonObject o = jsonOf(makeCommitJson(houdini, {}, 1, false, 0, QString()));
+        QCOMPARE(o.value("houdini_options").toObject(), QJsonObject());
+        QCOMPARE(o.value("guid").toString(), QString("A-B"));
+        QCOMPARE(o.value("sub_task_frames").toString(), QString("3"));
+        kiln_scene_types::SceneNode node;
+        node.node_name = "/out/m";
+        node.renderable = "1";
+        node.start_frame = "1";
+        node.end_frame = "9";
+        node.render_type = "1";
+        kiln_scene_types::SceneNode hidden = node;
+        hidden.renderable = "0";
+        houdini.AnalysisResult.nodes = {node, hidden};
+        houdini.HoudiniCal = true;
+        o = jsonOf(makeCommitJson(houdini, {}, 1, true, 4, QString()));
+        const QJsonObject expectedNode = jsonOf(
+            "{\"name\":\"/out/m\",\"start_frame\":1,\"stop_frame\":9,\"by_frame\":\"\",\"sub_task_frames\":\"\","
+            "\"image_format\":\"exr\",\"prerender\":\"\",\"type_name\":\"\",\"output_file\":\"\",\"render_mode\":\"1\","
+            "\"output_dir\":\"\",\"group\":\"\",\"attr\":\"\"}");
+        QCOMPARE(o.value("houdini_options").toObject().value("nodes").toArray(), QJsonArray({expectedNode}));
+        QCOMPARE(o.value("download_type").toInt(), 0);
+        QCOMPARE(o.value("gpu_num").toInt(), 4);
+
+        Scene c4d;
+        c4d.SceneType = 0x8000;
+        c4d.AnalysisResult.render_setting.renderer = "standard";
+        c4d.ParamSet.sub_task_frame = "2";
+        o = jsonOf(makeCommitJson(c4d, {}, 1, true, 2, "redshift"));
+        QCOMPARE(o.value("renderer").toString(), QString("redshift"));
+        QCOMPARE(o.value("job_business_type").toInt(), 2);
+        QCOMPARE(o.value("sub_task_frames").toString(), QString("2"));
+        o = jsonOf(makeCommitJson(c4d, {}, 1, false, 0, "redshift"));
+        QCOMPARE(o.value("renderer").toString(), QString("standard"));
+        QVERIFY(!o.contains("gpu_num"));
+
+        // A scene rebuilt from an earlier job names its output folder with its key.
+        Scene again = c4d;
+        again.stype = 1;
+        again.SceneName = "shot";
+        again.OutputKey = "0a1b2c";
+        again.analysis_id = "77";
+        o = jsonOf(makeCommitJson(again, {}, 0, false, 0, QString()));
+        QVERIFY(o.value("output_dir").toString().endsWith("/images/shot_0a1b2c"));
+        QCOMPARE(o.value("stype").toInt(), 1);
+        QCOMPARE(o.value("analysis_id").toString(), QString("77"));
+        QCOMPARE(jsonOf(o.value("analysis_path").toString()), jsonOf("{\"reference_file\":[]}"));
+    }
+
     void convertsServerPaths_data()
     {
         QTest::addColumn<QString>("in");
