@@ -189,10 +189,15 @@ void duplicateFinder()
             file.path = QStringLiteral("D:/show/seq%1/tex_%2.png").arg(i % 7).arg(i / 3);
             scene.AnalysisResult.reference_file << file;
         }
-        QElapsedTimer timer;
-        timer.start();
-        const auto groups = findDuplicateFiles(scene);
-        const double s = seconds(timer);
+        // The best of five calls: the times are a few milliseconds.
+        double s = 1e9;
+        QMap<QString, QSet<QString>> groups;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            groups = findDuplicateFiles(scene);
+            s = qMin(s, seconds(timer));
+        }
         perFile[index++] = s / count * 1e6;
         std::printf("%-34s %6d files %8.4f s  %.2f us per file (%d groups)\n", "duplicate finder", count, s,
                     s / count * 1e6, int(groups.size()));
