@@ -5,6 +5,7 @@
 #include "kiln_log.h"
 #include "kiln_result_backend.h"
 #include "kiln_safename.h"
+#include "kiln_scenetemp.h"
 #include "kiln_sceneanalysis_log.h"
 
 #include <QCryptographicHash>
@@ -49,8 +50,7 @@ QJsonObject readJsonObject(const QString& filename, bool* ok)
 
 QString kiln_sceneanalysis::cleanedResultFile(const Scene& scene) const
 {
-    const QString folder = kiln_analysercmd::workFolder(general(), scene);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(scene.SceneId + QStringLiteral(".json"));
+    return kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
 }
 
 bool kiln_sceneanalysis::checkUploadJsonMaxPackageType(QString filename, int maxpackagetype)
@@ -326,7 +326,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
         log(kiln_log::Info, QStringLiteral("Analysis parse result file end: sceneId %1!").arg(scene.SceneId),
             KILN_LOG_HERE);
     }
-    const QString folder = kiln_analysercmd::workFolder(settings, scene);
+    const QString folder = kiln_analysercmd::workFolder(scene);
     if (folder.isEmpty()) {
         Q_EMIT sigRaiseErrorMsgBox(tr("scene name cannot contain quotes."));
         return InternalError;

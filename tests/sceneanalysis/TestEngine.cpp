@@ -111,8 +111,7 @@ private Q_SLOTS:
 
         QJsonObject standin{{"result", EngineFixture::soundResult(type)}};
         if (type == RENDER_CLARISSE)
-            standin =
-                QJsonObject{{"text", QString::fromUtf8(QJsonDocument(EngineFixture::soundResult(type)).toJson())}};
+            standin = QJsonObject(); // Clarisse prints its information text
         const QString path = m_fixture->writeScene(file, standin);
         service.onScanDrop({path}, EngineFixture::project(type).ProjId);
         const QString name = QFileInfo(path).completeBaseName();
