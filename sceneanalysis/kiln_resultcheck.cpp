@@ -1,6 +1,8 @@
 #include "kiln_resultcheck.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTextStream>
 
 using kiln_scene_types::Scene;
 
@@ -161,4 +163,19 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QString
         }
     }
     return verdictOf(code);
+}
+
+bool kiln_resultcheck::readResultText(const QString& resultFile, QString* text)
+{
+    QFile file(resultFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    text->clear();
+    text->reserve(static_cast<int>(qMin<qint64>(file.size(), INT_MAX / 2)));
+    QString line;
+    while (in.readLineInto(&line))
+        text->append(line);
+    return true;
 }

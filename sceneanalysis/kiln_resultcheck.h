@@ -27,6 +27,9 @@ public:
     /// Runs the checks on the scene as the reader filled it and on the result file's text (its lines joined);
     /// @p notes gets the log lines of the checks that explain themselves.
     static Verdict evaluate(kiln_scene_types::Scene& scene, const QString& resultText, QStringList* notes = nullptr);
+    /// The result file's lines joined without separators, as the text checks read it; false when it cannot be
+    /// opened.
+    static bool readResultText(const QString& resultFile, QString* text);
 
     static void addFailure(int& code, int detail);
     static void addWarning(int& code, int detail);

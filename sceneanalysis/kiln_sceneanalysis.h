@@ -63,6 +63,8 @@ public:
     kiln_scenebase* engine() const { return m_engine; }
 
     int DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion, QString filePath);
+    /// The id of a plug-in's scene: MD5 over the scene path, the package's time and size, and the result file.
+    static QString pluginSceneId(const QString& scenePath, const QString& compressPath, const QString& filePath);
     void ExtendedAnalysisReply(int number, int code);
 
     /// Emits sigLog with this service's logger id.

@@ -276,6 +276,20 @@ void kiln_sceneanalysis::onExtendedAnalysis(int number, QString body)
     ExtendedAnalysisReply(number, DealExtendedAnalysis(scenePath, compressPath, maxVersion, filePath));
 }
 
+QString kiln_sceneanalysis::pluginSceneId(const QString& scenePath, const QString& compressPath,
+                                          const QString& filePath)
+{
+    const QFileInfo package(compressPath);
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    digest.addData(scenePath.toUtf8());
+    digest.addData(QByteArray::number(package.lastModified().toMSecsSinceEpoch()));
+    digest.addData(QByteArray::number(package.size()));
+    QFile result(filePath);
+    if (result.open(QIODevice::ReadOnly))
+        digest.addData(&result);
+    return QString::fromLatin1(digest.result().toHex());
+}
+
 int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion,
                                              QString filePath)
 {
@@ -297,16 +311,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
     scene.ResultFile = filePath;
     m_lastMaxVersion = maxVersion;
 
-    const QFileInfo package(compressPath);
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    digest.addData(scenePath.toUtf8());
-    digest.addData(QByteArray::number(package.lastModified().toMSecsSinceEpoch()));
-    digest.addData(QByteArray::number(package.size()));
-    QFile result(filePath);
-    if (result.open(QIODevice::ReadOnly))
-        digest.addData(&result);
-    result.close();
-    scene.SceneId = QString::fromLatin1(digest.result().toHex());
+    scene.SceneId = pluginSceneId(scenePath, compressPath, filePath);
 
     if (queueHolds(QueueE, scene.SceneId))
         return AlreadyCommitted;

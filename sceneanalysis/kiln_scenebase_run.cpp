@@ -388,18 +388,13 @@ void kiln_scenebase::checkResult(Scene& scene, int code)
         fail(4, QStringLiteral("Miss result file"));
         return;
     }
-    QFile file(scene.ResultFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString text;
+    if (!kiln_resultcheck::readResultText(scene.ResultFile, &text)) {
         // Present but unreadable: a failure, not a scene left "analysing".
         scene.ErrorCode = 0x10000001;
         fail(4, QStringLiteral("Unreadable result file"));
         return;
     }
-    QString text;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    while (!in.atEnd())
-        text += in.readLine();
     QStringList notes;
     const kiln_resultcheck::Verdict result = kiln_resultcheck::evaluate(scene, text, &notes);
     for (const QString& note : qAsConst(notes))
