@@ -120,7 +120,7 @@ double textCheckSeconds(const QString& path)
     scene.AnalysisResult.layers = {master};
     QElapsedTimer timer;
     timer.start();
-    QString text;
+    QByteArray text;
     kiln_resultcheck::readResultText(path, &text);
     kiln_resultcheck::evaluate(scene, text);
     return timer.nsecsElapsed() / 1e9;
