@@ -2,8 +2,7 @@
 #include "kiln_analysis_result.h"
 
 #include "kiln_pathform.h"
-#include "kiln_paths.h"
-#include "kiln_safename.h"
+#include "kiln_scenetemp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,14 +39,10 @@ QJsonObject fileEntry(const QString& src, const QString& dest)
 
 void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool sceneOnly, int maxPackageType)
 {
-    // The scene's folder under the temp folder, as the engine names it; a name that is no safe folder name (such as
-    // "..") has none, and nothing is written.
-    const QString folder =
-        kiln_safename::childPath(kiln_paths::applicationPath(QStringLiteral("script/temp")), scene.SceneName);
-    const QString path = kiln_safename::childPath(folder, scene.SceneId + QStringLiteral(".json"));
-    if (folder.isEmpty() || path.isEmpty())
+    const QString path = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+    if (path.isEmpty())
         return;
-    QDir().mkpath(folder);
+    QDir().mkpath(kiln_pathform::parentPath(path));
 
     QJsonArray files;
     if (scene.CompressState == 3 && !scene.CompressFile.isEmpty() && QFileInfo::exists(scene.CompressFile)) {

@@ -3,6 +3,7 @@
 #include "kiln_duplicatefiles.h"
 #include "kiln_filepatterns.h"
 #include "kiln_prerender.h"
+#include "kiln_scenetemp.h"
 
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
@@ -98,9 +99,10 @@ private Q_SLOTS:
         Scene scene;
         scene.SceneId = QStringLiteral("42");
         scene.SceneName = QStringLiteral("..");
-        kiln_analysis_result::writeResultJson(scene, false, 0); // no folder of its own: nothing is written
-        QVERIFY(QDir(app.path()).entryList(QDir::Files).isEmpty());
+        kiln_analysis_result::writeResultJson(scene, false, 0); // a folder name of its own, inside the temp folder
         QVERIFY(!QFileInfo::exists(app.filePath("script/42.json")));
+        QVERIFY(QFileInfo::exists(kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId)));
+        QVERIFY(kiln_scenetemp::sceneFolder(scene.SceneName).startsWith(app.path() + "/script/temp/"));
         scene.SceneName = QStringLiteral("s");
         scene.SceneType = 0x1000;
         scene.SceneFile.path = QStringLiteral("/w/s.max");
