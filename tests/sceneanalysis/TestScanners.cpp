@@ -243,6 +243,50 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    void missingPassFollowsArnoldFilesIntoArchives()
+    {
+        TestAppFolder app;
+        CacheFolderAnswer answer;
+        answer.folder = m_dir.filePath("loopcache") + "/";
+        const QString tex = write("loop/tex/b.tx", "x");
+        const QString inner =
+            write("loop/src/inner.ass", "filename \"" + tex.toUtf8() + "\"\nfilename \"/in/gz.tx\"\n");
+        QVERIFY(QProcess::execute("gzip", {"-k", inner}) == 0);
+        const QString archive = m_dir.filePath("loop/inner.ass.gz");
+        QVERIFY(QFile::rename(inner + ".gz", archive));
+        QFile::remove(inner);
+        const QString top = write("loop/top.ass", "include \"" + archive.toUtf8() + "\"\n");
+        const QString work = m_dir.filePath("loop/work");
+        QDir().mkpath(work);
+        const QByteArray result = "{\"analysis_file\": [{\"path\": \"" + top.toUtf8() + "\"}]}";
+
+        kiln_scene_types::Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile = write("loop/work/r.ret", result);
+        kiln_analysis_result reader(&scene);
+        connect(&reader, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
+                SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
+        QMutex lock;
+        QStringList progress;
+        connect(
+            &reader, &kiln_result_reader::sigAnalysisHelperProgress, this,
+            [&](const kiln_scene_types::Scene& copy) {
+                const QMutexLocker locker(&lock);
+                progress << copy.ProgressText;
+            },
+            Qt::DirectConnection);
+        reader.parseResult({});
+        reader.checkMissingFiles(QStringLiteral("7zz"), work);
+
+        const QStringList references = pathsOf(scene.AnalysisResult.reference_file);
+        QVERIFY2(references.contains(archive), qPrintable(references.join(';')));
+        QVERIFY(references.contains(tex));
+        QVERIFY(scene.AnalysisResult.missing_file.contains("/in/gz.tx"));
+        QVERIFY(!QFileInfo::exists(work + "/ass_files"));
+        const QMutexLocker locker(&lock);
+        QVERIFY(!progress.isEmpty());
+    }
+
     void missingPassRemovesOnlyItsUnpackFolder()
     {
         TestAppFolder app;
