@@ -172,12 +172,13 @@ private Q_SLOTS:
         QVERIFY(QProcess::execute("gzip", {"-k", inner}) == 0);
         QVERIFY(QFile::rename(inner + ".gz", m_dir.filePath("ass/packed.ass.gz")));
 
+        // The scanner logs from its pool tasks and its own thread at once: collect under a lock, into a list that
+        // outlives the scanner.
+        QMutex logLock;
+        QStringList logs;
         kiln_asshelper helper;
         connect(&helper, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
                 SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
-        // The scanner logs from its pool tasks and its own thread at once: collect under a lock.
-        QMutex logLock;
-        QStringList logs;
         connect(
             &helper, &kiln_asshelper::sigLog, this,
             [&](const QString& text, const wchar_t*, int) {
@@ -263,11 +264,11 @@ private Q_SLOTS:
         kiln_scene_types::Scene scene;
         scene.SceneType = 0x2000;
         scene.ResultFile = write("loop/work/r.ret", result);
+        QMutex lock;
+        QStringList progress;
         kiln_analysis_result reader(&scene);
         connect(&reader, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
                 SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
-        QMutex lock;
-        QStringList progress;
         connect(
             &reader, &kiln_result_reader::sigAnalysisHelperProgress, this,
             [&](const kiln_scene_types::Scene& copy) {
