@@ -1,6 +1,7 @@
 #include "kiln_analysercmd.h"
 
 #include "kiln_safename.h"
+#include "kiln_scenetemp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,11 +30,11 @@ bool kiln_analysercmd::isUsableSceneName(const QString& name)
     return kiln_safename::isSafeName(name) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\''));
 }
 
-QString kiln_analysercmd::workFolder(const GeneralSet& general, const Scene& scene)
+QString kiln_analysercmd::workFolder(const Scene& scene)
 {
     if (!isUsableSceneName(scene.SceneName))
         return QString();
-    return kiln_safename::childPath(general.scriptTempPath, scene.SceneName);
+    return kiln_scenetemp::sceneFolder(scene.SceneName);
 }
 
 QString kiln_analysercmd::resultFileName(const Scene& scene, const QString& softVersion)
@@ -140,7 +141,7 @@ kiln_analysercmd::Result kiln_analysercmd::build(Scene& scene, const Input& inpu
     const GeneralSet& general = input.general;
     if (project.ProjId.isEmpty())
         return Failed;
-    const QString folder = workFolder(general, scene);
+    const QString folder = workFolder(scene);
     if (folder.isEmpty())
         return Failed;
     QDir().mkpath(folder);

@@ -35,8 +35,8 @@ public:
     /// Fills @p program and @p arguments; sets the scene's ResultFile (and its ErrorCode for a missing 3ds Max).
     static Result build(kiln_scene_types::Scene& scene, const Input& input, QString& program, QStringList& arguments);
 
-    /// "<script temp folder>/<SceneName>", or empty when the scene name is not a plain, quote-free file name.
-    static QString workFolder(const kiln_general_types::GeneralSet& general, const kiln_scene_types::Scene& scene);
+    /// The scene's folder under the script temp folder, or empty when its name is not a plain, quote-free file name.
+    static QString workFolder(const kiln_scene_types::Scene& scene);
     /// The scene's result file: the MD5 of its id and the project's application version, with ".ret".
     static QString resultFileName(const kiln_scene_types::Scene& scene, const QString& softVersion);
     /// A scene name that may become a folder and stand inside analyser code: no quotes, separators, "." or "..".

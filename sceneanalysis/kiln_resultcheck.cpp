@@ -1,6 +1,11 @@
 #include "kiln_resultcheck.h"
 
+#include <QByteArrayMatcher>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <climits>
+#include <cstring>
 
 using kiln_scene_types::Scene;
 
@@ -41,6 +46,16 @@ int kiln_resultcheck::projectVersionNumber(const QString& softVersion)
 
 namespace {
 
+/// Occurrences of @p needle in @p text, overlapping ones included, up to @p limit.
+int countOf(const QByteArray& text, const char* needle, int limit = INT_MAX)
+{
+    const QByteArrayMatcher matcher(needle);
+    int count = 0;
+    for (int at = matcher.indexIn(text); at >= 0 && count < limit; at = matcher.indexIn(text, at + 1))
+        ++count;
+    return count;
+}
+
 void checkMax(Scene& scene, int& code)
 {
     const kiln_scene_types::SceneResult& r = scene.AnalysisResult;
@@ -65,7 +80,7 @@ void checkMax(Scene& scene, int& code)
     }
 }
 
-void checkMaya(Scene& scene, int& code, const QString& text, QStringList* notes)
+void checkMaya(Scene& scene, int& code, const QByteArray& text, QStringList* notes)
 {
     const kiln_scene_types::SceneResult& r = scene.AnalysisResult;
     bool master = false;
@@ -113,16 +128,25 @@ void checkMaya(Scene& scene, int& code, const QString& text, QStringList* notes)
                               .arg(end)
                               .arg(scene.SceneName, scene.SceneId));
     }
-    const int hidden = text.count(QStringLiteral("\"renderable\": \"0\""));
-    const int layerKeys = text.count(QStringLiteral("\"layers\""));
-    const int renderables = text.count(QStringLiteral("renderable"));
+    // One pass over "renderable" finds both counts: a hidden one is the same word quoted and set to "0".
+    int hidden = 0;
+    int renderables = 0;
+    const QByteArrayMatcher word("renderable");
+    const QByteArray hiddenTail("\": \"0\"");
+    for (int at = word.indexIn(text); at >= 0; at = word.indexIn(text, at + 1)) {
+        ++renderables;
+        if (at > 0 && text.at(at - 1) == '"' && text.size() - at - 10 >= hiddenTail.size()
+            && std::memcmp(text.constData() + at + 10, hiddenTail.constData(), size_t(hiddenTail.size())) == 0)
+            ++hidden;
+    }
+    const int layerKeys = countOf(text, "\"layers\"");
     if (hidden == renderables - layerKeys)
         kiln_resultcheck::addFailure(code, 0x4000);
 }
 
 } // namespace
 
-kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QString& text, QStringList* notes)
+kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QByteArray& text, QStringList* notes)
 {
     int& code = scene.ErrorCode;
     const kiln_scene_types::SceneResult& r = scene.AnalysisResult;
@@ -132,7 +156,7 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QString
         code |= cyrillicWarning;
     if (!r.version.isEmpty() && projectVersionNumber(scene.ParamSet.soft_version) < r.version.toInt())
         addFailure(code, 0x1000);
-    if (!text.contains(QStringLiteral("\"application\"")))
+    if (countOf(text, "\"application\"", 1) == 0)
         addFailure(code, 0x2000);
     switch (scene.SceneType) {
     case kiln_general_types::RENDER_MAX:
@@ -161,4 +185,35 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QString
         }
     }
     return verdictOf(code);
+}
+
+bool kiln_resultcheck::readResultText(const QString& resultFile, QByteArray* text)
+{
+    QFile file(resultFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size > INT_MAX - 1)
+        return false;
+    text->resize(static_cast<int>(size));
+    const qint64 got = file.read(text->data(), size);
+    text->resize(static_cast<int>(qMax<qint64>(got, 0)));
+    // Lines joined without their ends. The checks look for ASCII texts, which UTF-8 never holds inside another
+    // character, so the bytes need no decoding.
+    char* const begin = text->data();
+    char* out = begin;
+    const char* in = begin;
+    const char* const end = begin + text->size();
+    while (in < end) {
+        const char* stop = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
+        const char* lineEnd = stop ? stop : end;
+        const char* contentEnd = lineEnd;
+        while (contentEnd > in && contentEnd[-1] == '\r')
+            --contentEnd;
+        std::memmove(out, in, static_cast<size_t>(contentEnd - in));
+        out += contentEnd - in;
+        in = stop ? stop + 1 : end;
+    }
+    text->truncate(static_cast<int>(out - begin));
+    return true;
 }

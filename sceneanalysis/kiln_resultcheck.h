@@ -2,6 +2,7 @@
 
 #include "kiln_sceneanalysis_export.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,9 +25,12 @@ public:
 
     enum Verdict { Complete, Warning, Failure };
 
-    /// Runs the checks on the scene as the reader filled it and on the result file's text (its lines joined);
+    /// Runs the checks on the scene as the reader filled it and on the result file's text (readResultText);
     /// @p notes gets the log lines of the checks that explain themselves.
-    static Verdict evaluate(kiln_scene_types::Scene& scene, const QString& resultText, QStringList* notes = nullptr);
+    static Verdict evaluate(kiln_scene_types::Scene& scene, const QByteArray& resultText, QStringList* notes = nullptr);
+    /// The result file's lines joined without their line ends, as the text checks read it (UTF-8 bytes); false
+    /// when it cannot be opened.
+    static bool readResultText(const QString& resultFile, QByteArray* text);
 
     static void addFailure(int& code, int detail);
     static void addWarning(int& code, int detail);

@@ -4,6 +4,7 @@
 #include "kiln_duplicatejob.h"
 #include "kiln_log.h"
 #include "kiln_result_backend.h"
+#include "kiln_results_backend.h"
 #include "kiln_scenebase.h"
 #include "kiln_sceneanalysis_log.h"
 #include "kiln_types.h"
@@ -19,7 +20,9 @@ Q_LOGGING_CATEGORY(lcSceneAnalysis, "kiln.sceneanalysis", QtWarningMsg)
 using kiln_general_types::Project;
 
 kiln_sceneanalysis::kiln_sceneanalysis()
+    : m_ownBackend(std::make_unique<kiln_results_backend>())
 {
+    m_backend = m_ownBackend.get();
     qRegisterMetaType<Project>("kiln_scene_types::Project");
     m_engine = new kiln_scenebase(this, nullptr);
     connect(m_engine, &kiln_scenebase::sigLog, this, [this](QString text, const wchar_t* file, int line) {

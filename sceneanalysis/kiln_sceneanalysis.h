@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
@@ -51,7 +52,8 @@ public:
     /// Overrides getPlugin7ZDir() (tests, and machines whose shared folder lies elsewhere).
     void setPlugin7ZDir(const QString& folder) { m_plugin7ZDir = folder; }
     void setLogger(int id) { m_loggerId = id; }
-    /// The result readers; not owned. Without them a run is judged on its result text alone.
+    /// The result readers: the library's own unless another is set (not owned); nullptr judges every run on its
+    /// result text alone.
     void setResultBackend(kiln_result_backend* backend) { m_backend = backend; }
     kiln_result_backend* resultBackend() const { return m_backend; }
     /// Set once an analysed Houdini output node had render type "1"; cleared by new general settings.
@@ -61,6 +63,8 @@ public:
     kiln_scenebase* engine() const { return m_engine; }
 
     int DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion, QString filePath);
+    /// The id of a plug-in's scene: MD5 over the scene path, the package's time and size, and the result file.
+    static QString pluginSceneId(const QString& scenePath, const QString& compressPath, const QString& filePath);
     void ExtendedAnalysisReply(int number, int code);
 
     /// Emits sigLog with this service's logger id.
@@ -161,6 +165,7 @@ private:
     int m_loggerId = 0;
     QString m_lastMaxVersion;
     QString m_plugin7ZDir;
+    std::unique_ptr<kiln_result_backend> m_ownBackend;
     kiln_result_backend* m_backend = nullptr;
     std::atomic<bool> m_houdiniCalculation{false};
     kiln_scenebase* m_engine = nullptr;

@@ -5,6 +5,7 @@
 #include "kiln_log.h"
 #include "kiln_result_backend.h"
 #include "kiln_safename.h"
+#include "kiln_scenetemp.h"
 #include "kiln_sceneanalysis_log.h"
 
 #include <QCryptographicHash>
@@ -49,8 +50,7 @@ QJsonObject readJsonObject(const QString& filename, bool* ok)
 
 QString kiln_sceneanalysis::cleanedResultFile(const Scene& scene) const
 {
-    const QString folder = kiln_analysercmd::workFolder(general(), scene);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(scene.SceneId + QStringLiteral(".json"));
+    return kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
 }
 
 bool kiln_sceneanalysis::checkUploadJsonMaxPackageType(QString filename, int maxpackagetype)
@@ -276,6 +276,20 @@ void kiln_sceneanalysis::onExtendedAnalysis(int number, QString body)
     ExtendedAnalysisReply(number, DealExtendedAnalysis(scenePath, compressPath, maxVersion, filePath));
 }
 
+QString kiln_sceneanalysis::pluginSceneId(const QString& scenePath, const QString& compressPath,
+                                          const QString& filePath)
+{
+    const QFileInfo package(compressPath);
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    digest.addData(scenePath.toUtf8());
+    digest.addData(QByteArray::number(package.lastModified().toMSecsSinceEpoch()));
+    digest.addData(QByteArray::number(package.size()));
+    QFile result(filePath);
+    if (result.open(QIODevice::ReadOnly))
+        digest.addData(&result);
+    return QString::fromLatin1(digest.result().toHex());
+}
+
 int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion,
                                              QString filePath)
 {
@@ -297,16 +311,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
     scene.ResultFile = filePath;
     m_lastMaxVersion = maxVersion;
 
-    const QFileInfo package(compressPath);
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    digest.addData(scenePath.toUtf8());
-    digest.addData(QByteArray::number(package.lastModified().toMSecsSinceEpoch()));
-    digest.addData(QByteArray::number(package.size()));
-    QFile result(filePath);
-    if (result.open(QIODevice::ReadOnly))
-        digest.addData(&result);
-    result.close();
-    scene.SceneId = QString::fromLatin1(digest.result().toHex());
+    scene.SceneId = pluginSceneId(scenePath, compressPath, filePath);
 
     if (queueHolds(QueueE, scene.SceneId))
         return AlreadyCommitted;
@@ -326,7 +331,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
         log(kiln_log::Info, QStringLiteral("Analysis parse result file end: sceneId %1!").arg(scene.SceneId),
             KILN_LOG_HERE);
     }
-    const QString folder = kiln_analysercmd::workFolder(settings, scene);
+    const QString folder = kiln_analysercmd::workFolder(scene);
     if (folder.isEmpty()) {
         Q_EMIT sigRaiseErrorMsgBox(tr("scene name cannot contain quotes."));
         return InternalError;

@@ -99,7 +99,7 @@ void kiln_sceneanalysis::removeOwnedFile(const Scene& scene, const QString& path
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QString work = QFileInfo(kiln_analysercmd::workFolder(general(), scene)).canonicalFilePath();
+    const QString work = QFileInfo(kiln_analysercmd::workFolder(scene)).canonicalFilePath();
     const QString file = QFileInfo(path).canonicalFilePath();
     if ((!work.isEmpty() && kiln_safename::isUnder(work, file)) || isPluginPath(path))
         QFile::remove(path);

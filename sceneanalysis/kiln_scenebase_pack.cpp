@@ -17,7 +17,7 @@ using kiln_scene_types::Scene;
 
 int kiln_scenebase::makeCompressArgs(Scene& scene, QStringList& arguments)
 {
-    const QString folder = kiln_analysercmd::workFolder(m_service->general(), scene);
+    const QString folder = kiln_analysercmd::workFolder(scene);
     if (folder.isEmpty())
         return -1;
     QDir().mkpath(folder);

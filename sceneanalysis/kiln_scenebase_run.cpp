@@ -135,6 +135,9 @@ int kiln_scenebase::buildCmd(Scene& scene, QString& program, QString& arguments,
     input.allowReuse = reuse;
     QStringList argumentList;
     const int result = kiln_analysercmd::build(scene, input, program, argumentList);
+    if (result == kiln_analysercmd::Built && scene.SceneType == kiln_general_types::RENDER_C4D
+        && !QFile::exists(kiln_analysercmd::c4dRequestFile(m_runFolder)))
+        log(kiln_log::Error, QStringLiteral("Failed to create Cinema 4D analysis script"), KILN_LOG_HERE);
     arguments = kiln_runner::joinArguments(argumentList);
     return result;
 }
@@ -388,18 +391,13 @@ void kiln_scenebase::checkResult(Scene& scene, int code)
         fail(4, QStringLiteral("Miss result file"));
         return;
     }
-    QFile file(scene.ResultFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray text;
+    if (!kiln_resultcheck::readResultText(scene.ResultFile, &text)) {
         // Present but unreadable: a failure, not a scene left "analysing".
         scene.ErrorCode = 0x10000001;
         fail(4, QStringLiteral("Unreadable result file"));
         return;
     }
-    QString text;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    while (!in.atEnd())
-        text += in.readLine();
     QStringList notes;
     const kiln_resultcheck::Verdict result = kiln_resultcheck::evaluate(scene, text, &notes);
     for (const QString& note : qAsConst(notes))

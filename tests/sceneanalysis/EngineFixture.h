@@ -5,35 +5,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
-
 #include "TestAppFolder.h"
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
-#include "kiln_result_backend.h"
 #include "kiln_scene_types.h"
 
 class kiln_sceneanalysis;
-
-/**
- * Result readers for the tests, through the readers' own interface: they read the members of a result file that
- * the evaluation looks at (application, version, name, file lists, cameras, region, Corona, layers, nodes,
- * errors), write a small cleaned result file with its package type, and build a submission document that names
- * what it was given.
- */
-class FixtureResultBackend : public kiln_result_backend
-{
-public:
-    std::unique_ptr<kiln_result_reader> createReader(kiln_scene_types::Scene* scene) override;
-    void writeResultJson(const kiln_scene_types::Scene& scene, bool uploadSceneOnly, int maxPackageType) override;
-    QString makeCommitJson(const kiln_scene_types::Scene& scene, const kiln_general_types::GeneralSet& general,
-                           int packageType, bool gpu, int graphics, const QString& renderer) override;
-    void fillPreRenderFrames(kiln_scene_types::Scene& scene, int mode) override;
-
-    int written = 0;
-    int switched = 0;
-    int preRenderMode = -1;
-};
 
 /**
  * A temporary application folder laid out as the analysis expects it (script and temp folders, the 3ds Max
@@ -48,7 +25,6 @@ public:
 
     bool isValid() const { return m_app.isValid() && m_work.isValid(); }
     kiln_sceneanalysis& service() { return *m_service; }
-    FixtureResultBackend& backend() { return m_backend; }
     kiln_general_types::GeneralSet& general() { return m_general; }
     /// Hands the current general settings to the service.
     void applyGeneral();
@@ -67,7 +43,6 @@ public:
 private:
     TestAppFolder m_app;
     QTemporaryDir m_work;
-    FixtureResultBackend m_backend;
     kiln_general_types::GeneralSet m_general;
     kiln_sceneanalysis* m_service = nullptr;
 };

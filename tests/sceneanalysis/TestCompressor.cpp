@@ -52,13 +52,13 @@ private Q_SLOTS:
             kiln_compressor compressor(kiln_tools::sevenZipProgram(QString()));
             QSignalSpy ended(&compressor, &kiln_compressor::sigDecompressEnd);
             compressor.addTask({m_dir.filePath("broken.7z"), m_dir.filePath("out"), "broken"});
-            QVERIFY(ended.wait(20000));
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
             QVERIFY(!ended.first().at(1).toBool());
         }
         kiln_compressor missing(m_dir.filePath("no-such-7zz"));
         QSignalSpy ended(&missing, &kiln_compressor::sigDecompressEnd);
         missing.addTask({m_archive, m_dir.filePath("out"), "missing"});
-        QVERIFY(ended.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
         QVERIFY(!ended.first().at(1).toBool());
     }
 

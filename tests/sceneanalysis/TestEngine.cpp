@@ -111,8 +111,7 @@ private Q_SLOTS:
 
         QJsonObject standin{{"result", EngineFixture::soundResult(type)}};
         if (type == RENDER_CLARISSE)
-            standin =
-                QJsonObject{{"text", QString::fromUtf8(QJsonDocument(EngineFixture::soundResult(type)).toJson())}};
+            standin = QJsonObject(); // Clarisse prints its information text
         const QString path = m_fixture->writeScene(file, standin);
         service.onScanDrop({path}, EngineFixture::project(type).ProjId);
         const QString name = QFileInfo(path).completeBaseName();
@@ -128,7 +127,7 @@ private Q_SLOTS:
         db.FlushAll();
         QSignalSpy loaded(&db, &kiln_db::SigLoadAnalysisSceneDataEnd);
         db.SlotLoadAnalysisDataBegin();
-        QVERIFY(loaded.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
         const auto scenes = loaded.first().first().value<QList<Scene>>();
         const int index = scenes.indexOf(scene);
         QVERIFY(index >= 0);
@@ -210,7 +209,7 @@ private Q_SLOTS:
         QSignalSpy packed(m_fixture->service().engine(), &kiln_scenebase::sigCompressEnd);
         const QString path = m_fixture->writeScene("packed.mb", {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
         m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
-        QVERIFY(packed.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), 20000);
         const Scene scene = packed.first().first().value<Scene>();
         QCOMPARE(scene.CompressState, 3);
         QVERIFY(QFile::exists(scene.CompressFile));

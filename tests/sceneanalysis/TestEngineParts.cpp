@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestAppFolder.h"
 #include "kiln_analysercmd.h"
 #include "kiln_commandline.h"
 #include "kiln_preframes.h"
@@ -109,7 +110,7 @@ private Q_SLOTS:
         kiln_scene_types::SceneCamera camera;
         camera.name = "Cam01";
         r.render_setting.cameras = {camera};
-        QString text =
+        QByteArray text =
             "{\"application\": \"x\", \"layers\": [{\"renderable\": \"1\"}], \"cameras\": [{\"renderable\": \"1\"}]}";
         const QStringList changes = change.split(',', Qt::SkipEmptyParts);
         if (changes.contains("missing"))
@@ -163,10 +164,23 @@ private Q_SLOTS:
         master.layer_name = "masterLayer";
         master.renderable = "1";
         scene.AnalysisResult.layers = {master};
-        const QString text = "{\"application\": \"maya\", \"layers\": [{\"renderable\": \"1\", \"cameras\": "
-                             "[{\"renderable\": \"0\"}]}]}";
+        const QByteArray text = "{\"application\": \"maya\", \"layers\": [{\"renderable\": \"1\", \"cameras\": "
+                                "[{\"renderable\": \"0\"}]}]}";
         kiln_resultcheck::evaluate(scene, text);
         QCOMPARE(uint(scene.ErrorCode), 0x10004000u);
+    }
+
+    void resultTextJoinsLinesWithoutTheirEnds()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("r.ret"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"renderable\":\r\n \"0\",\n\"\xc3\xa9\"}\n");
+        file.close();
+        QByteArray text;
+        QVERIFY(kiln_resultcheck::readResultText(file.fileName(), &text));
+        QCOMPARE(text, QByteArray("{\"renderable\": \"0\",\"\xc3\xa9\"}"));
+        QVERIFY(!kiln_resultcheck::readResultText(dir.filePath("missing.ret"), &text));
     }
 
     void slashPaths_data()
@@ -224,13 +238,13 @@ private Q_SLOTS:
 
     void commandLinesOfEachApplication()
     {
+        TestAppFolder app; // the scenes' work folders lie in its script/temp
         QTemporaryDir dir;
         kiln_analysercmd::Input input;
         input.project.ProjId = "p";
         input.project.ProjSetting.soft_version = "2018";
         input.project.ProjSetting.proj_dir = "/proj";
         input.general.scriptPath = dir.path() + "/script";
-        input.general.scriptTempPath = dir.path() + "/temp";
         input.general.pyVersions.insert("py3", {"2018"});
         input.general.renderListMaya.insert("2018", {"/bin/maya", "id"});
         input.general.renderListHoudini.insert("2018", {"/bin/houdini", "id"});

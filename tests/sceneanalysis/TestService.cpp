@@ -207,9 +207,11 @@ private Q_SLOTS:
         QCOMPARE(ends.takeFirst(), QVariantList({"unknown", false}));
         service.onCommit("one");
         QCOMPARE(commits.size(), 1);
+        const Scene sent = commits.first().first().value<Scene>();
+        QCOMPARE(sent.SceneId, QString("one"));
+        QCOMPARE(sent.AnalysisResult.render_setting.pre_frame, QString("false"));
         const QJsonObject document = QJsonDocument::fromJson(commits.first().at(1).toString().toUtf8()).object();
-        QCOMPARE(document.value("scene").toString(), QString("one"));
-        QCOMPARE(document.value("pre_frame").toString(), QString("false"));
+        QCOMPARE(document.value("tag_id").toString(), QString("p2000"));
 
         service.onCommitEnd("two", false);
         QCOMPARE(idsOf(service.data().committed), QStringList({"one", "two"}));
@@ -237,11 +239,13 @@ private Q_SLOTS:
         // The last accepted request's version is what "undefined" becomes; set one through a request.
         pluginRequest(makeRequest("2019"));
         service.onCommit("plugin");
-        const QJsonObject document = QJsonDocument::fromJson(commits.last().at(1).toString().toUtf8()).object();
-        QCOMPARE(document.value("blocks").toInt(), 0);
-        QCOMPARE(document.value("split_render").toBool(), false);
-        QCOMPARE(document.value("version").toString(), QString("2019"));
-        QCOMPARE(document.value("soft_id").toString(), QString("soft-2019"));
+        const Scene sent = commits.last().first().value<Scene>();
+        QCOMPARE(sent.ParamSet.blocks, 0);
+        QCOMPARE(sent.ParamSet.split_render, false);
+        QCOMPARE(sent.ParamSet.design_sketch, true);
+        QCOMPARE(sent.AnalysisResult.version, QString("2019"));
+        QCOMPARE(sent.ParamSet.soft_id, QString("soft-2019"));
+        QVERIFY(QJsonDocument::fromJson(commits.last().at(1).toString().toUtf8()).isObject());
     }
 
     void pluginRequestsAreAnsweredWithTheirCodes_data()

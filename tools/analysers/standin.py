@@ -10,7 +10,8 @@ What a stand-in does is told by the scene file itself: when the scene file holds
     "mode":    "ok" (default), "sleep" (sleep past any time-out, write nothing), "noresult" (end at once, write
                nothing), "empty" (write an empty result), "truncated" (write the first half of the result),
                "hang" (write the result, then sleep), "fail" (write nothing, exit code 3)
-    "result":  the result object to write (default: a small sound result for the application)
+    "result":  the result object to write (default: a small sound result for the application; for Clarisse
+               its information text with the project's XML)
     "text":    the exact result text to write instead of "result"
     "seconds": how long "sleep" and "hang" sleep (default 3600)
 Any other scene file gets the default result.
@@ -52,9 +53,30 @@ def default_result(application, scene_path):
     return result
 
 
+def clarisse_info(scene_path):
+    """What Clarisse prints for -info: log lines around an XML description of the project."""
+    return "\n".join([
+        "Clarisse information",
+        "<project>",
+        "<filename>%s</filename>" % scene_path,
+        "<version>4.0</version>",
+        "<image>",
+        "<name>project://scene/beauty</name>",
+        "<output>/render/beauty.exr</output>",
+        "<save_to_disk>1</save_to_disk>",
+        "<start_frame>1</start_frame>",
+        "<end_frame>10</end_frame>",
+        "</image>",
+        "</project>",
+        "done",
+    ]) + "\n"
+
+
 def result_text(config, application, scene_path):
     if "text" in config:
         return config["text"]
+    if application == "clarisse" and "result" not in config:
+        return clarisse_info(scene_path)
     return json.dumps(config.get("result", default_result(application, scene_path)), indent=1)
 
 
