@@ -299,9 +299,9 @@ void TestTarnTransfer::priorityMovesTheAskedTaskFirst()
 
 void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
 {
-    // A client whose pool closes idle connections after 300 ms.
+    // A client whose pool closes idle connections after 1.5 s (long enough to build the second upload).
     m_core.reset();
-    tarn_timing::setPoolIdleMs(300);
+    tarn_timing::setPoolIdleMs(1500);
     m_core = std::make_unique<CoreFixture>();
     writeFile(m_local->filePath(QStringLiteral("one.txt")), 100);
     writeFile(m_local->filePath(QStringLiteral("two.txt")), 100);
