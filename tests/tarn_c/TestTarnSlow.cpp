@@ -65,6 +65,7 @@ void TestTarnSlow::productionIntervals()
     QCOMPARE(core->client().SysStatus().connections, 1);
     QTRY_COMPARE_WITH_TIMEOUT(core->client().SysStatus().connections, 0, 17000);
     QVERIFY(idle.elapsed() > 15000);
+    storage.stop();
     core.reset();
 }
 

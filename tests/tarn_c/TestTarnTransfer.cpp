@@ -110,8 +110,9 @@ void TestTarnTransfer::cleanup()
         const QStringList lines = m_core->logText().split(QLatin1Char('\n'));
         qInfo().noquote() << lines.mid(qMax(0, lines.size() - 80)).join(QLatin1Char('\n'));
     }
-    m_core.reset();
+    // The server first: it ends its side of the pooled connections while they are still alive.
     m_storage.reset();
+    m_core.reset();
     m_local.reset();
     kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
 }
