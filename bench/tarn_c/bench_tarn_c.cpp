@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -282,10 +281,8 @@ void uploads()
                     streams, mb / ours, mb / raw, raw / ours);
         std::fflush(stdout);
     }
-    // The storage stand-in does not end a connection that was given back and then closed: leave at once,
-    // without tearing the client and the server down, once the files are gone.
-    dir.remove();
-    std::_Exit(0);
+    // The server first: it ends its side of the pooled connections while they are still alive.
+    storage.stop();
 }
 
 } // namespace
@@ -301,7 +298,7 @@ int main(int argc, char* argv[])
     if (parts.isEmpty() || parts.contains(QLatin1String("walk")))
         folderWalk();
     if (parts.isEmpty() || parts.contains(QLatin1String("upload")))
-        uploads(); // last: it ends the program
+        uploads();
     UDT::cleanup();
     return 0;
 }
