@@ -1,5 +1,6 @@
 #include "ScriptedRequest.h"
 #include "tarn_c_connectorpool.h"
+#include "tarn_c_p.h"
 #include "tarn_c_request.h"
 #include "tarn_c_timing.h"
 
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void limitsAreDividedAmongRequests_data();
     void limitsAreDividedAmongRequests();
     void protocolWords();
+    void discardIsDecidedAgainstTheStart();
     void poolReusesByHostAndPort();
     void poolAttemptsFollowTheRetransFlag_data();
     void poolAttemptsFollowTheRetransFlag();
@@ -138,6 +140,37 @@ void TestTarnPieces::protocolWords()
     QCOMPARE(VerifyWord(3), QStringLiteral("md5"));
     QCOMPARE(VerifyWord(1), QStringLiteral("fileattr"));
     QCOMPARE(VerifyWord(7), QStringLiteral("false"));
+}
+
+void TestTarnPieces::discardIsDecidedAgainstTheStart()
+{
+    ScriptedRequest::install();
+    TarnClientPrivate core;
+    TarnTransTask task;
+    task.type = TARN_UPLOAD;
+    task.id = 5;
+    task.name = QStringLiteral("late");
+
+    // Withdrawn before it started: the task goes back to the caller, and a late start does nothing.
+    ScriptedRequest late(task, &core);
+    TarnTransTask taken;
+    QVERIFY(late.DiscardTask(&taken));
+    QCOMPARE(taken.id, qint64(5));
+    QCOMPARE(late.GetTask().id, qint64(-1));
+    QSignalSpy lateQuit(&late, &TarnRequestBase::SigQuit);
+    late.run();
+    QCOMPARE(lateQuit.size(), 1);
+    QVERIFY(late.IsFinished());
+    QVERIFY(ScriptedRequest::started().isEmpty());
+
+    // Started first: the discard is refused and the task stays with the request, so it never runs twice.
+    task.name = QStringLiteral("early");
+    ScriptedRequest early(task, &core);
+    early.run();
+    QCOMPARE(ScriptedRequest::started(), QStringList{QStringLiteral("early")});
+    QVERIFY(!early.DiscardTask(&taken));
+    QCOMPARE(early.GetTask().name, QStringLiteral("early"));
+    ScriptedRequest::uninstall();
 }
 
 void TestTarnPieces::poolReusesByHostAndPort()
