@@ -186,8 +186,10 @@ bool TarnHandler2_0_0::downloadRespond()
         ack.insert(Key::errorType, QStringLiteral("FileNotExist"));
     if (!sendAck(method, ack))
         return false;
-    if (!found)
+    if (!found) {
+        m_peerSettled = true;
         return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
+    }
     if (!moveBytes) {
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, source));
         return true;

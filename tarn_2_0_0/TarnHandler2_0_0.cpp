@@ -197,8 +197,14 @@ void TarnHandler2_0_0::takeTaskMessage(const QMap<QString, QString>& message)
     setParams(taken);
 }
 
+bool TarnHandler2_0_0::peerSettled() const
+{
+    return m_peerSettled.load();
+}
+
 bool TarnHandler2_0_0::respond()
 {
+    m_peerSettled = false;
     QString payload;
     if (!recv(TaskParam, payload)) {
         log(level("error"), QStringLiteral("%1: recv TaskParam failed.").arg(QStringLiteral("respond")));
@@ -211,15 +217,20 @@ bool TarnHandler2_0_0::respond()
         setParam(Key::returnKey, no());
         throw ReturnInterruption{};
     }
+    bool done = false;
     if (op == Operator::upload)
-        return uploadRespond();
-    if (op == Operator::download)
-        return downloadRespond();
-    if (op == Operator::list)
-        return listRespond();
-    if (op == Operator::createDir)
-        return createDirRespond();
-    log(level("error"), QStringLiteral("%1: not found operator [%2].").arg(QStringLiteral("respond"), op));
+        done = uploadRespond();
+    else if (op == Operator::download)
+        done = downloadRespond();
+    else if (op == Operator::list)
+        done = listRespond();
+    else if (op == Operator::createDir)
+        done = createDirRespond();
+    else
+        return failWith(QStringLiteral("respond"), QStringLiteral("not found operator [%1].").arg(op));
+    if (done)
+        m_peerSettled = true;
+    return done;
     return false;
 }
 

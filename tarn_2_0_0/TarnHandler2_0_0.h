@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 
@@ -55,6 +56,10 @@ public:
     /// Stamps endTime.
     void transfer();
 
+    /// Server end: whether the last task, even a failed one, left the client waiting for nothing more, so the
+    /// connection can serve the next task. After any other failure the host ends the connection.
+    bool peerSettled() const;
+
     /// The folder that the server parameter appPath ("key:folder%key2:folder2") gives for @p appKey.
     QString getAppPath(const QString& appKey);
 
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<std::fstream> m_stream;
     QString m_status;
     std::unique_ptr<QFile> m_openingFile;
+    std::atomic<bool> m_peerSettled{false};
 };
 
 } // namespace TARN

@@ -211,8 +211,10 @@ bool TarnHandler2_0_0::uploadRespond()
             removeFile(tmp);
         if (!send(FileVerifyResult, serializeParam({{Key::verifyResult, same ? yes() : no()}})))
             return failWith(method, QStringLiteral("send FileVerifyResult failed."));
-        if (!same)
+        if (!same) {
+            m_peerSettled = true;
             return failWith(method, QStringLiteral("FileVerify failed."));
+        }
     }
     if (targetExisted && !removeFile(target))
         return failWith(method, QStringLiteral("removeFile %1 failed.").arg(target));

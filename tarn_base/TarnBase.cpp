@@ -460,14 +460,3 @@ bool TarnBase::chownRecusively(const QString& root, const QString& path, int uid
 }
 
 } // namespace TARN
-
-// The base library's own factory makes no handler; handler libraries export theirs under the same names.
-extern "C" TARN_BASE_EXPORT TARN::TarnBase* create()
-{
-    return nullptr;
-}
-
-extern "C" TARN_BASE_EXPORT void destroy(TARN::TarnBase* object)
-{
-    delete object;
-}

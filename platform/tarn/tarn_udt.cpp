@@ -1,5 +1,6 @@
 #include "tarn_udt.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace tarn {
@@ -29,6 +30,27 @@ LibraryUse::~LibraryUse()
     const std::lock_guard<std::mutex> lock(libraryMutex);
     if (--libraryUsers == 0)
         UDT::cleanup();
+}
+
+CustomPacket::CustomPacket(int extendedType, const char* data, int size)
+    : m_packet(new CPacket)
+    , m_data(new char[size > 0 ? size : 1])
+{
+    if (size > 0)
+        std::memcpy(m_data, data, static_cast<std::size_t>(size));
+    int32_t extended = extendedType;
+    m_packet->pack(0x7FFF, &extended, m_data, size);
+}
+
+CustomPacket::~CustomPacket()
+{
+    delete m_packet;
+    delete[] m_data;
+}
+
+const CPacket* CustomPacket::packet() const
+{
+    return m_packet;
 }
 
 VerifyingCC::VerifyingCC() = default;

@@ -30,6 +30,22 @@ public:
     LibraryUse& operator=(const LibraryUse&) = delete;
 };
 
+/// A custom control packet as the library delivers it to processCustomMsg(), built for a control that is not connected.
+class TARN_EXPORT CustomPacket
+{
+public:
+    CustomPacket(int extendedType, const char* data, int size);
+    ~CustomPacket();
+    CustomPacket(const CustomPacket&) = delete;
+    CustomPacket& operator=(const CustomPacket&) = delete;
+
+    const CPacket* packet() const;
+
+private:
+    CPacket* m_packet;
+    char* m_data;
+};
+
 /**
  * The native congestion control with the in-house build's extras. The accessors give derived controls and their
  * plug-in objects the state that the library keeps for a control, so they can read and write it as the native

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QtTest>
 
-CoreFixture::CoreFixture()
+CoreFixture::CoreFixture(bool productionIntervals)
 {
-    tarn_timing::setMonitorPeriodMs(100);
-    tarn_timing::setMonitorConnectionPauseMs(5);
-    tarn_timing::setStartupCheckMs(500);
-    tarn_timing::setConnectAnswerTimeoutMs(3000);
+    if (!productionIntervals) {
+        tarn_timing::setMonitorPeriodMs(100);
+        tarn_timing::setMonitorConnectionPauseMs(5);
+        tarn_timing::setStartupCheckMs(500);
+        tarn_timing::setConnectAnswerTimeoutMs(3000);
+    }
     const QString properties = m_dir.filePath(QStringLiteral("tarn_c.log4cpp.properties"));
     QFile file(properties);
     if (file.open(QIODevice::WriteOnly)) {

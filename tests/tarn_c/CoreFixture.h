@@ -11,7 +11,8 @@
 class CoreFixture
 {
 public:
-    CoreFixture();
+    /// @p productionIntervals keeps every interval at its production value.
+    explicit CoreFixture(bool productionIntervals = false);
     ~CoreFixture();
 
     TarnClient& client() { return *m_client; }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <limits>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void newConfigurationKeepsRetriesAndServer();
     void hostileListingCreatesNothingOutside();
     void unavailableMethodFailsTheTask();
+    void refusedStartGrowsThePoolAndRetries();
     void monitorReportsEachPeriod();
     void destructorPausesAndLogsCleanupLast();
 };
@@ -384,6 +386,21 @@ void TestTarnCore::unavailableMethodFailsTheTask()
     f.start({aspera});
     QTRY_COMPARE(failed.size(), 1);
     QVERIFY(!failed.first().first().value<TarnTransTask>().errorText.isEmpty());
+    QCOMPARE(f.client().SysStatus().uploadsRunning, 0);
+}
+
+void TestTarnCore::refusedStartGrowsThePoolAndRetries()
+{
+    CoreFixture f;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // The loops hold their threads: a pool with no room left refuses the first start.
+    QTRY_VERIFY(pool->activeThreadCount() >= 6);
+    const int full = pool->activeThreadCount();
+    pool->setMaxThreadCount(full);
+    f.start({CoreFixture::task(TARN_UPLOAD, QStringLiteral("after-refusal"))});
+    QTRY_COMPARE(f.finished.size(), 1);
+    QCOMPARE(pool->maxThreadCount(), full + 10);
+    QVERIFY(f.logText().contains(QStringLiteral("task thread started failure")));
     QCOMPARE(f.client().SysStatus().uploadsRunning, 0);
 }
 

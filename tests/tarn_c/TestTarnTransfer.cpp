@@ -110,8 +110,9 @@ void TestTarnTransfer::cleanup()
         const QStringList lines = m_core->logText().split(QLatin1Char('\n'));
         qInfo().noquote() << lines.mid(qMax(0, lines.size() - 80)).join(QLatin1Char('\n'));
     }
-    m_core.reset();
+    // The server first: it ends its side of the pooled connections while they are still alive.
     m_storage.reset();
+    m_core.reset();
     m_local.reset();
     kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
 }
@@ -299,9 +300,9 @@ void TestTarnTransfer::priorityMovesTheAskedTaskFirst()
 
 void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
 {
-    // A client whose pool closes idle connections after 300 ms.
+    // A client whose pool closes idle connections after 1.5 s (long enough to build the second upload).
     m_core.reset();
-    tarn_timing::setPoolIdleMs(300);
+    tarn_timing::setPoolIdleMs(1500);
     m_core = std::make_unique<CoreFixture>();
     writeFile(m_local->filePath(QStringLiteral("one.txt")), 100);
     writeFile(m_local->filePath(QStringLiteral("two.txt")), 100);

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <future>
 #include <set>
 
 namespace localfarm {
@@ -21,9 +22,7 @@ constexpr int pollMilliseconds = 50;
 
 void closeNow(int socket)
 {
-    // Nothing waits for unsent bytes of a connection given up.
-    const linger none{0, 0};
-    UDT::setsockopt(socket, 0, UDT_LINGER, &none, sizeof none);
+    // The socket was made to drop unsent bytes when accepted: changing options now would wait for calls in flight.
     UDT::close(socket);
 }
 
@@ -154,6 +153,9 @@ void TarnStorage::acceptLoop()
             continue;
         const bool blocking = true;
         UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+        // The server closes only a connection given up: nothing waits for its unsent bytes.
+        const linger none{0, 0};
+        UDT::setsockopt(socket, 0, UDT_LINGER, &none, sizeof none);
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_openSockets.push_back(socket);
         m_workers.emplace_back([this, socket] { serve(socket); });
@@ -183,7 +185,14 @@ void TarnStorage::serve(int socket)
                        {TARN::Key::fileMod, QStringLiteral("644")},
                        {TARN::Key::dirMod, QStringLiteral("755")}});
 
-    // A peer's pause or cancel reaches the handler, which closes the socket under the running transfer.
+    // A peer's pause or cancel reaches the handler, which closes the socket under the running transfer. The
+    // command arrives on the library's receiving thread, which must not close its own socket: a helper does.
+    std::mutex interruptLock;
+    std::list<std::future<void>> interrupts;
+    const auto interruptWith = [&](bool (TARN::TarnHandler2_0_0::*operation)()) {
+        const std::lock_guard<std::mutex> lock(interruptLock);
+        interrupts.push_back(std::async(std::launch::async, [&handler, operation] { (handler.*operation)(); }));
+    };
     TARN_CCC::TarnCcc* control = nullptr;
     int size = sizeof control;
     if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) != UDT::ERROR && control) {
@@ -192,24 +201,29 @@ void TarnStorage::serve(int socket)
         if (!ccFolder.isEmpty())
             control->setPath(ccFolder);
         QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, control->proxy(), [&handler] { handler.pause(); },
-            Qt::DirectConnection);
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, control->proxy(),
+            [&] { interruptWith(&TARN::TarnHandler2_0_0::pause); }, Qt::DirectConnection);
         QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, control->proxy(), [&handler] { handler.cancel(); },
-            Qt::DirectConnection);
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, control->proxy(),
+            [&] { interruptWith(&TARN::TarnHandler2_0_0::cancel); }, Qt::DirectConnection);
     }
 
     // Serve tasks until one fails: a failed task is never answered, so the connection must end for the client.
     while (m_running) {
         if (handler.process())
             continue;
-        if (handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack
-            && handler.getStatus().isEmpty())
+        const bool givenBack = handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack;
+        if ((givenBack || handler.peerSettled()) && handler.getStatus().isEmpty())
             continue;
         break;
     }
     if (control)
         QObject::disconnect(control->proxy(), nullptr, nullptr, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(interruptLock);
+        for (std::future<void>& interrupt : interrupts)
+            interrupt.wait();
+    }
     forget(socket);
     closeNow(socket);
 }

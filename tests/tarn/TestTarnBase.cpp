@@ -1,0 +1,312 @@
+// The message frame, the parameter maps and the base file services of the TARN protocol base.
+
+#include "TarnTestSupport.h"
+
+#include "kiln_testmain.h"
+
+#include "TarnBase.h"
+#include "TarnMessage.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+
+using namespace tarn_test;
+
+namespace {
+
+/// A handler whose exchanges do nothing: the base's own behaviour under test.
+class BareHandler : public TARN::TarnBase
+{
+public:
+    bool process() override { return false; }
+    bool pause() override { return false; }
+    bool cancel() override { return false; }
+    using TarnBase::generateTmpFilePath;
+    using TarnBase::getFileVerifyValue;
+    using TarnBase::log;
+    using TarnBase::recv;
+    using TarnBase::send;
+
+protected:
+    bool request() override { return false; }
+    bool uploadRequest() override { return false; }
+    bool downloadRequest() override { return false; }
+    bool listRequest() override { return false; }
+    bool createDirRequest() override { return false; }
+    bool respond() override { return false; }
+    bool uploadRespond() override { return false; }
+    bool downloadRespond() override { return false; }
+    bool listRespond() override { return false; }
+    bool createDirRespond() override { return false; }
+};
+
+QByteArray frame(const char* type, const char* length, const QByteArray& payload)
+{
+    return QByteArray(type) + QByteArray(length) + payload;
+}
+
+} // namespace
+
+class TestTarnBase final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void payloadIsCompactSortedJson();
+    void payloadReadsOnlyObjects_data();
+    void payloadReadsOnlyObjects();
+    void frameRoundTripCountsUtf8Bytes();
+    void badFramesAreRefused_data();
+    void badFramesAreRefused();
+    void memberFramingNeedsItsSocket();
+    void parameterMaps();
+    void temporaryFileNames_data();
+    void temporaryFileNames();
+    void verifyValues();
+    void pathJoin_data();
+    void pathJoin();
+    void chmodWalkStaysBelowRoot_data();
+    void chmodWalkStaysBelowRoot();
+    void logLevels();
+};
+
+void TestTarnBase::payloadIsCompactSortedJson()
+{
+    QCOMPARE(TARN::TarnBase::serializeParam({}), QStringLiteral("{}"));
+    const QString text = TARN::TarnBase::serializeParam(
+        {{QStringLiteral("b"), QStringLiteral("x/y")}, {QStringLiteral("a"), QStringLiteral("\"q\"\n\u00e9")}});
+    QCOMPARE(text, QStringLiteral("{\"a\":\"\\\"q\\\"\\n\u00e9\",\"b\":\"x/y\"}"));
+}
+
+void TestTarnBase::payloadReadsOnlyObjects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::addRow("not json") << QStringLiteral("{nope") << QVariantMap();
+    QTest::addRow("empty") << QString() << QVariantMap();
+    QTest::addRow("array") << QStringLiteral("[\"a\"]") << QVariantMap();
+    QTest::addRow("non-string values read empty") << QStringLiteral("{\"a\":1,\"b\":\"x\",\"c\":null}")
+                                                  << QVariantMap{{QStringLiteral("a"), QString()},
+                                                                 {QStringLiteral("b"), QStringLiteral("x")},
+                                                                 {QStringLiteral("c"), QString()}};
+}
+
+void TestTarnBase::payloadReadsOnlyObjects()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariantMap, expected);
+    const QMap<QString, QString> map = TARN::TarnBase::unSerializeParam(text);
+    QCOMPARE(map.size(), expected.size());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(map.value(it.key(), QStringLiteral("absent")), it.value().toString());
+}
+
+void TestTarnBase::frameRoundTripCountsUtf8Bytes()
+{
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    // "é" is two UTF-8 bytes: the length field says 9 for {"a":"é"}.
+    const QString payload = QStringLiteral("{\"a\":\"\u00e9\"}");
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, payload));
+    QByteArray header(24, '\0');
+    int got = 0;
+    while (got < 24)
+        got += UDT::recv(pair.second(), header.data() + got, 24 - got, 0);
+    QCOMPARE(header, QByteArray("000000000005000000000010"));
+    QByteArray body(10, '\0');
+    got = 0;
+    while (got < 10)
+        got += UDT::recv(pair.second(), body.data() + got, 10 - got, 0);
+    QCOMPARE(QString::fromUtf8(body), payload);
+
+    // A header split over two sends is read whole; a NUL ends the text but all bytes are consumed.
+    QVERIFY(UdtPair::sendRaw(pair.first(), "0000000000050000"));
+    QVERIFY(UdtPair::sendRaw(pair.first(), QByteArray("00000005{}\0zz", 13)));
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParamAck, QStringLiteral("{}")));
+    QString text;
+    QVERIFY(TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    QCOMPARE(text, QStringLiteral("{}"));
+    QVERIFY(TARN::TarnBase::recv(pair.second(), TARN::TaskParamAck, text));
+    QCOMPARE(text, QStringLiteral("{}"));
+}
+
+void TestTarnBase::badFramesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::addRow("other type") << frame("000000000006", "000000000002", "{}")
+                                << QStringLiteral("recv 4 head[000000000006] error.");
+    QTest::addRow("zero length") << frame("000000000004", "000000000000", "")
+                                 << QStringLiteral("recv 4 head len[0] error.");
+    QTest::addRow("non-digits") << frame("000000000004", "abcdefghijkl", "")
+                                << QStringLiteral("recv 4 head len[0] error.");
+    QTest::addRow("beyond the cap") << frame("000000000004", "000016777217", "")
+                                    << QStringLiteral("recv 4 head len[16777217] error.");
+    QTest::addRow("beyond 32 bits") << frame("000000000004", "999999999999", "")
+                                    << QStringLiteral("recv 4 head len[0] error.");
+}
+
+void TestTarnBase::badFramesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    LogCapture log;
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    QVERIFY(UdtPair::sendRaw(pair.first(), bytes));
+    QString payload = QStringLiteral("untouched");
+    QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::ConnectAnswer, payload));
+    QCOMPARE(payload, QStringLiteral("untouched"));
+    QVERIFY2(log.contains(line), qPrintable(log.lines().join(QLatin1Char('\n'))));
+}
+
+void TestTarnBase::memberFramingNeedsItsSocket()
+{
+    LogCapture log;
+    BareHandler handler;
+    QVERIFY(!handler.send(TARN::TaskParam, QStringLiteral("{}")));
+    QVERIFY(log.contains(QStringLiteral("send: localSocket get failed.")));
+
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    handler.setParams({{QStringLiteral("endPoint"), QStringLiteral("client")},
+                       {QStringLiteral("clientSocket"), QString::number(pair.first())}});
+    QVERIFY(handler.send(TARN::TaskParam, QStringLiteral("{\"k\":\"v\"}")));
+    QString text;
+    QVERIFY(TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    QCOMPARE(text, QStringLiteral("{\"k\":\"v\"}"));
+
+    // A closed connection fails the receive with the library's message.
+    pair.closeSecond();
+    QVERIFY(!handler.recv(TARN::TaskParamAck, text));
+    QVERIFY(log.contains(QStringLiteral("recv 6 failed.")));
+}
+
+void TestTarnBase::parameterMaps()
+{
+    BareHandler handler;
+    handler.setParams({{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}});
+    QCOMPARE(handler.getParam(QStringLiteral("zz"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    QMap<QString, QString> out{{QStringLiteral("keep"), QStringLiteral("k")}};
+    QVERIFY(handler.getParams({QStringLiteral("a"), QStringLiteral("z")}, out));
+    QCOMPARE(out, (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("1")},
+                                          {QStringLiteral("keep"), QStringLiteral("k")}}));
+    handler.clearParam();
+    QCOMPARE(handler.getParam(QStringLiteral("a"), QStringLiteral("dflt")), QString());
+    QCOMPARE(handler.getKey(), QString());
+    QCOMPARE(handler.getLastError(), QString());
+}
+
+void TestTarnBase::temporaryFileNames_data()
+{
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("machine address") << QStringLiteral("a1b2c3d4e5f6")
+                                     << QStringLiteral("/out/a.exr.a1b2c3d4e5f6.TARN.cache");
+    QTest::addRow("none") << QString() << QStringLiteral("/out/a.exr.TARN.cache");
+    QTest::addRow("path in the address") << QStringLiteral("../../etc") << QStringLiteral("/out/a.exr.TARN.cache");
+    QTest::addRow("not twelve digits") << QStringLiteral("ab") << QStringLiteral("/out/a.exr.TARN.cache");
+}
+
+void TestTarnBase::temporaryFileNames()
+{
+    QFETCH(QString, mac);
+    QFETCH(QString, expected);
+    BareHandler handler;
+    handler.setParam(QStringLiteral("mac"), mac);
+    QString target = QStringLiteral("/out/a.exr");
+    QCOMPARE(handler.generateTmpFilePath(target), expected);
+}
+
+void TestTarnBase::verifyValues()
+{
+    QTemporaryDir dir;
+    BareHandler handler;
+    QString empty = dir.filePath(QStringLiteral("empty"));
+    QVERIFY(writeFile(empty, 0));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(writeFile(data, 5000));
+    QString missing = dir.filePath(QStringLiteral("missing"));
+    QCOMPARE(handler.getFileVerifyValue(empty, QStringLiteral("fileattr")), QStringLiteral("0"));
+    QCOMPARE(handler.getFileVerifyValue(empty, QStringLiteral("md5")),
+             QString::fromLatin1(QCryptographicHash::hash(QByteArray(), QCryptographicHash::Md5).toHex()));
+    QCOMPARE(handler.getFileVerifyValue(data, QStringLiteral("true")), QString::fromLatin1(md5Of(data)));
+    QCOMPARE(handler.getFileVerifyValue(data, QStringLiteral("fileattr")), QStringLiteral("5000"));
+    QCOMPARE(handler.getFileVerifyValue(data, QStringLiteral("MD5")), QString());
+    QCOMPARE(handler.getFileVerifyValue(missing, QStringLiteral("false")), QString());
+    QCOMPARE(handler.getFileVerifyValue(missing, QStringLiteral("fileattr")), QString());
+    QVERIFY(TARN::TarnBase::removeFile(missing));
+    QVERIFY(TARN::TarnBase::removeFile(data));
+    QVERIFY(!QFile::exists(data));
+}
+
+void TestTarnBase::pathJoin_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("joined");
+    QTest::addRow("trailing kept") << QStringLiteral("/srv") << QStringLiteral("up/") << QStringLiteral("/srv/up/");
+    QTest::addRow("drive") << QStringLiteral("C:/data/") << QStringLiteral("x") << QStringLiteral("C:/data/x");
+    QTest::addRow("backslashes") << QStringLiteral("C:\\data\\") << QStringLiteral("x\\y")
+                                 << QStringLiteral("C:/data/x/y");
+    QTest::addRow("share") << QStringLiteral("\\\\host\\s") << QStringLiteral("f") << QStringLiteral("//host/s/f");
+    QTest::addRow("repeated") << QStringLiteral("/a//") << QStringLiteral("//b") << QStringLiteral("/a/b");
+    QTest::addRow("empty") << QString() << QString() << QString();
+}
+
+void TestTarnBase::pathJoin()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, joined);
+    QCOMPARE(TARN::TarnBase::pathJoin(a, b), joined);
+}
+
+void TestTarnBase::chmodWalkStaysBelowRoot_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("below");
+    QTest::addRow("below") << QStringLiteral("/srv/data/") << QStringLiteral("/srv/data/a/b") << true;
+    QTest::addRow("elsewhere") << QStringLiteral("/srv/data/") << QStringLiteral("/other/a") << false;
+    QTest::addRow("filesystem root") << QStringLiteral("/") << QStringLiteral("/a") << true;
+    QTest::addRow("root inside another path") << QStringLiteral("/srv") << QStringLiteral("/x/srv/a") << false;
+    QTest::addRow("relative never ends at an empty root") << QString() << QStringLiteral("a/b") << false;
+}
+
+void TestTarnBase::chmodWalkStaysBelowRoot()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(bool, below);
+    QCOMPARE(TARN::TarnBase::chmodRecursively(root, path, 0755), below);
+    QCOMPARE(TARN::TarnBase::chownRecusively(path, path, 0, 0), true);
+}
+
+void TestTarnBase::logLevels()
+{
+    LogCapture log;
+    BareHandler handler;
+    handler.log(QStringLiteral("Warning"), QStringLiteral("loud"));
+    handler.log(QStringLiteral("notice"), QStringLiteral("quiet"));
+    QVERIFY(log.contains(QStringLiteral("[WARN] loud")));
+    QVERIFY(!log.contains(QStringLiteral("quiet")));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.log"));
+    TARN::TarnBase::log(file, QStringLiteral("ERROR"), QStringLiteral("two\nlines"));
+    TARN::TarnBase::log(file, QStringLiteral("notice"), QStringLiteral("dropped"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QVERIFY(QRegularExpression(
+                QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\[error\\]:two\nlines\n$"))
+                .match(text)
+                .hasMatch());
+}
+
+KILN_TEST_GUILESS_MAIN(TestTarnBase)
+#include "TestTarnBase.moc"

@@ -1,0 +1,310 @@
+// Uploads and downloads over TARN against localfarm's storage server: verification, resume, second pass, pause
+// and cancel.
+
+#include "TarnTestSupport.h"
+
+#include "kiln_testmain.h"
+
+#include "LocalFarm.h"
+#include "TarnCcc.h"
+#include "TarnStorage.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+
+using namespace tarn_test;
+
+namespace {
+
+constexpr qint64 largeSize = 48 * 1024 * 1024;
+
+TARN_CCC::TarnCcc* rateControlOf(int socket)
+{
+    TARN_CCC::TarnCcc* control = nullptr;
+    int size = sizeof control;
+    if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) == UDT::ERROR)
+        return nullptr;
+    return control;
+}
+
+/// Slows the sender of @p socket to about 1.5 MB/s, so a test can act in the middle of a file.
+void throttle(int socket)
+{
+    TARN_CCC::TarnCcc* control = rateControlOf(socket);
+    QVERIFY(control);
+    control->SetEnableFixedMode(QStringLiteral("yes"));
+    control->setMode(QStringLiteral("fixed"), 1000.0, 16.0);
+}
+
+} // namespace
+
+class TestTarnTransfer final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void uploadThenDownload_data();
+    void uploadThenDownload();
+    void uploadResumesAfterCut();
+    void downloadResumesFromItsCache();
+    void secondPass();
+    void missingSourceIsNamed();
+    void interruptions_data();
+    void interruptions();
+    void connectionIsKeptAfterReturn();
+
+private:
+    QString remote(const QString& relative) const;
+
+    localfarm::LocalFarm m_farm;
+    std::unique_ptr<QTemporaryDir> m_local;
+    QString m_userFolder;
+};
+
+void TestTarnTransfer::initTestCase()
+{
+    QVERIFY(m_farm.startTarnStorage(0));
+    m_userFolder = m_farm.tarnStorage().userFolder(QStringLiteral("alice"));
+}
+
+void TestTarnTransfer::cleanupTestCase()
+{
+    m_farm.stop();
+}
+
+void TestTarnTransfer::init()
+{
+    m_local = std::make_unique<QTemporaryDir>();
+    QDir(m_userFolder).removeRecursively();
+    m_userFolder = m_farm.tarnStorage().userFolder(QStringLiteral("alice"));
+}
+
+QString TestTarnTransfer::remote(const QString& relative) const
+{
+    return m_userFolder + QLatin1Char('/') + relative;
+}
+
+void TestTarnTransfer::uploadThenDownload_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("sparse");
+    QTest::addColumn<QString>("verify");
+    QTest::addRow("empty, md5") << qint64(0) << false << QStringLiteral("md5");
+    QTest::addRow("small, md5") << qint64(5000) << false << QStringLiteral("md5");
+    QTest::addRow("small, size") << qint64(5000) << false << QStringLiteral("fileattr");
+    QTest::addRow("small, unverified") << qint64(1000) << false << QStringLiteral("false");
+    QTest::addRow("large sparse, md5") << largeSize << true << QStringLiteral("true");
+    QTest::addRow("large sparse, size") << largeSize << true << QStringLiteral("fileattr");
+}
+
+void TestTarnTransfer::uploadThenDownload()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, sparse);
+    QFETCH(QString, verify);
+    const QString source = m_local->filePath(QStringLiteral("up/scene file.bin"));
+    QDir().mkpath(QFileInfo(source).path());
+    QVERIFY(writeFile(source, size, sparse));
+
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(client.upload(m_local->filePath(QStringLiteral("up")), QStringLiteral("scene file.bin"),
+                           QStringLiteral("/proj/shot"), verify),
+             qPrintable(client.handler().getLastError()));
+    QCOMPARE(client.total, size);
+    QCOMPARE(client.done, size);
+    const QString stored = remote(QStringLiteral("proj/shot/scene file.bin"));
+    QCOMPARE(md5Of(stored), md5Of(source));
+    QCOMPARE(QFileInfo(stored).lastModified().toSecsSinceEpoch(), QFileInfo(source).lastModified().toSecsSinceEpoch());
+    QVERIFY(!QFileInfo::exists(stored + QStringLiteral(".a1b2c3d4e5f6.TARN.cache")));
+
+    // The same connection and handler serve the way back.
+    QVERIFY2(client.download(QStringLiteral("/proj/shot"), QStringLiteral("scene file.bin"),
+                             m_local->filePath(QStringLiteral("down")), verify),
+             qPrintable(client.handler().getLastError()));
+    const QString fetched = m_local->filePath(QStringLiteral("down/scene file.bin"));
+    QCOMPARE(md5Of(fetched), md5Of(source));
+    QCOMPARE(client.total, size);
+    QCOMPARE(client.done, size);
+    QVERIFY(!QFileInfo::exists(fetched + QStringLiteral(".a1b2c3d4e5f6.TARN.cache")));
+}
+
+void TestTarnTransfer::uploadResumesAfterCut()
+{
+    const QString source = m_local->filePath(QStringLiteral("big.bin"));
+    QVERIFY(writeFile(source, largeSize));
+    const QString cache = remote(QStringLiteral("in/big.bin.a1b2c3d4e5f6.TARN.cache"));
+    LogCapture cutLog;
+    {
+        TarnTestClient client;
+        QVERIFY(client.connect(m_farm.tarnStorage().port()));
+        throttle(client.socket());
+        auto running = std::async(std::launch::async, [&] {
+            return client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
+        client.close();
+        QVERIFY(!running.get());
+    }
+    QTRY_VERIFY(m_farm.tarnStorage().connectionCount() > 0);
+    const qint64 kept = QFileInfo(cache).size();
+    QVERIFY2(kept > 0 && kept < largeSize, qPrintable(cutLog.lines().join(QLatin1Char('\n'))));
+
+    LogCapture log;
+    TarnTestClient again;
+    QVERIFY(again.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(again.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in")),
+             qPrintable(again.handler().getLastError()));
+    const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
+    QVERIFY2(resumedAt >= kept, qPrintable(QString::number(resumedAt)));
+    QCOMPARE(again.done, largeSize);
+    QCOMPARE(md5Of(remote(QStringLiteral("in/big.bin"))), md5Of(source));
+    QVERIFY(!QFileInfo::exists(cache));
+}
+
+void TestTarnTransfer::downloadResumesFromItsCache()
+{
+    const QString stored = remote(QStringLiteral("out/frame.exr"));
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(stored, 5000));
+    QFile whole(stored);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+
+    // A cache that holds the first 1000 bytes: only the other 4000 arrive.
+    const QString target = m_local->filePath(QStringLiteral("frame.exr"));
+    QFile cache(target + QStringLiteral(".a1b2c3d4e5f6.TARN.cache"));
+    QVERIFY(cache.open(QIODevice::WriteOnly));
+    cache.write(bytes.left(1000));
+    cache.close();
+
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY(client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), m_local->path()));
+    QCOMPARE(client.handler().getParam(QStringLiteral("transferBeginSize"), QString()), QStringLiteral("1000"));
+    QCOMPARE(client.done, qint64(5000));
+    QCOMPARE(md5Of(target), md5Of(stored));
+
+    // A cache longer than the file is dropped and the whole file comes again.
+    QVERIFY(QFile::remove(target));
+    QVERIFY(writeFile(cache.fileName(), 6000));
+    LogCapture log;
+    QVERIFY(client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), m_local->path()));
+    QVERIFY(log.contains(QStringLiteral("client tmp file offset[6000], server file size[5000], remove tmp file")));
+    QCOMPARE(md5Of(target), md5Of(stored));
+}
+
+void TestTarnTransfer::secondPass()
+{
+    const QString source = m_local->filePath(QStringLiteral("a.ma"));
+    QVERIFY(writeFile(source, 3000));
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("a.ma"), QStringLiteral("p")));
+
+    LogCapture log;
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("a.ma"), QStringLiteral("p")));
+    QVERIFY(log.contains(QStringLiteral("uploadRequest: file ") + source + QStringLiteral(" second pass.")));
+
+    // Without verification a present file is kept even when it differs; with it, it is replaced.
+    QVERIFY(writeFile(source, 4000));
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("a.ma"), QStringLiteral("p"), QStringLiteral("false")));
+    QCOMPARE(QFileInfo(remote(QStringLiteral("p/a.ma"))).size(), qint64(3000));
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("a.ma"), QStringLiteral("p"), QStringLiteral("md5")));
+    QCOMPARE(md5Of(remote(QStringLiteral("p/a.ma"))), md5Of(source));
+
+    // A download of a file already present and identical moves nothing.
+    QVERIFY(client.download(QStringLiteral("p"), QStringLiteral("a.ma"), m_local->path()));
+    QVERIFY(log.contains(QStringLiteral("downloadRequest: file ") + source + QStringLiteral(" second pass.")));
+}
+
+void TestTarnTransfer::missingSourceIsNamed()
+{
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY(!client.download(QStringLiteral("nowhere"), QStringLiteral("x.exr"), m_local->path()));
+    QCOMPARE(client.handler().getLastError(), QStringLiteral("FileNotExist"));
+    // The connection stays usable after a refused download.
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("y")), 10));
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("y"), QStringLiteral("d")));
+}
+
+void TestTarnTransfer::interruptions_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("status");
+    QTest::addRow("upload paused") << true << QStringLiteral("pause");
+    QTest::addRow("upload cancelled") << true << QStringLiteral("cancel");
+    QTest::addRow("download paused") << false << QStringLiteral("pause");
+    QTest::addRow("download cancelled") << false << QStringLiteral("cancel");
+}
+
+void TestTarnTransfer::interruptions()
+{
+    QFETCH(bool, upload);
+    QFETCH(QString, status);
+    const QString local = m_local->filePath(QStringLiteral("f.bin"));
+    const QString stored = remote(QStringLiteral("x/f.bin"));
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(upload ? local : stored, largeSize));
+    const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    if (upload) {
+        throttle(client.socket());
+    } else {
+        // The server sends a download: its rate control is set from here.
+        TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
+        QVERIFY(control);
+        control->setRemoteMode(QStringLiteral("default"), -1.0, -1.0);
+        control->setRemoteMaxSendRate(1500000.0);
+    }
+    auto running = std::async(std::launch::async, [&] {
+        return upload ? client.upload(m_local->path(), QStringLiteral("f.bin"), QStringLiteral("x"))
+                      : client.download(QStringLiteral("x"), QStringLiteral("f.bin"), m_local->path());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
+
+    // As the client core does: the handler, then the peer's rate control, then the socket.
+    TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
+    QVERIFY(control);
+    if (status == QLatin1String("pause")) {
+        QVERIFY(client.handler().pause());
+        control->pause();
+    } else {
+        QVERIFY(client.handler().cancel());
+        control->cancel();
+    }
+    if (upload && status == QLatin1String("cancel"))
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(cache), 10000); // the server removed its own cache
+    client.close();
+    QVERIFY(!running.get());
+    QCOMPARE(client.handler().getLastError(), status);
+    if (status == QLatin1String("pause"))
+        QTRY_VERIFY(QFileInfo(cache).size() > 0);
+    else
+        QTRY_VERIFY(!QFileInfo::exists(cache));
+    QVERIFY(!QFileInfo::exists(upload ? stored : local));
+}
+
+void TestTarnTransfer::connectionIsKeptAfterReturn()
+{
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("k")), 100));
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY(client.upload(m_local->path(), QStringLiteral("k"), QStringLiteral("r")));
+    QVERIFY(client.giveBack());
+    QVERIFY(client.download(QStringLiteral("r"), QStringLiteral("k"), m_local->filePath(QStringLiteral("back"))));
+    QCOMPARE(md5Of(m_local->filePath(QStringLiteral("back/k"))), md5Of(m_local->filePath(QStringLiteral("k"))));
+}
+
+KILN_TEST_GUILESS_MAIN(TestTarnTransfer)
+#include "TestTarnTransfer.moc"
