@@ -74,7 +74,8 @@ void kiln_dcc_discovery::readAppTables(QSettings& defaults)
 
 QString kiln_dcc_discovery::pythonKeyFor(const QString& folder) const
 {
-    const QString component = QFileInfo(QDir::fromNativeSeparators(folder)).fileName();
+    // Folders may come in Windows form (a cache written there, a chosen path): either separator ends a component.
+    const QString component = QFileInfo(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     for (auto it = m_pyVersions.constBegin(); it != m_pyVersions.constEnd(); ++it) {
         if (it.value().contains(component, Qt::CaseInsensitive))
             return it.key();
