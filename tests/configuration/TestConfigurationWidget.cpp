@@ -256,6 +256,10 @@ private Q_SLOTS:
         window()->SetTransmissionSecret(
             QJsonDocument(QJsonObject{{"data", QJsonObject{{"aspera_user", "asp"}, {"aspera_secret", wrapped}}}}));
         window()->CurrentSubCenterChanged(serverMap(false));
+        QStringList logged;
+        connect(window(), &kiln_configuration_widget::sigLog, this,
+                [&logged](int, int, QString text, const wchar_t*, int) { logged << text; });
+        window()->SetTransferLink({{"aspera", QVariantMap{{"A", "aspera.a"}}}});
         UrlOpenerCapture urls;
         MessageBoxCapture capture;
         showAnd(false, [&](QWidget* w) {
@@ -268,6 +272,11 @@ private Q_SLOTS:
         QCOMPARE(capture.count(), 1);
         QVERIFY(capture.shown().first().text.startsWith("You have not opened ASPERA"));
         QCOMPARE(urls.opened().size(), opened);
+        // Neither the log-in password nor the Aspera account reaches a log line.
+        QVERIFY(!logged.isEmpty());
+        for (const QString& line : qAsConst(logged))
+            QVERIFY2(!line.contains("asp-pass") && !line.contains("pw-login-secret") && !line.contains(wrapped),
+                     qPrintable(line));
     }
 
     // The speed test starts by absolute path in the application folder with its three arguments; a missing
