@@ -19,8 +19,10 @@
 #include "TestSkin.h"
 #include "UrlOpenerCapture.h"
 #include "WindowFixture.h"
+#include "kiln_camera_dialog.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_installed_apps.h"
+#include "kiln_monitoritem_widget.h"
 #include "kiln_paths.h"
 #include "kiln_testmain.h"
 #include "kiln_transfer_settings.h"
@@ -358,6 +360,78 @@ private Q_SLOTS:
             apply();
         });
         QVERIFY(!userFile().contains("kiln.monitor/path"));
+    }
+
+    // Choosing an install folder on the Version page: a folder without the analyser changes nothing; one with it
+    // is shown, cached and listed as installed.
+    void chooseInstallFolder()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        QDir().mkpath(m_app->filePath("dcc/hfs19.5/bin"));
+        QFile(m_app->filePath("dcc/hfs19.5/bin/hython")).open(QIODevice::WriteOnly);
+        QDir().mkpath(m_app->filePath("dcc/empty"));
+        m_chosen = QStringList{m_app->filePath("dcc/empty"), m_app->filePath("dcc/hfs19.5")};
+        showAnd(true, [&](QWidget* w) {
+            auto* table = child<QTableWidget>(w, "twtSoftwareVersion");
+            int row = -1;
+            for (int r = 0; r < table->rowCount(); ++r)
+                row = table->item(r, 0)->text() == "Houdini 19.5" ? r : row;
+            QVERIFY(row >= 0);
+            auto* addPath = child<QPushButton>(table->cellWidget(row, 1), "BtnAdd");
+            addPath->click();
+            QVERIFY(window()->GetRenderList(kiln_general_types::RENDER_HOUDINI).isEmpty());
+            addPath->click();
+            auto* cell = qobject_cast<kiln_monitoritem_widget*>(table->cellWidget(row, 1));
+            QCOMPARE(cell->GetFullText(), m_app->filePath("dcc/hfs19.5"));
+            QVERIFY(child<QPushButton>(w, "btnApply")->isEnabled());
+        });
+        QCOMPARE(window()->GetRenderList(kiln_general_types::RENDER_HOUDINI).keys(), QStringList({"Houdini 19.5"}));
+        QSettings cache(m_app->filePath("data/kiln_renderpath.ini"), QSettings::IniFormat);
+        QCOMPARE(cache.value("hfs19.5/installlocation").toString(), m_app->filePath("dcc/hfs19.5"));
+        QVERIFY(!cache.contains("empty/installlocation"));
+    }
+
+    // The General page's enabling rules follow the boxes.
+    void enablingRules()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        showAnd(false, [&](QWidget* w) {
+            auto* prerender = child<QCheckBox>(w, "ReRender");
+            auto* priority = child<QCheckBox>(w, "PriorityRendering");
+            prerender->setChecked(true);
+            QVERIFY(!priority->isHidden());
+            priority->setChecked(true);
+            prerender->setChecked(false);
+            QVERIFY(priority->isHidden());
+            QVERIFY(!priority->isChecked());
+            child<QCheckBox>(w, "chkAutoDown")->setChecked(false);
+            QVERIFY(child<QCheckBox>(w, "HoudiniCal")->isHidden());
+            child<QCheckBox>(w, "checkBox_PathSuffix")->setChecked(false);
+            QVERIFY(child<QLineEdit>(w, "lineEdit_pathSuffix")->isHidden());
+            child<QCheckBox>(w, "RenderTimeout")->setChecked(false);
+            QVERIFY(!child<QLineEdit>(w, "renderspinbox")->isEnabled());
+            QVERIFY(child<QRadioButton>(w, "RadTellme")->isHidden());
+            child<QLineEdit>(w, "renderspinbox")->setText("x");
+            child<QCheckBox>(w, "RenderTimeout")->setChecked(true);
+            QCOMPARE(child<QLineEdit>(w, "renderspinbox")->text(), QString("3000"));
+            QVERIFY(child<QRadioButton>(w, "RadTellme")->isChecked());
+        });
+    }
+
+    // The camera dialog keeps its own texts over a language change and hands over the typed name, even empty.
+    void cameraDialog()
+    {
+        kiln_camera_dialog dialog;
+        QCOMPARE(child<QPushButton>(&dialog, "BtnOk")->text(), QString("Create"));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&dialog, &change);
+        QCOMPARE(child<QPushButton>(&dialog, "BtnOk")->text(), QString("Create"));
+        QCOMPARE(child<QLabel>(&dialog, "LinTitle")->text(), QString("New Camera"));
+        QCOMPARE(dialog.objectName(), QString("Class"));
+        QSignalSpy added(&dialog, &kiln_camera_dialog::SigAddCamera);
+        child<QPushButton>(&dialog, "BtnOk")->click();
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().at(0).toString(), QString());
     }
 
     // Readers on other threads ask by reference while Apply runs on the user-interface thread.
