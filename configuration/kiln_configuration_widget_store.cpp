@@ -1,6 +1,7 @@
 // The settings store side of the window: the reading at log-in, the General page, Apply and its enabling rules.
 #include "kiln_configuration_widget.h"
 
+#include "kiln_ini_view.h"
 #include "kiln_log.h"
 #include "kiln_user_settings_file.h"
 #include "kiln_configuration_form.h"
@@ -215,13 +216,13 @@ void kiln_configuration_widget::applyGeneralPage()
 
     if (!m_userSettings)
         return;
-    m_userSettings->beginGroup(QStringLiteral("kiln.general"));
+    // A key the file already holds in another case is written there, so it is never held twice.
+    const kiln_ini_view view(*m_userSettings);
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         const kiln_settings_store::GeneralKey* key = kiln_settings_store::keyOf(it.key());
         if (key && key->source != kiln_settings_store::Source::Defaults)
-            m_userSettings->setValue(key->key, it.value());
+            m_userSettings->setValue(view.actualKey(QStringLiteral("kiln.general/") + key->key), it.value());
     }
-    m_userSettings->endGroup();
 }
 
 void kiln_configuration_widget::TriggerApply()

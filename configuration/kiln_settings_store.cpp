@@ -2,6 +2,10 @@
 
 #include <QStandardPaths>
 
+#include <memory>
+
+#include "kiln_ini_view.h"
+
 namespace {
 
 using Source = kiln_settings_store::Source;
@@ -106,11 +110,14 @@ const QStringList& kiln_settings_store::webKeys()
 
 const kiln_settings_store::GeneralKey* kiln_settings_store::keyOf(const QString& lookup)
 {
-    for (const GeneralKey& key : generalKeys()) {
-        if (key.lookup == lookup)
-            return &key;
-    }
-    return nullptr;
+    // Lookups run on every analysis and download step: find the key by hash, not by walking the table.
+    static const QHash<QString, const GeneralKey*> index = [] {
+        QHash<QString, const GeneralKey*> keys;
+        for (const GeneralKey& key : generalKeys())
+            keys.insert(key.lookup, &key);
+        return keys;
+    }();
+    return index.value(lookup, nullptr);
 }
 
 QVariant kiln_settings_store::builtInDefault(const QString& lookup)
@@ -150,20 +157,22 @@ QVariant kiln_settings_store::builtInDefault(const QString& lookup)
 
 void kiln_settings_store::readGeneral(QSettings* user, QSettings& defaults, const QString& serverId)
 {
+    const kiln_ini_view defaultsView(defaults);
+    std::unique_ptr<kiln_ini_view> userView = user ? std::make_unique<kiln_ini_view>(*user) : nullptr;
     QHash<QString, QVariant> values;
     for (const GeneralKey& key : generalKeys()) {
         QVariant v = builtInDefault(key.lookup);
         const QString path = kGeneralGroup + QLatin1Char('/') + key.key;
-        if (key.source != Source::User && defaults.contains(path))
-            v = converted(defaults.value(path), key.type);
-        if (key.source != Source::Defaults && user && user->contains(path))
-            v = converted(user->value(path), key.type);
+        if (key.source != Source::User && defaultsView.contains(path))
+            v = converted(defaultsView.value(path), key.type);
+        if (key.source != Source::Defaults && userView && userView->contains(path))
+            v = converted(userView->value(path), key.type);
         values.insert(key.lookup, v);
     }
     const QString currentKey = QStringLiteral("kiln.project/currentproject_orvo%1").arg(serverId);
-    values.insert(kCurrentProject, user ? user->value(currentKey).toString() : QString());
+    values.insert(kCurrentProject, userView ? userView->value(currentKey).toString() : QString());
     for (const QString& name : kWebKeys)
-        values.insert(name, defaults.value(QStringLiteral("kiln.web/") + name).toString());
+        values.insert(name, defaultsView.value(QStringLiteral("kiln.web/") + name).toString());
     setAll(values);
 }
 

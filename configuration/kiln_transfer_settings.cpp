@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include "kiln_ini_view.h"
+
 namespace {
 
 const QString kCommonGroup = QStringLiteral("kiln.transfer");
@@ -10,9 +12,9 @@ const QString kTarn = QStringLiteral("tarn");
 const QString kAspera = QStringLiteral("aspera");
 
 /// The group that holds every one of @p keys: the server's group when it does, else the common one.
-QString groupWith(QSettings& user, const QString& serverGroup, const QStringList& keys)
+QString groupWith(const kiln_ini_view& user, const QString& serverGroup, const QStringList& keys)
 {
-    if (user.childGroups().contains(serverGroup)) {
+    if (user.hasGroup(serverGroup)) {
         bool complete = true;
         for (const QString& key : keys)
             complete = complete && user.contains(serverGroup + QLatin1Char('/') + key);
@@ -50,7 +52,7 @@ void tarnRate(double megabits, int mss, double& maxSendRate, double& sendPeriod)
     sendPeriod = mss * 1080000.0 / bytesPerSecond;
 }
 
-int intOr(QSettings& settings, const QString& key, int fallback)
+int intOr(const kiln_ini_view& settings, const QString& key, int fallback)
 {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
@@ -71,8 +73,9 @@ QString kiln_transfer_settings::serverGroup(const QString& serverId)
 
 void kiln_transfer_settings::read(QSettings* user, QSettings& defaults, const QString& serverId)
 {
-    auto global = [&defaults](const char* key) {
-        return defaults.value(kCommonGroup + QLatin1Char('/') + QLatin1String(key));
+    const kiln_ini_view defaultsView(defaults);
+    auto global = [&defaultsView](const char* key) {
+        return defaultsView.value(kCommonGroup + QLatin1Char('/') + QLatin1String(key));
     };
     globals.mss = global("mss").toInt();
     globals.asperaurl = global("asperaurl").toString();
@@ -85,32 +88,33 @@ void kiln_transfer_settings::read(QSettings* user, QSettings& defaults, const QS
     stored = Stored();
     if (!user)
         return;
+    const kiln_ini_view view(*user);
     const QString group = serverGroup(serverId);
-    const QString main = groupWith(*user, group, {QStringLiteral("transfertype")});
-    stored.verifymethod = user->value(main + QStringLiteral("/verifymethod")).toInt();
-    stored.transfertype = user->value(main + QStringLiteral("/transfertype")).toString();
+    const QString main = groupWith(view, group, {QStringLiteral("transfertype")});
+    stored.verifymethod = view.value(main + QStringLiteral("/verifymethod")).toInt();
+    stored.transfertype = view.value(main + QStringLiteral("/transfertype")).toString();
 
-    const QString ftp = groupWith(*user, group,
+    const QString ftp = groupWith(view, group,
                                   {QStringLiteral("ftp.maxdownload"), QStringLiteral("ftp.maxupload"),
                                    QStringLiteral("ftp.buffersize")})
                         + QLatin1Char('/');
-    stored.ftpMaxDownload = user->value(ftp + QStringLiteral("ftp.maxdownload")).toInt();
-    stored.ftpMaxUpload = user->value(ftp + QStringLiteral("ftp.maxupload")).toInt();
-    stored.ftpBufferSize = user->value(ftp + QStringLiteral("ftp.buffersize")).toInt();
-    stored.ftpLink = user->value(ftp + QStringLiteral("ftp.transferlink")).toString();
+    stored.ftpMaxDownload = view.value(ftp + QStringLiteral("ftp.maxdownload")).toInt();
+    stored.ftpMaxUpload = view.value(ftp + QStringLiteral("ftp.maxupload")).toInt();
+    stored.ftpBufferSize = view.value(ftp + QStringLiteral("ftp.buffersize")).toInt();
+    stored.ftpLink = view.value(ftp + QStringLiteral("ftp.transferlink")).toString();
 
     auto readRates = [&](const QString& method, int& upMode, int& downMode, double& upRate, double& downRate,
                          QString& link) {
         const QString p = method + QLatin1Char('.');
-        const QString g = groupWith(*user, group,
+        const QString g = groupWith(view, group,
                                     {p + QStringLiteral("uploadmode"), p + QStringLiteral("downloadmode"),
                                      p + QStringLiteral("uploadtargetrate"), p + QStringLiteral("downloadtargetrate")})
                           + QLatin1Char('/') + p;
-        upMode = user->value(g + QStringLiteral("uploadmode")).toInt();
-        downMode = user->value(g + QStringLiteral("downloadmode")).toInt();
-        upRate = user->value(g + QStringLiteral("uploadtargetrate")).toDouble();
-        downRate = user->value(g + QStringLiteral("downloadtargetrate")).toDouble();
-        link = user->value(g + QStringLiteral("transferlink")).toString();
+        upMode = view.value(g + QStringLiteral("uploadmode")).toInt();
+        downMode = view.value(g + QStringLiteral("downloadmode")).toInt();
+        upRate = view.value(g + QStringLiteral("uploadtargetrate")).toDouble();
+        downRate = view.value(g + QStringLiteral("downloadtargetrate")).toDouble();
+        link = view.value(g + QStringLiteral("transferlink")).toString();
     };
     readRates(kTarn, stored.tarnUploadMode, stored.tarnDownloadMode, stored.tarnUploadRate, stored.tarnDownloadRate,
               stored.tarnLink);
@@ -154,33 +158,36 @@ bool kiln_transfer_settings::ensureAllowed(const QMap<int, QString>& allowed)
 
 void kiln_transfer_settings::storeMethod(QSettings& user, const QString& serverId) const
 {
-    user.setValue(serverGroup(serverId) + QStringLiteral("/transfertype"), stored.transfertype);
+    user.setValue(kiln_ini_view(user).actualKey(serverGroup(serverId) + QStringLiteral("/transfertype")),
+                  stored.transfertype);
 }
 
 void kiln_transfer_settings::storeApplied(QSettings& user, const QString& serverId) const
 {
-    user.beginGroup(serverGroup(serverId));
-    user.setValue(QStringLiteral("verifymethod"), 1);
-    user.setValue(QStringLiteral("transfertype"), stored.transfertype);
+    QVariantMap values{{QStringLiteral("verifymethod"), 1}, {QStringLiteral("transfertype"), stored.transfertype}};
     if (stored.transfertype == kFtp) {
-        user.setValue(QStringLiteral("ftp.maxupload"), stored.ftpMaxUpload);
-        user.setValue(QStringLiteral("ftp.maxdownload"), stored.ftpMaxDownload);
-        user.setValue(QStringLiteral("ftp.buffersize"), stored.ftpBufferSize);
-        user.setValue(QStringLiteral("ftp.transferlink"), stored.ftpLink);
+        values.insert(QStringLiteral("ftp.maxupload"), stored.ftpMaxUpload);
+        values.insert(QStringLiteral("ftp.maxdownload"), stored.ftpMaxDownload);
+        values.insert(QStringLiteral("ftp.buffersize"), stored.ftpBufferSize);
+        values.insert(QStringLiteral("ftp.transferlink"), stored.ftpLink);
     } else if (stored.transfertype == kTarn) {
-        user.setValue(QStringLiteral("tarn.transferlink"), stored.tarnLink);
-        user.setValue(QStringLiteral("tarn.uploadmode"), stored.tarnUploadMode);
-        user.setValue(QStringLiteral("tarn.uploadtargetrate"), stored.tarnUploadRate);
-        user.setValue(QStringLiteral("tarn.downloadmode"), stored.tarnDownloadMode);
-        user.setValue(QStringLiteral("tarn.downloadtargetrate"), stored.tarnDownloadRate);
+        values.insert(QStringLiteral("tarn.transferlink"), stored.tarnLink);
+        values.insert(QStringLiteral("tarn.uploadmode"), stored.tarnUploadMode);
+        values.insert(QStringLiteral("tarn.uploadtargetrate"), stored.tarnUploadRate);
+        values.insert(QStringLiteral("tarn.downloadmode"), stored.tarnDownloadMode);
+        values.insert(QStringLiteral("tarn.downloadtargetrate"), stored.tarnDownloadRate);
     } else if (stored.transfertype == kAspera) {
-        user.setValue(QStringLiteral("aspera.transferlink"), stored.asperaLink);
-        user.setValue(QStringLiteral("aspera.uploadmode"), stored.asperaUploadMode);
-        user.setValue(QStringLiteral("aspera.uploadtargetrate"), stored.asperaUploadRate);
-        user.setValue(QStringLiteral("aspera.downloadmode"), stored.asperaDownloadMode);
-        user.setValue(QStringLiteral("aspera.downloadtargetrate"), stored.asperaDownloadRate);
+        values.insert(QStringLiteral("aspera.transferlink"), stored.asperaLink);
+        values.insert(QStringLiteral("aspera.uploadmode"), stored.asperaUploadMode);
+        values.insert(QStringLiteral("aspera.uploadtargetrate"), stored.asperaUploadRate);
+        values.insert(QStringLiteral("aspera.downloadmode"), stored.asperaDownloadMode);
+        values.insert(QStringLiteral("aspera.downloadtargetrate"), stored.asperaDownloadRate);
     }
-    user.endGroup();
+    // Keys the file already holds in another case are written there, so none is held twice.
+    const kiln_ini_view view(user);
+    const QString group = serverGroup(serverId) + QLatin1Char('/');
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        user.setValue(view.actualKey(group + it.key()), it.value());
 }
 
 QString kiln_transfer_settings::chosenLine(const QString& method) const
@@ -245,10 +252,11 @@ TarnTransConfig kiln_transfer_settings::build(const kiln_general_types::AuthSet:
         aspera.asperaPort = login.server.AsperaPort;
         aspera.asperaUser = account.user;
         aspera.asperaPassword = account.password;
-        aspera.owUpload = intOr(defaults, QStringLiteral("kiln.transfer/aspera_ow_upload"), 4);
-        aspera.owReupload = intOr(defaults, QStringLiteral("kiln.transfer/aspera_ow_reupload"), 2);
-        aspera.owDownload = intOr(defaults, QStringLiteral("kiln.transfer/aspera_ow_download"), 3);
-        aspera.owRedownload = intOr(defaults, QStringLiteral("kiln.transfer/aspera_ow_redownload"), 3);
+        const kiln_ini_view defaultsView(defaults);
+        aspera.owUpload = intOr(defaultsView, QStringLiteral("kiln.transfer/aspera_ow_upload"), 4);
+        aspera.owReupload = intOr(defaultsView, QStringLiteral("kiln.transfer/aspera_ow_reupload"), 2);
+        aspera.owDownload = intOr(defaultsView, QStringLiteral("kiln.transfer/aspera_ow_download"), 3);
+        aspera.owRedownload = intOr(defaultsView, QStringLiteral("kiln.transfer/aspera_ow_redownload"), 3);
     }
     return config;
 }

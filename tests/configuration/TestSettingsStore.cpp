@@ -120,6 +120,24 @@ private Q_SLOTS:
         QCOMPARE(none.text("currentproject"), QString());
     }
 
+    // Keys and groups of both files match without regard to case, as the files are edited by hand.
+    void keysMatchAnyCase()
+    {
+        QTemporaryDir dir;
+        QSettings user(dir.filePath("user.ini"), QSettings::IniFormat);
+        QSettings defaults(dir.filePath("defaults.ini"), QSettings::IniFormat);
+        user.setValue("KILN.General/AutoDownload", false);
+        user.setValue("kiln.general/showselectprojdialog", false);
+        defaults.setValue("Kiln.General/CountPerPage", 33);
+        defaults.setValue("kiln.WEB/Server", "http://farm");
+        kiln_settings_store store;
+        store.readGeneral(&user, defaults, "1");
+        QCOMPARE(store.value("autodownload"), QVariant(false));
+        QCOMPARE(store.value("showSelectProjDialog"), QVariant(false));
+        QCOMPARE(store.value("countperpage"), QVariant(33));
+        QCOMPARE(store.value("server"), QVariant(QString("http://farm")));
+    }
+
     // The value form knows 45 names, -1 for anything else (case counts); the reference form only 29.
     void lookupForms()
     {

@@ -108,6 +108,9 @@ private Q_SLOTS:
             << QVariantMap{{"kiln.transfer/transfertype", "aspera"}}
             << QVariantMap{{"kiln.transfer/aspera_ow_upload", 1}, {"kiln.transfer/aspera_ow_redownload", 5}}
             << QVariantMap{{"owUpload", 1}, {"owRedownload", 5}, {"owReupload", 2}};
+        QTest::addRow("groups and keys in any case")
+            << QVariantMap{{"Kiln.Transfer.7/TransferType", "ftp"}} << QVariantMap{{"KILN.transfer/MaxReconnect", 9}}
+            << QVariantMap{{"uploadMethod", 2}, {"retryNum", 9}};
         QTest::addRow("ftp keeps the log-in host without lines")
             << QVariantMap{{"kiln.transfer/transfertype", "ftp"}} << globals
             << QVariantMap{
