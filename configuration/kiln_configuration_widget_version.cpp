@@ -29,6 +29,8 @@ QString cacheFile()
 
 void kiln_configuration_widget::GetAppVersion()
 {
+    // Kept from the start, so that transfer lines or a server map arriving before the log-in find it.
+    m_defaultSettings = std::make_unique<QSettings>(kiln_paths::defaultIniFile(), QSettings::IniFormat);
     QSettings defaults(kiln_paths::defaultIniFile(), QSettings::IniFormat);
     m_discovery.readAppTables(defaults);
     m_store.setVersionTexts(m_discovery.appversion(), m_discovery.hotline(), m_discovery.qqnumber());

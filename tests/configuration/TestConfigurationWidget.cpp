@@ -196,6 +196,13 @@ private Q_SLOTS:
         QSignalSpy concurrence(window(), &kiln_configuration_widget::SigMaxConcurrence);
         window()->CurrentSubCenterChanged(serverMap(false)); // before log-in: kept, nothing emitted
         QCOMPARE(params.count(), 0);
+        // Lines after such a map send a configuration from it, without a user yet; Apply stores nothing.
+        window()->SetTransferLink({{"ftp", QVariantMap{{"B", "ftp.b"}}}});
+        QCOMPARE(params.count(), 1);
+        params.clear();
+        concurrence.clear();
+        apply();
+        QVERIFY(!QFileInfo::exists(kiln_user_settings_file::path("alice")));
         {
             QSettings user(kiln_user_settings_file::path("alice"), QSettings::IniFormat);
             QDir().mkpath(QFileInfo(user.fileName()).absolutePath());
