@@ -425,6 +425,26 @@ private Q_SLOTS:
         });
     }
 
+    // The folder choosers of the General page replace the field only with a folder, and Apply keeps it.
+    void pathChoices()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        m_chosen = QStringList{QString(), "/srv/frames", "/srv/cache"};
+        showAnd(false, [&](QWidget* w) {
+            auto* download = child<QLineEdit>(w, "lineEdit_defaultDownloadPath");
+            const QString before = download->text();
+            child<QPushButton>(w, "btn_selectDefaultDownloadPath")->click(); // cancelled
+            QCOMPARE(download->text(), before);
+            child<QPushButton>(w, "btn_selectDefaultDownloadPath")->click();
+            QCOMPARE(download->text(), QString("/srv/frames"));
+            child<QPushButton>(w, "btn_selectAnalysisCachePath")->click();
+            QCOMPARE(child<QLineEdit>(w, "lineEdit_analysisCachePath")->text(), QString("/srv/cache"));
+            apply();
+        });
+        QCOMPARE(window()->GetGeneralOpt("defaultdownloadpath"), QVariant(QString("/srv/frames")));
+        QCOMPARE(userFile().value("kiln.general/analysiscachepath").toString(), QString("/srv/cache"));
+    }
+
     // The camera dialog keeps its own texts over a language change and hands over the typed name, even empty.
     void cameraDialog()
     {
