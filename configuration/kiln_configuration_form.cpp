@@ -210,7 +210,16 @@ void Ui_wgtConfiguration::setupGeneralPage()
     auto* rows = new QVBoxLayout(scrollAreaWidgetContents);
     rows->setObjectName(QStringLiteral("verticalLayout_13"));
     QWidget* c = scrollAreaWidgetContents;
+    setupGeneralOptions(rows, c);
+    setupGeneralLimits(rows, c);
+    setupGeneralPaths(rows, c);
+    scrollArea->setWidget(scrollAreaWidgetContents);
+    pageLayout->addWidget(scrollArea);
+    swtConfiguration->addWidget(wgtGeneral);
+}
 
+void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
+{
     chkShowSelectProjDialog = make<QCheckBox>(c, "chkShowSelectProjDialog");
     rows->addWidget(chkShowSelectProjDialog);
     chkAutoDown = make<QCheckBox>(c, "chkAutoDown");
@@ -309,7 +318,10 @@ void Ui_wgtConfiguration::setupGeneralPage()
     packageRow->addWidget(comboBox_pacageMode);
     stretch(packageRow);
     rows->addWidget(groupBox_3);
+}
 
+void Ui_wgtConfiguration::setupGeneralLimits(QVBoxLayout* rows, QWidget* c)
+{
     auto* suffixRow = hbox("horizontalLayout_25", 0);
     checkBox_PathSuffix = make<QCheckBox>(c, "checkBox_PathSuffix");
     checkBox_PathSuffix->setMinimumHeight(25);
@@ -381,7 +393,10 @@ void Ui_wgtConfiguration::setupGeneralPage()
     EnableClipboard = make<QCheckBox>(c, "EnableClipboard");
     rows->addWidget(EnableClipboard);
     rows->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
 
+void Ui_wgtConfiguration::setupGeneralPaths(QVBoxLayout* rows, QWidget* c)
+{
     auto pathBox = [&](QGroupBox*& box, const char* boxName, QLabel*& caption, const char* captionName,
                        QLineEdit*& edit, const char* editName, QPushButton*& button, const char* buttonName) {
         box = make<QGroupBox>(c, boxName);
@@ -406,10 +421,6 @@ void Ui_wgtConfiguration::setupGeneralPage()
             "btn_selectDefaultDownloadPath");
     pathBox(groupBox, "groupBox", label_analysisCachePath, "label_analysisCachePath", lineEdit_analysisCachePath,
             "lineEdit_analysisCachePath", btn_selectAnalysisCachePath, "btn_selectAnalysisCachePath");
-
-    scrollArea->setWidget(scrollAreaWidgetContents);
-    pageLayout->addWidget(scrollArea);
-    swtConfiguration->addWidget(wgtGeneral);
 }
 
 void Ui_wgtConfiguration::setupVersionPage()

@@ -182,6 +182,9 @@ public:
 private:
     void setupFrame(QWidget* top);
     void setupGeneralPage();
+    void setupGeneralOptions(QVBoxLayout* rows, QWidget* c);
+    void setupGeneralLimits(QVBoxLayout* rows, QWidget* c);
+    void setupGeneralPaths(QVBoxLayout* rows, QWidget* c);
     void setupVersionPage();
     void setupTransferPage();
     void setupPersonalPage();
