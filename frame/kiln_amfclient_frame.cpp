@@ -1,5 +1,7 @@
 #include "kiln_amfclient_frame.h"
 
+#include "kiln_transfer.h"
+
 #include "ui_kiln_amfclient_frame.h"
 #include "ui_kiln_infobar.h"
 
@@ -131,7 +133,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_loadingWidget = nullptr;
     delete m_scrollText;
     m_scrollText = nullptr;
-    // Place of the transfer facade and render core, deleted here in that order.
+    delete m_transfer;
+    m_transfer = nullptr;
+    // Place of the render core, deleted here.
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
@@ -246,7 +250,8 @@ void kiln_amfclient_frame::buildPushChannel()
 
 void kiln_amfclient_frame::buildTransferFacade()
 {
-    // Place of the transfer facade (kiln_transfer), built here with no parent.
+    // Built with no parent: it lives on its own thread, and the window deletes it.
+    m_transfer = new kiln_transfer(nullptr);
 }
 
 void kiln_amfclient_frame::buildSettingsWindow()
@@ -258,6 +263,10 @@ void kiln_amfclient_frame::buildSettingsWindow()
             SLOT(SetNewProject(kiln_general_types::Project, bool)));
     connect(m_setting, &kiln_configuration_widget::sigUpdatePluginStatus, this,
             &kiln_amfclient_frame::onPluginsUpdateStatus);
+    // The region's transfer configuration and concurrency limits reach the facade on its thread.
+    connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_transfer, &kiln_transfer::SlotSetTarnParams);
+    connect(m_setting, &kiln_configuration_widget::SigMaxConcurrence, m_transfer,
+            &kiln_transfer::SlotSetMaxConcurrence);
 }
 
 void kiln_amfclient_frame::buildRenderJobPage()
@@ -332,8 +341,10 @@ void kiln_amfclient_frame::registerLoggers()
 
     setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_amfclient_frame")));
     m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
-    // Place of "kiln_transfer", "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that
-    // order before "kiln_configuration"; then "kiln_rendercore".
+    connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
+    // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
+    // "kiln_configuration"; then "kiln_rendercore".
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
     m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
@@ -462,7 +473,11 @@ void kiln_amfclient_frame::waitForStoredUploads()
 
 void kiln_amfclient_frame::connectAfterStoredUploads()
 {
-    // Place of the HTTP bridge's project rows to the database bridge, of the transfer facade's modes.
+    // Place of the HTTP bridge's project rows to the database bridge.
+    // Files as they come when the user allows concurrent transfers, else one job's files after the other's.
+    m_transfer->SetUploadMode(m_generalSet.uploadconcurrent ? transfer_space::NormalMode : transfer_space::SerialMode);
+    m_transfer->SetDownloadMode(m_generalSet.downloadconcurrent ? transfer_space::NormalMode
+                                                                : transfer_space::SerialMode);
 }
 
 void kiln_amfclient_frame::startTimers()

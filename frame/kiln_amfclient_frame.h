@@ -22,6 +22,7 @@
 #include "kiln_project_types.h"
 
 class KILNWebsocket;
+class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
@@ -253,6 +254,7 @@ private:
     kiln_logger* m_logger = nullptr;
     kiln_tray* m_tray = nullptr;
     KILNWebsocket* m_websocket = nullptr;
+    kiln_transfer* m_transfer = nullptr;
     KILN_ScrollText* m_scrollText = nullptr;
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;

@@ -2,12 +2,14 @@
 
 #include "AdRoutes.h"
 #include "AuthRoutes.h"
+#include "DuplicateJobRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
 #include "JobRoutes.h"
 #include "ProjectRoutes.h"
 #include "PushServer.h"
+#include "TarnStorage.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -26,6 +28,8 @@ LocalFarm::LocalFarm()
     m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
     // Last: it extends routes registered before it.
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
+    // After JobRoutes: replaces its plain answer to 1020.
+    m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {
@@ -58,6 +62,20 @@ void LocalFarm::stop()
 {
     m_http->stop();
     m_push->stop();
+    if (m_tarnStorage)
+        m_tarnStorage->stop();
+}
+
+bool LocalFarm::startTarnStorage(quint16 port)
+{
+    if (!m_tarnStorage)
+        m_tarnStorage = std::make_unique<TarnStorage>();
+    return m_tarnStorage->start(port);
+}
+
+TarnStorage& LocalFarm::tarnStorage()
+{
+    return *m_tarnStorage;
 }
 
 PushServer& LocalFarm::push()

@@ -18,7 +18,9 @@ class UpdateRoutes;
 class ProjectRoutes;
 class AdRoutes;
 class FrameRoutes;
+class DuplicateJobRoutes;
 class PushServer;
+class TarnStorage;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -56,6 +58,10 @@ public:
     AdRoutes& ads();
     /// The websocket push endpoint; it accepts every client whose token the log-in gave out.
     PushServer& push();
+    /// Starts the TARN storage server on 127.0.0.1 at @p port (0: any free port); it is not started by start().
+    bool startTarnStorage(quint16 port = 0);
+    /// The TARN storage server; valid after startTarnStorage().
+    TarnStorage& tarnStorage();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -76,7 +82,9 @@ private:
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
     std::unique_ptr<AdRoutes> m_adRoutes;
     std::unique_ptr<FrameRoutes> m_frameRoutes;
+    std::unique_ptr<DuplicateJobRoutes> m_duplicateJobRoutes;
     std::unique_ptr<PushServer> m_push;
+    std::unique_ptr<TarnStorage> m_tarnStorage;
 };
 
 } // namespace localfarm

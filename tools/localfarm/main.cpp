@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     quint16 port = 18080;
     quint16 pushPort = 18081;
+    quint16 tarnPort = 18082;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;
@@ -74,8 +75,10 @@ int main(int argc, char* argv[])
             ok = readPort(args, i, port);
         else if (args.at(i) == QLatin1String("--push-port"))
             ok = readPort(args, i, pushPort);
+        else if (args.at(i) == QLatin1String("--tarn-port"))
+            ok = readPort(args, i, tarnPort);
         if (!ok) {
-            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N]\n");
+            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N]\n");
             return 2;
         }
     }
@@ -86,6 +89,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u and :%u\n", unsigned(port), unsigned(pushPort));
         return 1;
     }
+    if (!farm.startTarnStorage(tarnPort)) {
+        std::fprintf(stderr, "localfarm: cannot listen for TARN on 127.0.0.1:%u\n", unsigned(tarnPort));
+        return 1;
+    }
+    std::printf("TARN storage on udt://127.0.0.1:%u\n", unsigned(tarnPort));
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));

@@ -1,0 +1,221 @@
+#include "TarnHandler2_0_0.h"
+
+#include "TarnHandlerPrivate.h"
+#include "TarnMessage.h"
+#include "tarn_udt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace TARN {
+
+using namespace detail;
+
+namespace {
+
+constexpr int sendBlock = 364000;
+constexpr int receiveBlock = 7280000;
+
+QString libraryError()
+{
+    return QString::fromStdString(tarn::lastErrorMessage());
+}
+
+} // namespace
+
+bool TarnHandler2_0_0::downloadRequest()
+{
+    const QString method = QStringLiteral("downloadRequest");
+    const int socket = getParam(Key::clientSocket, QString()).toInt();
+    const QString bVerify = getParam(Key::bVerify, QString());
+    const bool replace = getParam(Key::bReplace, QString()) == yes();
+    std::int64_t* total = totalCounter();
+    std::int64_t* done = offsetCounter();
+    if (!total)
+        return failWith(method, QStringLiteral("get total failed."));
+    if (!done)
+        return failWith(method, QStringLiteral("get offset failed."));
+
+    QMap<QString, QString> task;
+    getParams({Key::operatorKey, Key::fileName, Key::srcPath, Key::rootPath, Key::userName, Key::appKey,
+               Key::appVersion, Key::bVerify},
+              task);
+    QString target = pathJoin(getParam(Key::destPath, QString()), getParam(Key::fileName, QString()));
+    const bool targetExisted = exist(target);
+    if (targetExisted) {
+        if (!replace && !verifies(bVerify)) {
+            *total = QFileInfo(target).size();
+            return true;
+        }
+        if (verifies(bVerify)) {
+            const QString value = getFileVerifyValue(target, bVerify);
+            if (value.isEmpty())
+                return failWith(method, QStringLiteral("calc FileVerifyValue failed."));
+            task.insert(Key::verifyValue, value);
+        }
+    }
+    log(level("info"), QStringLiteral("%1: local mac %2").arg(method, getParam(Key::mac, QString())));
+    QString tmp = generateTmpFilePath(target);
+    setParam(Key::tmpFilePath, tmp);
+    *done = replace ? 0 : QFileInfo(tmp).size();
+    setParam(Key::transferBeginSize, QString::number(*done));
+    task.insert(Key::offset, QString::number(*done));
+
+    if (!send(TaskParam, serializeParam(task)))
+        return failWith(method, QStringLiteral("send TaskParam failed."));
+    QMap<QString, QString> ack;
+    if (!recvAck(method, ack))
+        return false;
+    bool ok = false;
+    std::int64_t serverSize = ack.value(Key::fileSize, QStringLiteral("-1")).toLongLong(&ok);
+    if (!ok)
+        serverSize = 0;
+    const QString serverValue = ack.value(Key::verifyValue);
+    if (ack.value(Key::ackRespond) != yes()) {
+        setParamInner(QStringLiteral("_errorStr"), ack.value(Key::errorType));
+        return failWith(method, QStringLiteral("TaskParam Nak."));
+    }
+    if (ack.value(Key::bTruncate) == yes()) {
+        log(level("warning"),
+            QStringLiteral("%1: client tmp file offset[%2], server file size[%3], remove tmp file [%4].")
+                .arg(method)
+                .arg(*done)
+                .arg(serverSize)
+                .arg(tmp));
+        if (!removeFile(tmp))
+            return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
+        *done = 0;
+    }
+    *total = serverSize;
+    if (ack.value(Key::bTransfer) == no()) {
+        log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
+        return true;
+    }
+    // The server's size bounds what is received; a resume point beyond it cannot be right.
+    if (serverSize < *done)
+        return failWith(method, QStringLiteral("get offset[%1] fileSize[%2] failed.").arg(*done).arg(serverSize));
+    checkStatus();
+
+    QString folder = QFileInfo(target).path();
+    if (!mkdir(folder))
+        return failWith(method, QStringLiteral("mkdir %1 failed.").arg(folder));
+    const int openMode = replace ? (std::ios::out | std::ios::trunc | std::ios::binary)
+                                 : (std::ios::out | std::ios::app | std::ios::binary);
+    if (!createStream(tmp, openMode))
+        return failWith(method, QStringLiteral("createStream %1 failed.").arg(target));
+    std::fstream* stream = getStream();
+    if (!stream)
+        return failWith(method, QStringLiteral("getStream %1 failed.").arg(target));
+    const int64_t received = UDT::recvfile(socket, *stream, *done, serverSize - *done, receiveBlock);
+    setParam(Key::transferEndSize, QString::number(*done));
+    destroyStream();
+    if (received == UDT::ERROR) {
+        checkStatus();
+        return failWith(method, QStringLiteral("recvfile %1 failed.\n%2").arg(target, libraryError()));
+    }
+
+    if (verifies(bVerify)) {
+        const QString value = getFileVerifyValue(tmp, bVerify);
+        // A digest cut short by pause or cancel proves nothing: the finished file stays.
+        checkStatus();
+        const bool same = value == serverValue;
+        if (!same)
+            removeFile(tmp);
+        if (!send(FileVerifyResult, serializeParam({{Key::verifyResult, same ? yes() : no()}})))
+            return failWith(method, QStringLiteral("send FileVerifyResult failed."));
+        if (!same)
+            return failWith(method, QStringLiteral("FileVerify failed."));
+    }
+    if (targetExisted && !removeFile(target))
+        return failWith(method, QStringLiteral("removeFile %1 failed.").arg(target));
+    if (!QFile::rename(tmp, target))
+        return failWith(method, QStringLiteral("rename %1 to %2 failed.").arg(tmp, target));
+    if (!send(FinalResult, serializeParam({{Key::fileName, getParam(Key::fileName, QString())}})))
+        return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));
+    return true;
+}
+
+bool TarnHandler2_0_0::downloadRespond()
+{
+    const QString method = QStringLiteral("downloadRespond");
+    const QString fileName = getParam(Key::fileName, QString());
+    const QString appKey = getParam(Key::appKey, QString());
+    const QString bVerify = getParam(Key::bVerify, QString());
+    const QString clientValue = getParam(Key::verifyValue, QString());
+    const int socket = getParam(Key::serverSocket, QString()).toInt();
+    std::int64_t position = getParam(Key::offset, QString()).toLongLong();
+    setParam(Key::transferBeginSize, QString::number(position));
+
+    const QString appFolder = getAppPath(appKey);
+    if (appFolder.isEmpty())
+        return failWith(method, QStringLiteral("get path of app [%1] failed.").arg(appKey));
+    if (!isPlainName(fileName))
+        return failWith(method, QStringLiteral("file name [%1] refused.").arg(fileName));
+    QString source = serverPath(method, appFolder, {getParam(Key::srcPath, QString()), fileName});
+    if (source.isEmpty())
+        return false;
+    log(level("info"), QStringLiteral("%1: %2 ...").arg(method, source));
+    const QFileInfo info(source);
+    const bool found = info.isFile();
+    const qint64 size = found ? info.size() : 0;
+    bool truncate = false;
+    if (position < 0 || position > size) {
+        log(level("warning"), QStringLiteral("%1: client tmp file offset[%2], server file size[%3].")
+                                  .arg(method)
+                                  .arg(position)
+                                  .arg(size));
+        truncate = true;
+        position = 0;
+    }
+    bool moveBytes = true;
+    QString serverValue;
+    if (found && verifies(bVerify)) {
+        serverValue = getFileVerifyValue(source, bVerify);
+        if (!clientValue.isEmpty() && clientValue == serverValue)
+            moveBytes = false;
+    }
+    setParam(Key::path, source);
+    setParam(Key::fileSize, QString::number(size));
+
+    QMap<QString, QString> ack{{Key::ackRespond, found ? yes() : no()},
+                               {Key::bTruncate, truncate ? yes() : no()},
+                               {Key::fileSize, QString::number(size)},
+                               {Key::verifyValue, serverValue},
+                               {Key::bTransfer, moveBytes ? yes() : no()}};
+    if (!found)
+        ack.insert(Key::errorType, QStringLiteral("FileNotExist"));
+    if (!sendAck(method, ack))
+        return false;
+    if (!found)
+        return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
+    if (!moveBytes) {
+        log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, source));
+        return true;
+    }
+    checkStatus();
+
+    if (!createStream(source, std::ios::in | std::ios::binary))
+        return failWith(method, QStringLiteral("createStream %1 failed.").arg(source));
+    std::fstream* stream = getStream();
+    if (!stream)
+        return failWith(method, QStringLiteral("getStream %1 failed.").arg(source));
+    const int64_t sent = UDT::sendfile(socket, *stream, position, size - position, sendBlock);
+    setParam(Key::transferEndSize, QString::number(position));
+    destroyStream();
+    if (sent == UDT::ERROR) {
+        checkStatus();
+        return failWith(method, QStringLiteral("sendfile %1 failed.\n%2").arg(source, libraryError()));
+    }
+    QString payload;
+    if (verifies(bVerify)) {
+        if (!recv(FileVerifyResult, payload))
+            return failWith(method, QStringLiteral("recv FileVerifyResult failed."));
+        if (unSerializeParam(payload).value(Key::verifyResult) != yes())
+            return failWith(method, QStringLiteral("FileVerifyResult error."));
+    }
+    if (!recv(FinalResult, payload))
+        return failWith(method, QStringLiteral("recv %1 failed.").arg(FinalResult));
+    return true;
+}
+
+} // namespace TARN

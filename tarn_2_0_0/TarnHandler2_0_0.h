@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tarn_2_0_0_export.h"
+
+#include "TarnBase.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QString>
+
+#include <fstream>
+#include <memory>
+
+namespace TARN {
+
+/**
+ * The handler of TARN protocol 2.0.0; one class serves both ends of a connection.
+ *
+ * Client end: the host sets endPoint "client", the sockets, the task's paths and flags, gives its progress counters
+ * with setProgressCounters() for uploads and downloads, and calls process() once per task; process() runs the
+ * client end of the operator "upload", "download", "list" or "createDir".
+ *
+ * Server end: the host sets endPoint "server", serverSocket, mountPath, appPath, fileMod and dirMod (and optionally
+ * allowedRootPath, which confines the peer's rootPath), then calls process() once per task message; process()
+ * receives message 5 and runs the matching server end. It returns false with getLastError() "return" when the
+ * client gave the connection back. Only the keys that message 5 carries for its operator are taken from the peer;
+ * host-owned parameters cannot be set by it, and per-task keys are reset before every task.
+ *
+ * pause() and cancel() may be called from another thread while process() runs. A paused or cancelled handler fails
+ * every later task; it is destroyed rather than reused.
+ */
+class TARN_2_0_0_EXPORT TarnHandler2_0_0 : public TarnBase
+{
+    Q_OBJECT
+
+public:
+    TarnHandler2_0_0();
+    ~TarnHandler2_0_0() override;
+
+    QString getKey() override;
+    QString getLastError() override;
+    bool process() override;
+    bool pause() override;
+    bool cancel() override;
+
+    QString getStatus();
+    void setStatus(const QString& status);
+    std::fstream* getStream();
+    void setStream(std::fstream* stream);
+    /// Opens @p path as the handler's transfer stream with std::ios open-mode flags @p mode; sets beginTime.
+    bool createStream(QString& path, int mode);
+    /// Sets the modification time of @p path to @p mtime (seconds since the epoch), keeping its access time.
+    void UpdateMtime(QString& path, QString caller, qint64 mtime);
+    bool destroyStream();
+    /// Stamps endTime.
+    void transfer();
+
+    /// The folder that the server parameter appPath ("key:folder%key2:folder2") gives for @p appKey.
+    QString getAppPath(const QString& appKey);
+
+protected:
+    bool request() override;
+    bool uploadRequest() override;
+    bool downloadRequest() override;
+    bool listRequest() override;
+    bool createDirRequest() override;
+    bool respond() override;
+    bool uploadRespond() override;
+    bool downloadRespond() override;
+    bool listRespond() override;
+    bool createDirRespond() override;
+
+private:
+    bool interrupt(const QString& status);
+    void checkStatus();
+    bool failWith(const QString& method, const QString& text);
+    void takeTaskMessage(const QMap<QString, QString>& message);
+    QString storageBase(const QString& method, const QString& appFolder);
+    QString serverPath(const QString& method, const QString& appFolder, const QStringList& parts);
+    bool sendAck(const QString& method, const QMap<QString, QString>& ack);
+    bool recvAck(const QString& method, QMap<QString, QString>& ack);
+
+    QMutex m_mutex;
+    std::unique_ptr<std::fstream> m_stream;
+    QString m_status;
+    std::unique_ptr<QFile> m_openingFile;
+};
+
+} // namespace TARN
+
+extern "C" {
+/// A new handler, owned by the caller until destroy().
+TARN_2_0_0_EXPORT TARN::TarnBase* create();
+TARN_2_0_0_EXPORT void destroy(TARN::TarnBase* p);
+}

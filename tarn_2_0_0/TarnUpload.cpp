@@ -1,0 +1,229 @@
+#include "TarnHandler2_0_0.h"
+
+#include "TarnHandlerPrivate.h"
+#include "TarnMessage.h"
+#include "tarn_udt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace TARN {
+
+using namespace detail;
+
+namespace {
+
+constexpr int sendBlock = 364000;
+constexpr int receiveBlock = 7280000;
+
+/// Size and modification time of the file @p path names, following a link; both 0 when it cannot be read.
+void sourceSizeAndTime(const QString& path, qint64& size, qint64& mtime)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.toUtf8().constData(), &info) != 0) {
+        size = 0;
+        mtime = 0;
+        return;
+    }
+    size = static_cast<qint64>(info.st_size);
+    mtime = static_cast<qint64>(info.st_mtime);
+}
+
+QString libraryError()
+{
+    return QString::fromStdString(tarn::lastErrorMessage());
+}
+
+} // namespace
+
+bool TarnHandler2_0_0::uploadRequest()
+{
+    const QString method = QStringLiteral("uploadRequest");
+    const int socket = getParam(Key::clientSocket, QString()).toInt();
+    const QString bVerify = getParam(Key::bVerify, QString());
+    std::int64_t* total = totalCounter();
+    std::int64_t* offset = offsetCounter();
+    if (!total)
+        return failWith(method, QStringLiteral("get total failed."));
+    if (!offset)
+        return failWith(method, QStringLiteral("get offset failed."));
+
+    QString source = pathJoin(getParam(Key::srcPath, QString()), getParam(Key::fileName, QString()));
+    QMap<QString, QString> task;
+    getParams({Key::operatorKey, Key::fileName, Key::destPath, Key::rootPath, Key::userName, Key::appKey,
+               Key::appVersion, Key::bVerify, Key::bReplace, Key::mac},
+              task);
+    qint64 size = 0;
+    qint64 mtime = 0;
+    sourceSizeAndTime(source, size, mtime);
+    task.insert(Key::fileSize, QString::number(size));
+    task.insert(Key::mtime, QString::number(mtime));
+    if (verifies(bVerify)) {
+        const QString value = getFileVerifyValue(source, bVerify);
+        if (value.isEmpty())
+            return failWith(method, QStringLiteral("calc FileVerifyValue failed."));
+        task.insert(Key::verifyValue, value);
+    }
+    *total = size;
+    if (!exist(source))
+        return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
+
+    if (!send(TaskParam, serializeParam(task)))
+        return failWith(method, QStringLiteral("send TaskParam failed."));
+    QMap<QString, QString> ack;
+    if (!recvAck(method, ack))
+        return false;
+    bool ok = false;
+    std::int64_t start = ack.value(Key::offset, QStringLiteral("-1")).toLongLong(&ok);
+    if (!ok)
+        start = 0;
+    *offset = start;
+    setParam(Key::transferBeginSize, QString::number(start));
+    if (ack.value(Key::ackRespond) != yes()) {
+        setParamInner(QStringLiteral("_errorStr"), ack.value(Key::errorType));
+        return failWith(method, QStringLiteral("TaskParam Nak."));
+    }
+    if (ack.value(Key::bTransfer) == no()) {
+        log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, source));
+        return true;
+    }
+    if (start < 0 || start > size)
+        return failWith(method, QStringLiteral("get offset[%1] fileSize[%2] failed.").arg(start).arg(size));
+    checkStatus();
+
+    if (!createStream(source, std::ios::in | std::ios::binary))
+        return failWith(method, QStringLiteral("createStream %1 failed.").arg(source));
+    std::fstream* stream = getStream();
+    if (!stream)
+        return failWith(method, QStringLiteral("getStream %1 failed.").arg(source));
+    const int64_t sent = UDT::sendfile(socket, *stream, *offset, size - start, sendBlock);
+    setParam(Key::transferEndSize, QString::number(*offset));
+    destroyStream();
+    if (sent == UDT::ERROR) {
+        checkStatus();
+        return failWith(method, QStringLiteral("sendfile %1 failed.\n%2").arg(source, libraryError()));
+    }
+
+    QString payload;
+    if (verifies(bVerify)) {
+        if (!recv(FileVerifyResult, payload))
+            return failWith(method, QStringLiteral("recv FileVerifyResult failed."));
+        if (unSerializeParam(payload).value(Key::verifyResult) != yes())
+            return failWith(method, QStringLiteral("FileVerifyResult error."));
+    }
+    if (!recv(FinalResult, payload))
+        return failWith(method, QStringLiteral("recv %1 failed.").arg(FinalResult));
+    return true;
+}
+
+bool TarnHandler2_0_0::uploadRespond()
+{
+    const QString method = QStringLiteral("uploadRespond");
+    const int socket = getParam(Key::serverSocket, QString()).toInt();
+    const QString fileName = getParam(Key::fileName, QString());
+    const QString appKey = getParam(Key::appKey, QString());
+    const QString bVerify = getParam(Key::bVerify, QString());
+    const bool replace = getParam(Key::bReplace, QString()) == yes();
+    const QString clientValue = verifies(bVerify) ? getParam(Key::verifyValue, QString()) : QString();
+    const qint64 fileSize = getParam(Key::fileSize, QString()).toLongLong();
+    const qint64 mtime = getParam(Key::mtime, QString()).toLongLong();
+    const QString fileMod = getParam(Key::fileMod, QString());
+    const QString dirMod = getParam(Key::dirMod, QString());
+    const int fileMode = fileMod.isEmpty() ? 0777 : fileMod.toInt(nullptr, 8);
+    const int dirMode = dirMod.isEmpty() ? 0777 : dirMod.toInt(nullptr, 8);
+
+    const QString appFolder = getAppPath(appKey);
+    if (appFolder.isEmpty())
+        return failWith(method, QStringLiteral("get path of app [%1] failed.").arg(appKey));
+    if (!isPlainName(fileName))
+        return failWith(method, QStringLiteral("file name [%1] refused.").arg(fileName));
+    if (fileSize < 0)
+        return failWith(method, QStringLiteral("file size [%1] refused.").arg(fileSize));
+    QString target = serverPath(method, appFolder, {getParam(Key::destPath, QString()), fileName});
+    if (target.isEmpty())
+        return false;
+    log(level("info"), QStringLiteral("%1: %2 ...").arg(method, target));
+    const bool targetExisted = exist(target);
+
+    bool moveBytes = true;
+    if (targetExisted) {
+        if (!replace && !verifies(bVerify))
+            moveBytes = false;
+        else if (verifies(bVerify))
+            moveBytes = getFileVerifyValue(target, bVerify) != clientValue;
+    }
+    setParam(Key::path, target);
+    const QString mac = getParam(Key::mac, QString());
+    log(level("info"), QStringLiteral("%1: recv mac: %2").arg(method, mac));
+    QString tmp = generateTmpFilePath(target);
+    setParam(Key::tmpFilePath, tmp);
+
+    std::int64_t offset = replace ? 0 : QFileInfo(tmp).size();
+    setParam(Key::transferBeginSize, QString::number(offset));
+    if (offset < 0 || offset > fileSize) {
+        log(level("warning"),
+            QStringLiteral("%1: server tmp offset[%2], client fileSize[%3].").arg(method).arg(offset).arg(fileSize));
+        if (!removeFile(tmp))
+            return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
+        offset = 0;
+    }
+    if (!sendAck(method, {{Key::ackRespond, yes()},
+                          {Key::bTransfer, moveBytes ? yes() : no()},
+                          {Key::offset, QString::number(offset)}}))
+        return false;
+    if (!moveBytes) {
+        log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
+        UpdateMtime(target, method, mtime);
+        return true;
+    }
+    checkStatus();
+
+    QString folder = QFileInfo(target).path();
+    if (!mkdir(folder))
+        return failWith(method, QStringLiteral("mkdir %1 failed.").arg(folder));
+    if (!chmodRecursively(storageBase(method, appFolder), folder, dirMode))
+        return failWith(method, QStringLiteral("chmodRecursively %1 failed.").arg(folder));
+    const int openMode = replace ? (std::ios::out | std::ios::trunc | std::ios::binary)
+                                 : (std::ios::out | std::ios::app | std::ios::binary);
+    if (!createStream(tmp, openMode))
+        return failWith(method, QStringLiteral("createStream %1 failed.").arg(target));
+    std::fstream* stream = getStream();
+    if (!stream)
+        return failWith(method, QStringLiteral("getStream %1 failed.").arg(target));
+    const int64_t received = UDT::recvfile(socket, *stream, offset, fileSize - offset, receiveBlock);
+    setParam(Key::transferEndSize, QString::number(offset));
+    destroyStream();
+    if (received == UDT::ERROR) {
+        checkStatus();
+        return failWith(method, QStringLiteral("recvfile %1 failed.\n%2").arg(target, libraryError()));
+    }
+
+    if (verifies(bVerify)) {
+        const QString value = getFileVerifyValue(tmp, bVerify);
+        // A digest cut short by pause or cancel proves nothing: the finished file stays.
+        checkStatus();
+        const bool same = value == clientValue;
+        if (!same)
+            removeFile(tmp);
+        if (!send(FileVerifyResult, serializeParam({{Key::verifyResult, same ? yes() : no()}})))
+            return failWith(method, QStringLiteral("send FileVerifyResult failed."));
+        if (!same)
+            return failWith(method, QStringLiteral("FileVerify failed."));
+    }
+    if (targetExisted && !removeFile(target))
+        return failWith(method, QStringLiteral("removeFile %1 failed.").arg(target));
+    if (!chmod(tmp, fileMode))
+        return failWith(method, QStringLiteral("chmod %1 failed.").arg(tmp));
+    if (!QFile::rename(tmp, target))
+        return failWith(method, QStringLiteral("rename %1 to %2 failed.").arg(tmp, target));
+    UpdateMtime(target, method, mtime);
+    if (!send(FinalResult, serializeParam({{Key::fileName, fileName}})))
+        return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));
+    return true;
+}
+
+} // namespace TARN

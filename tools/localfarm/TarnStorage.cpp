@@ -1,0 +1,217 @@
+#include "TarnStorage.h"
+
+#include "TarnBase.h"
+#include "TarnCcc.h"
+#include "TarnHandler2_0_0.h"
+#include "TarnMessage.h"
+#include "tarn_udt.h"
+
+#include <QDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <set>
+
+namespace localfarm {
+
+namespace {
+
+constexpr int pollMilliseconds = 50;
+
+void closeNow(int socket)
+{
+    // Nothing waits for unsent bytes of a connection given up.
+    const linger none{0, 0};
+    UDT::setsockopt(socket, 0, UDT_LINGER, &none, sizeof none);
+    UDT::close(socket);
+}
+
+/// Message 3 in, message 4 out; false when the peer does not speak TARN 2.0.0.
+bool greet(int socket)
+{
+    QString payload;
+    if (!TARN::TarnBase::recv(socket, TARN::ConnectRequest, payload))
+        return false;
+    const QMap<QString, QString> request = TARN::TarnBase::unSerializeParam(payload);
+    const bool accepted = request.value(TARN::Key::protocol) == TARN::protocolName
+                          && request.value(TARN::Key::protocolVersion) == TARN::protocolVersion2;
+    const QMap<QString, QString> answer{
+        {TARN::Key::ackRespond, accepted ? QStringLiteral("true") : QStringLiteral("false")},
+        {TARN::Key::serverSocket, QString::number(socket)}};
+    return TARN::TarnBase::send(socket, TARN::ConnectAnswer, TARN::TarnBase::serializeParam(answer)) && accepted;
+}
+
+} // namespace
+
+TarnStorage::TarnStorage(const QString& folder)
+    : m_library(std::make_unique<tarn::LibraryUse>())
+    , m_mountPath(folder.isEmpty() ? m_ownFolder.path() : folder)
+{
+    QDir().mkpath(m_mountPath + QStringLiteral("/storage"));
+}
+
+TarnStorage::~TarnStorage()
+{
+    stop();
+}
+
+bool TarnStorage::start(quint16 port)
+{
+    m_listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    TARN_CCC::TarnCccFactory factory;
+    UDT::setsockopt(m_listener, 0, UDT_CC, &factory, sizeof factory);
+    const bool blocking = false;
+    UDT::setsockopt(m_listener, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (UDT::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == UDT::ERROR
+        || UDT::listen(m_listener, 64) == UDT::ERROR) {
+        UDT::close(m_listener);
+        m_listener = -1;
+        return false;
+    }
+    int length = sizeof address;
+    UDT::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_running = true;
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+    return true;
+}
+
+void TarnStorage::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    m_acceptThread.join();
+    UDT::close(m_listener);
+    m_listener = -1;
+    std::list<std::thread> workers;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int socket : m_openSockets)
+            closeNow(socket);
+        workers.swap(m_workers);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+quint16 TarnStorage::port() const
+{
+    return m_port;
+}
+
+QString TarnStorage::userRootPath(const QString& user)
+{
+    return QLatin1Char('/') + user;
+}
+
+QString TarnStorage::userFolder(const QString& user) const
+{
+    const QString folder = m_mountPath + QStringLiteral("/storage") + userRootPath(user);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString TarnStorage::mountPath() const
+{
+    return m_mountPath;
+}
+
+void TarnStorage::setRateControlFolder(const QString& folder)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_ccFolder = folder;
+}
+
+QString TarnStorage::rateControlFolder() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ccFolder;
+}
+
+int TarnStorage::connectionCount() const
+{
+    return m_connections.load();
+}
+
+void TarnStorage::acceptLoop()
+{
+    const int poll = UDT::epoll_create();
+    const int events = UDT_EPOLL_IN;
+    UDT::epoll_add_usock(poll, m_listener, &events);
+    while (m_running) {
+        std::set<UDTSOCKET> readable;
+        if (UDT::epoll_wait(poll, &readable, nullptr, pollMilliseconds) <= 0)
+            continue;
+        sockaddr_in peer{};
+        int length = sizeof peer;
+        const int socket = UDT::accept(m_listener, reinterpret_cast<sockaddr*>(&peer), &length);
+        if (socket == UDT::INVALID_SOCK)
+            continue;
+        const bool blocking = true;
+        UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_openSockets.push_back(socket);
+        m_workers.emplace_back([this, socket] { serve(socket); });
+    }
+    UDT::epoll_release(poll);
+}
+
+void TarnStorage::forget(int socket)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_openSockets.remove(socket);
+}
+
+void TarnStorage::serve(int socket)
+{
+    ++m_connections;
+    if (!greet(socket)) {
+        forget(socket);
+        closeNow(socket);
+        return;
+    }
+    TARN::TarnHandler2_0_0 handler;
+    handler.setParams({{TARN::Key::endPoint, QStringLiteral("server")},
+                       {TARN::Key::serverSocket, QString::number(socket)},
+                       {TARN::Key::mountPath, m_mountPath},
+                       {TARN::Key::appPath, appKey() + QStringLiteral(":/storage")},
+                       {TARN::Key::fileMod, QStringLiteral("644")},
+                       {TARN::Key::dirMod, QStringLiteral("755")}});
+
+    // A peer's pause or cancel reaches the handler, which closes the socket under the running transfer.
+    TARN_CCC::TarnCcc* control = nullptr;
+    int size = sizeof control;
+    if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) != UDT::ERROR && control) {
+        control->setSocket(socket);
+        const QString ccFolder = rateControlFolder();
+        if (!ccFolder.isEmpty())
+            control->setPath(ccFolder);
+        QObject::connect(
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, control->proxy(), [&handler] { handler.pause(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, control->proxy(), [&handler] { handler.cancel(); },
+            Qt::DirectConnection);
+    }
+
+    // Serve tasks until one fails: a failed task is never answered, so the connection must end for the client.
+    while (m_running) {
+        if (handler.process())
+            continue;
+        if (handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack
+            && handler.getStatus().isEmpty())
+            continue;
+        break;
+    }
+    if (control)
+        QObject::disconnect(control->proxy(), nullptr, nullptr, nullptr);
+    forget(socket);
+    closeNow(socket);
+}
+
+} // namespace localfarm

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tarn {
+class LibraryUse;
+}
+
+namespace localfarm {
+
+/**
+ * The stand-in's TARN storage server: a UDT listener on 127.0.0.1 whose connections are served by our own protocol
+ * handler in server mode, one thread per connection.
+ *
+ * Storage lives under a folder the server owns (a temporary folder unless one is given): the handler's mount path,
+ * with the application key appKey() mapped to the folder "/storage"; a user's root below it is "/<user>"
+ * (userRootPath()), so a user's files lie in userFolder(). Rate-control plug-ins requested by a peer load from
+ * rateControlFolder().
+ */
+class TarnStorage
+{
+public:
+    /// @p folder: the storage folder to own; empty makes a temporary one.
+    explicit TarnStorage(const QString& folder = QString());
+    ~TarnStorage();
+    TarnStorage(const TarnStorage&) = delete;
+    TarnStorage& operator=(const TarnStorage&) = delete;
+
+    /// Listens on 127.0.0.1 at @p port (0: any free port). False when the port cannot be bound.
+    bool start(quint16 port = 0);
+    /// Closes the listener and every connection and waits for their threads.
+    void stop();
+    quint16 port() const;
+
+    static QString appKey() { return QStringLiteral("kiln"); }
+    /// The rootPath a client of @p user sends.
+    static QString userRootPath(const QString& user);
+    /// The local folder that holds @p user's files (created when missing).
+    QString userFolder(const QString& user) const;
+    QString mountPath() const;
+    void setRateControlFolder(const QString& folder);
+    QString rateControlFolder() const;
+    /// Connections served so far.
+    int connectionCount() const;
+
+private:
+    void acceptLoop();
+    void serve(int socket);
+    void forget(int socket);
+
+    std::unique_ptr<tarn::LibraryUse> m_library;
+    QTemporaryDir m_ownFolder;
+    QString m_mountPath;
+    QString m_ccFolder;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_running{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_acceptThread;
+    mutable std::mutex m_mutex;
+    std::list<int> m_openSockets;
+    std::list<std::thread> m_workers;
+};
+
+} // namespace localfarm
