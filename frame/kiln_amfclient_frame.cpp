@@ -49,6 +49,7 @@
 #include "kiln_types.h"
 #include "kiln_urlopener.h"
 #include "kiln_wizard.h"
+#include "kiln_frame_logging.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
-    qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
-                       << QThread::currentThreadId();
+    qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
+                               << QThread::currentThreadId();
 }
 
 void kiln_amfclient_frame::setUserInfoInterval(int ms)
