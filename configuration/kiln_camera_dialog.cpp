@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,20 +9,17 @@
 #include <QVBoxLayout>
 
 #include "MovableGroupBox.h"
+#include "kiln_windowshadow.h"
 
 kiln_camera_dialog::kiln_camera_dialog(QWidget* parent)
     : QDialog(parent)
 {
     setupUi();
-    resize(minimumSize() + QSize(9, 9));
-    layout()->setContentsMargins(9, 9, 9, 9);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    findChild<QWidget*>(QStringLiteral("widget_border"))->setGraphicsEffect(shadow);
+    // The same frame as the settings window: a shadow in a 9 px margin where the window system composites.
+    const int margin = kiln_windowshadow::margin(9);
+    resize(minimumSize() + QSize(margin, margin));
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    kiln_windowshadow::apply(this, findChild<QWidget*>(QStringLiteral("widget_border")));
     m_title->setTargetWidget(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     connect(m_ok, &QPushButton::clicked, this, &kiln_camera_dialog::AddCamera);

@@ -3,19 +3,21 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QLoggingCategory>
 #include <QScrollBar>
 
 #include "kiln_log.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_metatypes.h"
 #include "kiln_paths.h"
+#include "kiln_windowshadow.h"
 #include "kiln_configuration_form.h"
 
 namespace {
+
+/// The translucent margin that holds the frame's drop shadow.
+const int kShadowMargin = 9;
 
 kiln_configuration_widget::FolderChooser& folderChooser()
 {
@@ -40,15 +42,10 @@ kiln_configuration_widget::kiln_configuration_widget(kiln_general_types::General
     kiln_log::registerMetaTypes();
 
     ui->setupUi(this);
-    resize(minimumSize() + QSize(9, 9));
-    layout()->setContentsMargins(9, 9, 9, 9);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    ui->widget_border->setGraphicsEffect(shadow);
+    const int margin = kiln_windowshadow::margin(kShadowMargin);
+    resize(minimumSize() + QSize(margin, margin));
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    kiln_windowshadow::apply(this, ui->widget_border);
 
     ui->btnClose->installEventFilter(this);
     ui->chkFileVersion->hide();

@@ -3,14 +3,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include "kiln_camera_dialog.h"
+#include "kiln_configuration_logging.h"
 #include "kiln_monitoritem_widget.h"
 #include "kiln_paths.h"
 #include "kiln_configuration_form.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcConfiguration)
 
 namespace {
 

@@ -4,15 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLoggingCategory>
 #include <QtConcurrent>
 
+#include "kiln_configuration_logging.h"
 #include "kiln_installed_apps.h"
 #include "kiln_monitoritem_widget.h"
 #include "kiln_paths.h"
 #include "kiln_configuration_form.h"
-
-Q_LOGGING_CATEGORY(lcConfiguration, "kiln.configuration", QtWarningMsg)
 
 namespace {
 
