@@ -35,6 +35,7 @@
 #include "kiln_loadingWgt.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
+#include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
 #include "kiln_language.h"
 #include "kiln_log.h"
@@ -124,7 +125,9 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // Place of the deletion of the settings window, scene, upload and download pages, in that order.
+    // Place of the deletion of the scene, upload and download pages, after the settings window.
+    delete m_setting;
+    m_setting = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -254,7 +257,17 @@ void kiln_amfclient_frame::buildTransferFacade()
 
 void kiln_amfclient_frame::buildSettingsWindow()
 {
-    // Place of the settings window (kiln_configuration_widget), built here on m_generalSet and the HTTP engine.
+    // The settings window is the settings store too: every later step may read it.
+    m_setting = new kiln_configuration_widget(m_generalSet, m_http, this);
+    connect(this, &kiln_amfclient_frame::sigNetworkOperator, m_setting, &kiln_configuration_widget::SetTransferLink);
+    connect(this, SIGNAL(sigLoadProject(kiln_general_types::Project, bool)), m_setting,
+            SLOT(SetNewProject(kiln_general_types::Project, bool)));
+    connect(m_setting, &kiln_configuration_widget::sigUpdatePluginStatus, this,
+            &kiln_amfclient_frame::onPluginsUpdateStatus);
+    // The region's transfer configuration and concurrency limits reach the facade on its thread.
+    connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_transfer, &kiln_transfer::SlotSetTarnParams);
+    connect(m_setting, &kiln_configuration_widget::SigMaxConcurrence, m_transfer,
+            &kiln_transfer::SlotSetMaxConcurrence);
 }
 
 void kiln_amfclient_frame::buildRenderJobPage()
@@ -282,9 +295,9 @@ void kiln_amfclient_frame::connectPagesToService()
 {
     connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
     // Place of the scene page's minimise row and of the plug-in endpoint's rows with the scene page.
-    connect(m_http, &kiln_http::sigTransSecretRep, this, [](kiln_httpparam, QJsonDocument) {
-        // Place of the hand-over to the settings window (SetTransmissionSecret), which keeps the secret.
-    });
+    // The transfer credentials go to the settings untouched; nothing here logs them.
+    connect(m_http, &kiln_http::sigTransSecretRep, this,
+            [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
     connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
 }
 
@@ -331,21 +344,30 @@ void kiln_amfclient_frame::registerLoggers()
     m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
     connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
-    // Place of "kiln_upload", "kiln_download", "kiln_sceneanalysis", "kiln_configuration" and "kiln_rendercore",
-    // registered here in that order.
+    // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
+    // "kiln_configuration"; then "kiln_rendercore".
+    connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
     m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
     // Place of "kiln_pluginassist".
 }
 
 void kiln_amfclient_frame::buildProjectBar()
 {
-    // Place of the settings window's sigDeleteProject to the bridge's removeProject.
+    connect(m_setting, SIGNAL(sigDeleteProject(kiln_general_types::Project)), m_httpProxy,
+            SLOT(removeProject(kiln_general_types::Project)));
 
-    // The current-project bar; the settings window joins it once it exists (nullptr until then).
-    m_projectBar = new kiln_project(&m_generalSet, nullptr, m_httpProxy, this);
+    // The current-project bar and the settings' project page answer each other.
+    m_projectBar = new kiln_project(&m_generalSet, m_setting, m_httpProxy, this);
     ui->tabWidget->setCornerWidget(m_projectBar, Qt::TopRightCorner);
-    // Place of the bar's rows with the settings (sigCurrentProjectChanged, sigSetCurrentProject, sigCreateProject,
-    // sigEditProject, sigUpdateProjectFalsh) and the scene page (sigCurrentProjChanged).
+    connect(m_projectBar, SIGNAL(sigCurrentProjectChanged(QString)), m_setting, SLOT(SetCurrentProjectToTab(QString)));
+    connect(m_setting, SIGNAL(sigSetCurrentProject(QString)), m_projectBar, SLOT(onSetCurrent(QString)));
+    connect(m_setting, SIGNAL(sigCreateProject()), m_projectBar, SLOT(onCreateProject()));
+    connect(m_setting, SIGNAL(sigEditProject(kiln_general_types::Project)), m_projectBar,
+            SLOT(onEditProject(kiln_general_types::Project)));
+    connect(m_setting, SIGNAL(sigUpdateProjectFalsh(QMap<QString, kiln_general_types::Project>)), m_projectBar,
+            SLOT(onUpdateProjectFlash(QMap<QString, kiln_general_types::Project>)));
+    // Place of the bar's row with the scene page (sigCurrentProjChanged).
 }
 
 void kiln_amfclient_frame::buildUploadBridge()
@@ -360,8 +382,11 @@ void kiln_amfclient_frame::adoptLogIn()
     const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
     Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
 
-    // The login dialog's rows. Place of its sigLogin to the render core and to the settings, and of the
-    // re-emitted sigLogin that hands them the current user once they exist.
+    // The settings read the user's files now, on this thread, before anything asks them; a later log-in of the
+    // dialog reaches them through sigLogin. Place of its sigLogin to the render core.
+    connect(m_auth, SIGNAL(sigLogin(kiln_general_types::AuthSet::LoginInfo)), m_setting,
+            SLOT(SetCurrentUserInfo(kiln_general_types::AuthSet::LoginInfo)));
+    m_setting->SetCurrentUserInfo(m_loginInfo);
     connect(m_auth, SIGNAL(sigLogout()), this, SLOT(onLogout()));
     // A confirmed log-out or lost connection switches the automatic log-in off in the dialog.
     connect(this, SIGNAL(sigResetAutoLoginState(int)), m_auth, SLOT(slotShutdownAutoLoginStateChanged(int)));
@@ -401,8 +426,15 @@ void kiln_amfclient_frame::initTabWidget()
 
 void kiln_amfclient_frame::startHttpBridge()
 {
-    // Place of the rows between the analysis service, the HTTP bridge and the settings (commits, project results,
-    // transfer parameters).
+    // Place of the rows between the analysis service and the HTTP bridge (commits, project results).
+    connect(m_httpProxy, SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), m_setting,
+            SLOT(SetNewProject(kiln_general_types::Project, bool)));
+    connect(m_httpProxy, SIGNAL(sigEditProjectEnd(kiln_general_types::Project)), m_setting,
+            SLOT(UpdateProject(kiln_general_types::Project)));
+    connect(m_httpProxy, SIGNAL(sigRemoveProjectEnd(kiln_general_types::Project)), m_setting,
+            SLOT(DeleteProjectToTab(kiln_general_types::Project)));
+    connect(m_httpProxy, &kiln_http_proxy::sigTransferParams, m_setting,
+            &kiln_configuration_widget::CurrentSubCenterChanged);
     connect(m_httpProxy, SIGNAL(sigLoadProjectsEnd(QList<kiln_general_types::Project>)), this,
             SLOT(onLoadProject(QList<kiln_general_types::Project>)));
     connect(m_httpProxy, SIGNAL(sigUserInfoChanged()), this, SLOT(onRefreshUserInfo()));
@@ -467,6 +499,7 @@ void kiln_amfclient_frame::connectSkinChanges()
 {
     connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
+    connect(this, SIGNAL(sigChangedSkin()), m_setting, SLOT(OnChangeSkin()));
     // Place of the skin rows of the other pages.
 }
 
@@ -683,8 +716,7 @@ void kiln_amfclient_frame::initGeneralSetting()
     m_generalSet.parserScripts.insert(RENDER_C4D, QStringLiteral("c4drenderglobalsparser.mel"));
     m_generalSet.toolPaths.insert(QStringLiteral("7z"), appDir + QStringLiteral("/7z/7z.exe"));
     m_generalSet.toolPaths.insert(QStringLiteral("gz"), appDir + QStringLiteral("/7z/7z.exe"));
-    // Place of the settings store's values (GetGeneralOpt for every key, the render lists, the old 3ds Max and
-    // Python versions): until the settings exist, the record keeps its defaults for them.
+    readSettingsStore();
     m_generalSet.renderTimeout.flag = 1;
     m_generalSet.balance.second = m_generalSet.balance.first ? m_generalSet.balance.second : -1;
     Q_EMIT sigBalanceChanged(m_generalSet.balance);
@@ -694,10 +726,53 @@ void kiln_amfclient_frame::initGeneralSetting()
     // Place of the render core's setCountPerPage().
 }
 
+void kiln_amfclient_frame::readSettingsStore()
+{
+    using namespace kiln_general_types;
+    auto opt = [this](const char* key) { return m_setting->GetGeneralOpt(QString::fromLatin1(key)); };
+    GeneralSet& g = m_generalSet;
+    g.maxpackagetype = opt("maxpackagetype").toInt();
+    g.autoinstallplugin = opt("autoinstallplugin").toInt();
+    g.setargument = opt("setargument").toBool();
+    g.compressscene = opt("compressscene").toBool();
+    g.analysiserror = opt("analysiserror").toBool();
+    g.clipboardsubmitting = opt("clipboardsubmitting").toBool();
+    g.prerender = opt("pre-render").toBool();
+    g.priorityrendering = g.prerender && opt("priorityrendering").toBool();
+    g.autodownload = opt("autodownload").toBool() ? 1 : 0;
+    g.houdinical = g.autodownload != 0 && opt("houdinical").toBool();
+    g.uploadsenceonly = opt("uploadsenceonly").toBool();
+    g.reanalysis = opt("reanalysis").toBool();
+    g.defaultdownloadpath = opt("defaultdownloadpath").toString();
+    g.defaultdownloadpathsuffix = opt("defaultdownloadpathsuffix").toString();
+    g.custompath = opt("custompath").toString();
+    g.analysiscachepath = opt("analysiscachepath").toString();
+    g.analysisTimeout.enabled = opt("analysistimeout").toBool();
+    g.analysisTimeout.time = g.analysisTimeout.enabled ? qint64(opt("analysistime").toInt()) : -1;
+    g.renderTimeout.enabled = opt("rendertimeout").toBool();
+    g.renderTimeout.time = opt("rendertime").toInt();
+    g.renderListMax = m_setting->GetRenderList(RENDER_MAX);
+    g.renderListMaya = m_setting->GetRenderList(RENDER_MAYA);
+    g.renderListHoudini = m_setting->GetRenderList(RENDER_HOUDINI);
+    g.renderListElara = m_setting->GetRenderList(RENDER_ELARA);
+    g.renderListC4d = m_setting->GetRenderList(RENDER_C4D);
+    g.renderListClarisse = m_setting->GetRenderList(RENDER_CLARISSE);
+    g.oldMaxVersions = m_setting->GetOldMax();
+    g.pyVersions = m_setting->GetPyVersions();
+    g.uploadconcurrent = opt("uploadconcurrent").toBool();
+    g.downloadconcurrent = opt("downloadconcurrent").toBool();
+    g.downloadpathsuffix = opt("downloadpathsuffix").toBool();
+    g.layerop = opt("layerop").toInt();
+    g.layeropclarisse = opt("layeropclarisse").toInt();
+    g.countperpage = opt("countperpage").toInt();
+    g.showSelectProjDialog = opt("showSelectProjDialog").toBool();
+    g.balance.first = opt("balancecheck").toBool();
+    g.balance.second = opt("remainbalance").toInt();
+}
+
 bool kiln_amfclient_frame::NeedRemindUserToInstallMAXPlugin()
 {
-    // The settings decide once they exist.
-    return false;
+    return m_setting && m_setting->NeedRemindUserToInstallMAXPlugin();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -792,7 +867,7 @@ void kiln_amfclient_frame::onPluginUpdateRequested()
     if (m_infoBarUi->lblPluginStatus->property("status").toInt() != 0)
         return;
     m_infoBarUi->lblPluginStatus->setProperty("status", 1);
-    // Place of the settings window's sigUpdatePluginTriggered(), which starts the plug-in update.
+    Q_EMIT m_setting->sigUpdatePluginTriggered();
     m_infoBarUi->lblPluginStatus->setText(tr("Getting plugins..."));
 }
 
@@ -975,7 +1050,7 @@ void kiln_amfclient_frame::onRaise()
 
 void kiln_amfclient_frame::onSettings()
 {
-    // Place of the settings window's ShowConf(false), run modally.
+    m_setting->ShowConf(false);
     initGeneralSetting();
 }
 
@@ -995,8 +1070,7 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
         // Place of the project bar's onCreateProject() while the window is visible.
         Q_EMIT sigLoadProjects(projects);
     } else {
-        // The current project comes from the settings once they exist.
-        const QString current;
+        const QString current = m_setting->GetGeneralOpt(QStringLiteral("currentproject")).toString();
         for (const kiln_general_types::Project& project : qAsConst(projects))
             Q_EMIT sigLoadProject(project, project.ProjId == current);
         Q_EMIT sigLoadProjects(projects);

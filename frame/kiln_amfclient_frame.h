@@ -26,6 +26,7 @@ class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
+class kiln_configuration_widget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -220,6 +221,8 @@ private:
     void startHttpBridge();
     void buildDatabaseBridge();
     void initGeneralSetting();
+    /// Copies the settings store's values into the general settings record.
+    void readSettingsStore();
     void buildBalanceWidget();
     void waitForStoredUploads();
     void connectAfterStoredUploads();
@@ -257,6 +260,7 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_project* m_projectBar = nullptr;
+    kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;
     kiln_auth* m_auth = nullptr;
