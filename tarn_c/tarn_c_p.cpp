@@ -271,6 +271,13 @@ void TarnClientPrivate::ActivateUnreadyTasks(const QMap<QString, QString>& paths
 {
     if (paths.isEmpty())
         return;
+    // Queued behind a configuration set before it, so released tasks always carry the newer configuration.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { activateUnreadyNow(paths); }, Qt::QueuedConnection);
+}
+
+void TarnClientPrivate::activateUnreadyNow(const QMap<QString, QString>& paths)
+{
     for (TarnTaskQueue* queue : {&m_listQueue, &m_downloadQueue, &m_createDirQueue, &m_uploadQueue}) {
         QList<TarnTransTask> released;
         for (auto it = paths.cbegin(); it != paths.cend(); ++it) {

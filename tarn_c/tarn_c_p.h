@@ -162,6 +162,7 @@ public Q_SLOTS:
     void CheckRunnableThreadStartupTimeout();
 
 private:
+    void activateUnreadyNow(const QMap<QString, QString>& paths);
     struct ProgressEntry;
     enum class StopKind { Cancel, Pause };
 
