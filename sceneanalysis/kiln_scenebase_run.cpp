@@ -158,6 +158,16 @@ void kiln_scenebase::removeRunning(const QString& sceneId)
 
 void kiln_scenebase::startAnalysis(Scene scene)
 {
+    {
+        // A stop from here on is one of this start; the scene may also have left the list since the pass began.
+        const QMutexLocker lock(&m_processLock);
+        m_stoppedStarts.remove(scene.SceneId);
+    }
+    {
+        const QMutexLocker lock(&m_runningLock);
+        if (!m_runningScenes.contains(scene.SceneId))
+            return;
+    }
     if (scene.SceneType == kiln_general_types::RENDER_C4D) {
         // The Cinema 4D probe reads one fixed hand-over file: one such analysis at a time.
         const QMutexLocker lock(&m_processLock);
@@ -224,9 +234,21 @@ void kiln_scenebase::startProcess(const QString& program, const QString& argumen
         analysisEnd(scene, -1);
         return;
     }
-    const QMutexLocker lock(&m_processLock);
-    m_processMap.insert(pid, ProcessEntry{scene, statusFile});
-    if (!m_processTimer.isActive())
+    bool first = false;
+    {
+        const QMutexLocker lock(&m_processLock);
+        if (m_stoppedStarts.remove(scene.SceneId)) {
+            // Stopped while it was being started: the run ends here, without a verdict.
+            kiln_runner::killProcessTree(pid);
+            log(kiln_log::Info, QStringLiteral("Analysis process killed: sceneId %1!").arg(scene.SceneId),
+                KILN_LOG_HERE);
+            return;
+        }
+        first = m_processMap.isEmpty();
+        m_processMap.insert(pid, ProcessEntry{scene, statusFile});
+    }
+    // The timer belongs to the engine's thread: ask for it rather than look at it from here.
+    if (first)
         Q_EMIT sigAnalysisProcessStartTimer();
 }
 

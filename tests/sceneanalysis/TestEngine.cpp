@@ -60,9 +60,16 @@ private:
     QStringList m_messages;
 };
 
-int runnersAlive()
+/// Runners of the build that work in @p runFolder (other tests run the same program at the same time).
+int runnersIn(const QString& runFolder)
 {
-    return kiln_processes::find(TestAppFolder::buildAppDir(), {kiln_runner::runnerFileName()}).size();
+    int count = 0;
+    for (const qint64 pid : kiln_processes::find(TestAppFolder::buildAppDir(), {kiln_runner::runnerFileName()})) {
+        // A removed folder reads with " (deleted)" after its path.
+        if (QFile::symLinkTarget(QString("/proc/%1/cwd").arg(pid)).startsWith(runFolder))
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -77,12 +84,15 @@ private Q_SLOTS:
         m_fixture.reset(new EngineFixture);
         QVERIFY(m_fixture->isValid());
         m_verdicts.reset(new Verdicts(m_fixture->service()));
+        m_runFolder = QFileInfo(m_fixture->service().engine()->runFolder()).canonicalFilePath();
     }
+    int runnersAlive() const { return runnersIn(m_runFolder); }
     void cleanup()
     {
+        const QString runFolder = m_runFolder;
         m_verdicts.reset();
         m_fixture.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersIn(runFolder), 0, 5000);
     }
 
     void eachApplicationIsAnalysedAndStored_data()
@@ -251,7 +261,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
         service.onStartScene({m_verdicts->last("again")});
         Scene scene = m_verdicts->waitFinal("again");
-        QCOMPARE(scene.AnalysisStatus, 3);
+        QVERIFY2(scene.AnalysisStatus == 3, qPrintable(QString("status %1 code %2 msg %3")
+                                                           .arg(scene.AnalysisStatus)
+                                                           .arg(scene.ErrorCode, 0, 16)
+                                                           .arg(scene.ErrorMsg)));
         service.onRestartScene({scene});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 1);
         QVERIFY(!QFile::exists(scene.ResultFile));
@@ -350,6 +363,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<EngineFixture> m_fixture;
     std::unique_ptr<Verdicts> m_verdicts;
+    QString m_runFolder;
 };
 
 KILN_TEST_MAIN(TestEngine)
