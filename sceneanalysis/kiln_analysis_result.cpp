@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTextCodec>
 #include <QUuid>
+#include <QtConcurrent>
 
 using kiln_general_types::ProjectSetting;
 using kiln_scene_types::SceneFile;
@@ -71,6 +72,13 @@ QByteArray protectBackslashes(QByteArray bytes)
     return bytes;
 }
 
+/// Whether a path names something on this computer; a functor, as the pool's map wants one.
+struct ExistsOnDisk
+{
+    using result_type = bool;
+    bool operator()(const QString& path) const { return !path.isEmpty() && QFileInfo::exists(path); }
+};
+
 /// Collects files by the add-file rule: existing ones into analysis_file and the ordered map, the others once
 /// into missing_file.
 class FileCollector
@@ -81,10 +89,25 @@ public:
     {
     }
 
+    /// Looks every path up on disk at once, on the pool: the look-ups wait for the file system, not the processor.
+    void checkExistence(const QStringList& texts)
+    {
+        QStringList paths;
+        paths.reserve(texts.size());
+        for (const QString& text : texts)
+            paths.append(kiln_scenefile_ops::fromPath(text).path);
+        const QList<bool> exists = QtConcurrent::blockingMapped(paths, ExistsOnDisk());
+        m_exists.reserve(paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            m_exists.insert(paths.at(i), exists.at(i));
+    }
+
     void add(const QString& text)
     {
         const SceneFile file = kiln_scenefile_ops::fromPath(text);
-        if (!file.path.isEmpty() && QFileInfo::exists(file.path)) {
+        const auto known = m_exists.constFind(file.path);
+        const bool exists = known != m_exists.cend() ? known.value() : QFileInfo::exists(file.path);
+        if (!file.path.isEmpty() && exists) {
             m_result.analysis_file.append(file.path);
             if (!m_files.contains(file.path))
                 m_files.insert(file.path, file);
@@ -100,6 +123,7 @@ private:
     SceneResult& m_result;
     QMap<QString, SceneFile> m_files;
     QSet<QString> m_missing;
+    QHash<QString, bool> m_exists;
 };
 
 QString defaultImageFormat(const QString& outputFile)
@@ -241,15 +265,21 @@ void kiln_analysis_result::parseResult(ProjectSetting ps)
         m_scene->ParamSet.blocks = blocks.isDouble() ? blocks.toInt() : 0;
     }
 
-    FileCollector files(r);
-    const auto pathOf = [](const QJsonValue& v) {
-        return QDir::toNativeSeparators(textOf(v.toObject().value(QStringLiteral("path"))));
+    const auto pathsOf = [&root](const char* key) {
+        QStringList paths;
+        for (const QJsonValue& element : root.value(QLatin1String(key)).toArray())
+            paths.append(QDir::toNativeSeparators(textOf(element.toObject().value(QStringLiteral("path")))));
+        return paths;
     };
+    const QStringList referencePaths = pathsOf("reference_file");
+    const QStringList analysisPaths = pathsOf("analysis_file");
+    const QStringList missingPaths = pathsOf("missing_file");
+    FileCollector files(r);
+    files.checkExistence(referencePaths + analysisPaths + missingPaths);
     if (root.contains(QStringLiteral("reference_file"))) {
-        for (const QJsonValue& element : root.value(QStringLiteral("reference_file")).toArray()) {
+        for (const QString& path : referencePaths) {
             if (m_stopped)
                 return;
-            const QString path = pathOf(element);
             files.add(path);
             if (hasCyrillic(path))
                 r.russian_file.append(path);
@@ -257,14 +287,14 @@ void kiln_analysis_result::parseResult(ProjectSetting ps)
         m_scene->SceneFile.path = QDir::toNativeSeparators(m_scene->SceneFile.path);
         files.remove(m_scene->SceneFile.path);
     }
-    for (const QJsonValue& element : root.value(QStringLiteral("analysis_file")).toArray()) {
+    for (const QString& path : analysisPaths) {
         if (m_stopped)
             return;
-        files.add(pathOf(element));
+        files.add(path);
     }
     r.reference_file = files.files();
-    for (const QJsonValue& element : root.value(QStringLiteral("missing_file")).toArray())
-        files.add(pathOf(element));
+    for (const QString& path : missingPaths)
+        files.add(path);
 
     const kiln_rendersetting_context context{m_scene->ParamSet.from, ps.design_sketch};
     readRenderSetting(context, root, r.render_setting);

@@ -21,7 +21,7 @@ namespace {
 
 const wchar_t kLogUnit[] = L"kiln_asshelper";
 constexpr qint64 kLineLimit = 4096;
-constexpr qint64 kPieceLimit = 655360;
+constexpr qint64 kReadSize = 4 << 20;
 
 /// The platform's separators for a path written with either.
 QString nativeForm(const QString& path)
@@ -367,29 +367,72 @@ bool kiln_asshelper::parseLines(const QString& sceneFile, PathSets& sets)
         return false;
     const QString name = QFileInfo(sceneFile).fileName();
     log(QStringLiteral("start parse file %1").arg(name), __LINE__);
-    qint64 lineNumber = 0;
-    while (!file.atEnd() && m_running) {
-        const QByteArray raw = file.readLine(kLineLimit);
-        qCDebug(lcAssHelper) << sceneFile << "line:" << ++lineNumber;
-        // A line is cut when the read stopped before its end; decided from the bytes, not from decoded text.
-        bool cut = !raw.endsWith('\n') && !file.atEnd();
-        if (cut) {
-            while (m_running && !file.atEnd()) {
-                if (file.readLine(kPieceLimit).endsWith('\n'))
-                    break;
-            }
-            continue;
+
+    // Lines are taken from large reads. A line that does not fit into one read of kLineLimit - 1 bytes is cut and
+    // ignored whole, decided from its bytes: one of 4,095 bytes or more before its line end, or of more than 4,095
+    // bytes at the end of the file.
+    QByteArray buffer;
+    qint64 lineLength = 0; // bytes of the current line seen so far, in earlier reads too
+    bool overLong = false;
+    QByteArray pending; // the start of the current line from an earlier read, while it may still be kept
+    const auto takeLine = [&](const char* begin, qint64 length, bool ended) {
+        const qint64 total = lineLength + length;
+        const bool cut = overLong || (ended ? total >= kLineLimit - 1 : total > kLineLimit - 1);
+        if (!cut) {
+            QByteArray line = pending;
+            line.append(begin, int(length));
+            handleLine(line, sets);
         }
-        const QString line = QString::fromUtf8(raw.trimmed());
-        if (!isPathBearing(line))
-            continue;
-        const QString value = quotedValue(line);
-        if (!value.isEmpty())
-            classifyPath(value, sets);
+        pending.clear();
+        lineLength = 0;
+        overLong = false;
+    };
+    while (m_running && !file.atEnd()) {
+        buffer = file.read(kReadSize);
+        if (buffer.isEmpty())
+            break;
+        const char* data = buffer.constData();
+        const char* end = data + buffer.size();
+        const char* start = data;
+        while (start < end && m_running) {
+            const char* newline = static_cast<const char*>(memchr(start, '\n', size_t(end - start)));
+            if (!newline)
+                break;
+            takeLine(start, newline - start, true);
+            start = newline + 1;
+        }
+        // The rest of this read begins a line that continues in the next read.
+        const qint64 rest = end - start;
+        if (!overLong && lineLength + rest <= kLineLimit)
+            pending.append(start, int(rest));
+        else
+            overLong = true;
+        lineLength += rest;
     }
+    if (lineLength > 0 && m_running)
+        takeLine(nullptr, 0, false);
     file.close();
     log(QStringLiteral("end parse file %1").arg(name), __LINE__);
     return true;
+}
+
+void kiln_asshelper::handleLine(const QByteArray& raw, PathSets& sets) const
+{
+    // Most lines of a scene file are geometry: look at the first non-blank byte before decoding anything.
+    int first = 0;
+    while (first < raw.size() && (raw.at(first) == ' ' || raw.at(first) == '\t' || raw.at(first) == '\r'))
+        ++first;
+    if (first >= raw.size())
+        return;
+    const char c = raw.at(first);
+    if (c != 'f' && c != 'd' && c != 'G' && c != 'i' && c != 'p')
+        return;
+    const QString line = QString::fromUtf8(raw.trimmed());
+    if (!isPathBearing(line))
+        return;
+    const QString value = quotedValue(line);
+    if (!value.isEmpty())
+        classifyPath(value, sets);
 }
 
 void kiln_asshelper::classifyPath(const QString& path, PathSets& sets) const

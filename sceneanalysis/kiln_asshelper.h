@@ -89,6 +89,7 @@ private:
     void decompressFile(const QString& archive);
     void parseFile(const QString& sceneFile);
     bool parseLines(const QString& sceneFile, PathSets& sets);
+    void handleLine(const QByteArray& raw, PathSets& sets) const;
     void classifyPath(const QString& path, PathSets& sets) const;
     void expandFolders(PathSets& sets) const;
     QString cacheFilePath(const QString& sceneFile);

@@ -4,6 +4,12 @@
 #include "kiln_commitjson.h"
 #include "kiln_prerender.h"
 
+kiln_results_backend& kiln_results_backend::instance()
+{
+    static kiln_results_backend backend;
+    return backend;
+}
+
 std::unique_ptr<kiln_result_reader> kiln_results_backend::createReader(kiln_scene_types::Scene* scene)
 {
     return std::make_unique<kiln_analysis_result>(scene);

@@ -40,10 +40,11 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-double runGrep(const QStringList& arguments)
+double runGrep(const QStringList& arguments, const QString& outputFile)
 {
     QProcess grep;
-    grep.setStandardOutputFile(QProcess::nullDevice());
+    // Into a real file: GNU grep stops at the first match when its output is the null device.
+    grep.setStandardOutputFile(outputFile);
     QElapsedTimer timer;
     timer.start();
     grep.start(QStringLiteral("grep"), arguments);
@@ -73,7 +74,8 @@ void blockSearch(const QString& dir)
     }
     const double mb = double(QFileInfo(path).size()) / kMB;
     warm(path);
-    const double grep = runGrep({QStringLiteral("-oP"), QStringLiteral("<id:(\\w+)>"), path});
+    const double grep =
+        runGrep({QStringLiteral("-oP"), QStringLiteral("<id:(\\w+)>"), path}, dir + QStringLiteral("/grep.out"));
     bool keepGoing = true;
     k_findstring finder(&keepGoing);
     QElapsedTimer timer;
@@ -104,7 +106,8 @@ void arnoldScan(const QString& dir)
     const double mb = double(QFileInfo(path).size()) / kMB;
     warm(path);
     const double grep =
-        runGrep({QStringLiteral("-cE"), QStringLiteral("^[[:space:]]*(filename|dso|G_assetsPath|include)"), path});
+        runGrep({QStringLiteral("-cE"), QStringLiteral("^[[:space:]]*(filename|dso|G_assetsPath|include)"), path},
+                dir + QStringLiteral("/grep.out"));
 
     kiln_asshelper helper;
     const QString cacheDir = dir + QStringLiteral("/cache/");
@@ -148,24 +151,31 @@ void fileCollection(const QString& dir)
     QList<QByteArray> native;
     for (const QString& p : qAsConst(paths))
         native << QFile::encodeName(p);
-    QElapsedTimer timer;
-    timer.start();
+    // Interleaved rounds, the best of each side.
+    double raw = 1e9;
+    double ours = 1e9;
     int existing = 0;
-    struct stat info;
-    for (const QByteArray& p : qAsConst(native))
-        existing += ::stat(p.constData(), &info) == 0 ? 1 : 0;
-    const double raw = seconds(timer);
+    int references = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        existing = 0;
+        struct stat info;
+        for (const QByteArray& p : qAsConst(native))
+            existing += ::stat(p.constData(), &info) == 0 ? 1 : 0;
+        raw = qMin(raw, seconds(timer));
 
-    kiln_scene_types::Scene scene;
-    scene.ResultFile = result;
-    scene.SceneType = 0x2000;
-    kiln_analysis_result reader(&scene);
-    timer.restart();
-    reader.parseResult({});
-    const double ours = seconds(timer);
+        kiln_scene_types::Scene scene;
+        scene.ResultFile = result;
+        scene.SceneType = 0x2000;
+        kiln_analysis_result reader(&scene);
+        timer.restart();
+        reader.parseResult({});
+        ours = qMin(ours, seconds(timer));
+        references = scene.AnalysisResult.reference_file.size();
+    }
     std::printf("%-34s ours %8.3f s   stat loop %8.3f s   ratio %.2f (%d references, %d stat hits)\n",
-                "file collection, 50,000 references", ours, raw, ours / raw,
-                int(scene.AnalysisResult.reference_file.size()), existing);
+                "file collection, 50,000 references", ours, raw, ours / raw, references, existing);
 }
 
 void duplicateFinder()
@@ -179,10 +189,15 @@ void duplicateFinder()
             file.path = QStringLiteral("D:/show/seq%1/tex_%2.png").arg(i % 7).arg(i / 3);
             scene.AnalysisResult.reference_file << file;
         }
-        QElapsedTimer timer;
-        timer.start();
-        const auto groups = findDuplicateFiles(scene);
-        const double s = seconds(timer);
+        // The best of five calls: the times are a few milliseconds.
+        double s = 1e9;
+        QMap<QString, QSet<QString>> groups;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            groups = findDuplicateFiles(scene);
+            s = qMin(s, seconds(timer));
+        }
         perFile[index++] = s / count * 1e6;
         std::printf("%-34s %6d files %8.4f s  %.2f us per file (%d groups)\n", "duplicate finder", count, s,
                     s / count * 1e6, int(groups.size()));

@@ -99,6 +99,11 @@ private Q_SLOTS:
         Scene scene;
         scene.SceneId = QStringLiteral("42");
         scene.SceneName = QStringLiteral("..");
+        kiln_analysis_result::writeResultJson(scene, false, 0); // a folder name of its own, inside the temp folder
+        QVERIFY(!QFileInfo::exists(app.filePath("script/42.json")));
+        QVERIFY(QFileInfo::exists(kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId)));
+        QVERIFY(kiln_scenetemp::sceneFolder(scene.SceneName).startsWith(app.path() + "/script/temp/"));
+        scene.SceneName = QStringLiteral("s");
         scene.SceneType = 0x1000;
         scene.SceneFile.path = QStringLiteral("/w/s.max");
         scene.SceneFile.dest_path = QStringLiteral("/P/");
@@ -108,9 +113,7 @@ private Q_SLOTS:
                                                file("/w/b.png", "/other")};
         kiln_analysis_result::writeResultJson(scene, false, 0);
 
-        const QString path = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
-        QVERIFY(path.startsWith(app.path() + "/script/temp/"));
-        QVERIFY(!path.contains("/../"));
+        const QString path = app.filePath("script/temp/s/42.json");
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QJsonObject expected =
@@ -252,6 +255,60 @@ private Q_SLOTS:
         QCOMPARE(entries.at(0).toObject().value("sub_layer").toBool(), true);
     }
 
+    void sendsHoudiniAndCinema4dBlocks()
+    {
+        Scene houdini;
+        houdini.SceneType = 0x4000;
+        houdini.ParamSet.soft_id = "{A-B}";
+        houdini.ParamSet.sub_task_frame = "3";
+        QJsonObject o = jsonOf(makeCommitJson(houdini, {}, 1, false, 0, QString()));
+        QCOMPARE(o.value("houdini_options").toObject(), QJsonObject());
+        QCOMPARE(o.value("guid").toString(), QString("A-B"));
+        QCOMPARE(o.value("sub_task_frames").toString(), QString("3"));
+        kiln_scene_types::SceneNode node;
+        node.node_name = "/out/m";
+        node.renderable = "1";
+        node.start_frame = "1";
+        node.end_frame = "9";
+        node.render_type = "1";
+        kiln_scene_types::SceneNode hidden = node;
+        hidden.renderable = "0";
+        houdini.AnalysisResult.nodes = {node, hidden};
+        houdini.HoudiniCal = true;
+        o = jsonOf(makeCommitJson(houdini, {}, 1, true, 4, QString()));
+        const QJsonObject expectedNode = jsonOf(
+            "{\"name\":\"/out/m\",\"start_frame\":1,\"stop_frame\":9,\"by_frame\":\"\",\"sub_task_frames\":\"\","
+            "\"image_format\":\"exr\",\"prerender\":\"\",\"type_name\":\"\",\"output_file\":\"\",\"render_mode\":\"1\","
+            "\"output_dir\":\"\",\"group\":\"\",\"attr\":\"\"}");
+        QCOMPARE(o.value("houdini_options").toObject().value("nodes").toArray(), QJsonArray({expectedNode}));
+        QCOMPARE(o.value("download_type").toInt(), 0);
+        QCOMPARE(o.value("gpu_num").toInt(), 4);
+
+        Scene c4d;
+        c4d.SceneType = 0x8000;
+        c4d.AnalysisResult.render_setting.renderer = "standard";
+        c4d.ParamSet.sub_task_frame = "2";
+        o = jsonOf(makeCommitJson(c4d, {}, 1, true, 2, "redshift"));
+        QCOMPARE(o.value("renderer").toString(), QString("redshift"));
+        QCOMPARE(o.value("job_business_type").toInt(), 2);
+        QCOMPARE(o.value("sub_task_frames").toString(), QString("2"));
+        o = jsonOf(makeCommitJson(c4d, {}, 1, false, 0, "redshift"));
+        QCOMPARE(o.value("renderer").toString(), QString("standard"));
+        QVERIFY(!o.contains("gpu_num"));
+
+        // A scene rebuilt from an earlier job names its output folder with its key.
+        Scene again = c4d;
+        again.stype = 1;
+        again.SceneName = "shot";
+        again.OutputKey = "0a1b2c";
+        again.analysis_id = "77";
+        o = jsonOf(makeCommitJson(again, {}, 0, false, 0, QString()));
+        QVERIFY(o.value("output_dir").toString().endsWith("/images/shot_0a1b2c"));
+        QCOMPARE(o.value("stype").toInt(), 1);
+        QCOMPARE(o.value("analysis_id").toString(), QString("77"));
+        QCOMPARE(jsonOf(o.value("analysis_path").toString()), jsonOf("{\"reference_file\":[]}"));
+    }
+
     void convertsServerPaths_data()
     {
         QTest::addColumn<QString>("in");
@@ -293,6 +350,51 @@ private Q_SLOTS:
         QString out = QStringLiteral("unset");
         makePreRenderFrames(start, end, step, out, true);
         QCOMPARE(out, text);
+    }
+
+    void fillsPreRenderFramesByMode()
+    {
+        kiln_scene_types::SceneCamera camera;
+        camera.start_frame = "1";
+        camera.end_frame = "100";
+        camera.by_frame_step = "1";
+        Scene max;
+        max.SceneType = 0x1000;
+        camera.pre_frame = "1,5,9";
+        max.AnalysisResult.render_setting.cameras << camera;
+        camera.pre_frame = "false";
+        max.AnalysisResult.render_setting.cameras << camera;
+        Scene kept = max;
+        fillPreRenderFrames(kept, 2);
+        QCOMPARE(kept.AnalysisResult.render_setting.cameras.at(1).pre_frame, QString("false"));
+        fillPreRenderFrames(max, 1);
+        QCOMPARE(max.AnalysisResult.render_setting.cameras.at(0).pre_frame, QString("1,5,9"));
+        QCOMPARE(max.AnalysisResult.render_setting.cameras.at(1).pre_frame, QString("1,51,100"));
+
+        Scene c4d;
+        c4d.SceneType = 0x8000;
+        auto& rs = c4d.AnalysisResult.render_setting;
+        rs.start_frame = "1";
+        rs.end_frame = "10";
+        rs.by_frame_step = "3";
+        rs.pre_frame = "2,3";
+        fillPreRenderFrames(c4d, 0);
+        QCOMPARE(rs.pre_frame, QString("1,7,10"));
+
+        Scene clarisse;
+        clarisse.SceneType = 0x10001;
+        kiln_scene_types::SceneLayer image;
+        image.render_setting.start_frame = "1";
+        image.render_setting.end_frame = "9";
+        image.render_setting.by_frame_step = "1";
+        kiln_scene_types::SceneSubLayer layer;
+        layer.render_setting = image.render_setting;
+        image.layers << layer;
+        clarisse.AnalysisResult.clarisse_setting.images << image;
+        fillPreRenderFrames(clarisse, 1);
+        QCOMPARE(clarisse.AnalysisResult.clarisse_setting.images.at(0).render_setting.pre_frame, QString());
+        QCOMPARE(clarisse.AnalysisResult.clarisse_setting.images.at(0).layers.at(0).render_setting.pre_frame,
+                 QString("1,5,9"));
     }
 
     void findsDuplicateNames()

@@ -1,6 +1,8 @@
 #include "kiln_analysis_result.h"
 #include "kiln_nativepath.h"
 #include "kiln_rendersetting_reader.h"
+#include "kiln_log.h"
+#include "kiln_results_backend.h"
 
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
@@ -145,6 +147,89 @@ private Q_SLOTS:
             actual = codes.join(',');
         }
         QCOMPARE(actual, expected);
+    }
+
+    void readsEachApplicationsResult_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("check"); // field=value pairs joined with ";"
+        QTest::addRow("Houdini") << 0x4000
+                                 << QByteArray(
+                                        "{\"application\": \"houdini\", \"version\": \"19.5\", \"project_path\": "
+                                        "\"D:\\proj\\hip\", \"nodes\": [{\"name\": \"/out/mantra1\", "
+                                        "\"start_frame\": 1, \"end_frame\": 24.0, \"by_frame\": \"2\", "
+                                        "\"render_type\": 0, \"output_file\": \"a.sim\"}]}")
+                                 << "application=houdini;proj_dir=D:/proj/hip;node=/out/mantra1 1 24 2 sim";
+        QTest::addRow("Cinema 4D") << 0x8000
+                                   << QByteArray(
+                                          "{\"application\": \"cinema4d\", \"image_format\": \"png\", "
+                                          "\"image_width\": 1920, \"image_height\": \"1080\", \"start_frame\": 0, "
+                                          "\"end_frame\": 90, \"by_frame_step\": 1}")
+                                   << "application=cinema4d;size=1920x1080;frames=0-90;proj_dir=";
+        QTest::addRow("Elara") << 0x10000
+                               << QByteArray(
+                                      "{\"application\": \"Elara\", \"appv\": \"1.0\", \"rend_time_type\": \"4\", "
+                                      "\"customer_frame\": \"1 3,8\", \"cameras\": [{\"name\": \"cam1\", "
+                                      "\"renderable\": \"1\", \"width\": 640, \"height\": 480}]}")
+                               << "application=Elara;version=;camera=cam1 640 480 1-3,8";
+        QTest::addRow("3ds Max") << 0x1000
+                                 << QByteArray(
+                                        "{\"renderer_full_name\": \"V-Ray 5\", \"corona_setting\": {\"time_limit\": "
+                                        "\"10\", \"pass_limit\": \"5\"}, \"vray_setting\": {\"gi_on\": \"true\", "
+                                        "\"irradmap_load_filename\": \"C:\\maps\\a.vrmap\"}}")
+                                 << "renderer=V-Ray 5;corona=10/5;irradmap=C:/maps/a.vrmap;gi_on=true";
+        QTest::addRow("Maya") << 0x2000
+                              << QByteArray("{\"layers\": [{\"layer_name\": \"masterLayer\", \"renderable\": \"1\", "
+                                            "\"start_frame\": 5, \"cameras\": [{\"name\": \"persp\"}]}], \"errors\": "
+                                            "{\"lack_default_layer\": \"1\", \"error_layers\": [{\"name\": \"bad\"}]}}")
+                              << "layer=masterLayer 1 5 persp;errors=1 bad";
+    }
+    void readsEachApplicationsResult()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, check);
+        const Scene scene = parse(bytes, type);
+        const auto& r = scene.AnalysisResult;
+        for (const QString& pair : check.split(';')) {
+            const QString field = pair.section('=', 0, 0);
+            const QString expected = pair.section('=', 1);
+            QString actual;
+            if (field == "application")
+                actual = r.application;
+            else if (field == "version")
+                actual = r.version;
+            else if (field == "proj_dir")
+                actual = scene.ParamSet.proj_dir;
+            else if (field == "node")
+                actual = QStringList({r.nodes.first().node_name, r.nodes.first().start_frame, r.nodes.first().end_frame,
+                                      r.nodes.first().by_frame_step, r.nodes.first().image_format})
+                             .join(' ');
+            else if (field == "size")
+                actual = r.render_setting.image_width + "x" + r.render_setting.image_height;
+            else if (field == "frames")
+                actual = r.render_setting.start_frame + "-" + r.render_setting.end_frame;
+            else if (field == "camera") {
+                const auto& c = r.render_setting.cameras.first();
+                actual = QStringList({c.name, c.width, c.height, c.customer_frame}).join(' ');
+            } else if (field == "renderer")
+                actual = r.renderer_version;
+            else if (field == "corona")
+                actual = r.corona_setting.time_limit + "/" + r.corona_setting.pass_limit;
+            else if (field == "irradmap")
+                actual = r.vray_setting.irradmap_load_filename;
+            else if (field == "gi_on")
+                actual = r.vray_setting.gi_on;
+            else if (field == "layer") {
+                const auto& l = r.layers.first();
+                actual = QStringList({l.layer_name, l.renderable, l.render_setting.start_frame,
+                                      l.render_setting.cameras.first().name})
+                             .join(' ');
+            } else if (field == "errors")
+                actual = r.errors.lack_default_layer + " " + r.errors.layers.join(',');
+            QCOMPARE(actual, expected);
+        }
     }
 
     void collectsFiles()
@@ -372,6 +457,23 @@ private Q_SLOTS:
         QCOMPARE(missing.at(1).toObject().value("path").toString(), m_dir.filePath("seq/m.1_1.tif"));
         QCOMPARE(root.value("reference_file").toArray().size(), 4);
         QVERIFY(root.contains("padding"));
+    }
+
+    void servesTheEngineThroughItsSeam()
+    {
+        Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile =
+            write(QStringLiteral("seam.ret"), "{\"name\": \"seam\", \"missing_file\": [{\"path\": \"/gone\"}]}");
+        const std::unique_ptr<kiln_result_reader> reader = kiln_results_backend::instance().createReader(&scene);
+        QSignalSpy logs(reader.get(), &kiln_result_reader::sigLog);
+        reader->parseResult({});
+        reader->checkMissingFiles(QStringLiteral("7zz"), m_dir.path());
+        reader->switchResult(1);
+        QCOMPARE(scene.AnalysisResult.name, QString("seam"));
+        QCOMPARE(scene.AnalysisResult.missing_file, QStringList({"/gone"}));
+        QVERIFY(!logs.isEmpty());
+        QCOMPARE(QString::fromWCharArray(logs.first().at(1).value<const wchar_t*>()), QString("kiln_analysisresult"));
     }
 
     void readsRedshiftSettings_data()

@@ -53,6 +53,12 @@ private:
         return paths;
     }
 
+    /// A line of exactly @p length bytes: @p start, the filler, a closing quote.
+    static QByteArray lineOf(const QByteArray& start, int length, char filler)
+    {
+        return start + QByteArray(length - start.size() - 1, filler) + '"';
+    }
+
     QString standin() const { return qEnvironmentVariable("KILN_REDSHIFT_STANDIN"); }
 
 private Q_SLOTS:
@@ -140,6 +146,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_dir.filePath("ass/assets"), m_dir.filePath("ass/assets/sub/loop")));
         const QString nested = write("ass/nested.ass", "filename \"" + tex.toUtf8() + "\"\n");
         const QString longLine(5000, QLatin1Char('x'));
+        // 2,100 two-byte characters: fewer than 4,095 characters, but more bytes than one line read holds.
+        const QByteArray wideLine = "filename \"/wide/" + QByteArray("\xc3\xa9").repeated(2100) + "/x.tx\"";
         const QString top = write("ass/top.ass", "# filename \"/comment/only.tx\"\n"
                                                  "  include \""
                                                      + nested.toUtf8()
@@ -155,18 +163,22 @@ private Q_SLOTS:
                                                      + ("/cut/" + longLine).toUtf8()
                                                      + "\"\n"
                                                        "filename \""
-                                                     + m_dir.filePath("ass/packed.ass.gz").toUtf8() + "\"\n");
+                                                     + m_dir.filePath("ass/packed.ass.gz").toUtf8() + "\"\n"
+                                                     + lineOf("filename \"/kept/", 4094, 'k') + "\n"
+                                                     + lineOf("filename \"/long/", 4095, 'l') + "\n" + wideLine
+                                                     + "\nfilename \"/after/wide.tx\"\n");
         // A real gzip archive of one more scene file.
         const QString inner = write("gzsrc/inner.ass", "filename \"/from/archive.tx\"\n");
         QVERIFY(QProcess::execute("gzip", {"-k", inner}) == 0);
         QVERIFY(QFile::rename(inner + ".gz", m_dir.filePath("ass/packed.ass.gz")));
 
+        // The scanner logs from its pool tasks and its own thread at once: collect under a lock, into a list that
+        // outlives the scanner.
+        QMutex logLock;
+        QStringList logs;
         kiln_asshelper helper;
         connect(&helper, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
                 SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
-        // The scanner logs from its pool tasks and its own thread at once: collect under a lock.
-        QMutex logLock;
-        QStringList logs;
         connect(
             &helper, &kiln_asshelper::sigLog, this,
             [&](const QString& text, const wchar_t*, int) {
@@ -190,6 +202,10 @@ private Q_SLOTS:
         QVERIFY(!missing.contains("/not/taken.so"));
         QVERIFY(!missing.contains("/comment/only.tx"));
         QVERIFY(!missing.join(';').contains("/cut/"));
+        QVERIFY2(!missing.filter("/kept/").isEmpty(), qPrintable(missing.join(";").left(600)));
+        QVERIFY(missing.filter("/long/").isEmpty());
+        QVERIFY(missing.filter("/wide/").isEmpty());
+        QVERIFY(missing.contains("/after/wide.tx"));
         QCOMPARE(QDir(cacheDir).entryList(QDir::Files).size(), 1);
 
         QSet<QString> unpacked;
@@ -226,6 +242,50 @@ private Q_SLOTS:
         stopper.join();
         QVERIFY(unpacked.isEmpty());
         QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void missingPassFollowsArnoldFilesIntoArchives()
+    {
+        TestAppFolder app;
+        CacheFolderAnswer answer;
+        answer.folder = m_dir.filePath("loopcache") + "/";
+        const QString tex = write("loop/tex/b.tx", "x");
+        const QString inner =
+            write("loop/src/inner.ass", "filename \"" + tex.toUtf8() + "\"\nfilename \"/in/gz.tx\"\n");
+        QVERIFY(QProcess::execute("gzip", {"-k", inner}) == 0);
+        const QString archive = m_dir.filePath("loop/inner.ass.gz");
+        QVERIFY(QFile::rename(inner + ".gz", archive));
+        QFile::remove(inner);
+        const QString top = write("loop/top.ass", "include \"" + archive.toUtf8() + "\"\n");
+        const QString work = m_dir.filePath("loop/work");
+        QDir().mkpath(work);
+        const QByteArray result = "{\"analysis_file\": [{\"path\": \"" + top.toUtf8() + "\"}]}";
+
+        kiln_scene_types::Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile = write("loop/work/r.ret", result);
+        QMutex lock;
+        QStringList progress;
+        kiln_analysis_result reader(&scene);
+        connect(&reader, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
+                SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
+        connect(
+            &reader, &kiln_result_reader::sigAnalysisHelperProgress, this,
+            [&](const kiln_scene_types::Scene& copy) {
+                const QMutexLocker locker(&lock);
+                progress << copy.ProgressText;
+            },
+            Qt::DirectConnection);
+        reader.parseResult({});
+        reader.checkMissingFiles(QStringLiteral("7zz"), work);
+
+        const QStringList references = pathsOf(scene.AnalysisResult.reference_file);
+        QVERIFY2(references.contains(archive), qPrintable(references.join(';')));
+        QVERIFY(references.contains(tex));
+        QVERIFY(scene.AnalysisResult.missing_file.contains("/in/gz.tx"));
+        QVERIFY(!QFileInfo::exists(work + "/ass_files"));
+        const QMutexLocker locker(&lock);
+        QVERIFY(!progress.isEmpty());
     }
 
     void missingPassRemovesOnlyItsUnpackFolder()
