@@ -39,6 +39,8 @@ public:
             if (scene.AnalysisStatus == 2)
                 m_started.insert(scene.SceneName);
         });
+        connect(&service, &kiln_sceneanalysis::sigLog, this,
+                [this](int, int, const QString& text, const wchar_t*, int) { m_log.append(text); });
         connect(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox, this,
                 [this](const QString& text) { m_messages.append(text); });
     }
@@ -53,11 +55,13 @@ public:
     bool known(const QString& name) const { return m_last.contains(name); }
     Scene last(const QString& name) const { return m_last.value(name); }
     QStringList messages() const { return m_messages; }
+    QStringList logLines() const { return m_log; }
 
 private:
     QHash<QString, Scene> m_last;
     QSet<QString> m_started;
     QStringList m_messages;
+    QStringList m_log;
 };
 
 /// Runners of the build that work in @p runFolder (other tests run the same program at the same time).
@@ -258,7 +262,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("again"), 10000);
         service.onPauseScene({m_verdicts->last("again")});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 6);
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        const bool ended = QTest::qWaitFor([&] { return runnersAlive() == 0; }, 5000);
+        QVERIFY2(ended, qPrintable(m_verdicts->logLines().join('\n')));
         service.onStartScene({m_verdicts->last("again")});
         Scene scene = m_verdicts->waitFinal("again");
         QVERIFY2(scene.AnalysisStatus == 3, qPrintable(QString("status %1 code %2 msg %3")
