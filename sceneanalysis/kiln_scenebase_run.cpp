@@ -169,10 +169,8 @@ void kiln_scenebase::startAnalysis(Scene scene)
             return;
     }
     if (scene.SceneType == kiln_general_types::RENDER_C4D) {
-        // The Cinema 4D probe reads one fixed hand-over file: one such analysis at a time.
+        // The scheduler lets one Cinema 4D scene run at a time; its run alone removes the hand-over file.
         const QMutexLocker lock(&m_processLock);
-        if (!m_c4dSceneId.isEmpty() && m_c4dSceneId != scene.SceneId)
-            return;
         m_c4dSceneId = scene.SceneId;
     }
     log(kiln_log::Info, QStringLiteral("Analysis begin: sceneId %1!").arg(scene.SceneId), KILN_LOG_HERE);

@@ -338,6 +338,19 @@ private Q_SLOTS:
         QCOMPARE(scene.AnalysisStatus, 3);
     }
 
+    void cinema4dScenesTakeTheHandOverFileInTurn()
+    {
+        // Both would read the one c4d.dat if they ran at once; each must get its own scene and result.
+        const QJsonObject standin{{"mode", "hang"}, {"seconds", 1}, {"result", EngineFixture::soundResult(RENDER_C4D)}};
+        m_fixture->service().onScanDrop(
+            {m_fixture->writeScene("first.c4d", standin), m_fixture->writeScene("second.c4d", standin)},
+            EngineFixture::project(RENDER_C4D).ProjId);
+        QCOMPARE(m_verdicts->waitFinal("first").AnalysisStatus, 3);
+        QCOMPARE(m_verdicts->waitFinal("second").AnalysisStatus, 3);
+        QVERIFY(m_verdicts->last("first").ResultFile != m_verdicts->last("second").ResultFile);
+        QVERIFY(!QFile::exists(m_fixture->service().engine()->runFolder() + "/c4d.dat"));
+    }
+
     void droppingTheSameFileTwiceQueuesItOnce()
     {
         const QString path = m_fixture->writeScene("twice.ma", {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
