@@ -34,7 +34,12 @@ void SceneList::prepend(const QList<Scene>& scenes)
 
 Scene SceneList::takeFirst()
 {
-    Scene scene = m_scenes.takeFirst();
+    return takeAt(0);
+}
+
+Scene SceneList::takeAt(int i)
+{
+    Scene scene = m_scenes.takeAt(i);
     if (--m_count[scene.SceneId] <= 0)
         m_count.remove(scene.SceneId);
     return scene;

@@ -39,6 +39,7 @@ public:
     void append(const QList<Scene>& scenes);
     void prepend(const QList<Scene>& scenes);
     Scene takeFirst();
+    Scene takeAt(int i);
     /// Removes every entry with this id; returns how many went.
     int removeAll(const QString& sceneId);
     void clear();

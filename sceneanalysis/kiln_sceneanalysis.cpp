@@ -20,9 +20,8 @@ Q_LOGGING_CATEGORY(lcSceneAnalysis, "kiln.sceneanalysis", QtWarningMsg)
 using kiln_general_types::Project;
 
 kiln_sceneanalysis::kiln_sceneanalysis()
-    : m_ownBackend(std::make_unique<kiln_results_backend>())
+    : m_backend(&kiln_results_backend::instance())
 {
-    m_backend = m_ownBackend.get();
     qRegisterMetaType<Project>("kiln_scene_types::Project");
     m_engine = new kiln_scenebase(this, nullptr);
     connect(m_engine, &kiln_scenebase::sigLog, this, [this](QString text, const wchar_t* file, int line) {

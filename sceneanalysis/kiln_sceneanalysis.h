@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <memory>
 
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
@@ -165,7 +164,6 @@ private:
     int m_loggerId = 0;
     QString m_lastMaxVersion;
     QString m_plugin7ZDir;
-    std::unique_ptr<kiln_result_backend> m_ownBackend;
     kiln_result_backend* m_backend = nullptr;
     std::atomic<bool> m_houdiniCalculation{false};
     kiln_scenebase* m_engine = nullptr;

@@ -159,11 +159,24 @@ int kiln_scenebase::scheduleLoop()
             }
             const int limit = concurrencyLimit();
             const int waiting = data.waiting.scenes.size();
-            for (int i = 0; i < waiting; ++i) {
-                const QMutexLocker runningLock(&m_runningLock);
+            const QMutexLocker runningLock(&m_runningLock);
+            // The Cinema 4D probe reads one fixed hand-over file: one such scene runs at a time, the others
+            // keep their places in the queue.
+            bool c4dRunning = false;
+            for (const Scene& scene : m_runningScenes.toList())
+                c4dRunning = c4dRunning || scene.SceneType == kiln_general_types::RENDER_C4D;
+            int next = 0;
+            for (int i = 0; i < waiting && next < data.waiting.scenes.size(); ++i) {
                 if (m_runningScenes.size() >= limit)
                     break;
-                m_runningScenes.append(data.waiting.scenes.takeFirst());
+                if (data.waiting.scenes.at(next).SceneType == kiln_general_types::RENDER_C4D) {
+                    if (c4dRunning) {
+                        ++next;
+                        continue;
+                    }
+                    c4dRunning = true;
+                }
+                m_runningScenes.append(data.waiting.scenes.takeAt(next));
             }
         }
         QList<Scene> running;

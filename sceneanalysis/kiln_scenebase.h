@@ -119,6 +119,7 @@ private:
     QMap<qint64, ProcessEntry> m_processMap;
     qint64 m_compressProcessId = -1; ///< guarded by the lock of the packing list
     QString m_c4dSceneId;            ///< the one Cinema 4D run; guarded by m_processLock
+    QSet<QString> m_stoppedStarts;   ///< scenes stopped while their start was under way; guarded by m_processLock
     std::atomic<bool> m_running{true};
     QTimer m_processTimer;
     QString m_runFolder;

@@ -121,14 +121,19 @@ void kiln_scenebase::stopAnalysis(const Scene& scene)
 {
     {
         const QMutexLocker lock(&m_processLock);
+        bool found = false;
         for (auto it = m_processMap.begin(); it != m_processMap.end(); ++it) {
             if (it.value().scene.SceneId == scene.SceneId) {
                 kiln_runner::killProcessTree(it.key());
                 QFile::remove(QDir(m_runFolder).filePath(it.value().statusFile));
                 m_processMap.erase(it);
+                found = true;
                 break;
             }
         }
+        // Its runner may be starting right now on the scheduler's thread: that start ends it.
+        if (!found)
+            m_stoppedStarts.insert(scene.SceneId);
         if (m_c4dSceneId == scene.SceneId) {
             m_c4dSceneId.clear();
             QFile::remove(kiln_analysercmd::c4dRequestFile(m_runFolder));

@@ -158,11 +158,19 @@ void kiln_scenebase::removeRunning(const QString& sceneId)
 
 void kiln_scenebase::startAnalysis(Scene scene)
 {
-    if (scene.SceneType == kiln_general_types::RENDER_C4D) {
-        // The Cinema 4D probe reads one fixed hand-over file: one such analysis at a time.
+    {
+        // A stop from here on is one of this start; the scene may also have left the list since the pass began.
         const QMutexLocker lock(&m_processLock);
-        if (!m_c4dSceneId.isEmpty() && m_c4dSceneId != scene.SceneId)
+        m_stoppedStarts.remove(scene.SceneId);
+    }
+    {
+        const QMutexLocker lock(&m_runningLock);
+        if (!m_runningScenes.contains(scene.SceneId))
             return;
+    }
+    if (scene.SceneType == kiln_general_types::RENDER_C4D) {
+        // The scheduler lets one Cinema 4D scene run at a time; its run alone removes the hand-over file.
+        const QMutexLocker lock(&m_processLock);
         m_c4dSceneId = scene.SceneId;
     }
     log(kiln_log::Info, QStringLiteral("Analysis begin: sceneId %1!").arg(scene.SceneId), KILN_LOG_HERE);
@@ -224,9 +232,21 @@ void kiln_scenebase::startProcess(const QString& program, const QString& argumen
         analysisEnd(scene, -1);
         return;
     }
-    const QMutexLocker lock(&m_processLock);
-    m_processMap.insert(pid, ProcessEntry{scene, statusFile});
-    if (!m_processTimer.isActive())
+    bool first = false;
+    {
+        const QMutexLocker lock(&m_processLock);
+        if (m_stoppedStarts.remove(scene.SceneId)) {
+            // Stopped while it was being started: the run ends here, without a verdict.
+            kiln_runner::killProcessTree(pid);
+            log(kiln_log::Info, QStringLiteral("Analysis process killed: sceneId %1!").arg(scene.SceneId),
+                KILN_LOG_HERE);
+            return;
+        }
+        first = m_processMap.isEmpty();
+        m_processMap.insert(pid, ProcessEntry{scene, statusFile});
+    }
+    // The timer belongs to the engine's thread: ask for it rather than look at it from here.
+    if (first)
         Q_EMIT sigAnalysisProcessStartTimer();
 }
 

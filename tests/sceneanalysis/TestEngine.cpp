@@ -39,6 +39,8 @@ public:
             if (scene.AnalysisStatus == 2)
                 m_started.insert(scene.SceneName);
         });
+        connect(&service, &kiln_sceneanalysis::sigLog, this,
+                [this](int, int, const QString& text, const wchar_t*, int) { m_log.append(text); });
         connect(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox, this,
                 [this](const QString& text) { m_messages.append(text); });
     }
@@ -53,16 +55,25 @@ public:
     bool known(const QString& name) const { return m_last.contains(name); }
     Scene last(const QString& name) const { return m_last.value(name); }
     QStringList messages() const { return m_messages; }
+    QStringList logLines() const { return m_log; }
 
 private:
     QHash<QString, Scene> m_last;
     QSet<QString> m_started;
     QStringList m_messages;
+    QStringList m_log;
 };
 
-int runnersAlive()
+/// Runners of the build that work in @p runFolder (other tests run the same program at the same time).
+int runnersIn(const QString& runFolder)
 {
-    return kiln_processes::find(TestAppFolder::buildAppDir(), {kiln_runner::runnerFileName()}).size();
+    int count = 0;
+    for (const qint64 pid : kiln_processes::find(TestAppFolder::buildAppDir(), {kiln_runner::runnerFileName()})) {
+        // A removed folder reads with " (deleted)" after its path.
+        if (QFile::symLinkTarget(QString("/proc/%1/cwd").arg(pid)).startsWith(runFolder))
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -77,12 +88,15 @@ private Q_SLOTS:
         m_fixture.reset(new EngineFixture);
         QVERIFY(m_fixture->isValid());
         m_verdicts.reset(new Verdicts(m_fixture->service()));
+        m_runFolder = QFileInfo(m_fixture->service().engine()->runFolder()).canonicalFilePath();
     }
+    int runnersAlive() const { return runnersIn(m_runFolder); }
     void cleanup()
     {
+        const QString runFolder = m_runFolder;
         m_verdicts.reset();
         m_fixture.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersIn(runFolder), 0, 5000);
     }
 
     void eachApplicationIsAnalysedAndStored_data()
@@ -248,10 +262,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("again"), 10000);
         service.onPauseScene({m_verdicts->last("again")});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 6);
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        const bool ended = QTest::qWaitFor([&] { return runnersAlive() == 0; }, 5000);
+        QVERIFY2(ended, qPrintable(m_verdicts->logLines().join('\n')));
         service.onStartScene({m_verdicts->last("again")});
         Scene scene = m_verdicts->waitFinal("again");
-        QCOMPARE(scene.AnalysisStatus, 3);
+        QVERIFY2(scene.AnalysisStatus == 3, qPrintable(QString("status %1 code %2 msg %3")
+                                                           .arg(scene.AnalysisStatus)
+                                                           .arg(scene.ErrorCode, 0, 16)
+                                                           .arg(scene.ErrorMsg)));
         service.onRestartScene({scene});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 1);
         QVERIFY(!QFile::exists(scene.ResultFile));
@@ -320,6 +338,19 @@ private Q_SLOTS:
         QCOMPARE(scene.AnalysisStatus, 3);
     }
 
+    void cinema4dScenesTakeTheHandOverFileInTurn()
+    {
+        // Both would read the one c4d.dat if they ran at once; each must get its own scene and result.
+        const QJsonObject standin{{"mode", "hang"}, {"seconds", 1}, {"result", EngineFixture::soundResult(RENDER_C4D)}};
+        m_fixture->service().onScanDrop(
+            {m_fixture->writeScene("first.c4d", standin), m_fixture->writeScene("second.c4d", standin)},
+            EngineFixture::project(RENDER_C4D).ProjId);
+        QCOMPARE(m_verdicts->waitFinal("first").AnalysisStatus, 3);
+        QCOMPARE(m_verdicts->waitFinal("second").AnalysisStatus, 3);
+        QVERIFY(m_verdicts->last("first").ResultFile != m_verdicts->last("second").ResultFile);
+        QVERIFY(!QFile::exists(m_fixture->service().engine()->runFolder() + "/c4d.dat"));
+    }
+
     void droppingTheSameFileTwiceQueuesItOnce()
     {
         const QString path = m_fixture->writeScene("twice.ma", {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
@@ -350,6 +381,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<EngineFixture> m_fixture;
     std::unique_ptr<Verdicts> m_verdicts;
+    QString m_runFolder;
 };
 
 KILN_TEST_MAIN(TestEngine)
