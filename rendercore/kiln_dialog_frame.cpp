@@ -1,0 +1,44 @@
+#include "kiln_dialog_frame.h"
+
+#include <QDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+const int kShadowMargin = 9;
+}
+
+kiln_dialog_frame::kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_undraggable(undraggable)
+{
+    dialog->resize(dialog->minimumWidth() + kShadowMargin, dialog->minimumHeight() + kShadowMargin);
+    if (dialog->layout())
+        dialog->layout()->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(border);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(12);
+    border->setGraphicsEffect(shadow);
+    dialog->setModal(true);
+    dialog->installEventFilter(this);
+    for (QWidget* widget : m_undraggable)
+        widget->installEventFilter(this);
+}
+
+bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_dialog) {
+        return event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragOffset = static_cast<QMouseEvent*>(event)->globalPos() - m_dialog->pos();
+    } else if (event->type() == QEvent::MouseMove) {
+        m_dialog->move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
+    }
+    return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+
+class QDialog;
+class QWidget;
+
+/**
+ * The frame the render-job page's small dialogs share: frameless, translucent, a soft shadow around the border
+ * widget with a 9-pixel margin, dragged by the title bar but not by its main area or by the close button.
+ */
+class kiln_dialog_frame : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Frames @p dialog; @p border carries the shadow, @p undraggable widgets do not start a drag.
+    kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog* m_dialog;
+    QList<QWidget*> m_undraggable;
+    QPoint m_dragOffset;
+};

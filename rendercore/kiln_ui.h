@@ -1,0 +1,154 @@
+#pragma once
+
+#include "kiln_action_data.h"
+#include "kiln_general_set.h"
+#include "kiln_page_style.h"
+#include "kiln_rendercore_export.h"
+#include "kiln_rendercore_types.h"
+
+#include <QColor>
+#include <QMap>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QPushButton;
+class QTableView;
+
+/**
+ * The render-job page: the job table above, the lower table that shows the tasks or the information of one job,
+ * and the page's look, which the skin sets through the Qt properties below. The models read their colours, icons
+ * and the automatic-refresh mark from here.
+ */
+class KILN_RENDERCORE_EXPORT kiln_ui : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor foregroundColor READ foregroundColor WRITE setForegroundColor)
+    Q_PROPERTY(QString checkBoxStyle READ checkBoxStyle WRITE setCheckBoxStyle)
+    Q_PROPERTY(QString jobStatusStyle READ jobStatusStyle WRITE setJobStatusStyle)
+    Q_PROPERTY(QString frameStatusStyle READ frameStatusStyle WRITE setFrameStatusStyle)
+    Q_PROPERTY(QString progressBarStyle READ progressBarStyle WRITE setProgressBarStyle)
+    Q_PROPERTY(QString flagIconStyle READ flagIconStyle WRITE setFlagIconStyle)
+
+public:
+    kiln_ui(const kiln_general_types::GeneralSet& generalSet, QWidget* parent = nullptr);
+    ~kiln_ui() override;
+
+    /// The action record of @p nReq with @p nType as its view kind; the default record for an unknown id.
+    static ActionData generateData(int nReq, int nType);
+
+    // Columns of the three tables, for the data feed and the column chooser.
+    QList<kiln_model_header_data> getJobModelHeader(const QStringList& titles) const;
+    QList<kiln_model_header_data> getFrameModelHeader(const QStringList& titles) const;
+    QList<kiln_model_header_data> getInfoModelHeader(const QStringList& keys) const;
+
+    /// The table view of each kind: 0 the job table, 1 and 2 the lower table.
+    QMap<K_TYPE, QTableView*> getTableView() const;
+    /// The kind the lower table shows: 1 tasks, 2 job information, -1 before the first switch.
+    int currentType() const { return m_currentType; }
+    /// Switches the lower table to @p type (1 or 2) and announces it with sigChangeMode.
+    void setCurrentType(K_TYPE type);
+
+    /// Set by slotAutoRefresh: the next job rows keep their checks and child rows; cleared by the job model.
+    bool keepState() const { return m_keepState; }
+    void clearKeepState() { m_keepState = false; }
+
+    QVariant currentJob() const { return m_currentJob; }
+    int countPerPage() const { return m_countPerPage; }
+    QMap<int, QStringList> errorInfo() const { return m_errorInfo; }
+
+    // Appearance.
+    QColor foregroundColor() const { return m_foregroundColor; }
+    void setForegroundColor(const QColor& color) { m_foregroundColor = color; }
+    QString checkBoxStyle() const { return m_checkBoxStyle.text(); }
+    void setCheckBoxStyle(const QString& text) { m_checkBoxStyle.setText(text); }
+    QString jobStatusStyle() const { return m_jobStatusStyle.text(); }
+    void setJobStatusStyle(const QString& text) { m_jobStatusStyle.setText(text); }
+    QString frameStatusStyle() const { return m_frameStatusStyle.text(); }
+    void setFrameStatusStyle(const QString& text) { m_frameStatusStyle.setText(text); }
+    QString progressBarStyle() const { return m_progressBarStyle.text(); }
+    void setProgressBarStyle(const QString& text) { m_progressBarStyle.setText(text); }
+    QString flagIconStyle() const { return m_flagIconStyle.text(); }
+    void setFlagIconStyle(const QString& text) { m_flagIconStyle.setText(text); }
+
+    /// A colour text of the skin (see kiln_page_style::parseColor) under @p key of @p style.
+    static QColor getColor(const QString& key, QJsonObject& style);
+    /// Value 0 or more: "color-<value / 50>"; -1 the groove, -2 the border; invalid when absent.
+    QColor progressBarColor(int value) const;
+    int progressBarRadius() const;
+    QColor jobStatusColor(int status) const;
+    QColor frameStatusColor(int status) const;
+    QPixmap jobStatusIcon(int status) const;
+    QPixmap frameStatusIcon(int status) const;
+    /// The icon under "icon[-render][-download][-child]" of the flag-icon style.
+    QPixmap flagIcon(bool render, bool download, bool child) const;
+
+public Q_SLOTS:
+    void onChangedSkin();
+    void slotLoginInfo(kiln_general_types::AuthSet::LoginInfo loginInfo);
+    void setCountPerPage(int count);
+    void slotCurrentJobChanged(QVariant data);
+    void slotJobCurrentPageChanged(int page);
+    void slotTaskCurrentPageChanged(int page);
+    void slotAutoRefresh();
+    void slotGetErrorInfo(const QMap<int, QStringList>& errorInfo);
+    void slotClearButtons();
+
+Q_SIGNALS:
+    void sigStateSingleChanged(K_TYPE type);
+    void sigChangeMode(K_TYPE type);
+    void sigCheckedJobs(int nReq);
+    void sigCheckedFrames(int nReq);
+    void sigRefreshJobs();
+    void sigRefreshFrames();
+    void sigCurrentJob(int nReq);
+    void sigCurrentJob(int nReq, QModelIndex index);
+    void sigResetFailedFrames();
+    void sigResetFailedFrames(QString strJobId);
+    void sigSetAutodownload(QString strJobId, QVariantList list);
+    void sigParentJobs(QModelIndex index);
+    void sigDuplicateJob(QString strJobId);
+    void sigGetFrames(QVariantMap job);
+    void sigOpenDir(QString strTagId, QString strPath, QString strRenderPath);
+    void sigSearcReturnPressed(QString text);
+    void sigGetRTPreviewInfo(QString strTaskId);
+    void sigGetRTPreviewData(QString strTaskId, QString url, QString fileName, int index);
+    void sigGetSRPreviewInfo(QString strJobId);
+    void sigGetSRPreviewData(QString strJobId, QString url, QString fileName, int index);
+    void sigCountPerPageChanged(int count);
+    void sigJobCurrentPageChanged(int page);
+    void sigTaskCurrentPageChanged(int page);
+    void sigTotalJobChanged(int total);
+    void sigTotalTaskChanged(int total);
+    void sigRTPreviewInfo(int code, QVariantMap info);
+    void sigRTPreviewData(QByteArray data, QString fileName, QVariantMap userData);
+    void sigSRPreviewInfo(int code, QVariantMap info);
+    void sigSRPreviewData(QByteArray data, QString fileName, QVariantMap userData);
+    void sigLanguageChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    const kiln_general_types::GeneralSet& m_generalSet;
+    QTableView* m_jobTable = nullptr;
+    QTableView* m_infoTable = nullptr;
+    kiln_general_types::AuthSet::LoginInfo m_loginInfo;
+    QVariant m_currentJob;
+    QMap<int, QStringList> m_errorInfo;
+    QMap<QPushButton*, int> m_exitCodeButtons;
+    int m_currentType = -1;
+    int m_countPerPage = 10;
+    int m_jobPage = 1;
+    int m_taskPage = 1;
+    bool m_keepState = false;
+
+    QColor m_foregroundColor;
+    kiln_page_style m_checkBoxStyle;
+    kiln_page_style m_jobStatusStyle;
+    kiln_page_style m_frameStatusStyle;
+    kiln_page_style m_progressBarStyle;
+    kiln_page_style m_flagIconStyle;
+};
