@@ -96,8 +96,13 @@ QPair<QString, QString> kiln_rendercore_services::sortOf(K_TYPE type) const
 
 void kiln_rendercore_services::send(const kiln_httpparam& params)
 {
+    kiln_http* engine = kiln_http::getInstance();
+    if (!engine) {
+        qCWarning(KILN_RENDERCORE) << "no HTTP engine for" << params.getReqString();
+        return;
+    }
     bool added = false;
-    kiln_http::getInstance()->httpRequest(params, added);
+    engine->httpRequest(params, added);
 }
 
 void kiln_rendercore_services::emptyModel(K_TYPE type)
@@ -636,7 +641,8 @@ void kiln_rendercore_services::downloadPreviewFile(const QString& url, const QSt
 {
     kiln_httpparam params;
     params.downloadFile(url, destination, userData);
-    kiln_http::getInstance()->downloadRequest(params);
+    if (kiln_http* engine = kiln_http::getInstance())
+        engine->downloadRequest(params);
 }
 
 void kiln_rendercore_services::slotPreviewData(kiln_httpparam params, QByteArray data, QString fileName)

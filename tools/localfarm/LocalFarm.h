@@ -19,6 +19,7 @@ class ProjectRoutes;
 class AdRoutes;
 class FrameRoutes;
 class PushServer;
+class RenderJobRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -56,6 +57,8 @@ public:
     AdRoutes& ads();
     /// The websocket push endpoint; it accepts every client whose token the log-in gave out.
     PushServer& push();
+    /// Render jobs and tasks, their operations, previews and job events.
+    RenderJobRoutes& renderJobs();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<AdRoutes> m_adRoutes;
     std::unique_ptr<FrameRoutes> m_frameRoutes;
     std::unique_ptr<PushServer> m_push;
+    std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
 };
 
 } // namespace localfarm
