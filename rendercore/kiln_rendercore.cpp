@@ -151,6 +151,9 @@ void kiln_rendercore::connectSigSlot()
     connect(services, &kiln_rendercore_services::sigRTPreviewData, page, &kiln_ui::sigRTPreviewData);
     connect(services, &kiln_rendercore_services::sigSRPreviewInfo, page, &kiln_ui::sigSRPreviewInfo);
     connect(services, &kiln_rendercore_services::sigSRPreviewData, page, &kiln_ui::sigSRPreviewData);
+
+    // The models got their columns before these connections existed: the job table shows them at once.
+    slotChangeModel(K_JOB);
 }
 
 kiln_general_types::AuthSet::LoginInfo kiln_rendercore::getLoginInfo() const

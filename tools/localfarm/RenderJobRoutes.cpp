@@ -230,8 +230,9 @@ RenderJobRoutes::RenderJobRoutes(HttpServer& server, FarmState& state)
             s->pushEvent(event);
     };
 
-    server.route(get, QStringLiteral("/api/web/v1/job/list"), s->guarded([s](const HttpRequest& request) {
+    server.route(get, QStringLiteral("/api/web/v1/job/list"), s->guarded([s, noteClient](const HttpRequest& request) {
         const QMutexLocker lock(&s->mutex);
+        noteClient(request);
         QList<QJsonObject> jobs;
         for (const QJsonValue& value : s->jobs) {
             const QJsonObject job = listedJob(*s, value.toObject());
