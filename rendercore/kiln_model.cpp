@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QPixmap>
@@ -24,11 +25,6 @@ const char* const kTranslated[] = {
     QT_TRANSLATE_NOOP("kiln_model", "Credit"),   QT_TRANSLATE_NOOP("kiln_model", "Unknow"),
     QT_TRANSLATE_NOOP("kiln_model", "time out"),
 };
-
-QString translated(const QString& text)
-{
-    return QCoreApplication::translate("kiln_model", text.toUtf8().constData());
-}
 
 bool isChildRow(const QVariantMap& record)
 {
@@ -51,6 +47,9 @@ kiln_model::kiln_model(const kiln_model_param& param, QObject* parent)
     }
     if (m_page)
         connect(this, &kiln_model::sigClearButtons, m_page, &kiln_ui::slotClearButtons);
+    // The application object hears of every new translator.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 kiln_model::~kiln_model()
@@ -134,6 +133,8 @@ QVariant kiln_model::cellValue(int row, int column) const
     }
     if (keys.isEmpty())
         return QVariant();
+    if (keys.size() == 1)
+        return translated(rec.value(keys.first()).toString());
     QStringList parts;
     parts.reserve(keys.size());
     for (const QString& key : keys)
@@ -162,6 +163,10 @@ QVariant kiln_model::textData(const QModelIndex& index, int role) const
 {
     const int row = index.row();
     const int column = index.column();
+    // The delegate paints these cells; their display text is never shown.
+    if (role == Qt::DisplayRole
+        && (column == m_param.statusColumn || column == m_param.jobNumberColumn || column == m_param.progressColumn))
+        return QVariant();
     QString text;
     if (m_param.type == K_TASK && column == 5)
         text = taskTimeText(record(row));
@@ -169,9 +174,6 @@ QVariant kiln_model::textData(const QModelIndex& index, int role) const
         text = cellValue(row, column).toString();
     if (text.isEmpty())
         return m_param.type == K_INFO ? QVariant(QStringLiteral("-")) : QVariant();
-    if (role == Qt::DisplayRole
-        && (column == m_param.statusColumn || column == m_param.jobNumberColumn || column == m_param.progressColumn))
-        return QVariant();
     if (m_param.type == K_TASK && column == 5)
         return text;
     return displayText(row, column, text);
@@ -204,8 +206,8 @@ QVariant kiln_model::data(const QModelIndex& index, int role) const
     case ROLE_STATUS_COLOR:
         if (index.column() != m_param.statusColumn || !m_page)
             return QVariant();
-        return m_param.type == K_JOB ? m_page->jobStatusColor(cellValue(index.row(), index.column()).toInt())
-                                     : m_page->frameStatusColor(cellValue(index.row(), index.column()).toInt());
+        return m_param.type == K_JOB ? m_page->jobStatusColor(record(index.row()).value(statusKey()).toInt())
+                                     : m_page->frameStatusColor(record(index.row()).value(statusKey()).toInt());
     case Qt::CheckStateRole:
         if (index.column() != 0 || !m_param.checkable)
             return QVariant();
@@ -214,7 +216,7 @@ QVariant kiln_model::data(const QModelIndex& index, int role) const
         if (!m_page)
             return QVariant();
         if (index.column() == m_param.statusColumn) {
-            const int status = cellValue(index.row(), index.column()).toInt();
+            const int status = record(index.row()).value(statusKey()).toInt();
             return m_param.type == K_JOB ? m_page->jobStatusIcon(status) : m_page->frameStatusIcon(status);
         }
         if (m_param.type == K_JOB && index.column() == m_param.jobNumberColumn)
@@ -239,6 +241,26 @@ bool kiln_model::setData(const QModelIndex&, const QVariant&, int)
 Qt::ItemFlags kiln_model::flags(const QModelIndex& index) const
 {
     return QAbstractTableModel::flags(index);
+}
+
+QString kiln_model::translated(const QString& text) const
+{
+    // Cell values repeat on every paint; the catalogue is asked once per text and language.
+    auto it = m_translations.constFind(text);
+    if (it != m_translations.constEnd())
+        return it.value();
+    if (m_translations.size() > 50000)
+        m_translations.clear();
+    const QString value = QCoreApplication::translate("kiln_model", text.toUtf8().constData());
+    m_translations.insert(text, value);
+    return value;
+}
+
+bool kiln_model::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_translations.clear();
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 QString kiln_model::statusKey() const
@@ -623,7 +645,9 @@ void kiln_model::keepStateRows(const QVariantList& rows)
     QSet<int> restored;
     for (const QVariant& row : rows) {
         QVariantMap rec = row.toMap();
-        rec.remove(kCheckState);
+        // Touch a record only where its check changes: a write copies the whole map.
+        if (rec.contains(kCheckState))
+            rec.remove(kCheckState);
         const int increment = rec.value(kIncrement).toInt();
         if (checkedIncrements.contains(increment) && !restored.contains(increment)) {
             restored.insert(increment);
@@ -633,7 +657,8 @@ void kiln_model::keepStateRows(const QVariantList& rows)
         const auto it = childrenOf.constFind(rec.value(kJobId).toString());
         if (it != childrenOf.constEnd()) {
             for (QVariantMap child : it.value()) {
-                child.remove(kCheckState);
+                if (child.contains(kCheckState))
+                    child.remove(kCheckState);
                 result << child;
             }
         }

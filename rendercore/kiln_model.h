@@ -4,6 +4,7 @@
 #include "kiln_rendercore_types.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QItemSelection>
 #include <QJsonObject>
 #include <QList>
@@ -70,6 +71,9 @@ public:
 public Q_SLOTS:
     void slotSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     void sigModelDataChanged(K_TYPE type);
     void sigCurrentFilterChanged(K_TYPE type);
@@ -92,6 +96,7 @@ private:
     QVariant textData(const QModelIndex& index, int role) const;
     QPixmap flagPixmap(const QVariantMap& record) const;
     QString statusKey() const;
+    QString translated(const QString& text) const;
     QVariant horizontalHeaderData(int section, int role) const;
     QVariant verticalHeaderData(int section, int role) const;
     bool setHorizontalHeaderData(int section, const QVariant& value, int role);
@@ -119,4 +124,5 @@ private:
     QJsonObject m_jsonObject;
     QItemSelectionModel* m_selectionModel = nullptr;
     bool m_selectingRows = false;
+    mutable QHash<QString, QString> m_translations;
 };
