@@ -76,13 +76,14 @@ int main(int argc, char* argv[])
     worker->start();
     if (!QTest::qWaitFor([&] { return worker->isFinished(); }, 10000))
         return 1;
+    const qint64 burst = clock.elapsed();
     delete worker;
     QTest::qWait(3 * tick);
     const double ticks = clock.elapsed() / double(tick);
     const int jobLists = farm.http().requestCount(jobPath) - jobsBefore;
     const int taskLists = farm.http().requestCount(taskPath) - tasksBefore;
-    std::printf("200 pushed events in %.0f ms (%.1f dispatch ticks of %d ms): %d job-list and %d task-list requests,"
-                " %.2f and %.2f per tick (goal <= 1 each)\n",
-                double(clock.elapsed()), ticks, tick, jobLists, taskLists, jobLists / ticks, taskLists / ticks);
+    std::printf("200 pushed events in %lld ms, requests counted over %.1f dispatch ticks of %d ms: %d job-list and"
+                " %d task-list requests, %.2f and %.2f per tick (goal <= 1 each)\n",
+                burst, ticks, tick, jobLists, taskLists, jobLists / ticks, taskLists / ticks);
     return 0;
 }
