@@ -193,13 +193,43 @@ private Q_SLOTS:
 private:
     void setLogger(int id);
     void log(int level, const QString& text, const wchar_t* file, int line);
+    // The constructor's steps, in its order.
     void startBackgroundTransfer();
+    void initWindowFrame();
+    void initPortalKey();
+    void buildPushChannel();
+    void buildTransferFacade();
+    void buildSettingsWindow();
+    void buildRenderJobPage();
+    void buildScenePage();
+    void buildUploadPage();
+    void buildPluginEndpoint();
+    void connectPagesToService();
+    void sendFirstRequests();
+    void buildBridges();
+    void buildDownloadPage();
+    void registerLoggers();
+    void buildProjectBar();
+    void buildUploadBridge();
+    void adoptLogIn();
+    void placePagesInTabs();
+    void buildLoadingOverlay();
+    void buildAnnouncementTicker();
+    void initTabWidget();
+    void startHttpBridge();
+    void buildDatabaseBridge();
+    void initGeneralSetting();
+    void buildBalanceWidget();
+    void waitForStoredUploads();
+    void connectAfterStoredUploads();
+    void startTimers();
+    void loadDownloadData();
+    void connectSkinChanges();
+    void handOverInputFiles(const QStringList& inputFiles);
+
     void connectTitleBar();
     void initInfoBar();
     void setInfoBarMode(bool english);
-    void initGeneralSetting();
-    void initAnnouncementTicker();
-    void registerLoggers();
     void getAuthKey(const QString& userName, const QString& password, const QMap<QString, QVariant>& userData);
     void openLoggedInUrl(const QString& page);
     void resizeScrollAnnounce();
