@@ -25,6 +25,7 @@ class KILNWebsocket;
 class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
+class kiln_rendercore;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -201,6 +202,8 @@ private:
     void buildTransferFacade();
     void buildSettingsWindow();
     void buildRenderJobPage();
+    /// The render-job page's rows with the push channel, the bridges, the log-in and the refresh timer.
+    void connectRenderJobPage();
     void buildScenePage();
     void buildUploadPage();
     void buildPluginEndpoint();
@@ -254,6 +257,7 @@ private:
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
+    kiln_rendercore* m_renderCore = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;

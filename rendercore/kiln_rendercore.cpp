@@ -1,6 +1,7 @@
 #include "kiln_rendercore.h"
 
 #include "kiln_data.h"
+#include "kiln_http.h"
 #include "kiln_log.h"
 #include "kiln_model.h"
 #include "kiln_rendercore_debug.h"
@@ -154,6 +155,23 @@ void kiln_rendercore::connectSigSlot()
 
     // The models got their columns before these connections existed: the job table shows them at once.
     slotChangeModel(K_JOB);
+}
+
+void kiln_rendercore::connectService(kiln_http* engine)
+{
+    // The engine answers on its worker threads: these relays reach the page's objects queued.
+    connect(engine, &kiln_http::sigJobsRep, this, &kiln_rendercore::sigJobs);
+    connect(engine, &kiln_http::sigFramesRep, this, &kiln_rendercore::sigFrames);
+    connect(engine, &kiln_http::sigJobInfoRep, this, &kiln_rendercore::sigJobInfo);
+    connect(engine, &kiln_http::sigTagsRep, this, &kiln_rendercore::sigTags);
+    connect(engine, &kiln_http::sigJobOperationsRep, this, &kiln_rendercore::sigJobOperations);
+    connect(engine, &kiln_http::sigFrameOperationsRep, this, &kiln_rendercore::sigFrameOperations);
+    connect(engine, &kiln_http::sigLoginRep, this, &kiln_rendercore::sigLogin);
+    connect(engine, &kiln_http::sigTaskLogRep, this, &kiln_rendercore::sigTaskLog);
+    connect(engine, &kiln_http::sigTaskScreenRep, this, &kiln_rendercore::sigRTPreviewInfo);
+    connect(engine, &kiln_http::sigSplitRenderPreviewRep, this, &kiln_rendercore::sigSRPreviewInfo);
+    connect(engine, &kiln_http::sigDownloadDoneRep, this, &kiln_rendercore::sigRTPreviewData);
+    connect(this, &kiln_rendercore::sigHttpReq, engine, &kiln_http::httpRequest, Qt::DirectConnection);
 }
 
 kiln_general_types::AuthSet::LoginInfo kiln_rendercore::getLoginInfo() const

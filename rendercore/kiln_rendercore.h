@@ -23,6 +23,7 @@
 class QTableView;
 class QTimer;
 class kiln_data;
+class kiln_http;
 class kiln_model;
 class kiln_rendercore_services;
 class kiln_ui;
@@ -57,6 +58,12 @@ public:
     bool isWatched(const QString& jobId) const;
     /// True when the push channel watches @p jobId and its automatic download is not removed (state 2).
     bool isAutoDownloadWatched(const QString& jobId) const;
+    /**
+     * Feeds the relay signals from the HTTP engine's replies (lists, operations, task logs, previews, downloads)
+     * and sends sigHttpReq through it. The one place where the engine and this library meet.
+     */
+    void connectService(kiln_http* engine);
+
     /// The shortest time between two refreshes that pushed events cause (the engine's dispatch tick, 500 ms).
     void setPushRefreshInterval(int ms);
 

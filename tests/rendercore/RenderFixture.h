@@ -30,18 +30,7 @@ public:
         m_farm.setTasks(localfarm::RenderJobRoutes::demoTasks());
         m_set.analysiscachepath = m_cache.path() + QLatin1Char('/');
         m_core = std::make_unique<kiln_rendercore>(m_set);
-        kiln_http* e = m_engine.get();
-        kiln_rendercore* c = m_core.get();
-        connect(e, &kiln_http::sigJobsRep, c, &kiln_rendercore::sigJobs);
-        connect(e, &kiln_http::sigFramesRep, c, &kiln_rendercore::sigFrames);
-        connect(e, &kiln_http::sigJobInfoRep, c, &kiln_rendercore::sigJobInfo);
-        connect(e, &kiln_http::sigTagsRep, c, &kiln_rendercore::sigTags);
-        connect(e, &kiln_http::sigJobOperationsRep, c, &kiln_rendercore::sigJobOperations);
-        connect(e, &kiln_http::sigFrameOperationsRep, c, &kiln_rendercore::sigFrameOperations);
-        connect(e, &kiln_http::sigTaskLogRep, c, &kiln_rendercore::sigTaskLog);
-        connect(e, &kiln_http::sigTaskScreenRep, c, &kiln_rendercore::sigRTPreviewInfo);
-        connect(e, &kiln_http::sigSplitRenderPreviewRep, c, &kiln_rendercore::sigSRPreviewInfo);
-        connect(e, &kiln_http::sigDownloadDoneRep, c, &kiln_rendercore::sigRTPreviewData);
+        m_core->connectService(m_engine.get());
     }
     ~RenderFixture() override { m_core.reset(); }
 
