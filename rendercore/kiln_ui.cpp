@@ -1,13 +1,24 @@
 #include "kiln_ui.h"
 
+#include "kiln_http.h"
 #include "kiln_job_columns.h"
+#include "kiln_page_bar.h"
+#include "kiln_paths.h"
+#include "kiln_rendercore_debug.h"
+#include "kiln_types.h"
+#include "kiln_ui_form.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -53,18 +64,126 @@ const ActionRow kActions[] = {
 kiln_ui::kiln_ui(const kiln_general_types::GeneralSet& generalSet, QWidget* parent)
     : QWidget(parent)
     , m_generalSet(generalSet)
-    , m_jobTable(new QTableView(this))
-    , m_infoTable(new QTableView(this))
+    , m_ui(std::make_unique<kiln_ui_form>())
 {
-    m_jobTable->setObjectName(QStringLiteral("tbvAssignment"));
-    m_infoTable->setObjectName(QStringLiteral("tbvInfo"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_jobTable, 2);
-    layout->addWidget(m_infoTable, 1);
-    m_infoTable->hide();
+    m_ui->setupUi(this);
+    init();
 }
 
-kiln_ui::~kiln_ui() = default;
+kiln_ui::~kiln_ui()
+{
+    qCDebug(KILN_RENDERCORE) << "kiln_ui::~kiln_ui";
+}
+
+void kiln_ui::init()
+{
+    m_customerType =
+        kiln_types::getValue(QStringLiteral("kiln.general/customertype"), kiln_paths::defaultIniFile()).toInt();
+    m_ui->splitter->setChildrenCollapsible(false);
+    m_ui->splitter->setFocusPolicy(Qt::NoFocus);
+    connect(m_ui->tbvAssignment, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Q_EMIT sigCurrentJob(HR_FRAME, index);
+        resetTableViewStyle(HR_FRAME);
+    });
+    m_jobPageBar = new kiln_page_bar(m_ui->grbJobPageBar);
+    m_taskPageBar = new kiln_page_bar(m_ui->grbInfoPageBar);
+    initPageBar(m_jobPageBar, m_ui->horizontalLayout_4, &kiln_ui::sigJobCurrentPageChanged,
+                &kiln_ui::sigTotalJobChanged);
+    initPageBar(m_taskPageBar, m_ui->horizontalLayout_5, &kiln_ui::sigTaskCurrentPageChanged,
+                &kiln_ui::sigTotalTaskChanged);
+    connect(m_ui->btnInfoClose, &QPushButton::clicked, this, [this]() { showInfo(false); });
+    connect(m_ui->btnFrame, &QPushButton::clicked, this, [this]() {
+        resetTableViewStyle(HR_FRAME);
+        Q_EMIT sigCurrentJob(HR_FRAME);
+    });
+    connect(m_ui->btnJobInfo, &QPushButton::clicked, this, [this]() {
+        resetTableViewStyle(HR_JOB_INFO);
+        Q_EMIT sigCurrentJob(HR_JOB_INFO);
+        abortTaskLog();
+    });
+    connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
+    connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
+    m_ui->grbJobOp->setVisible(m_customerType != 2);
+    m_ui->grbJobFilter->setVisible(m_customerType == 2);
+    showInfo(false);
+}
+
+void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
+                          void (kiln_ui::*totalSignal)(int))
+{
+    box->addWidget(bar);
+    bar->setPerPageNum(m_countPerPage);
+    bar->setCurrentPage(1, false);
+    connect(bar, &kiln_page_bar::currentPageChanged, this, pageSignal);
+    // The bar's total is a protected slot of the shared pager: joined by its signature.
+    connect(this, QMetaMethod::fromSignal(totalSignal), bar,
+            bar->metaObject()->method(bar->metaObject()->indexOfSlot("totalChanged(int)")));
+}
+
+void kiln_ui::search()
+{
+    Q_EMIT sigSearcReturnPressed(m_ui->lneSearch->text().trimmed());
+}
+
+void kiln_ui::abortTaskLog()
+{
+    if (m_taskLogUid.isEmpty())
+        return;
+    if (kiln_http* engine = kiln_http::getInstance())
+        Q_EMIT engine->sigAbortReq(m_taskLogUid);
+    m_taskLogUid.clear();
+}
+
+void kiln_ui::pressViewButton(QPushButton* button)
+{
+    if (m_pressedViewButton == button)
+        return;
+    if (m_pressedViewButton)
+        m_pressedViewButton->setChecked(false);
+    m_pressedViewButton = button;
+}
+
+int kiln_ui::currentType() const
+{
+    if (m_pressedViewButton == m_ui->btnFrame)
+        return K_TASK;
+    if (m_pressedViewButton == m_ui->btnJobInfo)
+        return K_INFO;
+    return -1;
+}
+
+void kiln_ui::setCurrentType(K_TYPE type)
+{
+    resetTableViewStyle(type == K_TASK ? HR_FRAME : HR_JOB_INFO);
+}
+
+void kiln_ui::resetTableViewStyle(int req)
+{
+    const bool tasks = req == HR_FRAME;
+    m_ui->tbvInfo->horizontalHeader()->setVisible(tasks);
+    m_ui->grbInfoPageBar->setVisible(tasks);
+    QPushButton* button = tasks ? m_ui->btnFrame : m_ui->btnJobInfo;
+    pressViewButton(button);
+    button->setChecked(true);
+    Q_EMIT sigChangeMode(tasks ? K_TASK : K_INFO);
+    showInfo(true);
+}
+
+void kiln_ui::showInfo(bool show)
+{
+    (m_customerType == 2 ? m_ui->grbJobFilter : m_ui->grbJobOp)->setVisible(!show);
+    m_ui->grbInfo->setVisible(show);
+    QAbstractItemModel* jobs = m_ui->tbvAssignment->model();
+    for (int column = 3; jobs && column < jobs->columnCount(); ++column)
+        m_ui->tbvAssignment->setColumnHidden(column, show);
+    m_jobPageBar->setMaxVisiblePages(show ? 3 : 10);
+    abortTaskLog();
+}
+
+void kiln_ui::timerEvent(QTimerEvent*)
+{
+    Q_EMIT sigRefreshJobs();
+}
 
 ActionData kiln_ui::generateData(int nReq, int nType)
 {
@@ -98,14 +217,7 @@ QList<kiln_model_header_data> kiln_ui::getInfoModelHeader(const QStringList& key
 
 QMap<K_TYPE, QTableView*> kiln_ui::getTableView() const
 {
-    return {{K_JOB, m_jobTable}, {K_TASK, m_infoTable}, {K_INFO, m_infoTable}};
-}
-
-void kiln_ui::setCurrentType(K_TYPE type)
-{
-    m_currentType = type;
-    m_infoTable->show();
-    Q_EMIT sigChangeMode(type);
+    return {{K_JOB, m_ui->tbvAssignment}, {K_TASK, m_ui->tbvInfo}, {K_INFO, m_ui->tbvInfo}};
 }
 
 QColor kiln_ui::getColor(const QString& key, QJsonObject& style)
@@ -193,6 +305,8 @@ void kiln_ui::slotLoginInfo(kiln_general_types::AuthSet::LoginInfo loginInfo)
 void kiln_ui::setCountPerPage(int count)
 {
     m_countPerPage = count;
+    m_jobPageBar->setPerPageNum(count);
+    m_taskPageBar->setPerPageNum(count);
     Q_EMIT sigCountPerPageChanged(count);
 }
 
@@ -203,12 +317,12 @@ void kiln_ui::slotCurrentJobChanged(QVariant data)
 
 void kiln_ui::slotJobCurrentPageChanged(int page)
 {
-    m_jobPage = page;
+    m_jobPageBar->setCurrentPage(page, false);
 }
 
 void kiln_ui::slotTaskCurrentPageChanged(int page)
 {
-    m_taskPage = page;
+    m_taskPageBar->setCurrentPage(page, false);
 }
 
 void kiln_ui::slotAutoRefresh()
@@ -229,7 +343,9 @@ void kiln_ui::slotClearButtons()
 
 void kiln_ui::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui->retranslateUi(this);
         Q_EMIT sigLanguageChanged();
+    }
     QWidget::changeEvent(event);
 }

@@ -14,8 +14,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
+class QLayout;
 class QPushButton;
 class QTableView;
+class kiln_page_bar;
+struct kiln_ui_form;
 
 /**
  * The render-job page: the job table above, the lower table that shows the tasks or the information of one job,
@@ -47,9 +52,20 @@ public:
     /// The table view of each kind: 0 the job table, 1 and 2 the lower table.
     QMap<K_TYPE, QTableView*> getTableView() const;
     /// The kind the lower table shows: 1 tasks, 2 job information, -1 before the first switch.
-    int currentType() const { return m_currentType; }
+    int currentType() const;
     /// Switches the lower table to @p type (1 or 2) and announces it with sigChangeMode.
     void setCurrentType(K_TYPE type);
+    /// Switches the lower table: HR_FRAME the task list, any other request the job information; opens the panel.
+    void resetTableViewStyle(int req);
+    /// Opens or closes the side panel with the lower table; the job table keeps its first three columns meanwhile.
+    void showInfo(bool show);
+    /// The task-log request in flight, aborted when the user leaves the task view.
+    void setTaskLogRequest(const QString& uid) { m_taskLogUid = uid; }
+    QString taskLogRequest() const { return m_taskLogUid; }
+    /// The account's customer type from the defaults file (2: status filter buttons in place of operations).
+    int customerType() const { return m_customerType; }
+    kiln_page_bar* jobPageBar() const { return m_jobPageBar; }
+    kiln_page_bar* taskPageBar() const { return m_taskPageBar; }
 
     /// Set by slotAutoRefresh: the next job rows keep their checks and child rows; cleared by the job model.
     bool keepState() const { return m_keepState; }
@@ -130,19 +146,28 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    void init();
+    void initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
+                     void (kiln_ui::*totalSignal)(int));
+    void pressViewButton(QPushButton* button);
+    void abortTaskLog();
+    void search();
+
     const kiln_general_types::GeneralSet& m_generalSet;
-    QTableView* m_jobTable = nullptr;
-    QTableView* m_infoTable = nullptr;
+    const std::unique_ptr<kiln_ui_form> m_ui;
+    kiln_page_bar* m_jobPageBar = nullptr;
+    kiln_page_bar* m_taskPageBar = nullptr;
+    QPushButton* m_pressedViewButton = nullptr;
+    QString m_taskLogUid;
+    int m_customerType = 0;
     kiln_general_types::AuthSet::LoginInfo m_loginInfo;
     QVariant m_currentJob;
     QMap<int, QStringList> m_errorInfo;
     QMap<QPushButton*, int> m_exitCodeButtons;
-    int m_currentType = -1;
-    int m_countPerPage = 10;
-    int m_jobPage = 1;
-    int m_taskPage = 1;
+    int m_countPerPage = 20;
     bool m_keepState = false;
 
     QColor m_foregroundColor;
