@@ -103,8 +103,13 @@ void kiln_ui::init()
     });
     connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
     connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
-    m_ui->grbJobOp->setVisible(m_customerType != 2);
-    m_ui->grbJobFilter->setVisible(m_customerType == 2);
+    initToolBar();
+    createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
+                                                       1016, 2004, 4011}
+                                          : QList<int>{1001, 1019, 2007, 1007, 1003, 1002, 1006, 2004, 1004, 1016, 1015,
+                                                       1020, 1008, 1005, 1014, 4011});
+    createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
+                                           : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
     showInfo(false);
 }
 

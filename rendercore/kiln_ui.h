@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QPixmap>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +18,8 @@
 #include <memory>
 
 class QLayout;
+class QMenu;
+class kiln_model;
 class QPushButton;
 class QTableView;
 class kiln_page_bar;
@@ -101,8 +104,18 @@ public:
     /// The icon under "icon[-render][-download][-child]" of the flag-icon style.
     QPixmap flagIcon(bool render, bool download, bool child) const;
 
+    /// The top context menu of @p type (0 the job table, 1 the task table); null when none.
+    QMenu* contextMenu(int type) const { return m_menus.value(type); }
+    /// Shows the context menu of @p view (kind 0 for the job table, else 1) at @p globalPos; what the right click
+    /// does, after refreshing the entries' texts and enabled states.
+    void showContextMenu(QTableView* view, const QPoint& globalPos);
+    /// Refreshes the entries of the context menu of @p view as showContextMenu does, without running it.
+    void prepareContextMenu(QTableView* view);
+
 public Q_SLOTS:
     void onChangedSkin();
+    void slotCurrentFilterChanged(K_TYPE type);
+    void slotCheckAll(K_TYPE type, bool checked);
     void slotLoginInfo(kiln_general_types::AuthSet::LoginInfo loginInfo);
     void setCountPerPage(int count);
     void slotCurrentJobChanged(QVariant data);
@@ -150,6 +163,20 @@ protected:
 
 private:
     void init();
+    void initToolBar();
+    void initOpButtons();
+    void initFilterButtons();
+    void addToolButton(QWidget* group, const QString& name, const QString& text, const QString& toolTip);
+    void onOpButton();
+    void onFilterButton(bool checked);
+    void createMenu(int type, const QList<int>& ids);
+    void refreshMenu(kiln_model* model, int row, QMenu* menu, const QMap<int, bool>& enabled,
+                     const QMap<int, bool>& checked);
+    void onAction();
+    void onJobAction(const ActionData& data);
+    void onTaskAction(const ActionData& data);
+    void openFolder(const QVariantMap& job);
+    void slotContextMenu(const QPoint& pos);
     void initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
                      void (kiln_ui::*totalSignal)(int));
     void pressViewButton(QPushButton* button);
@@ -167,6 +194,8 @@ private:
     QVariant m_currentJob;
     QMap<int, QStringList> m_errorInfo;
     QMap<QPushButton*, int> m_exitCodeButtons;
+    QMap<int, QMenu*> m_menus;
+    QSet<QString> m_filterStatuses;
     int m_countPerPage = 20;
     bool m_keepState = false;
 
