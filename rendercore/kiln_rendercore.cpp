@@ -171,6 +171,7 @@ void kiln_rendercore::connectService(kiln_http* engine)
     connect(engine, &kiln_http::sigTaskScreenRep, this, &kiln_rendercore::sigRTPreviewInfo);
     connect(engine, &kiln_http::sigSplitRenderPreviewRep, this, &kiln_rendercore::sigSRPreviewInfo);
     connect(engine, &kiln_http::sigDownloadDoneRep, this, &kiln_rendercore::sigRTPreviewData);
+    connect(engine, &kiln_http::sigRepairJobRep, this, &kiln_rendercore::sigRepairJob);
     connect(this, &kiln_rendercore::sigHttpReq, engine, &kiln_http::httpRequest, Qt::DirectConnection);
 }
 

@@ -1,6 +1,7 @@
 // The render-job page's tool bars, context menus and the handler of their entries.
 
 #include "kiln_action_rules.h"
+#include "kiln_fill_frame.h"
 #include "kiln_http.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_model.h"
@@ -318,6 +319,13 @@ void kiln_ui::onJobAction(const ActionData& data)
     case 4011:
         openFolder(record);
         break;
+    case 1015: {
+        kiln_fill_frame dialog(this, record.value(QStringLiteral("job_business_type")).toInt(),
+                               record.value(QStringLiteral("job_type")).toString());
+        dialog.setJobInfo(jobId, record.value(QStringLiteral("job_name")).toString());
+        dialog.exec();
+        break;
+    }
     case 1014:
         Q_EMIT sigSetAutodownload(jobId, model->headerData(0, Qt::Vertical, ROLE_CHECKED_JOBS).toList());
         Q_EMIT sigRefreshJobs();
