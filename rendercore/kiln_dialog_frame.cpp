@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -41,4 +44,26 @@ bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
         m_dialog->move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
     }
     return false;
+}
+
+QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButton** close)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("widget_title"));
+    bar->setFixedHeight(36);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(6);
+    auto* icon = new QLabel(bar);
+    icon->setObjectName(QStringLiteral("lbl_icon"));
+    *title = new QLabel(bar);
+    (*title)->setObjectName(QStringLiteral("lbl_text"));
+    (*title)->setTextFormat(Qt::PlainText);
+    *close = new QPushButton(bar);
+    (*close)->setObjectName(QStringLiteral("btn_close"));
+    layout->addWidget(icon);
+    layout->addWidget(*title);
+    layout->addStretch();
+    layout->addWidget(*close);
+    return bar;
 }

@@ -5,6 +5,8 @@
 #include <QPoint>
 
 class QDialog;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 /**
@@ -18,6 +20,12 @@ class kiln_dialog_frame : public QObject
 public:
     /// Frames @p dialog; @p border carries the shadow, @p undraggable widgets do not start a drag.
     kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable);
+
+    /**
+     * The shared title bar "widget_title" (36 pixels high): "lbl_icon", the title "lbl_text" (plain text), a
+     * stretch and "btn_close". Returned for the caller's layout.
+     */
+    static QWidget* titleBar(QWidget* parent, QLabel** title, QPushButton** close);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,17 +60,8 @@ kiln_fill_frame::kiln_fill_frame(QWidget* parent, int businessType, const QStrin
     top->addWidget(border);
     auto* borderLayout = new QVBoxLayout(border);
     borderLayout->setContentsMargins(0, 0, 0, 0);
-    auto* titleBar = named(new QWidget(border), "widget_title");
-    titleBar->setFixedHeight(36);
-    auto* titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(10, 0, 10, 0);
-    titleLayout->setSpacing(6);
-    titleLayout->addWidget(named(new QLabel(titleBar), "lbl_icon"));
-    m_title = named(new QLabel(titleBar), "lbl_text");
-    titleLayout->addWidget(m_title);
-    titleLayout->addStretch();
-    auto* close = named(new QPushButton(titleBar), "btn_close");
-    titleLayout->addWidget(close);
+    QPushButton* close = nullptr;
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     borderLayout->addWidget(titleBar);
 
     auto* main = named(new QWidget(border), "widget_main");

@@ -21,20 +21,8 @@ kiln_frame_log::kiln_frame_log(const QString& log, QWidget* parent)
     auto* borderLayout = new QVBoxLayout(border);
     borderLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* titleBar = new QWidget(border);
-    titleBar->setObjectName(QStringLiteral("widget_title"));
-    titleBar->setFixedHeight(36);
-    auto* titleLayout = new QHBoxLayout(titleBar);
-    auto* icon = new QLabel(titleBar);
-    icon->setObjectName(QStringLiteral("lbl_icon"));
-    m_title = new QLabel(titleBar);
-    m_title->setObjectName(QStringLiteral("lbl_text"));
-    auto* close = new QPushButton(titleBar);
-    close->setObjectName(QStringLiteral("btn_close"));
-    titleLayout->addWidget(icon);
-    titleLayout->addWidget(m_title);
-    titleLayout->addStretch();
-    titleLayout->addWidget(close);
+    QPushButton* close = nullptr;
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     borderLayout->addWidget(titleBar);
 
     auto* main = new QWidget(border);

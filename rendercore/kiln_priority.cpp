@@ -24,21 +24,8 @@ kiln_priority::kiln_priority(int& priority, QWidget* parent)
     auto* grid = new QGridLayout(border);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    auto* titleBar = new QWidget(border);
-    titleBar->setObjectName(QStringLiteral("widget_title"));
-    titleBar->setFixedHeight(36);
-    auto* titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(10, 0, 10, 0);
-    auto* icon = new QLabel(titleBar);
-    icon->setObjectName(QStringLiteral("lbl_icon"));
-    m_title = new QLabel(titleBar);
-    m_title->setObjectName(QStringLiteral("lbl_text"));
-    auto* close = new QPushButton(titleBar);
-    close->setObjectName(QStringLiteral("btn_close"));
-    titleLayout->addWidget(icon);
-    titleLayout->addWidget(m_title);
-    titleLayout->addStretch();
-    titleLayout->addWidget(close);
+    QPushButton* close = nullptr;
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     grid->addWidget(titleBar, 0, 0);
 
     auto* main = new QWidget(border);

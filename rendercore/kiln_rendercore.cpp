@@ -148,6 +148,7 @@ void kiln_rendercore::connectSigSlot()
     connect(page, &kiln_ui::sigGetSRPreviewInfo, services, &kiln_rendercore_services::slotGetSRPreviewInfo);
     connect(page, &kiln_ui::sigGetRTPreviewData, services, &kiln_rendercore_services::slotGetRTPreviewData);
     connect(page, &kiln_ui::sigGetSRPreviewData, services, &kiln_rendercore_services::slotGetSRPreviewData);
+    connect(services, &kiln_rendercore_services::sigRTImagePreview, page, &kiln_ui::slotRTImagePreview);
     connect(services, &kiln_rendercore_services::sigRTPreviewInfo, page, &kiln_ui::sigRTPreviewInfo);
     connect(services, &kiln_rendercore_services::sigRTPreviewData, page, &kiln_ui::sigRTPreviewData);
     connect(services, &kiln_rendercore_services::sigSRPreviewInfo, page, &kiln_ui::sigSRPreviewInfo);

@@ -124,6 +124,8 @@ public Q_SLOTS:
     void slotAutoRefresh();
     void slotGetErrorInfo(const QMap<int, QStringList>& errorInfo);
     void slotClearButtons();
+    /// Opens the real-time preview of @p taskId (both texts non-empty) and runs it until the user closes it.
+    void slotRTImagePreview(QString taskId, QString jobName, QVariantMap varMap);
 
 Q_SIGNALS:
     void sigStateSingleChanged(K_TYPE type);
@@ -177,6 +179,7 @@ private:
     void onTaskAction(const ActionData& data);
     void openFolder(const QVariantMap& job);
     void slotContextMenu(const QPoint& pos);
+    void openSplitRenderPreview(const QVariantMap& job);
     void initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
                      void (kiln_ui::*totalSignal)(int));
     void pressViewButton(QPushButton* button);

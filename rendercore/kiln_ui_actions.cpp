@@ -7,6 +7,7 @@
 #include "kiln_model.h"
 #include "kiln_open_folder.h"
 #include "kiln_pathform.h"
+#include "kiln_preview.h"
 #include "kiln_rendercore.h"
 #include "kiln_rendercore_debug.h"
 #include "kiln_ui.h"
@@ -338,6 +339,8 @@ void kiln_ui::onJobAction(const ActionData& data)
         // The split-render preview window opens for business type 1 only; other jobs preview their tasks.
         if (!record.value(QStringLiteral("is_split_render")).toBool())
             Q_EMIT sigGetFrames(record);
+        else if (record.value(QStringLiteral("job_business_type")).toInt() == 1)
+            openSplitRenderPreview(record);
         break;
     case 1019:
         Q_EMIT sigParentJobs(current);
@@ -380,9 +383,48 @@ void kiln_ui::onTaskAction(const ActionData& data)
         engine->httpRequest(params, added);
         break;
     }
+    case HR_FRAME_SCREEN: {
+        QAbstractItemModel* model = m_ui->tbvInfo->model();
+        const QString jobName = m_currentJob.toMap().value(QStringLiteral("job_name")).toString();
+        if (!model)
+            return;
+        const QVariantMap record =
+            model->headerData(m_ui->tbvInfo->currentIndex().row(), Qt::Vertical, ROLE_ROW_RECORD).toMap();
+        const QString taskId = record.value(QStringLiteral("task_id")).toString();
+        const QString seqId = record.value(QStringLiteral("task_seqid")).toString();
+        if (!jobName.isEmpty() && !taskId.isEmpty() && !seqId.isEmpty())
+            slotRTImagePreview(taskId, jobName,
+                               {{QStringLiteral("isSelectFrame"), false}, {QStringLiteral("taskSeqId"), seqId}});
+        break;
+    }
     default:
         break;
     }
+}
+
+void kiln_ui::slotRTImagePreview(QString taskId, QString jobName, QVariantMap varMap)
+{
+    if (taskId.isEmpty() || jobName.isEmpty())
+        return;
+    kiln_preview preview(taskId, jobName, 0, varMap, this);
+    connect(&preview, &kiln_preview::sigGetPreviewInfo, this, &kiln_ui::sigGetRTPreviewInfo);
+    connect(&preview, &kiln_preview::sigGetPreviewData, this, &kiln_ui::sigGetRTPreviewData);
+    connect(this, &kiln_ui::sigRTPreviewInfo, &preview, &kiln_preview::sigRTPreviewInfo);
+    connect(this, &kiln_ui::sigRTPreviewData, &preview, &kiln_preview::sigRTPreviewData);
+    preview.startPreview();
+    preview.exec();
+}
+
+void kiln_ui::openSplitRenderPreview(const QVariantMap& job)
+{
+    kiln_preview preview(job.value(QStringLiteral("job_id")).toString(),
+                         job.value(QStringLiteral("job_name")).toString(), 1, QVariantMap(), this);
+    connect(&preview, &kiln_preview::sigGetPreviewInfo, this, &kiln_ui::sigGetSRPreviewInfo);
+    connect(&preview, &kiln_preview::sigGetPreviewData, this, &kiln_ui::sigGetSRPreviewData);
+    connect(this, &kiln_ui::sigSRPreviewInfo, &preview, &kiln_preview::sigSRPreviewInfo);
+    connect(this, &kiln_ui::sigSRPreviewData, &preview, &kiln_preview::sigSRPreviewData);
+    preview.startPreview();
+    preview.exec();
 }
 
 void kiln_ui::openFolder(const QVariantMap& job)

@@ -404,6 +404,9 @@ void TestJobServices::realTimePreviewData()
 {
     kiln_rendercore_services* s = f->services();
     QSignalSpy open(s, &kiln_rendercore_services::sigRTImagePreview);
+    QSignalSpy info(s, &kiln_rendercore_services::sigRTPreviewInfo);
+    // The page opens the preview window on this signal; it is closed at once here, after its first request.
+    RenderFixture::onNextModal("kiln_preview", [](QWidget* dialog) { dialog->close(); });
     s->slotGetFrames({{"job_id", "J10"}, {"job_name", "Rendering 1.max"}});
     QTRY_COMPARE(open.count(), 1);
     QCOMPARE(open.first().at(0).toString(), QString("J10T0"));
@@ -415,8 +418,8 @@ void TestJobServices::realTimePreviewData()
     QVERIFY(lastParams(f->m_farm, kTaskList).contains("page_size=2147483647"));
     // The task table is not touched by this list.
     QCOMPARE(f->model(K_TASK)->rowCount(), 0);
-
-    QSignalSpy info(s, &kiln_rendercore_services::sigRTPreviewInfo);
+    QTRY_COMPARE(info.count(), 1); // the window's own first capture request
+    info.clear();
     s->slotGetRTPreviewInfo("J10T1");
     QTRY_COMPARE(info.count(), 1);
     QCOMPARE(info.first().at(0).toInt(), 0);
