@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -66,4 +67,17 @@ QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButto
     layout->addStretch();
     layout->addWidget(*close);
     return bar;
+}
+
+QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout)
+{
+    auto* top = new QVBoxLayout(dialog);
+    top->setSpacing(0);
+    auto* widget = new QWidget(dialog);
+    widget->setObjectName(QStringLiteral("widget_border"));
+    top->addWidget(widget);
+    *layout = new QVBoxLayout(widget);
+    (*layout)->setSpacing(0);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    return widget;
 }

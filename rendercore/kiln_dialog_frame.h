@@ -7,6 +7,7 @@
 class QDialog;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 /**
@@ -26,6 +27,8 @@ public:
      * stretch and "btn_close". Returned for the caller's layout.
      */
     static QWidget* titleBar(QWidget* parent, QLabel** title, QPushButton** close);
+    /// The dialog's "widget_border" in a top layout without spacing, with its own vertical layout in @p layout.
+    static QWidget* border(QDialog* dialog, QVBoxLayout** layout);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

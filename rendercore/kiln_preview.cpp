@@ -18,14 +18,8 @@ kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, con
     setWindowTitle(tr("kiln_preview"));
     setMinimumWidth(725);
     resize(725, 50);
-    auto* top = new QVBoxLayout(this);
-    top->setSpacing(0);
-    auto* border = new QWidget(this);
-    border->setObjectName(QStringLiteral("widget_border"));
-    top->addWidget(border);
-    auto* borderLayout = new QVBoxLayout(border);
-    borderLayout->setSpacing(0);
-    borderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* borderLayout = nullptr;
+    QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     m_title->setText(tr("preview"));

@@ -4,7 +4,9 @@
 #include "kiln_job_columns.h"
 #include "kiln_page_bar.h"
 #include "kiln_paths.h"
+#include "kiln_model.h"
 #include "kiln_rendercore_debug.h"
+#include "kiln_setcolumn.h"
 #include "kiln_types.h"
 #include "kiln_ui_form.h"
 
@@ -103,6 +105,13 @@ void kiln_ui::init()
     });
     connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
     connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
+    // The job header's context menu chooses the visible columns.
+    m_ui->tbvAssignment->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->tbvAssignment->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) {
+                if (auto* model = qobject_cast<kiln_model*>(m_ui->tbvAssignment->model()))
+                    showSetColumn(model, pos);
+            });
     initToolBar();
     createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
                                                        1016, 2004, 4011}
@@ -183,6 +192,24 @@ void kiln_ui::showInfo(bool show)
         m_ui->tbvAssignment->setColumnHidden(column, show);
     m_jobPageBar->setMaxVisiblePages(show ? 3 : 10);
     abortTaskLog();
+}
+
+void kiln_ui::showSetColumn(kiln_model* model, const QPoint& pos)
+{
+    if (!model)
+        return;
+    kiln_setcolumn chooser(kiln_job_columns::jobColumns(), kiln_job_columns::visibleJobTitles(), this, pos);
+    const QStringList titles = chooser.getVisibleLabels();
+    if (titles.isEmpty())
+        return;
+    const QString value = titles.join(QLatin1Char(','));
+    const QString file = kiln_paths::defaultIniFile();
+    kiln_types::setValue(QStringLiteral("kiln.general/joblabels"), value, file);
+    // The defaults file may be read-only where the client is installed: the choice then lasts for this run.
+    if (kiln_types::getValues(QStringLiteral("kiln.general/joblabels"), file).join(QLatin1Char(',')) != value)
+        qCWarning(KILN_RENDERCORE) << "the column choice could not be saved to" << file;
+    model->setHeaderList(getJobModelHeader(titles));
+    Q_EMIT sigRefreshJobs();
 }
 
 void kiln_ui::timerEvent(QTimerEvent*)

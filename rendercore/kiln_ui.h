@@ -104,6 +104,9 @@ public:
     /// The icon under "icon[-render][-download][-child]" of the flag-icon style.
     QPixmap flagIcon(bool render, bool download, bool child) const;
 
+    /// Runs the column chooser for the job table; a choice is saved to the defaults file and applied.
+    void showSetColumn(kiln_model* model, const QPoint& pos);
+
     /// The top context menu of @p type (0 the job table, 1 the task table); null when none.
     QMenu* contextMenu(int type) const { return m_menus.value(type); }
     /// Shows the context menu of @p view (kind 0 for the job table, else 1) at @p globalPos; what the right click
