@@ -1,6 +1,8 @@
 #include "kiln_ui.h"
 
+#include "kiln_auth.h"
 #include "kiln_http.h"
+#include "kiln_messagebox_dialog.h"
 #include "kiln_job_columns.h"
 #include "kiln_page_bar.h"
 #include "kiln_paths.h"
@@ -20,7 +22,10 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QSplitter>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextDocument>
 
 namespace {
 
@@ -112,6 +117,9 @@ void kiln_ui::init()
                 if (auto* model = qobject_cast<kiln_model*>(m_ui->tbvAssignment->model()))
                     showSetColumn(model, pos);
             });
+    // A scrolled task table has its error buttons placed again by the next paint.
+    connect(m_ui->tbvInfo->verticalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
+    connect(m_ui->tbvInfo->horizontalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
     initToolBar();
     createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
                                                        1016, 2004, 4011}
@@ -371,6 +379,60 @@ void kiln_ui::slotClearButtons()
 {
     qDeleteAll(m_exitCodeButtons.keys());
     m_exitCodeButtons.clear();
+}
+
+bool kiln_ui::checkButtons(int x, int y) const
+{
+    for (auto it = m_exitCodeButtons.constBegin(); it != m_exitCodeButtons.constEnd(); ++it) {
+        if (it.key()->x() == x && it.key()->y() == y)
+            return true;
+    }
+    return false;
+}
+
+void kiln_ui::slotCreateButton(const QStyleOptionViewItem& op, const QPixmap& pixmap, int nExitCode)
+{
+    const QRect r = op.rect;
+    const int x = r.x() + r.width() - 21;
+    const int y = r.y() + 49;
+    if (checkButtons(x, y))
+        return;
+    auto* button = new QPushButton(m_ui->tbvInfo);
+    m_exitCodeButtons.insert(button, nExitCode);
+    button->setToolTip(tr("Error Info"));
+    button->setStyleSheet(QStringLiteral("border:none"));
+    button->setWindowFlags(button->windowFlags() | Qt::FramelessWindowHint);
+    button->resize(pixmap.width(), pixmap.height());
+    button->move(x, y);
+    button->show();
+    button->setIcon(QIcon(pixmap));
+    connect(button, &QPushButton::clicked, this, &kiln_ui::slotViewErrorInfo);
+}
+
+void kiln_ui::slotViewErrorInfo()
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!button || !m_exitCodeButtons.contains(button))
+        return;
+    const int code = m_exitCodeButtons.value(button);
+    const QStringList texts = m_errorInfo.value(code);
+    QString text;
+    if (texts.isEmpty()) {
+        text = tr("The error code %1 doesn't exist.\n If you want to know more information, please contact the "
+                  "administrator.")
+                   .arg(code);
+    } else {
+        const QString language = kiln_auth::getCurrentLanguage();
+        const bool chinese = language.contains(QLatin1String("zh_CN"), Qt::CaseInsensitive)
+                             || language.contains(QLatin1String("zh_TW"), Qt::CaseInsensitive);
+        // An unknown language falls back to the English text.
+        text = texts.value(chinese ? 1 : 0);
+    }
+    kiln_messagebox_dialog box;
+    // The explanation is the service's text: shown as it stands, never as markup.
+    box.setText(Qt::convertFromPlainText(text));
+    box.setButtonVisible(QStringLiteral("cancel"), false);
+    box.exec();
 }
 
 void kiln_ui::changeEvent(QEvent* event)

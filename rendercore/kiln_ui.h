@@ -21,6 +21,7 @@ class QLayout;
 class QMenu;
 class kiln_model;
 class QPushButton;
+class QStyleOptionViewItem;
 class QTableView;
 class kiln_page_bar;
 struct kiln_ui_form;
@@ -77,6 +78,8 @@ public:
     QVariant currentJob() const { return m_currentJob; }
     int countPerPage() const { return m_countPerPage; }
     QMap<int, QStringList> errorInfo() const { return m_errorInfo; }
+    /// The error buttons over the task table.
+    QList<QPushButton*> exitCodeButtons() const { return m_exitCodeButtons.keys(); }
 
     // Appearance.
     QColor foregroundColor() const { return m_foregroundColor; }
@@ -127,6 +130,10 @@ public Q_SLOTS:
     void slotAutoRefresh();
     void slotGetErrorInfo(const QMap<int, QStringList>& errorInfo);
     void slotClearButtons();
+    /// Puts a button over the error icon the delegate painted in a task's exit-code cell (once per position).
+    void slotCreateButton(const QStyleOptionViewItem& op, const QPixmap& pixmap, int nExitCode);
+    /// Shows the service's explanation of the clicked button's exit code, in the user's language.
+    void slotViewErrorInfo();
     /// Opens the real-time preview of @p taskId (both texts non-empty) and runs it until the user closes it.
     void slotRTImagePreview(QString taskId, QString jobName, QVariantMap varMap);
 
@@ -183,6 +190,7 @@ private:
     void openFolder(const QVariantMap& job);
     void slotContextMenu(const QPoint& pos);
     void openSplitRenderPreview(const QVariantMap& job);
+    bool checkButtons(int x, int y) const;
     void initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
                      void (kiln_ui::*totalSignal)(int));
     void pressViewButton(QPushButton* button);
