@@ -331,10 +331,21 @@ void kiln_ui::onChangedSkin()
     // Defaults first, so a skin that leaves a property out does not keep the previous skin's value.
     setStyleSheet(QStringLiteral("kiln_ui { qproperty-checkBoxStyle: ''; qproperty-jobStatusStyle: '';"
                                  " qproperty-frameStatusStyle: ''; qproperty-progressBarStyle: '';"
-                                 " qproperty-flagIconStyle: ''; }"));
+                                 " qproperty-flagIconStyle: ''; qproperty-jobHeaderHeight: 40;"
+                                 " qproperty-taskHeaderHeight: 40; qproperty-jobItemHeight: 30;"
+                                 " qproperty-taskItemHeight: 30; }"));
     ensurePolished();
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
     ensurePolished();
+    onUpdateStyle();
+}
+
+void kiln_ui::onUpdateStyle()
+{
+    m_ui->tbvAssignment->horizontalHeader()->setFixedHeight(m_jobHeaderHeight);
+    m_ui->tbvInfo->horizontalHeader()->setFixedHeight(m_taskHeaderHeight);
+    m_ui->tbvAssignment->verticalHeader()->setDefaultSectionSize(m_jobItemHeight);
+    m_ui->tbvInfo->verticalHeader()->setDefaultSectionSize(m_taskItemHeight);
 }
 
 void kiln_ui::slotLoginInfo(kiln_general_types::AuthSet::LoginInfo loginInfo)
@@ -440,6 +451,15 @@ void kiln_ui::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
         Q_EMIT sigLanguageChanged();
+        // Buttons made in code keep their untranslated texts for this.
+        for (QPushButton* button : m_ui->grbJobOp->findChildren<QPushButton*>()) {
+            button->setText(tr(button->property("original-text").toString().toUtf8().constData()));
+            const QString toolTip = button->property("original-tooltip").toString().trimmed();
+            if (!toolTip.isEmpty())
+                button->setToolTip(tr(toolTip.toUtf8().constData()));
+        }
+        for (QPushButton* button : m_ui->grbJobFilter->findChildren<QPushButton*>())
+            button->setText(tr(button->property("original-text").toString().toUtf8().constData()));
     }
     QWidget::changeEvent(event);
 }

@@ -40,6 +40,11 @@ class KILN_RENDERCORE_EXPORT kiln_ui : public QWidget
     Q_PROPERTY(QString frameStatusStyle READ frameStatusStyle WRITE setFrameStatusStyle)
     Q_PROPERTY(QString progressBarStyle READ progressBarStyle WRITE setProgressBarStyle)
     Q_PROPERTY(QString flagIconStyle READ flagIconStyle WRITE setFlagIconStyle)
+    Q_PROPERTY(int jobHeaderHeight READ jobHeaderHeight WRITE setJobHeaderHeight)
+    Q_PROPERTY(int jobItemHeight READ jobItemHeight WRITE setJobItemHeight)
+    Q_PROPERTY(int taskHeaderHeight READ taskHeaderHeight WRITE setTaskHeaderHeight)
+    Q_PROPERTY(int taskItemHeight READ taskItemHeight WRITE setTaskItemHeight)
+    Q_PROPERTY(int infoItemHeight READ infoItemHeight WRITE setInfoItemHeight)
 
 public:
     kiln_ui(const kiln_general_types::GeneralSet& generalSet, QWidget* parent = nullptr);
@@ -95,6 +100,17 @@ public:
     QString flagIconStyle() const { return m_flagIconStyle.text(); }
     void setFlagIconStyle(const QString& text) { m_flagIconStyle.setText(text); }
 
+    int jobHeaderHeight() const { return m_jobHeaderHeight; }
+    void setJobHeaderHeight(int height) { m_jobHeaderHeight = height; }
+    int jobItemHeight() const { return m_jobItemHeight; }
+    void setJobItemHeight(int height) { m_jobItemHeight = height; }
+    int taskHeaderHeight() const { return m_taskHeaderHeight; }
+    void setTaskHeaderHeight(int height) { m_taskHeaderHeight = height; }
+    int taskItemHeight() const { return m_taskItemHeight; }
+    void setTaskItemHeight(int height) { m_taskItemHeight = height; }
+    int infoItemHeight() const { return m_infoItemHeight; }
+    void setInfoItemHeight(int height) { m_infoItemHeight = height; }
+
     /// A colour text of the skin (see kiln_page_style::parseColor) under @p key of @p style.
     static QColor getColor(const QString& key, QJsonObject& style);
     /// Value 0 or more: "color-<value / 50>"; -1 the groove, -2 the border; invalid when absent.
@@ -120,6 +136,8 @@ public:
 
 public Q_SLOTS:
     void onChangedSkin();
+    /// Applies the skin's header and row heights to the two tables.
+    void onUpdateStyle();
     void slotCurrentFilterChanged(K_TYPE type);
     void slotCheckAll(K_TYPE type, bool checked);
     void slotLoginInfo(kiln_general_types::AuthSet::LoginInfo loginInfo);
@@ -219,4 +237,9 @@ private:
     kiln_page_style m_frameStatusStyle;
     kiln_page_style m_progressBarStyle;
     kiln_page_style m_flagIconStyle;
+    int m_jobHeaderHeight = 40;
+    int m_jobItemHeight = 40;
+    int m_taskHeaderHeight = 40;
+    int m_taskItemHeight = 40;
+    int m_infoItemHeight = 40;
 };

@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void toolBarByCustomerType_data();
     void toolBarByCustomerType();
     void anyTimerEventRefreshes();
+    void styleSheetSetsTheLook();
+    void languageChangeRetextsTheButtons();
 
 private:
     template <typename T> T* child(const char* name) const
@@ -280,6 +283,39 @@ void TestJobPage::anyTimerEventRefreshes()
     QTimerEvent event(12345);
     QCoreApplication::sendEvent(m_core->Widget(), &event);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestJobPage::styleSheetSetsTheLook()
+{
+    kiln_ui* page = m_core->Widget();
+    page->setStyleSheet(
+        R"s(kiln_ui { qproperty-jobStatusStyle: '{"color-4":"#00ff00","color-default":"rgb(1, 2, 3)"}';)s"
+        R"s( qproperty-progressBarStyle: 'not json'; qproperty-jobHeaderHeight: 55;)s"
+        R"s( qproperty-taskItemHeight: 33; })s");
+    page->ensurePolished();
+    QCOMPARE(page->jobStatusColor(4), QColor(0, 255, 0));
+    QCOMPARE(page->jobStatusColor(7), QColor(1, 2, 3));
+    QVERIFY(!page->progressBarColor(0).isValid());
+    page->onUpdateStyle();
+    QCOMPARE(child<QTableView>("tbvAssignment")->horizontalHeader()->height(), 55);
+    QCOMPARE(child<QTableView>("tbvInfo")->verticalHeader()->defaultSectionSize(), 33);
+    QJsonObject style{{"c", "#11223344"}};
+    QCOMPARE(kiln_ui::getColor("c", style), QColor(0x11, 0x22, 0x33, 0x44));
+}
+
+void TestJobPage::languageChangeRetextsTheButtons()
+{
+    kiln_ui* page = m_core->Widget();
+    auto* stop = child<QPushButton>("btn_stop");
+    QVERIFY(stop);
+    stop->setText("changed");
+    child<QPushButton>("btnFrame")->setText("changed");
+    QSignalSpy changed(page, &kiln_ui::sigLanguageChanged);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page, &event);
+    QCOMPARE(stop->text(), QString("Stop"));
+    QCOMPARE(child<QPushButton>("btnFrame")->text(), QString("frame"));
+    QCOMPARE(changed.count(), 1);
 }
 
 KILN_TEST_MAIN(TestJobPage)
