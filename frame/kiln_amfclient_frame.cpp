@@ -37,6 +37,8 @@
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
+#include "kiln_rendercore.h"
+#include "kiln_ui.h"
 #include "kiln_language.h"
 #include "kiln_log.h"
 #include "kiln_logger.h"
@@ -107,6 +109,7 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     buildProjectBar();
     buildUploadBridge();
     adoptLogIn();
+    connectRenderJobPage();
     placePagesInTabs();
     buildLoadingOverlay();
     buildAnnouncementTicker();
@@ -136,7 +139,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_scrollText = nullptr;
     delete m_transfer;
     m_transfer = nullptr;
-    // Place of the render core, deleted here.
+    delete m_renderCore;
+    m_renderCore = nullptr;
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
@@ -272,7 +276,37 @@ void kiln_amfclient_frame::buildSettingsWindow()
 
 void kiln_amfclient_frame::buildRenderJobPage()
 {
-    // Place of the render-job page (kiln_rendercore), built here on m_generalSet.
+    m_renderCore = new kiln_rendercore(m_generalSet);
+    m_renderCore->connectService(m_http);
+}
+
+void kiln_amfclient_frame::connectRenderJobPage()
+{
+    kiln_rendercore* core = m_renderCore;
+    // The push channel's delivery thread calls the two event slots directly; they only decode and emit.
+    connect(m_websocket, &KILNWebsocket::sigReceived, core, &kiln_rendercore::slotJobStatusChanged,
+            Qt::DirectConnection);
+    connect(m_websocket, &KILNWebsocket::sigStatusChanged, core, &kiln_rendercore::slotWebsocketStatusChanged,
+            Qt::DirectConnection);
+    connect(m_websocket, &KILNWebsocket::sigLatestWebInfo, core, &kiln_rendercore::slotLatestWebInfo);
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, core, &kiln_rendercore::sigCreateProjectEnd);
+    connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, core, &kiln_rendercore::sigRemoveProjectEnd);
+    connect(m_httpProxy, &kiln_http_proxy::sigGetErrorInfo, core, &kiln_rendercore::sigTransErrorInfo);
+    connect(this, &kiln_amfclient_frame::sigChangedSkin, core, &kiln_rendercore::sigChangedSkin);
+    connect(core, &kiln_rendercore::sigTotalJobs, this, &kiln_amfclient_frame::onTabNumChanged);
+    connect(core, &kiln_rendercore::sigOpenDir, this, &kiln_amfclient_frame::OnOpenDir);
+    // The 300-second refresh reloads the job list and keeps the checked jobs and shown children.
+    connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigRefreshJobs);
+    connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigAutoRefresh);
+    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), of its
+    // sigGetDownloadFiles / sigGetTasksDownloadFiles to the HTTP bridge, and of the download page's
+    // sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    core->slotLogin(m_loginInfo);
+    core->setCountPerPage(m_generalSet.countperpage);
+    if (auto* layout = ui->tabRenderCore->layout())
+        layout->addWidget(core->Widget());
+    // The first page of jobs; the project choices come with the HTTP bridge's project list.
+    Q_EMIT core->sigRefreshJobs();
 }
 
 void kiln_amfclient_frame::buildScenePage()
@@ -345,9 +379,11 @@ void kiln_amfclient_frame::registerLoggers()
     connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
     // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
-    // "kiln_configuration"; then "kiln_rendercore".
+    // "kiln_configuration".
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
+    m_renderCore->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_rendercore")));
+    connect(m_renderCore, &kiln_rendercore::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
     // Place of "kiln_pluginassist".
 }
@@ -723,7 +759,8 @@ void kiln_amfclient_frame::initGeneralSetting()
     if (m_generalSet.countperpage < 10 || m_generalSet.countperpage > 200)
         m_generalSet.countperpage = 50;
     Q_EMIT sigGeneralSetChanged(m_generalSet);
-    // Place of the render core's setCountPerPage().
+    if (m_renderCore)
+        m_renderCore->setCountPerPage(m_generalSet.countperpage);
 }
 
 void kiln_amfclient_frame::readSettingsStore()
@@ -1099,10 +1136,12 @@ void kiln_amfclient_frame::onConnectWeb()
         m_websocket->onInit();
 }
 
-void kiln_amfclient_frame::onTabNumChanged(int /*count*/)
+void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Place of the routing by sender: analysis service tab 0, upload manager tab 1, render core tab 2, download
-    // proxy tab 3, each emitting sigTabNumChanged(index, count).
+    // Routed by sender; place of the analysis service (tab 0), the upload manager (tab 1) and the download proxy
+    // (tab 3).
+    if (m_renderCore && sender() == m_renderCore)
+        Q_EMIT sigTabNumChanged(2, count);
 }
 
 void kiln_amfclient_frame::onTabChanged(int /*index*/)

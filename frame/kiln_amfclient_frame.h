@@ -27,6 +27,7 @@ class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
 class kiln_configuration_widget;
+class kiln_rendercore;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -203,6 +204,8 @@ private:
     void buildTransferFacade();
     void buildSettingsWindow();
     void buildRenderJobPage();
+    /// The render-job page's rows with the push channel, the bridges, the log-in and the refresh timer.
+    void connectRenderJobPage();
     void buildScenePage();
     void buildUploadPage();
     void buildPluginEndpoint();
@@ -259,6 +262,7 @@ private:
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
+    kiln_rendercore* m_renderCore = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

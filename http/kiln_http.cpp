@@ -102,6 +102,10 @@ kiln_http::~kiln_http()
     stopThread(m_managerThread);
     stopThread(m_checkerThread);
     stopThread(m_downloadThread);
+    // The workers answered their last requests through the engine; from now on getInstance() hands out no engine
+    // that is gone.
+    if (m_instance == this)
+        m_instance = nullptr;
 }
 
 void kiln_http::stopThread(std::unique_ptr<QThread>& thread)

@@ -43,6 +43,8 @@
 #include "kiln_testmain.h"
 #include "kiln_tray.h"
 #include "kiln_types.h"
+#include "RenderJobRoutes.h"
+#include <QTableView>
 
 namespace {
 
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void createsEditsAndChoosesProjects();
     void serviceRefusalOfACreateShowsItsText();
     void windowButtonsShowTheirImages();
+    void showsTheJobsOnTheRenderTab();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -598,6 +601,27 @@ void TestKilnAmfclientFrame::windowButtonsShowTheirImages()
     }
     if (!qEnvironmentVariableIsEmpty("KILN_SCREENSHOT"))
         QVERIFY(shot.save(qEnvironmentVariable("KILN_SCREENSHOT")));
+}
+
+void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
+{
+    // A window opened on an account with jobs lists them in the render tab's job table and counts them on the tab.
+    m_window.reset();
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    init();
+    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
+    auto* page = m_window->findChild<QWidget*>("tabRenderCore");
+    QVERIFY(page);
+    auto* jobs = page->findChild<QTableView*>("tbvAssignment");
+    QVERIFY(jobs);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QCOMPARE(jobs->model()->rowCount(), 10);
+    QTRY_VERIFY(!badge.isEmpty());
+    QCOMPARE(badge.last().at(0).toInt(), 2);
+    QCOMPARE(badge.last().at(1).toInt(), 20);
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace localfarm {
 
 /// One server-side asynchronous job (extraction, archive, file check) and how it will end.
@@ -42,6 +44,11 @@ struct FarmState
     QString baseUrl;
     QString pushUrl;                    ///< the push endpoint, "ws://127.0.0.1:<port>"; empty when it is not running
     QHash<QString, QString> portalKeys; ///< portal key -> user name
+
+    // Render jobs (RenderJobRoutes): the client id each user's requests came from last, and the hand-over of a
+    // job event to the push endpoint (set by LocalFarm; callable from any thread, the push happens on its own).
+    QHash<QString, QString> clientOfUser;
+    std::function<void(const QString&)> pushEvent;
 
     /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.
     QString userOf(const HttpRequest& request) const;

@@ -10,6 +10,7 @@
 #include "ProjectRoutes.h"
 #include "PushServer.h"
 #include "TarnStorage.h"
+#include "RenderJobRoutes.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -26,12 +27,20 @@ LocalFarm::LocalFarm()
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
     m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
     m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
+    // After the job routes: its handlers replace their plain answers for jobs and tasks.
+    m_renderJobRoutes = std::make_unique<RenderJobRoutes>(*m_http, *m_state);
     // Last: it extends routes registered before it.
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
+    // Job events are pushed from the push endpoint's own thread.
+    PushServer* push = m_push.get();
+    m_state->pushEvent = [push](const QString& text) {
+        QMetaObject::invokeMethod(
+            push, [push, text]() { push->push(text); }, Qt::QueuedConnection);
+    };
     m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {
         const QMutexLocker lock(&state->mutex);
         return !user.isEmpty() && state->tokens.value(token) == user;
@@ -81,6 +90,11 @@ TarnStorage& LocalFarm::tarnStorage()
 PushServer& LocalFarm::push()
 {
     return *m_push;
+}
+
+RenderJobRoutes& LocalFarm::renderJobs()
+{
+    return *m_renderJobRoutes;
 }
 
 QString LocalFarm::baseUrl() const

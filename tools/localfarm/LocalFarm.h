@@ -21,6 +21,7 @@ class FrameRoutes;
 class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
+class RenderJobRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -62,6 +63,8 @@ public:
     bool startTarnStorage(quint16 port = 0);
     /// The TARN storage server; valid after startTarnStorage().
     TarnStorage& tarnStorage();
+    /// Render jobs and tasks, their operations, previews and job events.
+    RenderJobRoutes& renderJobs();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<DuplicateJobRoutes> m_duplicateJobRoutes;
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
+    std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
 };
 
 } // namespace localfarm

@@ -3,6 +3,7 @@
 #include "LocalFarm.h"
 #include "PushServer.h"
 #include "kiln_timezone.h"
+#include "RenderJobRoutes.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
 
     localfarm::LocalFarm farm;
     farm.setProjects(demoProjects());
+    farm.setJobs(localfarm::RenderJobRoutes::demoJobs());
+    farm.setTasks(localfarm::RenderJobRoutes::demoTasks());
     if (!farm.start(port, pushPort)) {
         std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u and :%u\n", unsigned(port), unsigned(pushPort));
         return 1;

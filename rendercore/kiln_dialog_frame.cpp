@@ -1,0 +1,83 @@
+#include "kiln_dialog_frame.h"
+
+#include <QDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+const int kShadowMargin = 9;
+}
+
+kiln_dialog_frame::kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_undraggable(undraggable)
+{
+    dialog->resize(dialog->minimumWidth() + kShadowMargin, dialog->minimumHeight() + kShadowMargin);
+    if (dialog->layout())
+        dialog->layout()->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(border);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(12);
+    border->setGraphicsEffect(shadow);
+    dialog->setModal(true);
+    dialog->installEventFilter(this);
+    for (QWidget* widget : m_undraggable)
+        widget->installEventFilter(this);
+}
+
+bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_dialog) {
+        return event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragOffset = static_cast<QMouseEvent*>(event)->globalPos() - m_dialog->pos();
+    } else if (event->type() == QEvent::MouseMove) {
+        m_dialog->move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
+    }
+    return false;
+}
+
+QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButton** close)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("widget_title"));
+    bar->setFixedHeight(36);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(6);
+    auto* icon = new QLabel(bar);
+    icon->setObjectName(QStringLiteral("lbl_icon"));
+    *title = new QLabel(bar);
+    (*title)->setObjectName(QStringLiteral("lbl_text"));
+    (*title)->setTextFormat(Qt::PlainText);
+    *close = new QPushButton(bar);
+    (*close)->setObjectName(QStringLiteral("btn_close"));
+    layout->addWidget(icon);
+    layout->addWidget(*title);
+    layout->addStretch();
+    layout->addWidget(*close);
+    return bar;
+}
+
+QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout)
+{
+    auto* top = new QVBoxLayout(dialog);
+    top->setSpacing(0);
+    auto* widget = new QWidget(dialog);
+    widget->setObjectName(QStringLiteral("widget_border"));
+    top->addWidget(widget);
+    *layout = new QVBoxLayout(widget);
+    (*layout)->setSpacing(0);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    return widget;
+}

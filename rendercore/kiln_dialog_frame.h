@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+/**
+ * The frame the render-job page's small dialogs share: frameless, translucent, a soft shadow around the border
+ * widget with a 9-pixel margin, dragged by the title bar but not by its main area or by the close button.
+ */
+class kiln_dialog_frame : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Frames @p dialog; @p border carries the shadow, @p undraggable widgets do not start a drag.
+    kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable);
+
+    /**
+     * The shared title bar "widget_title" (36 pixels high): "lbl_icon", the title "lbl_text" (plain text), a
+     * stretch and "btn_close". Returned for the caller's layout.
+     */
+    static QWidget* titleBar(QWidget* parent, QLabel** title, QPushButton** close);
+    /// The dialog's "widget_border" in a top layout without spacing, with its own vertical layout in @p layout.
+    static QWidget* border(QDialog* dialog, QVBoxLayout** layout);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog* m_dialog;
+    QList<QWidget*> m_undraggable;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,78 @@
+#include "kiln_preview.h"
+
+#include "KILN_RealTime_Preview.h"
+#include "KILN_SplitRender_Preview.h"
+#include "kiln_dialog_frame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, const QVariantMap& options,
+                           QWidget* parent)
+    : QDialog(parent)
+    , m_kind(kind)
+{
+    setObjectName(QStringLiteral("kiln_preview"));
+    setWindowTitle(tr("kiln_preview"));
+    setMinimumWidth(725);
+    resize(725, 50);
+    QVBoxLayout* borderLayout = nullptr;
+    QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
+    QPushButton* close = nullptr;
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
+    m_title->setText(tr("preview"));
+    borderLayout->addWidget(titleBar);
+    auto* main = new QWidget(border);
+    main->setObjectName(QStringLiteral("widget_main"));
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(main);
+    content->setObjectName(QStringLiteral("widget_content"));
+    content->setFocusPolicy(Qt::ClickFocus);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setSpacing(0);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(content);
+    borderLayout->addWidget(main);
+
+    new kiln_dialog_frame(this, border, {close, main});
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    if (kind == 0) {
+        m_title->setText(options.value(QStringLiteral("isSelectFrame")).toBool()
+                             ? QStringLiteral("%1-%2").arg(tr("preview"), name)
+                             : QStringLiteral("%1-%2-%3")
+                                   .arg(tr("preview"), name, options.value(QStringLiteral("taskSeqId")).toString()));
+        m_realTime = new KILN_RealTime_Preview(id, options);
+        connect(m_realTime, &KILN_RealTime_Preview::sigGetRTPreviewInfo, this, &kiln_preview::sigGetPreviewInfo);
+        connect(m_realTime, &KILN_RealTime_Preview::sigGetRTPreviewData, this, &kiln_preview::sigGetPreviewData);
+        connect(this, &kiln_preview::sigRTPreviewInfo, m_realTime, &KILN_RealTime_Preview::onRTPreviewInfo);
+        connect(this, &kiln_preview::sigRTPreviewData, m_realTime, &KILN_RealTime_Preview::onRTPreviewData);
+        contentLayout->addWidget(m_realTime);
+    } else if (kind == 1) {
+        m_title->setText(QStringLiteral("%1-%2").arg(tr("split-render preview"), name));
+        m_splitRender = new KILN_SplitRender_Preview(id);
+        connect(m_splitRender, &KILN_SplitRender_Preview::sigGetSRPreviewInfo, this, &kiln_preview::sigGetPreviewInfo);
+        connect(m_splitRender, &KILN_SplitRender_Preview::sigGetSRPreviewData, this, &kiln_preview::sigGetPreviewData);
+        connect(this, &kiln_preview::sigSRPreviewInfo, m_splitRender, &KILN_SplitRender_Preview::onSRPreviewInfo);
+        connect(this, &kiln_preview::sigSRPreviewData, m_splitRender, &KILN_SplitRender_Preview::onSRPreviewData);
+        contentLayout->addWidget(m_splitRender);
+    }
+}
+
+kiln_preview::~kiln_preview() = default;
+
+QString kiln_preview::title() const
+{
+    return m_title->text();
+}
+
+void kiln_preview::startPreview()
+{
+    if (m_realTime)
+        m_realTime->getRTPreviewInfo();
+    else if (m_splitRender)
+        m_splitRender->getSRPreviewInfo();
+}

@@ -1,0 +1,322 @@
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTableView>
+#include <QtTest>
+
+#include "TestAppFolder.h"
+#include "kiln_data.h"
+#include "kiln_general_set.h"
+#include "kiln_http.h"
+#include "kiln_model.h"
+#include "kiln_page_bar.h"
+#include "kiln_rendercore.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+#include "kiln_ui.h"
+
+#include <memory>
+
+/// The render-job page's layout, paging, search and side panel.
+class TestJobPage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void formTree();
+    void pageCounts_data();
+    void pageCounts();
+    void totalBeyondTheLastPageMovesBack();
+    void servicePageSetsTheBarOnce();
+    void countPerPageSetsBothBarsFirst();
+    void searchIsTrimmed_data();
+    void searchIsTrimmed();
+    void sidePanelShowsThreeColumns();
+    void viewButtonsSwitchTheLowerTable();
+    void leavingTheTaskViewAbortsTheTaskLogOnce();
+    void toolBarByCustomerType_data();
+    void toolBarByCustomerType();
+    void anyTimerEventRefreshes();
+    void styleSheetSetsTheLook();
+    void languageChangeRetextsTheButtons();
+
+private:
+    template <typename T> T* child(const char* name) const
+    {
+        return m_core->Widget()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<TestAppFolder> m_app;
+    kiln_general_types::GeneralSet m_set;
+    std::unique_ptr<kiln_rendercore> m_core;
+};
+
+void TestJobPage::init()
+{
+    m_app = std::make_unique<TestAppFolder>();
+    m_core = std::make_unique<kiln_rendercore>(m_set);
+    m_core->Widget()->resize(1200, 600);
+    m_core->Widget()->show();
+}
+
+void TestJobPage::cleanup()
+{
+    m_core.reset();
+    m_app.reset();
+}
+
+void TestJobPage::formTree()
+{
+    kiln_ui* page = m_core->Widget();
+    QCOMPARE(page->objectName(), QString("kiln_ui"));
+    auto* splitter = child<QSplitter>("splitter");
+    QVERIFY(splitter);
+    QCOMPARE(splitter->widget(0)->objectName(), QString("grbJobs"));
+    QCOMPARE(splitter->widget(1)->objectName(), QString("grbInfo"));
+    QVERIFY(!splitter->childrenCollapsible());
+    QCOMPARE(child<QGroupBox>("grbJobSearch")->size(), QSize(217, 26));
+    QCOMPARE(child<QGroupBox>("grbInfo")->minimumWidth(), 340);
+    QCOMPARE(child<QLineEdit>("lneSearch")->placeholderText(), QString("search"));
+    QVERIFY(child<QPushButton>("btnFrame")->isCheckable());
+    QVERIFY(child<QPushButton>("btnJobInfo")->isCheckable());
+    QVERIFY(!child<QPushButton>("btnInfoClose")->isCheckable());
+    for (const char* name : {"tbvAssignment", "tbvInfo"}) {
+        auto* table = child<QTableView>(name);
+        QCOMPARE(table->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!table->showGrid());
+        QVERIFY(!table->verticalHeader()->isVisible());
+    }
+    // The side panel starts closed.
+    QVERIFY(!child<QGroupBox>("grbInfo")->isVisible());
+    QCOMPARE(page->currentType(), -1);
+}
+
+void TestJobPage::pageCounts_data()
+{
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("pages");
+    QTest::addRow("45 jobs at 20 a page") << 20 << 45 << 3;
+    QTest::addRow("no jobs") << 20 << 0 << 1;
+    QTest::addRow("exactly full") << 10 << 30 << 3;
+}
+
+void TestJobPage::pageCounts()
+{
+    QFETCH(int, perPage);
+    QFETCH(int, total);
+    QFETCH(int, pages);
+    m_core->Widget()->setCountPerPage(perPage);
+    Q_EMIT m_core->Widget()->sigTotalJobChanged(total);
+    QCOMPARE(m_core->Widget()->jobPageBar()->pageCount(), pages);
+}
+
+void TestJobPage::totalBeyondTheLastPageMovesBack()
+{
+    kiln_ui* page = m_core->Widget();
+    page->setCountPerPage(20);
+    Q_EMIT page->sigTotalJobChanged(200);
+    page->slotJobCurrentPageChanged(5);
+    page->setCountPerPage(50);
+    QSignalSpy pageSpy(page, &kiln_ui::sigJobCurrentPageChanged);
+    Q_EMIT page->sigTotalJobChanged(101);
+    QCOMPARE(page->jobPageBar()->currentPage(), 3);
+    QCOMPARE(pageSpy.count(), 1);
+    QCOMPARE(pageSpy.first().first().toInt(), 3);
+}
+
+void TestJobPage::servicePageSetsTheBarOnce()
+{
+    kiln_ui* page = m_core->Widget();
+    page->setCountPerPage(10);
+    Q_EMIT page->sigTotalJobChanged(100);
+    QSignalSpy pageSpy(page, &kiln_ui::sigJobCurrentPageChanged);
+    page->slotJobCurrentPageChanged(2);
+    QCOMPARE(pageSpy.count(), 1);
+    page->slotJobCurrentPageChanged(2);
+    QCOMPARE(pageSpy.count(), 1);
+}
+
+void TestJobPage::countPerPageSetsBothBarsFirst()
+{
+    kiln_ui* page = m_core->Widget();
+    Q_EMIT page->sigTotalJobChanged(100);
+    Q_EMIT page->sigTotalTaskChanged(100);
+    int jobPagesSeen = 0;
+    int taskPagesSeen = 0;
+    connect(page, &kiln_ui::sigCountPerPageChanged, this, [&](int) {
+        jobPagesSeen = page->jobPageBar()->pageCount();
+        taskPagesSeen = page->taskPageBar()->pageCount();
+    });
+    m_core->setCountPerPage(50);
+    QCOMPARE(jobPagesSeen, 2);
+    QCOMPARE(taskPagesSeen, 2);
+}
+
+void TestJobPage::searchIsTrimmed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QString>("sent");
+    QTest::addRow("return key") << "  shot 01  " << false << "shot 01";
+    QTest::addRow("search button") << "\tshot\t" << true << "shot";
+    QTest::addRow("empty box") << "   " << false << "";
+}
+
+void TestJobPage::searchIsTrimmed()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byButton);
+    QFETCH(QString, sent);
+    QSignalSpy spy(m_core->Widget(), &kiln_ui::sigSearcReturnPressed);
+    auto* box = child<QLineEdit>("lneSearch");
+    box->setText(typed);
+    if (byButton)
+        child<QPushButton>("btnSearch")->click();
+    else
+        QMetaObject::invokeMethod(box, "returnPressed");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), sent);
+}
+
+void TestJobPage::sidePanelShowsThreeColumns()
+{
+    kiln_ui* page = m_core->Widget();
+    auto* jobs = child<QTableView>("tbvAssignment");
+    QCOMPARE(jobs->model()->columnCount(), 12);
+    page->showInfo(true);
+    QVERIFY(child<QGroupBox>("grbInfo")->isVisible());
+    QVERIFY(!child<QGroupBox>("grbJobOp")->isVisible());
+    for (int column = 0; column < 12; ++column)
+        QCOMPARE(jobs->isColumnHidden(column), column >= 3);
+    QCOMPARE(page->jobPageBar()->visiblePages().size() <= 3, true);
+    child<QPushButton>("btnInfoClose")->click();
+    QVERIFY(!child<QGroupBox>("grbInfo")->isVisible());
+    QVERIFY(child<QGroupBox>("grbJobOp")->isVisible());
+    for (int column = 0; column < 12; ++column)
+        QVERIFY(!jobs->isColumnHidden(column));
+}
+
+void TestJobPage::viewButtonsSwitchTheLowerTable()
+{
+    kiln_ui* page = m_core->Widget();
+    auto* lower = child<QTableView>("tbvInfo");
+    QSignalSpy current(page, qOverload<int>(&kiln_ui::sigCurrentJob));
+    child<QPushButton>("btnFrame")->click();
+    QCOMPARE(page->currentType(), int(K_TASK));
+    QCOMPARE(lower->model(), m_core->data()->getModels().value(K_TASK));
+    QVERIFY(lower->horizontalHeader()->isVisible());
+    QVERIFY(child<QGroupBox>("grbInfoPageBar")->isVisible());
+    child<QPushButton>("btnJobInfo")->click();
+    QCOMPARE(page->currentType(), int(K_INFO));
+    QCOMPARE(lower->model(), m_core->data()->getModels().value(K_INFO));
+    QVERIFY(!child<QPushButton>("btnFrame")->isChecked());
+    QVERIFY(child<QPushButton>("btnJobInfo")->isChecked());
+    QVERIFY(!lower->horizontalHeader()->isVisible());
+    QVERIFY(!child<QGroupBox>("grbInfoPageBar")->isVisible());
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(current.at(0).first().toInt(), int(HR_FRAME));
+    QCOMPARE(current.at(1).first().toInt(), int(HR_JOB_INFO));
+
+    // A double click on a job row asks for its tasks and shows them.
+    Q_EMIT m_core->sigJobs(
+        kiln_httpparam(),
+        QJsonDocument::fromJson(R"({"ret":0,"data":{"jobs":[{"job_id":"J1","job_type":"x"}],"total":"1"}})"));
+    QSignalSpy rowJob(page, qOverload<int, QModelIndex>(&kiln_ui::sigCurrentJob));
+    auto* jobs = child<QTableView>("tbvAssignment");
+    Q_EMIT jobs->doubleClicked(jobs->model()->index(0, 0));
+    QCOMPARE(rowJob.count(), 1);
+    QCOMPARE(page->currentType(), int(K_TASK));
+}
+
+void TestJobPage::leavingTheTaskViewAbortsTheTaskLogOnce()
+{
+    kiln_http engine;
+    QSignalSpy aborts(&engine, &kiln_http::sigAbortReq);
+    kiln_ui* page = m_core->Widget();
+    child<QPushButton>("btnJobInfo")->click();
+    QCOMPARE(aborts.count(), 0);
+    page->setTaskLogRequest("uid-1");
+    child<QPushButton>("btnJobInfo")->click();
+    QCOMPARE(aborts.count(), 1);
+    QCOMPARE(aborts.first().first().toString(), QString("uid-1"));
+    QVERIFY(page->taskLogRequest().isEmpty());
+    child<QPushButton>("btnJobInfo")->click();
+    QCOMPARE(aborts.count(), 1);
+}
+
+void TestJobPage::toolBarByCustomerType_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("filters");
+    QTest::addRow("absent") << QString() << false;
+    QTest::addRow("2 shows the status filters") << "2" << true;
+    QTest::addRow("not a number") << "abc" << false;
+}
+
+void TestJobPage::toolBarByCustomerType()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, filters);
+    m_core.reset();
+    if (!value.isEmpty())
+        kiln_types::setValue("kiln.general/customertype", value, m_app->iniFile());
+    m_core = std::make_unique<kiln_rendercore>(m_set);
+    m_core->Widget()->show();
+    QCOMPARE(m_core->Widget()->customerType(), filters ? 2 : 0);
+    QCOMPARE(child<QGroupBox>("grbJobFilter")->isVisible(), filters);
+    QCOMPARE(child<QGroupBox>("grbJobOp")->isVisible(), !filters);
+}
+
+void TestJobPage::anyTimerEventRefreshes()
+{
+    QSignalSpy spy(m_core->Widget(), &kiln_ui::sigRefreshJobs);
+    QTimerEvent event(12345);
+    QCoreApplication::sendEvent(m_core->Widget(), &event);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestJobPage::styleSheetSetsTheLook()
+{
+    kiln_ui* page = m_core->Widget();
+    page->setStyleSheet(
+        R"s(kiln_ui { qproperty-jobStatusStyle: '{"color-4":"#00ff00","color-default":"rgb(1, 2, 3)"}';)s"
+        R"s( qproperty-progressBarStyle: 'not json'; qproperty-jobHeaderHeight: 55;)s"
+        R"s( qproperty-taskItemHeight: 33; })s");
+    page->ensurePolished();
+    QCOMPARE(page->jobStatusColor(4), QColor(0, 255, 0));
+    QCOMPARE(page->jobStatusColor(7), QColor(1, 2, 3));
+    QVERIFY(!page->progressBarColor(0).isValid());
+    page->onUpdateStyle();
+    QCOMPARE(child<QTableView>("tbvAssignment")->horizontalHeader()->height(), 55);
+    QCOMPARE(child<QTableView>("tbvInfo")->verticalHeader()->defaultSectionSize(), 33);
+    QJsonObject style{{"c", "#11223344"}};
+    QCOMPARE(kiln_ui::getColor("c", style), QColor(0x11, 0x22, 0x33, 0x44));
+}
+
+void TestJobPage::languageChangeRetextsTheButtons()
+{
+    kiln_ui* page = m_core->Widget();
+    auto* stop = child<QPushButton>("btn_stop");
+    QVERIFY(stop);
+    stop->setText("changed");
+    child<QPushButton>("btnFrame")->setText("changed");
+    QSignalSpy changed(page, &kiln_ui::sigLanguageChanged);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page, &event);
+    QCOMPARE(stop->text(), QString("Stop"));
+    QCOMPARE(child<QPushButton>("btnFrame")->text(), QString("frame"));
+    QCOMPARE(changed.count(), 1);
+}
+
+KILN_TEST_MAIN(TestJobPage)
+#include "TestJobPage.moc"
