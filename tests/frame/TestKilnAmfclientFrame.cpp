@@ -616,7 +616,8 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     auto* jobs = page->findChild<QTableView*>("tbvAssignment");
     QVERIFY(jobs);
     QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
-    QCOMPARE(jobs->model()->rowCount(), 10);
+    // One page of the demo account's 20 jobs.
+    QCOMPARE(jobs->model()->rowCount(), qMin(20, m_window->generalSet().countperpage));
     QTRY_VERIFY(!badge.isEmpty());
     QCOMPARE(badge.last().at(0).toInt(), 2);
     QCOMPARE(badge.last().at(1).toInt(), 20);

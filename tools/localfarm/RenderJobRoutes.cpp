@@ -206,29 +206,41 @@ QJsonObject jobById(const FarmState& s, const QString& id)
     return QJsonObject();
 }
 
+// Remembers the client each user works from, so pushed events name it.
+QString noteClientOf(FarmState& state, const HttpRequest& request)
+{
+    const QString client = request.param(QStringLiteral("client_id"));
+    if (!client.isEmpty())
+        state.clientOfUser.insert(request.param(QStringLiteral("username")), client);
+    return state.clientOfUser.value(request.param(QStringLiteral("username")));
+}
+
+void pushEvents(FarmState& state, const QStringList& events)
+{
+    if (!state.pushEvent)
+        return;
+    for (const QString& event : events)
+        state.pushEvent(event);
+}
+
 } // namespace
 
 RenderJobRoutes::RenderJobRoutes(HttpServer& server, FarmState& state)
     : m_server(server)
     , m_state(state)
 {
-    FarmState* s = &state;
-    const QString get = QStringLiteral("GET");
-    const QString post = QStringLiteral("POST");
+    addListRoutes();
+    addJobOperationRoutes();
+    addTaskOperationRoutes();
+    addInformationRoutes();
+}
 
-    // Remembers the client each user works from, so pushed events name it.
-    const auto noteClient = [s](const HttpRequest& request) {
-        const QString client = request.param(QStringLiteral("client_id"));
-        if (!client.isEmpty())
-            s->clientOfUser.insert(request.param(QStringLiteral("username")), client);
-        return s->clientOfUser.value(request.param(QStringLiteral("username")));
-    };
-    const auto push = [s](const QStringList& events) {
-        if (!s->pushEvent)
-            return;
-        for (const QString& event : events)
-            s->pushEvent(event);
-    };
+void RenderJobRoutes::addListRoutes()
+{
+    FarmState* s = &m_state;
+    HttpServer& server = m_server;
+    const QString get = QStringLiteral("GET");
+    const auto noteClient = [s](const HttpRequest& request) { return noteClientOf(*s, request); };
 
     server.route(get, QStringLiteral("/api/web/v1/job/list"), s->guarded([s, noteClient](const HttpRequest& request) {
         const QMutexLocker lock(&s->mutex);
@@ -255,6 +267,16 @@ RenderJobRoutes::RenderJobRoutes(HttpServer& server, FarmState& state)
         sortRecords(tasks, request);
         return FarmState::ok(page(tasks, request, QStringLiteral("tasks")));
     }));
+}
+
+void RenderJobRoutes::addJobOperationRoutes()
+{
+    FarmState* s = &m_state;
+    HttpServer& server = m_server;
+    const QString get = QStringLiteral("GET");
+    const QString post = QStringLiteral("POST");
+    const auto noteClient = [s](const HttpRequest& request) { return noteClientOf(*s, request); };
+    const auto push = [s](const QStringList& events) { pushEvents(*s, events); };
 
     // Job operations: the new status of a job for each operation, or nothing where the job's state forbids it.
     struct JobOperation
@@ -338,6 +360,15 @@ RenderJobRoutes::RenderJobRoutes(HttpServer& server, FarmState& state)
                                          {QStringLiteral("job_tag"), job.value(QStringLiteral("tag_id"))},
                                          {QStringLiteral("job_type"), job.value(QStringLiteral("job_type"))}});
     }));
+}
+
+void RenderJobRoutes::addTaskOperationRoutes()
+{
+    FarmState* s = &m_state;
+    HttpServer& server = m_server;
+    const QString post = QStringLiteral("POST");
+    const auto noteClient = [s](const HttpRequest& request) { return noteClientOf(*s, request); };
+    const auto push = [s](const QStringList& events) { pushEvents(*s, events); };
 
     // Task operations.
     const auto taskOperation = [s, noteClient, push](const HttpRequest& request, bool byJob,
@@ -378,6 +409,13 @@ RenderJobRoutes::RenderJobRoutes(HttpServer& server, FarmState& state)
                          return true;
                      });
                  }));
+}
+
+void RenderJobRoutes::addInformationRoutes()
+{
+    FarmState* s = &m_state;
+    HttpServer& server = m_server;
+    const QString get = QStringLiteral("GET");
 
     // Job information, task logs, screenshots and split-render blocks.
     server.route(get, QStringLiteral("/api/web/v1/job/info"), s->guarded([s](const HttpRequest& r) {

@@ -30,6 +30,11 @@ public:
     static QJsonArray demoTasks();
 
 private:
+    void addListRoutes();
+    void addJobOperationRoutes();
+    void addTaskOperationRoutes();
+    void addInformationRoutes();
+
     HttpServer& m_server;
     FarmState& m_state;
 };
