@@ -61,6 +61,7 @@ private Q_SLOTS:
     void frameRoundTripCountsUtf8Bytes();
     void badFramesAreRefused_data();
     void badFramesAreRefused();
+    void payloadLimitIsASetting();
     void memberFramingNeedsItsSocket();
     void parameterMaps();
     void temporaryFileNames_data();
@@ -161,6 +162,31 @@ void TestTarnBase::badFramesAreRefused()
     QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::ConnectAnswer, payload));
     QCOMPARE(payload, QStringLiteral("untouched"));
     QVERIFY2(log.contains(line), qPrintable(log.lines().join(QLatin1Char('\n'))));
+}
+
+void TestTarnBase::payloadLimitIsASetting()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("kiln_default.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[kiln.tarn]\nmaxPayloadBytes=10\n");
+    file.close();
+    const qint64 before = TARN::TarnBase::maxPayloadLength();
+    QCOMPARE(before, qint64(16 * 1024 * 1024));
+    TARN::TarnBase::loadFrameSettings(ini);
+    QCOMPARE(TARN::TarnBase::maxPayloadLength(), qint64(10));
+
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, QStringLiteral("{\"a\":\"12\"}")));
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, QStringLiteral("{\"a\":\"123\"}")));
+    QString text;
+    QVERIFY(TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    TARN::TarnBase::loadFrameSettings(dir.filePath(QStringLiteral("missing.ini")));
+    QCOMPARE(TARN::TarnBase::maxPayloadLength(), qint64(10));
+    TARN::TarnBase::setMaxPayloadLength(before);
 }
 
 void TestTarnBase::memberFramingNeedsItsSocket()
