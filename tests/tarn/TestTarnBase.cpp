@@ -5,6 +5,7 @@
 #include "kiln_testmain.h"
 
 #include "TarnBase.h"
+#include "TarnLog.h"
 #include "TarnMessage.h"
 
 #include <QCryptographicHash>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void chmodWalkStaysBelowRoot_data();
     void chmodWalkStaysBelowRoot();
     void logLevels();
+    // Last: it replaces the log's appenders.
+    void logConfigurationNeverAborts();
 };
 
 void TestTarnBase::payloadIsCompactSortedJson()
@@ -332,6 +335,34 @@ void TestTarnBase::logLevels()
                 QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\[error\\]:two\nlines\n$"))
                 .match(text)
                 .hasMatch());
+}
+
+void TestTarnBase::logConfigurationNeverAborts()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("tarn_c.log4cpp.properties"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("log4cpp.rootCategory=LOUDEST, nowhere\nlog4cpp.appender.nowhere=NoSuchAppender\n");
+    file.close();
+    QVERIFY(!TARN::configureLog(dir.filePath(QStringLiteral("missing.properties"))));
+    QVERIFY(!TARN::configureLog(broken));
+    TARN::writeRootLog(QStringLiteral("error"), QStringLiteral("still writable"));
+
+    const QString good = dir.filePath(QStringLiteral("good.properties"));
+    const QString logFile = dir.filePath(QStringLiteral("tarn.log"));
+    QFile properties(good);
+    QVERIFY(properties.open(QIODevice::WriteOnly));
+    properties.write(
+        "log4cpp.rootCategory=INFO, file\nlog4cpp.appender.file=FileAppender\nlog4cpp.appender.file.fileName="
+        + logFile.toUtf8() + "\nlog4cpp.appender.file.layout=BasicLayout\n");
+    properties.close();
+    QVERIFY(TARN::configureLog(good));
+    TARN::writeRootLog(QStringLiteral("info"), QStringLiteral("to the file"));
+    TARN::shutdownLog();
+    QFile written(logFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("to the file"));
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnBase)
