@@ -4,6 +4,7 @@
 
 #include "kiln_testmain.h"
 
+#include "DirScaner.h"
 #include "TarnBase.h"
 #include "TarnLog.h"
 #include "TarnMessage.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void chmodWalkStaysBelowRoot_data();
     void chmodWalkStaysBelowRoot();
     void logLevels();
+    void filterDirectories_data();
+    void filterDirectories();
     // Last: it replaces the log's appenders.
     void logConfigurationNeverAborts();
 };
@@ -335,6 +338,31 @@ void TestTarnBase::logLevels()
                 QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\[error\\]:two\nlines\n$"))
                 .match(text)
                 .hasMatch());
+}
+
+void TestTarnBase::filterDirectories_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("dirs");
+    QTest::addRow("two levels") << QStringLiteral("C:/data") << QStringLiteral("C:/data/a/b")
+                                << QStringList{QStringLiteral("C:/data/a"), QStringLiteral("C:/data/a/b")};
+    QTest::addRow("backslashes and doubles") << QStringLiteral("C:\\data\\") << QStringLiteral("C:\\data\\a//b")
+                                             << QStringList{QStringLiteral("C:/data/a"), QStringLiteral("C:/data/a/b")};
+    QTest::addRow("elsewhere") << QStringLiteral("/srv") << QStringLiteral("/other/a") << QStringList();
+}
+
+void TestTarnBase::filterDirectories()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QStringList, dirs);
+    const TARN::DirScaner scanner(root.toStdString(), path.toStdString());
+    QStringList got;
+    for (const std::string& dir : scanner.filterDirs())
+        got << QString::fromStdString(dir);
+    QCOMPARE(got, dirs);
+    QCOMPARE(QString::fromStdString(scanner.givenPath()), path);
 }
 
 void TestTarnBase::logConfigurationNeverAborts()
