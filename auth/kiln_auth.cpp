@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,7 +21,9 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
+#include "kiln_windowshadow.h"
 #include "kiln_urlopener.h"
+#include "kiln_auth_logging.h"
 
 using kiln_general_types::AuthSet::LoginInfo;
 using kiln_general_types::AuthSet::LoginSet;
@@ -61,8 +62,8 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     m_service = new kiln_auth_service(this);
     m_ui = std::make_unique<Ui::widget_login>();
     m_ui->setupUi(this);
-    setMargin(kNormalMargin);
-    setShadow(m_ui->widget_border);
+    setMargin(kiln_windowshadow::margin(kNormalMargin));
+    kiln_windowshadow::apply(this, m_ui->widget_border);
     setLoginEnabled(false);
     m_watched.append(m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
@@ -75,14 +76,14 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     init();
     QDialog::show();
     Q_EMIT sigFetchData();
-    qDebug() << "kiln_auth::kiln_auth";
+    qCDebug(lcAuth) << "kiln_auth::kiln_auth";
 }
 
 kiln_auth::~kiln_auth()
 {
     delete m_service;
     delete m_languageGroup;
-    qDebug() << "kiln_auth::~kiln_auth";
+    qCDebug(lcAuth) << "kiln_auth::~kiln_auth";
 }
 
 QString kiln_auth::loginMarker()
@@ -167,7 +168,7 @@ void kiln_auth::setLanguage(const QString& file)
     }
     auto* translator = new QTranslator;
     if (!kiln_language::load(translator, file)) {
-        qDebug().noquote() << "load " << file << " failed";
+        qCWarning(lcAuth).noquote() << "load " << file << " failed";
         delete translator;
         return;
     }
@@ -553,18 +554,6 @@ void kiln_auth::setMargin(int margin)
     layout()->setContentsMargins(margin, margin, margin, margin);
 }
 
-void kiln_auth::setShadow(QWidget* widget)
-{
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    // The widget owns its effect.
-    auto* shadow = new QGraphicsDropShadowEffect;
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    widget->setGraphicsEffect(shadow);
-}
-
 void kiln_auth::showMaximized()
 {
     layout()->setContentsMargins(0, 0, 0, 0);
@@ -573,6 +562,7 @@ void kiln_auth::showMaximized()
 
 void kiln_auth::showNormal()
 {
-    layout()->setContentsMargins(kNormalMargin, kNormalMargin, kNormalMargin, kNormalMargin);
+    const int margin = kiln_windowshadow::margin(kNormalMargin);
+    layout()->setContentsMargins(margin, margin, margin, margin);
     QDialog::showNormal();
 }

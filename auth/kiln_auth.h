@@ -110,7 +110,6 @@ private:
     kiln_general_types::AuthSet::Server selectedServer() const;
     void SetLastUser();
     void setMargin(int margin);
-    void setShadow(QWidget* widget);
     /// "zh-CN", "en-US" or "zh-TW" for a translation file name.
     static QString adLanguageCode(const QString& file);
 

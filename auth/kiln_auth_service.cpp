@@ -9,6 +9,7 @@
 #include "kiln_http.h"
 #include "kiln_logmask.h"
 #include "kiln_paths.h"
+#include "kiln_auth_logging.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ kiln_auth_service::kiln_auth_service(QWidget* /*parent*/)
     const QSettings settings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
     m_registerSite = settings.value(QStringLiteral("kiln.web/register")).toString();
     m_resetSite = settings.value(QStringLiteral("kiln.web/reset")).toString();
-    qDebug() << "kiln_auth_service::kiln_auth_service";
+    qCDebug(lcAuth) << "kiln_auth_service::kiln_auth_service";
 }
 
 kiln_auth_service::~kiln_auth_service()
 {
-    qDebug() << "kiln_auth_service::~kiln_auth_service";
+    qCDebug(lcAuth) << "kiln_auth_service::~kiln_auth_service";
 }
 
 void kiln_auth_service::send(const kiln_httpparam& params)
@@ -148,8 +149,8 @@ void kiln_auth_service::slotGetSubcenter(kiln_httpparam, QJsonDocument doc)
 
 void kiln_auth_service::slotGetAdInfo(kiln_httpparam params, QJsonDocument doc)
 {
-    qDebug().noquote() << "kiln_auth_service: advertisement"
-                       << kiln_logmask::maskFreeText(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
+    qCDebug(lcAuth).noquote() << "kiln_auth_service: advertisement"
+                              << kiln_logmask::maskFreeText(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
     const QVariantMap userData = params.getUserData().toMap();
     kiln_general_types::AdInfo base;
     base.Id = userData.value(QStringLiteral("ad_id")).toString();

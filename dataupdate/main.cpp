@@ -9,9 +9,11 @@
 #include <cstdio>
 
 #include "kiln_dataupdate.h"
+#include "kiln_timezone.h"
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     bool numeric = false;

@@ -1,10 +1,17 @@
 #include "KNAdDB.h"
 
+#include "KNColumns.h"
+
 using kiln_general_types::AdInfo;
 
 namespace {
-enum Column { CId, CTitle, CType, CVersion, CName, CSrc, CLink, CPath, CLanguage };
-const char* const kColumns[] = {"Id", "Title", "Type", "Version", "Name", "Src", "Link", "Path", "Language"};
+
+const KNColumn<AdInfo> kColumns[] = {
+    {"Id", &AdInfo::Id},           {"Title", &AdInfo::Title}, {"Type", &AdInfo::Type},
+    {"Version", &AdInfo::Version}, {"Name", &AdInfo::Name},   {"Src", &AdInfo::Src},
+    {"Link", &AdInfo::Link},       {"Path", &AdInfo::Path},   {"Language", &AdInfo::Language},
+};
+
 } // namespace
 
 KNAdDB::KNAdDB(QObject* parent)
@@ -23,19 +30,11 @@ KNAdDB::~KNAdDB()
 QList<QSqlRecord> KNAdDB::ToRecords(const QList<AdInfo>& ads, TABLE_TYPE type) const
 {
     const QSqlRecord layout = EmptyRow(type);
-    const QVector<int> ix = ColumnIndexes(layout, kColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kColumns);
     QList<QSqlRecord> rows;
     for (const AdInfo& ad : ads) {
         QSqlRecord row = layout;
-        Put(row, ix[CId], ad.Id);
-        Put(row, ix[CTitle], ad.Title);
-        Put(row, ix[CType], ad.Type);
-        Put(row, ix[CVersion], ad.Version);
-        Put(row, ix[CName], ad.Name);
-        Put(row, ix[CSrc], ad.Src);
-        Put(row, ix[CLink], ad.Link);
-        Put(row, ix[CPath], ad.Path);
-        Put(row, ix[CLanguage], ad.Language);
+        KNColumns::Write(row, ix, ad, kColumns);
         rows.append(row);
     }
     return rows;
@@ -56,16 +55,10 @@ QList<AdInfo> KNAdDB::RecordsToAds(const QList<QSqlRecord>& records) const
     QList<AdInfo> ads;
     if (records.isEmpty())
         return ads;
-    const QVector<int> ix = ColumnIndexes(records.first(), kColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kColumns);
     for (const QSqlRecord& row : records) {
-        AdInfo ad;
-        QString* fields[] = {&ad.Id,  &ad.Title, &ad.Type, &ad.Version, &ad.Name,
-                             &ad.Src, &ad.Link,  &ad.Path, &ad.Language};
-        for (int i = 0; i < ix.size(); ++i) {
-            if (ix[i] >= 0)
-                *fields[i] = row.value(ix[i]).toString();
-        }
-        ads.append(ad);
+        ads.append(AdInfo());
+        KNColumns::Read(row, ix, ads.last(), kColumns);
     }
     return ads;
 }

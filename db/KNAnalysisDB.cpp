@@ -1,65 +1,64 @@
 #include "KNAnalysisDB.h"
 
+#include "KNColumns.h"
 #include "KNSceneDocuments.h"
 
 using kiln_general_types::Project;
+using kiln_general_types::ProjectSetting;
 using kiln_scene_types::Scene;
+using kiln_scene_types::SceneFile;
 
 namespace {
 
-enum SceneColumn {
-    SProjId,
-    SProjName,
-    SSceneId,
-    SSceneName,
-    SFilePath,
-    SDstPath,
-    SDstFile,
-    SType,
-    SStatus,
-    SStart,
-    SEnd,
-    SResult,
-    SErrorCode,
-    SResultFile,
-    SErrorMsg,
-    SAutoDownload,
-    SHoudiniCal,
-    SSetParam,
-    SParamSet,
-    SCompressState,
-    SCompressFile,
-    SPriority
+// The scene's own columns; its analysis result and parameter set are JSON documents, written beside the table.
+const KNColumn<Scene> kSceneColumns[] = {
+    {"ProjId", &Scene::ProjId},
+    {"ProjName", &Scene::ProjName},
+    {"SceneId", &Scene::SceneId},
+    {"SceneName", &Scene::SceneName},
+    {"SceneType", &Scene::SceneType},
+    {"AnalysisStatus", &Scene::AnalysisStatus},
+    {"StartTime", &Scene::StartTime},
+    {"EndTime", &Scene::EndTime},
+    {"ErrorCode", &Scene::ErrorCode},
+    {"ResultFile", &Scene::ResultFile},
+    {"ErrorMsg", &Scene::ErrorMsg},
+    {"AutoDownload", &Scene::AutoDownload},
+    {"HoudiniCal", &Scene::HoudiniCal},
+    {"SetParam", &Scene::SetParam},
+    {"CompressState", &Scene::CompressState},
+    {"CompressFile", &Scene::CompressFile},
 };
-const char* const kSceneColumns[] = {
-    "ProjId",           "ProjName",      "SceneId",        "SceneName",    "SceneFilePath", "SceneFileDstPath",
-    "SceneFileDstFile", "SceneType",     "AnalysisStatus", "StartTime",    "EndTime",       "AnalysisResult",
-    "ErrorCode",        "ResultFile",    "ErrorMsg",       "AutoDownload", "HoudiniCal",    "SetParam",
-    "ParamSet",         "CompressState", "CompressFile",   "Priority"};
+const KNColumn<SceneFile> kSceneFileColumns[] = {
+    {"SceneFilePath", &SceneFile::path},
+    {"SceneFileDstPath", &SceneFile::dest_path},
+    {"SceneFileDstFile", &SceneFile::dest_file},
+};
+const QString kResultColumn = QStringLiteral("AnalysisResult");
+const QString kParamSetColumn = QStringLiteral("ParamSet");
 
-enum ProjectColumn {
-    PId,
-    PName,
-    PType,
-    PSuffixs,
-    PSoftVersion,
-    PSoftPath,
-    PSoftId,
-    POutPutDir,
-    PNodePool,
-    PSubTaskFrame,
-    PProjDir,
-    PGpu,
-    PGraphics,
-    PRenderer,
-    PDesignSketch,
-    PSplitRender,
-    PBlocks
+// The project's own columns, its settings' columns, and the suffix list written as one text beside them.
+const KNColumn<Project> kProjectColumns[] = {
+    {"ProjId", &Project::ProjId},
+    {"ProjName", &Project::ProjName},
+    {"ProjType", &Project::ProjType},
 };
-const char* const kProjectColumns[] = {"ProjId",      "ProjName", "ProjType",  "Suffixs",  "SoftVersion",
-                                       "SoftPath",    "SoftId",   "OutPutDir", "NodePool", "SubTaskFrame",
-                                       "ProjDir",     "Gpu",      "Graphics",  "Renderer", "DesignSketch",
-                                       "SplitRender", "Blocks"};
+const KNColumn<ProjectSetting> kProjectSettingColumns[] = {
+    {"SoftVersion", &ProjectSetting::soft_version},
+    {"SoftPath", &ProjectSetting::soft_path},
+    {"SoftId", &ProjectSetting::soft_id},
+    {"OutPutDir", &ProjectSetting::output_dir},
+    {"NodePool", &ProjectSetting::node_pool},
+    {"SubTaskFrame", &ProjectSetting::sub_task_frame},
+    {"ProjDir", &ProjectSetting::proj_dir},
+    {"Gpu", &ProjectSetting::gpu},
+    {"Graphics", &ProjectSetting::graphics},
+    {"Renderer", &ProjectSetting::renderer},
+    {"DesignSketch", &ProjectSetting::design_sketch},
+    {"SplitRender", &ProjectSetting::split_render},
+    {"Blocks", &ProjectSetting::blocks},
+};
+const QString kSuffixsColumn = QStringLiteral("Suffixs");
 
 } // namespace
 
@@ -86,36 +85,23 @@ QList<QSqlRecord> KNAnalysisDB::ScenesToRecords(const QList<Scene>& scenes, bool
     // The counter advances by the whole list; scenes without an id simply take no value.
     qint64 next = priority ? ReservePriorities(scenes.size()) : 0;
     const QSqlRecord layout = EmptyRow(DB_Space::TB_SCENE);
-    const QVector<int> ix = ColumnIndexes(layout, kSceneColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kSceneColumns);
+    const QVector<int> fileIx = KNColumns::Indexes(layout, kSceneFileColumns);
+    const int resultIndex = layout.indexOf(kResultColumn);
+    const int paramSetIndex = layout.indexOf(kParamSetColumn);
+    const int priorityIndex = layout.indexOf(QStringLiteral("Priority"));
     QList<QSqlRecord> rows;
     for (const Scene& s : scenes) {
         if (s.SceneId.isEmpty())
             continue;
         QSqlRecord row = layout;
-        Put(row, ix[SProjId], s.ProjId);
-        Put(row, ix[SProjName], s.ProjName);
-        Put(row, ix[SSceneId], s.SceneId);
-        Put(row, ix[SSceneName], s.SceneName);
-        Put(row, ix[SFilePath], s.SceneFile.path);
-        Put(row, ix[SDstPath], s.SceneFile.dest_path);
-        Put(row, ix[SDstFile], s.SceneFile.dest_file);
-        Put(row, ix[SType], s.SceneType);
-        Put(row, ix[SStatus], s.AnalysisStatus);
-        Put(row, ix[SStart], s.StartTime);
-        Put(row, ix[SEnd], s.EndTime);
-        if (ix[SResult] >= 0)
-            Put(row, ix[SResult], KNSceneDocuments::SceneResultToJson(s.AnalysisResult));
-        Put(row, ix[SErrorCode], s.ErrorCode);
-        Put(row, ix[SResultFile], s.ResultFile);
-        Put(row, ix[SErrorMsg], s.ErrorMsg);
-        Put(row, ix[SAutoDownload], s.AutoDownload);
-        Put(row, ix[SHoudiniCal], s.HoudiniCal);
-        Put(row, ix[SSetParam], s.SetParam);
-        if (ix[SParamSet] >= 0)
-            Put(row, ix[SParamSet], KNSceneDocuments::ProjectSettingToJson(s.ParamSet));
-        Put(row, ix[SCompressState], s.CompressState);
-        Put(row, ix[SCompressFile], s.CompressFile);
-        Put(row, ix[SPriority], priority ? QVariant(next--) : QVariant(0));
+        KNColumns::Write(row, ix, s, kSceneColumns);
+        KNColumns::Write(row, fileIx, s.SceneFile, kSceneFileColumns);
+        if (resultIndex >= 0)
+            Put(row, resultIndex, KNSceneDocuments::SceneResultToJson(s.AnalysisResult));
+        if (paramSetIndex >= 0)
+            Put(row, paramSetIndex, KNSceneDocuments::ProjectSettingToJson(s.ParamSet));
+        Put(row, priorityIndex, priority ? QVariant(next--) : QVariant(0));
         rows.append(row);
     }
     return rows;
@@ -126,46 +112,19 @@ QList<Scene> KNAnalysisDB::RecordsToScenes(const QList<QSqlRecord>& records) con
     QList<Scene> scenes;
     if (records.isEmpty())
         return scenes;
-    const QVector<int> ix = ColumnIndexes(records.first(), kSceneColumns);
+    const QSqlRecord& layout = records.first();
+    const QVector<int> ix = KNColumns::Indexes(layout, kSceneColumns);
+    const QVector<int> fileIx = KNColumns::Indexes(layout, kSceneFileColumns);
+    const int resultIndex = layout.indexOf(kResultColumn);
+    const int paramSetIndex = layout.indexOf(kParamSetColumn);
     for (const QSqlRecord& row : records) {
         Scene s;
-        const auto text = [&](int c, QString& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toString();
-        };
-        const auto number = [&](int c, int& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toInt();
-        };
-        const auto flag = [&](int c, bool& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toBool();
-        };
-        text(SProjId, s.ProjId);
-        text(SProjName, s.ProjName);
-        text(SSceneId, s.SceneId);
-        text(SSceneName, s.SceneName);
-        text(SFilePath, s.SceneFile.path);
-        text(SDstPath, s.SceneFile.dest_path);
-        text(SDstFile, s.SceneFile.dest_file);
-        number(SType, s.SceneType);
-        number(SStatus, s.AnalysisStatus);
-        if (ix[SStart] >= 0)
-            s.StartTime = row.value(ix[SStart]).toDateTime();
-        if (ix[SEnd] >= 0)
-            s.EndTime = row.value(ix[SEnd]).toDateTime();
-        if (ix[SResult] >= 0)
-            s.AnalysisResult = KNSceneDocuments::JsonToSceneResult(row.value(ix[SResult]).toString());
-        number(SErrorCode, s.ErrorCode);
-        text(SResultFile, s.ResultFile);
-        text(SErrorMsg, s.ErrorMsg);
-        number(SAutoDownload, s.AutoDownload);
-        flag(SHoudiniCal, s.HoudiniCal);
-        flag(SSetParam, s.SetParam);
-        if (ix[SParamSet] >= 0)
-            s.ParamSet = KNSceneDocuments::JsonToProjectSetting(row.value(ix[SParamSet]).toString());
-        number(SCompressState, s.CompressState);
-        text(SCompressFile, s.CompressFile);
+        KNColumns::Read(row, ix, s, kSceneColumns);
+        KNColumns::Read(row, fileIx, s.SceneFile, kSceneFileColumns);
+        if (resultIndex >= 0)
+            s.AnalysisResult = KNSceneDocuments::JsonToSceneResult(row.value(resultIndex).toString());
+        if (paramSetIndex >= 0)
+            s.ParamSet = KNSceneDocuments::JsonToProjectSetting(row.value(paramSetIndex).toString());
         scenes.append(s);
     }
     return scenes;
@@ -174,28 +133,15 @@ QList<Scene> KNAnalysisDB::RecordsToScenes(const QList<QSqlRecord>& records) con
 QList<QSqlRecord> KNAnalysisDB::ProjectsToRecords(const QList<Project>& projects) const
 {
     const QSqlRecord layout = EmptyRow(DB_Space::TB_PROJECT);
-    const QVector<int> ix = ColumnIndexes(layout, kProjectColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kProjectColumns);
+    const QVector<int> settingIx = KNColumns::Indexes(layout, kProjectSettingColumns);
+    const int suffixsIndex = layout.indexOf(kSuffixsColumn);
     QList<QSqlRecord> rows;
     for (const Project& p : projects) {
-        const kiln_general_types::ProjectSetting& s = p.ProjSetting;
         QSqlRecord row = layout;
-        Put(row, ix[PId], p.ProjId);
-        Put(row, ix[PName], p.ProjName);
-        Put(row, ix[PType], p.ProjType);
-        Put(row, ix[PSuffixs], p.Suffixs.join(QLatin1Char(';')));
-        Put(row, ix[PSoftVersion], s.soft_version);
-        Put(row, ix[PSoftPath], s.soft_path);
-        Put(row, ix[PSoftId], s.soft_id);
-        Put(row, ix[POutPutDir], s.output_dir);
-        Put(row, ix[PNodePool], s.node_pool);
-        Put(row, ix[PSubTaskFrame], s.sub_task_frame);
-        Put(row, ix[PProjDir], s.proj_dir);
-        Put(row, ix[PGpu], s.gpu);
-        Put(row, ix[PGraphics], s.graphics);
-        Put(row, ix[PRenderer], s.renderer);
-        Put(row, ix[PDesignSketch], s.design_sketch);
-        Put(row, ix[PSplitRender], s.split_render);
-        Put(row, ix[PBlocks], s.blocks);
+        KNColumns::Write(row, ix, p, kProjectColumns);
+        KNColumns::Write(row, settingIx, p.ProjSetting, kProjectSettingColumns);
+        Put(row, suffixsIndex, p.Suffixs.join(QLatin1Char(';')));
         rows.append(row);
     }
     return rows;
@@ -206,42 +152,20 @@ QList<Project> KNAnalysisDB::RecordsToProjects(const QList<QSqlRecord>& records)
     QList<Project> projects;
     if (records.isEmpty())
         return projects;
-    const QVector<int> ix = ColumnIndexes(records.first(), kProjectColumns);
+    const QSqlRecord& layout = records.first();
+    const QVector<int> ix = KNColumns::Indexes(layout, kProjectColumns);
+    const QVector<int> settingIx = KNColumns::Indexes(layout, kProjectSettingColumns);
+    const int suffixsIndex = layout.indexOf(kSuffixsColumn);
     for (const QSqlRecord& row : records) {
         Project p;
-        kiln_general_types::ProjectSetting& s = p.ProjSetting;
-        const auto text = [&](int c, QString& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toString();
-        };
-        const auto flag = [&](int c, bool& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toBool();
-        };
-        text(PId, p.ProjId);
-        text(PName, p.ProjName);
-        if (ix[PType] >= 0)
-            p.ProjType = row.value(ix[PType]).toInt();
-        if (ix[PSuffixs] >= 0) {
-            const QString suffixes = row.value(ix[PSuffixs]).toString();
+        KNColumns::Read(row, ix, p, kProjectColumns);
+        KNColumns::Read(row, settingIx, p.ProjSetting, kProjectSettingColumns);
+        if (suffixsIndex >= 0) {
+            const QString suffixes = row.value(suffixsIndex).toString();
             // An empty text is an empty list, so a project without suffixes reloads without any.
             if (!suffixes.isEmpty())
                 p.Suffixs = suffixes.split(QLatin1Char(';'));
         }
-        text(PSoftVersion, s.soft_version);
-        text(PSoftPath, s.soft_path);
-        text(PSoftId, s.soft_id);
-        text(POutPutDir, s.output_dir);
-        text(PNodePool, s.node_pool);
-        text(PSubTaskFrame, s.sub_task_frame);
-        text(PProjDir, s.proj_dir);
-        flag(PGpu, s.gpu);
-        text(PGraphics, s.graphics);
-        text(PRenderer, s.renderer);
-        flag(PDesignSketch, s.design_sketch);
-        flag(PSplitRender, s.split_render);
-        if (ix[PBlocks] >= 0)
-            s.blocks = row.value(ix[PBlocks]).toInt();
         projects.append(p);
     }
     return projects;

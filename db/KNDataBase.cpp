@@ -15,6 +15,7 @@
 #include "kiln_log.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
+#include "kiln_db_logging.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void KNDataBase::SetBatchSize(int rows)
 
 void KNDataBase::Log(const QString& text, const wchar_t* file, int line)
 {
-    qDebug("%s: %s", qPrintable(m_connectionName), qPrintable(text));
+    qCDebug(lcDb, "%s: %s", qPrintable(m_connectionName), qPrintable(text));
     Q_EMIT SigWriteLog(kiln_log::Database, text, file, line);
 }
 

@@ -138,16 +138,7 @@ protected:
     QString TableName(TABLE_TYPE type) const;
     KNTableQueue* Table(TABLE_TYPE type) const;
 
-    /// The index of each named column in @p model (-1 when absent), looked up once per list of rows. Names are
-    /// matched without regard to letter case, so a column "OutputDir" serves "OutPutDir".
-    template <size_t N> static QVector<int> ColumnIndexes(const QSqlRecord& model, const char* const (&names)[N])
-    {
-        QVector<int> indexes;
-        indexes.resize(int(N));
-        for (size_t i = 0; i < N; ++i)
-            indexes[int(i)] = model.indexOf(QLatin1String(names[i]));
-        return indexes;
-    }
+    /// Sets one value of @p row; an index of -1 (a column the table lacks) is skipped.
     static void Put(QSqlRecord& row, int index, const QVariant& value)
     {
         if (index >= 0)

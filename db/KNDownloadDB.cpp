@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "KNColumns.h"
 #include "kiln_log.h"
 
 using kiln_download::DownloadFile;
@@ -10,56 +11,47 @@ using kiln_download::DownloadTask;
 
 namespace {
 
-enum TaskColumn {
-    TUniqueId,
-    TIncId,
-    TTaskId,
-    TScene,
-    TLayer,
-    TProjId,
-    TProjName,
-    TDest,
-    TSubCenter,
-    TBegin,
-    TEnd,
-    TRender,
-    TStatus,
-    TWait,
-    TRun,
-    TPause,
-    TFinish,
-    TFailed,
-    TSkipped,
-    TAuto,
-    TCompress,
-    TPriority
+const KNColumn<DownloadTask> kTaskColumns[] = {
+    {"UniqueId", &DownloadTask::UniqueId},
+    {"TaskIncId", &DownloadTask::TaskIncId},
+    {"TaskId", &DownloadTask::TaskId},
+    {"SceneName", &DownloadTask::SceneName},
+    {"Layer", &DownloadTask::Layer},
+    {"ProjId", &DownloadTask::ProjId},
+    {"ProjName", &DownloadTask::ProjName},
+    {"Dest", &DownloadTask::Dest},
+    {"SubCenterId", &DownloadTask::SubCenterId},
+    {"BeginTime", &DownloadTask::BeginTime},
+    {"EndTime", &DownloadTask::EndTime},
+    {"RenderStatus", &DownloadTask::RenderStatus},
+    {"Status", &DownloadTask::Status},
+    {"WaitFiles", &DownloadTask::WaitFiles},
+    {"RunFiles", &DownloadTask::RunFiles},
+    {"PauseFiles", &DownloadTask::PauseFiles},
+    {"FinishFiles", &DownloadTask::FinishFiles},
+    {"FailedFiles", &DownloadTask::FailedFiles},
+    {"SkippedFiles", &DownloadTask::SkippedFiles},
+    {"AutoDownload", &DownloadTask::AutoDownload},
+    {"CompressDownload", &DownloadTask::CompressDownload},
 };
-const char* const kTaskColumns[] = {"UniqueId",         "TaskIncId",    "TaskId",      "SceneName",    "Layer",
-                                    "ProjId",           "ProjName",     "Dest",        "SubCenterId",  "BeginTime",
-                                    "EndTime",          "RenderStatus", "Status",      "WaitFiles",    "RunFiles",
-                                    "PauseFiles",       "FinishFiles",  "FailedFiles", "SkippedFiles", "AutoDownload",
-                                    "CompressDownload", "Priority"};
 
-enum FileColumn {
-    FTask,
-    FId,
-    FSubCenter,
-    FName,
-    FSrc,
-    FDest,
-    FBegin,
-    FEnd,
-    FTime,
-    FStatus,
-    FCur,
-    FTotal,
-    FRate,
-    FReason,
-    FTransfer
+const KNColumn<DownloadFile> kFileColumns[] = {
+    {"TaskUId", &DownloadFile::TaskUId},
+    {"FileId", &DownloadFile::FileId},
+    {"SubCenterId", &DownloadFile::SubCenterId},
+    {"FileName", &DownloadFile::FileName},
+    {"FileSrc", &DownloadFile::FileSrc},
+    {"FileDest", &DownloadFile::FileDest},
+    {"BeginTime", &DownloadFile::BeginTime},
+    {"EndTime", &DownloadFile::EndTime},
+    {"FileTime", &DownloadFile::FileTime},
+    {"Status", &DownloadFile::Status},
+    {"CurSize", &DownloadFile::CurSize},
+    {"TotalSize", &DownloadFile::TotalSize},
+    {"Rate", &DownloadFile::Rate},
+    {"Reason", &DownloadFile::Reason},
+    {"TransferId", &DownloadFile::TransferId},
 };
-const char* const kFileColumns[] = {"TaskUId",  "FileId",    "SubCenterId", "FileName", "FileSrc",
-                                    "FileDest", "BeginTime", "EndTime",     "FileTime", "Status",
-                                    "CurSize",  "TotalSize", "Rate",        "Reason",   "TransferId"};
 
 } // namespace
 
@@ -124,33 +116,14 @@ QList<QSqlRecord> KNDownloadDB::TasksToRecords(const QList<DownloadTask>& tasks,
 {
     qint64 next = priority ? ReservePriorities(tasks.size()) : 0;
     const QSqlRecord layout = EmptyRow(DB_Space::TB_TASKS);
-    const QVector<int> ix = ColumnIndexes(layout, kTaskColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kTaskColumns);
+    const int priorityIndex = layout.indexOf(QStringLiteral("Priority"));
     QList<QSqlRecord> rows;
     rows.reserve(tasks.size());
     for (const DownloadTask& t : tasks) {
         QSqlRecord row = layout;
-        Put(row, ix[TUniqueId], t.UniqueId);
-        Put(row, ix[TIncId], t.TaskIncId);
-        Put(row, ix[TTaskId], t.TaskId);
-        Put(row, ix[TScene], t.SceneName);
-        Put(row, ix[TLayer], t.Layer);
-        Put(row, ix[TProjId], t.ProjId);
-        Put(row, ix[TProjName], t.ProjName);
-        Put(row, ix[TDest], t.Dest);
-        Put(row, ix[TSubCenter], t.SubCenterId);
-        Put(row, ix[TBegin], t.BeginTime);
-        Put(row, ix[TEnd], t.EndTime);
-        Put(row, ix[TRender], t.RenderStatus);
-        Put(row, ix[TStatus], t.Status);
-        Put(row, ix[TWait], t.WaitFiles);
-        Put(row, ix[TRun], t.RunFiles);
-        Put(row, ix[TPause], t.PauseFiles);
-        Put(row, ix[TFinish], t.FinishFiles);
-        Put(row, ix[TFailed], t.FailedFiles);
-        Put(row, ix[TSkipped], t.SkippedFiles);
-        Put(row, ix[TAuto], t.AutoDownload);
-        Put(row, ix[TCompress], t.CompressDownload);
-        Put(row, ix[TPriority], priority ? QVariant(next--) : QVariant(0));
+        KNColumns::Write(row, ix, t, kTaskColumns);
+        Put(row, priorityIndex, priority ? QVariant(next--) : QVariant(0));
         rows.append(row);
     }
     return rows;
@@ -159,26 +132,12 @@ QList<QSqlRecord> KNDownloadDB::TasksToRecords(const QList<DownloadTask>& tasks,
 QList<QSqlRecord> KNDownloadDB::FilesToRecords(const QList<DownloadFile>& files) const
 {
     const QSqlRecord layout = EmptyRow(DB_Space::TB_DOWNLOAD_FILES);
-    const QVector<int> ix = ColumnIndexes(layout, kFileColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kFileColumns);
     QList<QSqlRecord> rows;
     rows.reserve(files.size());
     for (const DownloadFile& f : files) {
         QSqlRecord row = layout;
-        Put(row, ix[FTask], f.TaskUId);
-        Put(row, ix[FId], f.FileId);
-        Put(row, ix[FSubCenter], f.SubCenterId);
-        Put(row, ix[FName], f.FileName);
-        Put(row, ix[FSrc], f.FileSrc);
-        Put(row, ix[FDest], f.FileDest);
-        Put(row, ix[FBegin], f.BeginTime);
-        Put(row, ix[FEnd], f.EndTime);
-        Put(row, ix[FTime], f.FileTime);
-        Put(row, ix[FStatus], f.Status);
-        Put(row, ix[FCur], f.CurSize);
-        Put(row, ix[FTotal], f.TotalSize);
-        Put(row, ix[FRate], f.Rate);
-        Put(row, ix[FReason], f.Reason);
-        Put(row, ix[FTransfer], f.TransferId);
+        KNColumns::Write(row, ix, f, kFileColumns);
         rows.append(row);
     }
     return rows;
@@ -189,48 +148,11 @@ QList<DownloadTask> KNDownloadDB::RecordsToTasks(const QList<QSqlRecord>& record
     QList<DownloadTask> tasks;
     if (records.isEmpty())
         return tasks;
-    const QVector<int> ix = ColumnIndexes(records.first(), kTaskColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kTaskColumns);
     tasks.reserve(records.size());
     for (const QSqlRecord& row : records) {
-        DownloadTask t;
-        const auto text = [&](int c, QString& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toString();
-        };
-        const auto number = [&](int c, int& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toInt();
-        };
-        const auto flag = [&](int c, bool& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toBool();
-        };
-        const auto time = [&](int c, QDateTime& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toDateTime();
-        };
-        text(TUniqueId, t.UniqueId);
-        text(TIncId, t.TaskIncId);
-        text(TTaskId, t.TaskId);
-        text(TScene, t.SceneName);
-        text(TLayer, t.Layer);
-        text(TProjId, t.ProjId);
-        text(TProjName, t.ProjName);
-        text(TDest, t.Dest);
-        text(TSubCenter, t.SubCenterId);
-        time(TBegin, t.BeginTime);
-        time(TEnd, t.EndTime);
-        number(TRender, t.RenderStatus);
-        number(TStatus, t.Status);
-        number(TWait, t.WaitFiles);
-        number(TRun, t.RunFiles);
-        number(TPause, t.PauseFiles);
-        number(TFinish, t.FinishFiles);
-        number(TFailed, t.FailedFiles);
-        number(TSkipped, t.SkippedFiles);
-        flag(TAuto, t.AutoDownload);
-        flag(TCompress, t.CompressDownload);
-        tasks.append(t);
+        tasks.append(DownloadTask());
+        KNColumns::Read(row, ix, tasks.last(), kTaskColumns);
     }
     return tasks;
 }
@@ -240,39 +162,11 @@ QList<DownloadFile> KNDownloadDB::RecordsToFiles(const QList<QSqlRecord>& record
     QList<DownloadFile> files;
     if (records.isEmpty())
         return files;
-    const QVector<int> ix = ColumnIndexes(records.first(), kFileColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kFileColumns);
     files.reserve(records.size());
     for (const QSqlRecord& row : records) {
-        DownloadFile f;
-        const auto text = [&](int c, QString& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toString();
-        };
-        const auto time = [&](int c, QDateTime& field) {
-            if (ix[c] >= 0)
-                field = row.value(ix[c]).toDateTime();
-        };
-        text(FTask, f.TaskUId);
-        text(FId, f.FileId);
-        text(FSubCenter, f.SubCenterId);
-        text(FName, f.FileName);
-        text(FSrc, f.FileSrc);
-        text(FDest, f.FileDest);
-        time(FBegin, f.BeginTime);
-        time(FEnd, f.EndTime);
-        time(FTime, f.FileTime);
-        if (ix[FStatus] >= 0)
-            f.Status = row.value(ix[FStatus]).toInt();
-        if (ix[FCur] >= 0)
-            f.CurSize = row.value(ix[FCur]).toLongLong();
-        if (ix[FTotal] >= 0)
-            f.TotalSize = row.value(ix[FTotal]).toLongLong();
-        if (ix[FRate] >= 0)
-            f.Rate = row.value(ix[FRate]).toDouble();
-        text(FReason, f.Reason);
-        if (ix[FTransfer] >= 0)
-            f.TransferId = row.value(ix[FTransfer]).toLongLong();
-        files.append(f);
+        files.append(DownloadFile());
+        KNColumns::Read(row, ix, files.last(), kFileColumns);
     }
     return files;
 }

@@ -1,5 +1,6 @@
 #include "KNUserInfoDB.h"
 
+#include "KNColumns.h"
 #include "kiln_log.h"
 #include "kiln_protect.h"
 
@@ -8,21 +9,28 @@ using kiln_general_types::AuthSet::UserSet;
 
 namespace {
 
-enum UserColumn { UName, UPassword, URemember, UAuto, UServerId };
-const char* const kUserColumns[] = {"UserName", "Password", "RememberMe", "AutoLogin", "ServerId"};
+// The password is not in the table: it is sealed on the store thread (PrepareReplace) and unsealed on reading.
+const KNColumn<UserSet> kUserColumns[] = {
+    {"UserName", &UserSet::UserName},
+    {"RememberMe", &UserSet::RememberMe},
+    {"AutoLogin", &UserSet::AutoLogin},
+    {"ServerId", &UserSet::ServerId},
+};
+const QString kPasswordColumn = QStringLiteral("Password");
 
-enum ServerColumn { SId, SUrl, SName, SFtp, SUdt, SUdtPort, SAspera, SAsperaPort, SWs, SWsPort, SOperator };
-const char* const kServerColumns[] = {"ServerId",        "ServerUrl",     "ServerName",     "FtpServer",
-                                      "UdtServer",       "UdtPort",       "AsperaServer",   "AsperaPort",
-                                      "WebsocketServer", "WebsocketPort", "NetworkOperator"};
-
-QString* serverField(Server& server, int column)
-{
-    QString* fields[] = {&server.ServerId,        &server.ServerUrl,     &server.ServerName,     &server.FtpServer,
-                         &server.UdtServer,       &server.UdtPort,       &server.AsperaServer,   &server.AsperaPort,
-                         &server.WebsocketServer, &server.WebsocketPort, &server.NetworkOperator};
-    return fields[column];
-}
+const KNColumn<Server> kServerColumns[] = {
+    {"ServerId", &Server::ServerId},
+    {"ServerUrl", &Server::ServerUrl},
+    {"ServerName", &Server::ServerName},
+    {"FtpServer", &Server::FtpServer},
+    {"UdtServer", &Server::UdtServer},
+    {"UdtPort", &Server::UdtPort},
+    {"AsperaServer", &Server::AsperaServer},
+    {"AsperaPort", &Server::AsperaPort},
+    {"WebsocketServer", &Server::WebsocketServer},
+    {"WebsocketPort", &Server::WebsocketPort},
+    {"NetworkOperator", &Server::NetworkOperator},
+};
 
 } // namespace
 
@@ -44,7 +52,7 @@ void KNUserInfoDB::PrepareReplace(QList<QSqlRecord>& rows, TABLE_TYPE type)
     if (type != DB_Space::TB_USERS)
         return;
     for (QSqlRecord& row : rows) {
-        const int index = row.indexOf(QStringLiteral("Password"));
+        const int index = row.indexOf(kPasswordColumn);
         if (index < 0)
             continue;
         const QString password = row.value(index).toString();
@@ -65,15 +73,13 @@ void KNUserInfoDB::PrepareReplace(QList<QSqlRecord>& rows, TABLE_TYPE type)
 QList<QSqlRecord> KNUserInfoDB::UsersToRecords(const QVector<UserSet>& users) const
 {
     const QSqlRecord layout = EmptyRow(DB_Space::TB_USERS);
-    const QVector<int> ix = ColumnIndexes(layout, kUserColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kUserColumns);
+    const int passwordIndex = layout.indexOf(kPasswordColumn);
     QList<QSqlRecord> rows;
     for (const UserSet& user : users) {
         QSqlRecord row = layout;
-        Put(row, ix[UName], user.UserName);
-        Put(row, ix[UPassword], user.Password);
-        Put(row, ix[URemember], user.RememberMe);
-        Put(row, ix[UAuto], user.AutoLogin);
-        Put(row, ix[UServerId], user.ServerId);
+        KNColumns::Write(row, ix, user, kUserColumns);
+        Put(row, passwordIndex, user.Password);
         rows.append(row);
     }
     return rows;
@@ -82,12 +88,11 @@ QList<QSqlRecord> KNUserInfoDB::UsersToRecords(const QVector<UserSet>& users) co
 QList<QSqlRecord> KNUserInfoDB::ServersToRecords(const QVector<Server>& servers) const
 {
     const QSqlRecord layout = EmptyRow(DB_Space::TB_SERVERS);
-    const QVector<int> ix = ColumnIndexes(layout, kServerColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kServerColumns);
     QList<QSqlRecord> rows;
-    for (Server server : servers) {
+    for (const Server& server : servers) {
         QSqlRecord row = layout;
-        for (int i = 0; i < ix.size(); ++i)
-            Put(row, ix[i], *serverField(server, i));
+        KNColumns::Write(row, ix, server, kServerColumns);
         rows.append(row);
     }
     return rows;
@@ -98,19 +103,13 @@ QVector<UserSet> KNUserInfoDB::RecordsToUsers(const QList<QSqlRecord>& records) 
     QVector<UserSet> users;
     if (records.isEmpty())
         return users;
-    const QVector<int> ix = ColumnIndexes(records.first(), kUserColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kUserColumns);
+    const int passwordIndex = records.first().indexOf(kPasswordColumn);
     for (const QSqlRecord& row : records) {
         UserSet user;
-        if (ix[UName] >= 0)
-            user.UserName = row.value(ix[UName]).toString();
-        if (ix[UServerId] >= 0)
-            user.ServerId = row.value(ix[UServerId]).toString();
-        if (ix[URemember] >= 0)
-            user.RememberMe = row.value(ix[URemember]).toBool();
-        if (ix[UAuto] >= 0)
-            user.AutoLogin = row.value(ix[UAuto]).toBool();
-        if (ix[UPassword] >= 0) {
-            const QString stored = row.value(ix[UPassword]).toString();
+        KNColumns::Read(row, ix, user, kUserColumns);
+        if (passwordIndex >= 0) {
+            const QString stored = row.value(passwordIndex).toString();
             if (!stored.isEmpty()) {
                 const auto decoded =
                     QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -130,14 +129,10 @@ QVector<Server> KNUserInfoDB::RecordsToServers(const QList<QSqlRecord>& records)
     QVector<Server> servers;
     if (records.isEmpty())
         return servers;
-    const QVector<int> ix = ColumnIndexes(records.first(), kServerColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kServerColumns);
     for (const QSqlRecord& row : records) {
-        Server server;
-        for (int i = 0; i < ix.size(); ++i) {
-            if (ix[i] >= 0)
-                *serverField(server, i) = row.value(ix[i]).toString();
-        }
-        servers.append(server);
+        servers.append(Server());
+        KNColumns::Read(row, ix, servers.last(), kServerColumns);
     }
     return servers;
 }

@@ -1,12 +1,19 @@
 #include "KNWebDB.h"
 
+#include "KNColumns.h"
+
 #include "kiln_log.h"
 
 using kiln_general_types::WebInfo;
 
 namespace {
-enum Column { CJobId, CState, CJobStatus };
-const char* const kColumns[] = {"JobId", "State", "JobStatus"};
+
+const KNColumn<WebInfo> kColumns[] = {
+    {"JobId", &WebInfo::JobId},
+    {"State", &WebInfo::State},
+    {"JobStatus", &WebInfo::JobStatus},
+};
+
 } // namespace
 
 KNWebDB::KNWebDB(QObject* parent)
@@ -45,14 +52,12 @@ void KNWebDB::OnProcessTrigger()
 QList<QSqlRecord> KNWebDB::WebInfosToRecords(const QList<WebInfo>& infos) const
 {
     const QSqlRecord layout = EmptyRow(DB_Space::TB_WEB);
-    const QVector<int> ix = ColumnIndexes(layout, kColumns);
+    const QVector<int> ix = KNColumns::Indexes(layout, kColumns);
     QList<QSqlRecord> rows;
     rows.reserve(infos.size());
     for (const WebInfo& info : infos) {
         QSqlRecord row = layout;
-        Put(row, ix[CJobId], info.JobId);
-        Put(row, ix[CState], info.State);
-        Put(row, ix[CJobStatus], info.JobStatus);
+        KNColumns::Write(row, ix, info, kColumns);
         rows.append(row);
     }
     return rows;
@@ -63,16 +68,10 @@ QList<WebInfo> KNWebDB::RecordsToWebInfos(const QList<QSqlRecord>& records) cons
     QList<WebInfo> infos;
     if (records.isEmpty())
         return infos;
-    const QVector<int> ix = ColumnIndexes(records.first(), kColumns);
+    const QVector<int> ix = KNColumns::Indexes(records.first(), kColumns);
     for (const QSqlRecord& row : records) {
-        WebInfo info;
-        if (ix[CJobId] >= 0)
-            info.JobId = row.value(ix[CJobId]).toString();
-        if (ix[CState] >= 0)
-            info.State = row.value(ix[CState]).toInt();
-        if (ix[CJobStatus] >= 0)
-            info.JobStatus = row.value(ix[CJobStatus]).toInt();
-        infos.append(info);
+        infos.append(WebInfo());
+        KNColumns::Read(row, ix, infos.last(), kColumns);
     }
     return infos;
 }

@@ -11,6 +11,7 @@
 #include "KNWebDB.h"
 #include "kiln_log.h"
 #include "kiln_metatypes.h"
+#include "kiln_db_logging.h"
 
 using namespace kiln_general_types;
 
@@ -116,7 +117,7 @@ kiln_db::~kiln_db()
     delete m_userDB;
     delete m_webDB;
     delete m_adDB;
-    qDebug("kiln_db::~kiln_db    %p", static_cast<void*>(QThread::currentThreadId()));
+    qCDebug(lcDb, "kiln_db::~kiln_db    %p", static_cast<void*>(QThread::currentThreadId()));
 }
 
 void kiln_db::FlushAll()

@@ -1,5 +1,7 @@
 #include "kiln_amfclient_frame.h"
 
+#include "kiln_transfer.h"
+
 #include "ui_kiln_amfclient_frame.h"
 #include "ui_kiln_infobar.h"
 
@@ -33,6 +35,7 @@
 #include "kiln_loadingWgt.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
+#include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
 #include "kiln_language.h"
 #include "kiln_log.h"
@@ -46,6 +49,7 @@
 #include "kiln_types.h"
 #include "kiln_urlopener.h"
 #include "kiln_wizard.h"
+#include "kiln_frame_logging.h"
 
 namespace {
 
@@ -84,189 +88,60 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     if (layout())
         layout()->setContentsMargins(0, 0, 0, 0);
 
+    // Each component is built by one step, in the order in which the later ones rely on the earlier ones.
     startBackgroundTransfer();
-
-    kiln_frame_titlebar::setTargetWindow(ui->gbxTitle, this);
-    kiln_frame_titlebar::setTargetWindow(ui->gbxSys, this);
-
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
-    m_exitCode = E_QUIT;
-    m_userInfoTimer.setInterval(kUserInfoInterval);
-    m_announceTimer.setInterval(kAnnounceInterval);
-    // The skin names as the skin menu shows them.
-    (void)QT_TR_NOOP("dark");
-    (void)QT_TR_NOOP("blue");
-
-    installEventFilter(this);
-    m_titleWidgets = {ui->btnLogo,        ui->btnMin,     ui->btnMax, ui->btnMenu,  ui->btnLine,
-                      ui->btnBalanceDown, ui->btnBalance, ui->btnSet, ui->btnClose, ui->btnRecharge,
-                      ui->btnOpenOrvoPan, ui->btnUser,    ui->btnName};
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->btnLogo), static_cast<QWidget*>(ui->btnMin), static_cast<QWidget*>(ui->btnMax),
-          static_cast<QWidget*>(ui->btnClose), static_cast<QWidget*>(ui->btnMenu), static_cast<QWidget*>(ui->btnSet),
-          static_cast<QWidget*>(ui->btnRecharge), static_cast<QWidget*>(ui->btnOpenOrvoPan),
-          static_cast<QWidget*>(ui->btnUser), static_cast<QWidget*>(ui->btnName), static_cast<QWidget*>(ui->btnLine),
-          static_cast<QWidget*>(ui->btnBalanceDown), static_cast<QWidget*>(ui->btnBalance)})
-        w->installEventFilter(this);
-
-    connectTitleBar();
-    initInfoBar();
-    connect(ui->btnUser, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
-    connect(ui->btnName, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
-
-    // The log-in in force: the region's name, and an early portal key that opens nothing.
-    ui->labelOrvo->setText(QStringLiteral("[%1]").arg(m_loginInfo.server.ServerName));
-    connect(m_http, SIGNAL(sigAuthUrlRep(kiln_httpparam, QJsonDocument)), this,
-            SLOT(onGetAuthKey(kiln_httpparam, QJsonDocument)));
-    getAuthKey(m_loginInfo.UserName, m_loginInfo.Password,
-               {{QStringLiteral("key"), QStringLiteral("recharge")}, {QStringLiteral("open"), false}});
-    connect(ui->btnRecharge, &QAbstractButton::clicked, this, [this](bool) {
-        getAuthKey(
-            m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
-            {{QStringLiteral("key"), isEnglish() ? QStringLiteral("recharge_overseas") : QStringLiteral("recharge")},
-             {QStringLiteral("open"), true}});
-    });
-
-    // The push channel; its message file is keyed by the region server's name.
-    m_websocket = new KILNWebsocket(m_loginInfo.server.WebsocketServer, m_loginInfo.UserName, m_loginInfo.Token,
-                                    m_loginInfo.ClientId, m_loginInfo.server.ServerName);
-    connect(m_websocket, &KILNWebsocket::sigUpdateSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
-    connect(m_websocket, &KILNWebsocket::sigDeleteSubmittedJobs, m_db, &kiln_db::SlotDelWebData);
-    connect(m_websocket, &KILNWebsocket::sigAddSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
-    connect(m_db, &kiln_db::SigLoadWebDataEnd, m_websocket, &KILNWebsocket::slotLoadWebDataEnd);
-
-    // Place of the transfer facade (kiln_transfer), built here with no parent.
-    // Place of the settings window (kiln_configuration_widget), built here on m_generalSet and the HTTP engine.
-    // Place of the render-job page (kiln_rendercore), built here on m_generalSet.
-    // Place of the scene page (kiln_sceneanalysis_widget), built here with the window as parent.
-    // Place of the upload page (KNUploadWidget), built here on the HTTP engine.
-    // Place of the plug-in endpoint (kiln_pluginassist): built here, its configuration signal joined to the
-    // settings, then Start().
-
-    connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
-    // Place of the scene page's minimise row and of the plug-in endpoint's rows with the scene page.
-    connect(m_http, &kiln_http::sigTransSecretRep, this, [](kiln_httpparam, QJsonDocument) {
-        // Place of the hand-over to the settings window (SetTransmissionSecret), which keeps the secret.
-    });
-    connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
-
-    {
-        bool added = false;
-        kiln_httpparam request;
-        request.getTransSecret(QVariant());
-        kiln_http::getInstance()->httpRequest(request, added);
-        kiln_httpparam errorCodes;
-        errorCodes.getErrorCode(QVariant());
-        kiln_http::getInstance()->httpRequest(errorCodes, added);
-    }
-
-    // Place of the render core's, upload manager's, push channel's and tab counters' rows.
-
-    // The stored states of the watched jobs; the answer reaches the push channel.
-    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
-    // The HTTP bridge; the render core joins it once the render-job page is built (nullptr until then).
-    m_httpProxy = new kiln_http_proxy(&m_generalSet, m_http, nullptr);
-    // Place of the bridge's rows to the push channel (sigSaveSubmittedJobs, sigUpdateAutoJobs), to the render core
-    // (sigRemoveProjectEnd, sigCreateProjectEnd, and its sigGetDownloadFiles / sigGetTasksDownloadFiles) and to
-    // the analysis service's onGeneralSetChanged.
-    // Place of the websocket bridge (kiln_web_proxy on the push channel).
-    // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
-    // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
-    // onConnectWeb().
-
-    connect(this, &kiln_amfclient_frame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
-    connect(m_httpProxy, &kiln_http_proxy::sigLog, m_logger, &kiln_logger::SlotWriteLog);
-    connect(m_websocket, &KILNWebsocket::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    initWindowFrame();
+    initPortalKey();
+    buildPushChannel();
+    buildTransferFacade();
+    buildSettingsWindow();
+    buildRenderJobPage();
+    buildScenePage();
+    buildUploadPage();
+    buildPluginEndpoint();
+    connectPagesToService();
+    sendFirstRequests();
+    buildBridges();
+    buildDownloadPage();
     registerLoggers();
-    // Place of the settings window's sigDeleteProject to the bridge's removeProject.
-
-    // The current-project bar; the settings window joins it once it exists (nullptr until then).
-    m_projectBar = new kiln_project(&m_generalSet, nullptr, m_httpProxy, this);
-    ui->tabWidget->setCornerWidget(m_projectBar, Qt::TopRightCorner);
-    // Place of the bar's rows with the settings (sigCurrentProjectChanged, sigSetCurrentProject, sigCreateProject,
-    // sigEditProject, sigUpdateProjectFalsh) and the scene page (sigCurrentProjChanged).
-    // Place of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
-
-    // The log-in part of the general settings, and the region's transfer lines for the settings.
-    static_cast<kiln_general_types::AuthSet::LoginInfo&>(m_generalSet.userInfo) = m_loginInfo;
-    const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
-    Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
-
-    // The login dialog's rows. Place of its sigLogin to the render core and to the settings, and of the
-    // re-emitted sigLogin that hands them the current user once they exist.
-    connect(m_auth, SIGNAL(sigLogout()), this, SLOT(onLogout()));
-    // A confirmed log-out or lost connection switches the automatic log-in off in the dialog.
-    connect(this, SIGNAL(sigResetAutoLoginState(int)), m_auth, SLOT(slotShutdownAutoLoginStateChanged(int)));
-    ui->btnName->setText(m_loginInfo.UserName);
-    // Place of the pages in the tabs' layouts.
-    m_loadingWidget = new kiln_loadingWgt(ui->tabRenderCore);
-    m_loadingWidget->hide();
-    connect(m_http, &kiln_http::sigShowLoading, this, &kiln_amfclient_frame::onShowLoading);
-
-    initAnnouncementTicker();
-    connect(m_http, &kiln_http::sigAnnounceRep, this, &kiln_amfclient_frame::onAnnounceRep);
-    ui->tabWidget->initTabs();
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex);
-    connect(this, SIGNAL(sigTabNumChanged(int, int)), ui->tabWidget, SLOT(onTabNumChanged(int, int)));
-
-    // Place of the rows between the analysis service, the HTTP bridge and the settings (commits, project results,
-    // transfer parameters).
-    connect(m_httpProxy, SIGNAL(sigLoadProjectsEnd(QList<kiln_general_types::Project>)), this,
-            SLOT(onLoadProject(QList<kiln_general_types::Project>)));
-    connect(m_httpProxy, SIGNAL(sigUserInfoChanged()), this, SLOT(onRefreshUserInfo()));
-    connect(m_httpProxy, &kiln_http_proxy::sigProjectRequestFailed, this,
-            &kiln_amfclient_frame::onProjectRequestFailed);
-    m_httpProxy->initialize();
-    // The projects kept in the local store start the bridge's pool and project requests. Place of the database
-    // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
-    connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
-            SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
-    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::AutoConnection);
+    buildProjectBar();
+    buildUploadBridge();
+    adoptLogIn();
+    placePagesInTabs();
+    buildLoadingOverlay();
+    buildAnnouncementTicker();
+    initTabWidget();
+    startHttpBridge();
+    buildDatabaseBridge();
     initGeneralSetting();
-    m_balanceWidget = new kiln_balance_widget(m_generalSet.userInfo, m_generalSet.balance, this);
-    connect(this, SIGNAL(sigUpdateBalance(kiln_general_types::GeneralSet::UserInfo)), m_balanceWidget,
-            SLOT(onUpdate(kiln_general_types::GeneralSet::UserInfo)));
-    connect(m_balanceWidget, SIGNAL(sigBalanceInsufficient(int)), m_tray, SLOT(slotBalanceInsufficient(int)));
-    connect(m_balanceWidget, SIGNAL(sigComboUsed(QString, double, double, double)), m_tray,
-            SLOT(slotComboUsed(QString, double, double, double)));
-    connect(this, SIGNAL(sigBalanceChanged(QPair<bool, int>)), m_balanceWidget,
-            SLOT(slotBalanceChanged(QPair<bool, int>)));
-    m_balanceWidget->hide();
-    // Place of the wait for the stored upload jobs: a local loop on the database bridge's SigLoadJobFinished,
-    // connected before the chain that ends in it starts, and ended as well by a confirmed log-out or lost
-    // connection, so the constructor cannot wait for ever.
-    // Place of the HTTP bridge's project rows to the database bridge, of the transfer facade's modes.
-
-    // The refresh of the user information (the HTTP bridge's initUserInfo, the render core's refresh signals
-    // join this timer) and the hourly announcements; the latter start with the first announcement reply.
-    connect(&m_userInfoTimer, SIGNAL(timeout()), m_httpProxy, SLOT(initUserInfo()));
-    connect(&m_announceTimer, &QTimer::timeout, this, &kiln_amfclient_frame::onGetAnnounceTimerout);
-    m_userInfoTimer.start();
-
-    connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
-    connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
-    // Place of the download proxy's page size and loadData(), of the skin rows of the other pages, and of the
-    // hand-over of the command-line scene files to the scene page (handleInputFiles).
-    if (!inputFiles.isEmpty())
-        log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()),
-            KILN_LOG_HERE);
+    buildBalanceWidget();
+    waitForStoredUploads();
+    connectAfterStoredUploads();
+    startTimers();
+    loadDownloadData();
+    connectSkinChanges();
+    handOverInputFiles(inputFiles);
 }
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // Place of the deletion of the settings window, scene, upload and download pages, in that order.
+    // Place of the deletion of the scene, upload and download pages, after the settings window.
+    delete m_setting;
+    m_setting = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
     m_loadingWidget = nullptr;
     delete m_scrollText;
     m_scrollText = nullptr;
-    // Place of the transfer facade and render core, deleted here in that order.
+    delete m_transfer;
+    m_transfer = nullptr;
+    // Place of the render core, deleted here.
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
-    qDebug().noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
-                       << QThread::currentThreadId();
+    qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
+                               << QThread::currentThreadId();
 }
 
 void kiln_amfclient_frame::setUserInfoInterval(int ms)
@@ -304,16 +179,6 @@ void kiln_amfclient_frame::log(int level, const QString& text, const wchar_t* fi
     Q_EMIT sigLog(m_loggerId, level, text, file, line);
 }
 
-void kiln_amfclient_frame::registerLoggers()
-{
-    setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_amfclient_frame")));
-    m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
-    // Place of "kiln_transfer", "kiln_upload", "kiln_download", "kiln_sceneanalysis",
-    // "kiln_configuration" and "kiln_rendercore", registered here in that order.
-    m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
-    // Place of "kiln_pluginassist".
-}
-
 void kiln_amfclient_frame::startBackgroundTransfer()
 {
     // By absolute path in the application folder, so no search path decides which program runs.
@@ -325,6 +190,326 @@ void kiln_amfclient_frame::startBackgroundTransfer()
     if (!QProcess::startDetached(program, {QString::fromLatin1(kBackgroundTransferSocket)},
                                  kiln_paths::applicationDir()))
         log(kiln_log::Warning, QStringLiteral("background transfer program did not start"), KILN_LOG_HERE);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction steps, in the constructor's order
+
+void kiln_amfclient_frame::initWindowFrame()
+{
+    kiln_frame_titlebar::setTargetWindow(ui->gbxTitle, this);
+    kiln_frame_titlebar::setTargetWindow(ui->gbxSys, this);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
+    m_exitCode = E_QUIT;
+    m_userInfoTimer.setInterval(kUserInfoInterval);
+    m_announceTimer.setInterval(kAnnounceInterval);
+    // The skin names as the skin menu shows them.
+    (void)QT_TR_NOOP("dark");
+    (void)QT_TR_NOOP("blue");
+
+    // The title-bar buttons whose double clicks and mouse moves the window swallows.
+    installEventFilter(this);
+    m_titleWidgets = {ui->btnLogo,        ui->btnMin,     ui->btnMax, ui->btnMenu,  ui->btnLine,
+                      ui->btnBalanceDown, ui->btnBalance, ui->btnSet, ui->btnClose, ui->btnRecharge,
+                      ui->btnOpenOrvoPan, ui->btnUser,    ui->btnName};
+    for (QWidget* w : qAsConst(m_titleWidgets))
+        w->installEventFilter(this);
+
+    connectTitleBar();
+    initInfoBar();
+    connect(ui->btnUser, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
+    connect(ui->btnName, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
+}
+
+void kiln_amfclient_frame::initPortalKey()
+{
+    // The log-in in force: the region's name, and an early portal key that opens nothing.
+    ui->labelOrvo->setText(QStringLiteral("[%1]").arg(m_loginInfo.server.ServerName));
+    connect(m_http, SIGNAL(sigAuthUrlRep(kiln_httpparam, QJsonDocument)), this,
+            SLOT(onGetAuthKey(kiln_httpparam, QJsonDocument)));
+    getAuthKey(m_loginInfo.UserName, m_loginInfo.Password,
+               {{QStringLiteral("key"), QStringLiteral("recharge")}, {QStringLiteral("open"), false}});
+    connect(ui->btnRecharge, &QAbstractButton::clicked, this, [this](bool) {
+        getAuthKey(
+            m_generalSet.userInfo.UserName, m_generalSet.userInfo.Password,
+            {{QStringLiteral("key"), isEnglish() ? QStringLiteral("recharge_overseas") : QStringLiteral("recharge")},
+             {QStringLiteral("open"), true}});
+    });
+}
+
+void kiln_amfclient_frame::buildPushChannel()
+{
+    // The push channel; its message file is keyed by the region server's name.
+    m_websocket = new KILNWebsocket(m_loginInfo.server.WebsocketServer, m_loginInfo.UserName, m_loginInfo.Token,
+                                    m_loginInfo.ClientId, m_loginInfo.server.ServerName);
+    connect(m_websocket, &KILNWebsocket::sigUpdateSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
+    connect(m_websocket, &KILNWebsocket::sigDeleteSubmittedJobs, m_db, &kiln_db::SlotDelWebData);
+    connect(m_websocket, &KILNWebsocket::sigAddSubmittedJobs, m_db, &kiln_db::SlotAddWebData);
+    connect(m_db, &kiln_db::SigLoadWebDataEnd, m_websocket, &KILNWebsocket::slotLoadWebDataEnd);
+}
+
+void kiln_amfclient_frame::buildTransferFacade()
+{
+    // Built with no parent: it lives on its own thread, and the window deletes it.
+    m_transfer = new kiln_transfer(nullptr);
+}
+
+void kiln_amfclient_frame::buildSettingsWindow()
+{
+    // The settings window is the settings store too: every later step may read it.
+    m_setting = new kiln_configuration_widget(m_generalSet, m_http, this);
+    connect(this, &kiln_amfclient_frame::sigNetworkOperator, m_setting, &kiln_configuration_widget::SetTransferLink);
+    connect(this, SIGNAL(sigLoadProject(kiln_general_types::Project, bool)), m_setting,
+            SLOT(SetNewProject(kiln_general_types::Project, bool)));
+    connect(m_setting, &kiln_configuration_widget::sigUpdatePluginStatus, this,
+            &kiln_amfclient_frame::onPluginsUpdateStatus);
+    // The region's transfer configuration and concurrency limits reach the facade on its thread.
+    connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_transfer, &kiln_transfer::SlotSetTarnParams);
+    connect(m_setting, &kiln_configuration_widget::SigMaxConcurrence, m_transfer,
+            &kiln_transfer::SlotSetMaxConcurrence);
+}
+
+void kiln_amfclient_frame::buildRenderJobPage()
+{
+    // Place of the render-job page (kiln_rendercore), built here on m_generalSet.
+}
+
+void kiln_amfclient_frame::buildScenePage()
+{
+    // Place of the scene page (kiln_sceneanalysis_widget), built here with the window as parent.
+}
+
+void kiln_amfclient_frame::buildUploadPage()
+{
+    // Place of the upload page (KNUploadWidget), built here on the HTTP engine.
+}
+
+void kiln_amfclient_frame::buildPluginEndpoint()
+{
+    // Place of the plug-in endpoint (kiln_pluginassist): built here, its configuration signal joined to the
+    // settings, then Start().
+}
+
+void kiln_amfclient_frame::connectPagesToService()
+{
+    connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
+    // Place of the scene page's minimise row and of the plug-in endpoint's rows with the scene page.
+    // The transfer credentials go to the settings untouched; nothing here logs them.
+    connect(m_http, &kiln_http::sigTransSecretRep, this,
+            [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
+    connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
+}
+
+void kiln_amfclient_frame::sendFirstRequests()
+{
+    bool added = false;
+    kiln_httpparam request;
+    request.getTransSecret(QVariant());
+    kiln_http::getInstance()->httpRequest(request, added);
+    kiln_httpparam errorCodes;
+    errorCodes.getErrorCode(QVariant());
+    kiln_http::getInstance()->httpRequest(errorCodes, added);
+
+    // Place of the render core's, upload manager's, push channel's and tab counters' rows.
+
+    // The stored states of the watched jobs; the answer reaches the push channel.
+    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
+}
+
+void kiln_amfclient_frame::buildBridges()
+{
+    // The HTTP bridge; the render core joins it once the render-job page is built (nullptr until then).
+    m_httpProxy = new kiln_http_proxy(&m_generalSet, m_http, nullptr);
+    // Place of the bridge's rows to the push channel (sigSaveSubmittedJobs, sigUpdateAutoJobs), to the render core
+    // (sigRemoveProjectEnd, sigCreateProjectEnd, and its sigGetDownloadFiles / sigGetTasksDownloadFiles) and to
+    // the analysis service's onGeneralSetChanged.
+    // Place of the websocket bridge (kiln_web_proxy on the push channel).
+}
+
+void kiln_amfclient_frame::buildDownloadPage()
+{
+    // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
+    // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
+    // onConnectWeb().
+}
+
+void kiln_amfclient_frame::registerLoggers()
+{
+    connect(this, &kiln_amfclient_frame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    connect(m_httpProxy, &kiln_http_proxy::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    connect(m_websocket, &KILNWebsocket::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+
+    setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_amfclient_frame")));
+    m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
+    connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
+    // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
+    // "kiln_configuration"; then "kiln_rendercore".
+    connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
+    m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
+    // Place of "kiln_pluginassist".
+}
+
+void kiln_amfclient_frame::buildProjectBar()
+{
+    connect(m_setting, SIGNAL(sigDeleteProject(kiln_general_types::Project)), m_httpProxy,
+            SLOT(removeProject(kiln_general_types::Project)));
+
+    // The current-project bar and the settings' project page answer each other.
+    m_projectBar = new kiln_project(&m_generalSet, m_setting, m_httpProxy, this);
+    ui->tabWidget->setCornerWidget(m_projectBar, Qt::TopRightCorner);
+    connect(m_projectBar, SIGNAL(sigCurrentProjectChanged(QString)), m_setting, SLOT(SetCurrentProjectToTab(QString)));
+    connect(m_setting, SIGNAL(sigSetCurrentProject(QString)), m_projectBar, SLOT(onSetCurrent(QString)));
+    connect(m_setting, SIGNAL(sigCreateProject()), m_projectBar, SLOT(onCreateProject()));
+    connect(m_setting, SIGNAL(sigEditProject(kiln_general_types::Project)), m_projectBar,
+            SLOT(onEditProject(kiln_general_types::Project)));
+    connect(m_setting, SIGNAL(sigUpdateProjectFalsh(QMap<QString, kiln_general_types::Project>)), m_projectBar,
+            SLOT(onUpdateProjectFlash(QMap<QString, kiln_general_types::Project>)));
+    // Place of the bar's row with the scene page (sigCurrentProjChanged).
+}
+
+void kiln_amfclient_frame::buildUploadBridge()
+{
+    // Place of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
+}
+
+void kiln_amfclient_frame::adoptLogIn()
+{
+    // The log-in part of the general settings, and the region's transfer lines for the settings.
+    static_cast<kiln_general_types::AuthSet::LoginInfo&>(m_generalSet.userInfo) = m_loginInfo;
+    const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
+    Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
+
+    // The settings read the user's files now, on this thread, before anything asks them; a later log-in of the
+    // dialog reaches them through sigLogin. Place of its sigLogin to the render core.
+    connect(m_auth, SIGNAL(sigLogin(kiln_general_types::AuthSet::LoginInfo)), m_setting,
+            SLOT(SetCurrentUserInfo(kiln_general_types::AuthSet::LoginInfo)));
+    m_setting->SetCurrentUserInfo(m_loginInfo);
+    connect(m_auth, SIGNAL(sigLogout()), this, SLOT(onLogout()));
+    // A confirmed log-out or lost connection switches the automatic log-in off in the dialog.
+    connect(this, SIGNAL(sigResetAutoLoginState(int)), m_auth, SLOT(slotShutdownAutoLoginStateChanged(int)));
+    ui->btnName->setText(m_loginInfo.UserName);
+}
+
+void kiln_amfclient_frame::placePagesInTabs()
+{
+    // Place of the pages in the tabs' layouts.
+}
+
+void kiln_amfclient_frame::buildLoadingOverlay()
+{
+    m_loadingWidget = new kiln_loadingWgt(ui->tabRenderCore);
+    m_loadingWidget->hide();
+    connect(m_http, &kiln_http::sigShowLoading, this, &kiln_amfclient_frame::onShowLoading);
+}
+
+void kiln_amfclient_frame::buildAnnouncementTicker()
+{
+    // The strip stays hidden until announcements arrive; closing the ticker ends the fetches for good.
+    m_scrollText = new KILN_ScrollText(QVariantList(), ui->widget);
+    ui->widget->hide();
+    connect(m_scrollText, &KILN_ScrollText::sigScrollAnnounceClose, this, [this] {
+        m_announceTimer.stop();
+        ui->widget->close();
+    });
+    connect(m_http, &kiln_http::sigAnnounceRep, this, &kiln_amfclient_frame::onAnnounceRep);
+}
+
+void kiln_amfclient_frame::initTabWidget()
+{
+    ui->tabWidget->initTabs();
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex);
+    connect(this, SIGNAL(sigTabNumChanged(int, int)), ui->tabWidget, SLOT(onTabNumChanged(int, int)));
+}
+
+void kiln_amfclient_frame::startHttpBridge()
+{
+    // Place of the rows between the analysis service and the HTTP bridge (commits, project results).
+    connect(m_httpProxy, SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), m_setting,
+            SLOT(SetNewProject(kiln_general_types::Project, bool)));
+    connect(m_httpProxy, SIGNAL(sigEditProjectEnd(kiln_general_types::Project)), m_setting,
+            SLOT(UpdateProject(kiln_general_types::Project)));
+    connect(m_httpProxy, SIGNAL(sigRemoveProjectEnd(kiln_general_types::Project)), m_setting,
+            SLOT(DeleteProjectToTab(kiln_general_types::Project)));
+    connect(m_httpProxy, &kiln_http_proxy::sigTransferParams, m_setting,
+            &kiln_configuration_widget::CurrentSubCenterChanged);
+    connect(m_httpProxy, SIGNAL(sigLoadProjectsEnd(QList<kiln_general_types::Project>)), this,
+            SLOT(onLoadProject(QList<kiln_general_types::Project>)));
+    connect(m_httpProxy, SIGNAL(sigUserInfoChanged()), this, SLOT(onRefreshUserInfo()));
+    connect(m_httpProxy, &kiln_http_proxy::sigProjectRequestFailed, this,
+            &kiln_amfclient_frame::onProjectRequestFailed);
+    m_httpProxy->initialize();
+}
+
+void kiln_amfclient_frame::buildDatabaseBridge()
+{
+    // The projects kept in the local store start the bridge's pool and project requests. Place of the database
+    // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
+    connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
+            SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
+    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::AutoConnection);
+}
+
+void kiln_amfclient_frame::buildBalanceWidget()
+{
+    m_balanceWidget = new kiln_balance_widget(m_generalSet.userInfo, m_generalSet.balance, this);
+    connect(this, SIGNAL(sigUpdateBalance(kiln_general_types::GeneralSet::UserInfo)), m_balanceWidget,
+            SLOT(onUpdate(kiln_general_types::GeneralSet::UserInfo)));
+    connect(m_balanceWidget, SIGNAL(sigBalanceInsufficient(int)), m_tray, SLOT(slotBalanceInsufficient(int)));
+    connect(m_balanceWidget, SIGNAL(sigComboUsed(QString, double, double, double)), m_tray,
+            SLOT(slotComboUsed(QString, double, double, double)));
+    connect(this, SIGNAL(sigBalanceChanged(QPair<bool, int>)), m_balanceWidget,
+            SLOT(slotBalanceChanged(QPair<bool, int>)));
+    m_balanceWidget->hide();
+}
+
+void kiln_amfclient_frame::waitForStoredUploads()
+{
+    // Place of the wait for the stored upload jobs: a local loop on the database bridge's SigLoadJobFinished,
+    // connected before the chain that ends in it starts, and ended as well by a confirmed log-out or lost
+    // connection, so the constructor cannot wait for ever.
+}
+
+void kiln_amfclient_frame::connectAfterStoredUploads()
+{
+    // Place of the HTTP bridge's project rows to the database bridge.
+    // Files as they come when the user allows concurrent transfers, else one job's files after the other's.
+    m_transfer->SetUploadMode(m_generalSet.uploadconcurrent ? transfer_space::NormalMode : transfer_space::SerialMode);
+    m_transfer->SetDownloadMode(m_generalSet.downloadconcurrent ? transfer_space::NormalMode
+                                                                : transfer_space::SerialMode);
+}
+
+void kiln_amfclient_frame::startTimers()
+{
+    // The refresh of the user information (the HTTP bridge's initUserInfo, the render core's refresh signals
+    // join this timer) and the hourly announcements; the latter start with the first announcement reply.
+    connect(&m_userInfoTimer, SIGNAL(timeout()), m_httpProxy, SLOT(initUserInfo()));
+    connect(&m_announceTimer, &QTimer::timeout, this, &kiln_amfclient_frame::onGetAnnounceTimerout);
+    m_userInfoTimer.start();
+}
+
+void kiln_amfclient_frame::loadDownloadData()
+{
+    // Place of the download proxy's page size and loadData().
+}
+
+void kiln_amfclient_frame::connectSkinChanges()
+{
+    connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
+    connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
+    connect(this, SIGNAL(sigChangedSkin()), m_setting, SLOT(OnChangeSkin()));
+    // Place of the skin rows of the other pages.
+}
+
+void kiln_amfclient_frame::handOverInputFiles(const QStringList& inputFiles)
+{
+    // Place of the hand-over of the command-line scene files to the scene page (handleInputFiles), which treats
+    // them like dropped files.
+    if (!inputFiles.isEmpty())
+        log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()),
+            KILN_LOG_HERE);
 }
 
 void kiln_amfclient_frame::connectTitleBar()
@@ -396,17 +581,6 @@ void kiln_amfclient_frame::openQQ()
     query.addQueryItem(QStringLiteral("uin"), m_infoBarUi->lblQQVal->text());
     url.setQuery(query);
     kiln_urlopener::openServiceUrl(url);
-}
-
-void kiln_amfclient_frame::initAnnouncementTicker()
-{
-    // The strip stays hidden until announcements arrive; closing the ticker ends the fetches for good.
-    m_scrollText = new KILN_ScrollText(QVariantList(), ui->widget);
-    ui->widget->hide();
-    connect(m_scrollText, &KILN_ScrollText::sigScrollAnnounceClose, this, [this] {
-        m_announceTimer.stop();
-        ui->widget->close();
-    });
 }
 
 void kiln_amfclient_frame::initialAnnounce()
@@ -542,8 +716,7 @@ void kiln_amfclient_frame::initGeneralSetting()
     m_generalSet.parserScripts.insert(RENDER_C4D, QStringLiteral("c4drenderglobalsparser.mel"));
     m_generalSet.toolPaths.insert(QStringLiteral("7z"), appDir + QStringLiteral("/7z/7z.exe"));
     m_generalSet.toolPaths.insert(QStringLiteral("gz"), appDir + QStringLiteral("/7z/7z.exe"));
-    // Place of the settings store's values (GetGeneralOpt for every key, the render lists, the old 3ds Max and
-    // Python versions): until the settings exist, the record keeps its defaults for them.
+    readSettingsStore();
     m_generalSet.renderTimeout.flag = 1;
     m_generalSet.balance.second = m_generalSet.balance.first ? m_generalSet.balance.second : -1;
     Q_EMIT sigBalanceChanged(m_generalSet.balance);
@@ -553,10 +726,53 @@ void kiln_amfclient_frame::initGeneralSetting()
     // Place of the render core's setCountPerPage().
 }
 
+void kiln_amfclient_frame::readSettingsStore()
+{
+    using namespace kiln_general_types;
+    auto opt = [this](const char* key) { return m_setting->GetGeneralOpt(QString::fromLatin1(key)); };
+    GeneralSet& g = m_generalSet;
+    g.maxpackagetype = opt("maxpackagetype").toInt();
+    g.autoinstallplugin = opt("autoinstallplugin").toInt();
+    g.setargument = opt("setargument").toBool();
+    g.compressscene = opt("compressscene").toBool();
+    g.analysiserror = opt("analysiserror").toBool();
+    g.clipboardsubmitting = opt("clipboardsubmitting").toBool();
+    g.prerender = opt("pre-render").toBool();
+    g.priorityrendering = g.prerender && opt("priorityrendering").toBool();
+    g.autodownload = opt("autodownload").toBool() ? 1 : 0;
+    g.houdinical = g.autodownload != 0 && opt("houdinical").toBool();
+    g.uploadsenceonly = opt("uploadsenceonly").toBool();
+    g.reanalysis = opt("reanalysis").toBool();
+    g.defaultdownloadpath = opt("defaultdownloadpath").toString();
+    g.defaultdownloadpathsuffix = opt("defaultdownloadpathsuffix").toString();
+    g.custompath = opt("custompath").toString();
+    g.analysiscachepath = opt("analysiscachepath").toString();
+    g.analysisTimeout.enabled = opt("analysistimeout").toBool();
+    g.analysisTimeout.time = g.analysisTimeout.enabled ? qint64(opt("analysistime").toInt()) : -1;
+    g.renderTimeout.enabled = opt("rendertimeout").toBool();
+    g.renderTimeout.time = opt("rendertime").toInt();
+    g.renderListMax = m_setting->GetRenderList(RENDER_MAX);
+    g.renderListMaya = m_setting->GetRenderList(RENDER_MAYA);
+    g.renderListHoudini = m_setting->GetRenderList(RENDER_HOUDINI);
+    g.renderListElara = m_setting->GetRenderList(RENDER_ELARA);
+    g.renderListC4d = m_setting->GetRenderList(RENDER_C4D);
+    g.renderListClarisse = m_setting->GetRenderList(RENDER_CLARISSE);
+    g.oldMaxVersions = m_setting->GetOldMax();
+    g.pyVersions = m_setting->GetPyVersions();
+    g.uploadconcurrent = opt("uploadconcurrent").toBool();
+    g.downloadconcurrent = opt("downloadconcurrent").toBool();
+    g.downloadpathsuffix = opt("downloadpathsuffix").toBool();
+    g.layerop = opt("layerop").toInt();
+    g.layeropclarisse = opt("layeropclarisse").toInt();
+    g.countperpage = opt("countperpage").toInt();
+    g.showSelectProjDialog = opt("showSelectProjDialog").toBool();
+    g.balance.first = opt("balancecheck").toBool();
+    g.balance.second = opt("remainbalance").toInt();
+}
+
 bool kiln_amfclient_frame::NeedRemindUserToInstallMAXPlugin()
 {
-    // The settings decide once they exist.
-    return false;
+    return m_setting && m_setting->NeedRemindUserToInstallMAXPlugin();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -651,7 +867,7 @@ void kiln_amfclient_frame::onPluginUpdateRequested()
     if (m_infoBarUi->lblPluginStatus->property("status").toInt() != 0)
         return;
     m_infoBarUi->lblPluginStatus->setProperty("status", 1);
-    // Place of the settings window's sigUpdatePluginTriggered(), which starts the plug-in update.
+    Q_EMIT m_setting->sigUpdatePluginTriggered();
     m_infoBarUi->lblPluginStatus->setText(tr("Getting plugins..."));
 }
 
@@ -834,7 +1050,7 @@ void kiln_amfclient_frame::onRaise()
 
 void kiln_amfclient_frame::onSettings()
 {
-    // Place of the settings window's ShowConf(false), run modally.
+    m_setting->ShowConf(false);
     initGeneralSetting();
 }
 
@@ -854,8 +1070,7 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
         // Place of the project bar's onCreateProject() while the window is visible.
         Q_EMIT sigLoadProjects(projects);
     } else {
-        // The current project comes from the settings once they exist.
-        const QString current;
+        const QString current = m_setting->GetGeneralOpt(QStringLiteral("currentproject")).toString();
         for (const kiln_general_types::Project& project : qAsConst(projects))
             Q_EMIT sigLoadProject(project, project.ProjId == current);
         Q_EMIT sigLoadProjects(projects);

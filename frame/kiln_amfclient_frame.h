@@ -22,9 +22,11 @@
 #include "kiln_project_types.h"
 
 class KILNWebsocket;
+class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
+class kiln_configuration_widget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -193,13 +195,45 @@ private Q_SLOTS:
 private:
     void setLogger(int id);
     void log(int level, const QString& text, const wchar_t* file, int line);
+    // The constructor's steps, in its order.
     void startBackgroundTransfer();
+    void initWindowFrame();
+    void initPortalKey();
+    void buildPushChannel();
+    void buildTransferFacade();
+    void buildSettingsWindow();
+    void buildRenderJobPage();
+    void buildScenePage();
+    void buildUploadPage();
+    void buildPluginEndpoint();
+    void connectPagesToService();
+    void sendFirstRequests();
+    void buildBridges();
+    void buildDownloadPage();
+    void registerLoggers();
+    void buildProjectBar();
+    void buildUploadBridge();
+    void adoptLogIn();
+    void placePagesInTabs();
+    void buildLoadingOverlay();
+    void buildAnnouncementTicker();
+    void initTabWidget();
+    void startHttpBridge();
+    void buildDatabaseBridge();
+    void initGeneralSetting();
+    /// Copies the settings store's values into the general settings record.
+    void readSettingsStore();
+    void buildBalanceWidget();
+    void waitForStoredUploads();
+    void connectAfterStoredUploads();
+    void startTimers();
+    void loadDownloadData();
+    void connectSkinChanges();
+    void handOverInputFiles(const QStringList& inputFiles);
+
     void connectTitleBar();
     void initInfoBar();
     void setInfoBarMode(bool english);
-    void initGeneralSetting();
-    void initAnnouncementTicker();
-    void registerLoggers();
     void getAuthKey(const QString& userName, const QString& password, const QMap<QString, QVariant>& userData);
     void openLoggedInUrl(const QString& page);
     void resizeScrollAnnounce();
@@ -220,11 +254,13 @@ private:
     kiln_logger* m_logger = nullptr;
     kiln_tray* m_tray = nullptr;
     KILNWebsocket* m_websocket = nullptr;
+    kiln_transfer* m_transfer = nullptr;
     KILN_ScrollText* m_scrollText = nullptr;
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_project* m_projectBar = nullptr;
+    kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;
     kiln_db* m_db = nullptr;
     kiln_auth* m_auth = nullptr;

@@ -14,11 +14,13 @@
 #include "kiln_project_types.h"
 #include "kiln_render_type.h"
 
+class QGroupBox;
 class QRegularExpressionValidator;
-class kiln_c4dproj;
-class kiln_houdiniproj;
-class kiln_maxproj;
-class kiln_mayaproj;
+
+namespace Ui {
+class kiln_newproject;
+class kiln_proj;
+} // namespace Ui
 
 /**
  * The project dialog: creates a project (a type page with name and application, then the details page), edits
@@ -74,9 +76,6 @@ private Q_SLOTS:
     void onPoolChanged();
 
 private:
-    struct TypeForm;
-    struct DetailsForm;
-
     bool runTypePage(const QString& name, bool currentSelectable, bool* setCurrent,
                      kiln_general_types::RENDERTYPE* type);
     bool runDetails(kiln_general_types::Project& project, bool editable);
@@ -84,17 +83,21 @@ private:
     void setupDetailsForm();
     void retranslateForms();
     void setMargin(int margin);
-    void setShadow(QWidget* widget);
     void blockDrag(QWidget* widget);
     void onDesignSketchState(int state);
-    void readVersion(kiln_general_types::Project& project,
-                     const kiln_general_types::GeneralSet::RenderList& list) const;
-    const kiln_general_types::GeneralSet::RenderList* renderList(int type) const;
+    // The details page's rows and option panel for the project's application, and reading them back.
+    void showRows(kiln_general_types::RENDERTYPE type);
+    void addPanel(QGroupBox* box, const kiln_general_types::Project& project, bool editable);
+    template <typename Panel>
+    QWidget* addReadOnlyPanel(const kiln_general_types::Project& project, bool editable,
+                              const std::function<void(int)>& gpuChanged);
+    void readDetails(kiln_general_types::Project& project) const;
 
     kiln_general_types::GeneralSet* m_generalSet = nullptr;
     QPointer<QObject> m_httpProxy;
-    std::unique_ptr<TypeForm> m_type;
-    std::unique_ptr<DetailsForm> m_details;
+    std::unique_ptr<Ui::kiln_newproject> m_type;
+    std::unique_ptr<Ui::kiln_proj> m_details;
+    std::function<void(kiln_general_types::Project&)> m_fillPanel; ///< reads the open page's option panel back
     const std::unique_ptr<QRegularExpressionValidator> m_nameValidator;
     const std::unique_ptr<QRegularExpressionValidator> m_frameValidator;
     QList<QWidget*> m_dragBlocked;

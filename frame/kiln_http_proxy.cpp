@@ -12,6 +12,7 @@
 #include "kiln_logmask.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
+#include "kiln_frame_logging.h"
 
 using kiln_general_types::NodePool;
 using kiln_general_types::Project;
@@ -105,7 +106,7 @@ QVariantMap kiln_http_proxy::readReply(const QString& prefix, const QJsonDocumen
         doc.isObject() ? QString::fromUtf8(
             QJsonDocument(kiln_logmask::maskJson(doc.object()).toObject()).toJson(QJsonDocument::Compact))
                        : kiln_logmask::maskFreeText(json);
-    qDebug().noquote() << prefix << masked;
+    qCDebug(lcHttpBridge).noquote() << prefix << masked;
     log(kiln_log::Info, prefix.contains(QLatin1String("%1")) ? prefix.arg(masked) : prefix + masked, KILN_LOG_HERE);
     *isObject = doc.isObject();
     return *isObject ? doc.object().toVariantMap() : QVariantMap();

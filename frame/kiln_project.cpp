@@ -1,14 +1,11 @@
 #include "kiln_project.h"
 
+#include "ui_kiln_project.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStyle>
 
 #include "kiln_create_project.h"
@@ -30,52 +27,13 @@ kiln_project::kiln_project(kiln_general_types::GeneralSet* generalSet, QWidget* 
     , m_settingsWindow(settingsWindow)
     , m_httpProxy(httpProxy)
     , m_dialogParent(dialogParent)
+    , ui(std::make_unique<Ui::wgtProject>())
 {
-    setObjectName(QStringLiteral("wgtProject"));
-    resize(330, 37);
-    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_groupBox = new QGroupBox(this);
-    m_groupBox->setObjectName(QStringLiteral("groupBox"));
-    grid->addWidget(m_groupBox, 0, 0);
-    auto* row = new QHBoxLayout(m_groupBox);
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setSpacing(20);
-    row->setContentsMargins(0, 0, 18, 5);
-    row->addItem(new QSpacerItem(25, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_gbxCurProject = new QGroupBox(m_groupBox);
-    m_gbxCurProject->setObjectName(QStringLiteral("gbxCurProject"));
-    auto* current = new QHBoxLayout(m_gbxCurProject);
-    current->setObjectName(QStringLiteral("horizontalLayout_4"));
-    current->setSpacing(0);
-    current->setContentsMargins(0, 0, 0, 5);
-    m_labelCurProject = new QLabel(m_gbxCurProject);
-    m_labelCurProject->setObjectName(QStringLiteral("labelCurProject"));
-    m_labelCurProject->setMaximumHeight(27);
-    m_btnCurProject = new QPushButton(m_gbxCurProject);
-    m_btnCurProject->setObjectName(QStringLiteral("btnCurProject"));
-    m_btnCurProject->setCheckable(true);
-    m_btnSelectProject = new QPushButton(m_gbxCurProject);
-    m_btnSelectProject->setObjectName(QStringLiteral("btnSelectProject"));
-    m_btnSelectProject->setFixedSize(16, 16);
-    m_btnSelectProject->setFocusPolicy(Qt::NoFocus);
-    current->addWidget(m_labelCurProject);
-    current->addWidget(m_btnCurProject);
-    current->addItem(new QSpacerItem(2, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    current->addWidget(m_btnSelectProject);
-    row->addWidget(m_gbxCurProject);
-    m_btnCreateProject = new QPushButton(m_groupBox);
-    m_btnCreateProject->setObjectName(QStringLiteral("btnCreateProject"));
-    m_btnCreateProject->setMaximumSize(100, 24);
-    row->addWidget(m_btnCreateProject);
-    retranslate();
+    ui->setupUi(this);
 
-    m_btnCreateProject->installEventFilter(this);
-    connect(m_btnCreateProject, &QPushButton::clicked, this, &kiln_project::onCreateProject);
-    connect(m_btnSelectProject, &QPushButton::clicked, this, &kiln_project::onSelectProject);
+    ui->btnCreateProject->installEventFilter(this);
+    connect(ui->btnCreateProject, &QPushButton::clicked, this, &kiln_project::onCreateProject);
+    connect(ui->btnSelectProject, &QPushButton::clicked, this, &kiln_project::onSelectProject);
     // Connected once: each create reply updates the bar once, however many dialogs ran.
     if (m_httpProxy) {
         connect(m_httpProxy.data(), SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), this,
@@ -84,13 +42,6 @@ kiln_project::kiln_project(kiln_general_types::GeneralSet* generalSet, QWidget* 
 }
 
 kiln_project::~kiln_project() = default;
-
-void kiln_project::retranslate()
-{
-    setWindowTitle(QCoreApplication::translate("wgtProject", "Form"));
-    m_labelCurProject->setText(QCoreApplication::translate("wgtProject", "cur-project : "));
-    m_btnCreateProject->setText(QCoreApplication::translate("wgtProject", "New Project"));
-}
 
 void kiln_project::onLoadProject(QList<Project> projList, QString strCurrentId)
 {
@@ -116,7 +67,7 @@ void kiln_project::showCurrentName()
     if (!m_projects.contains(m_currentId))
         return;
     const QString name = m_projects.value(m_currentId).ProjName;
-    m_btnCurProject->setText(QFontMetrics(m_btnCurProject->font()).elidedText(name, Qt::ElideMiddle, kNameWidth));
+    ui->btnCurProject->setText(QFontMetrics(ui->btnCurProject->font()).elidedText(name, Qt::ElideMiddle, kNameWidth));
 }
 
 void kiln_project::onSelectProject()
@@ -130,7 +81,7 @@ void kiln_project::onSelectProject()
         connect(item, &kiln_menu_item::sigShowProject, this, &kiln_project::onShowProject, Qt::QueuedConnection);
         menu.addAction(item);
     }
-    QAction* chosen = menu.exec(m_btnSelectProject->mapToGlobal(m_btnSelectProject->rect().bottomLeft()));
+    QAction* chosen = menu.exec(ui->btnSelectProject->mapToGlobal(ui->btnSelectProject->rect().bottomLeft()));
     if (!chosen)
         return;
     m_currentId = chosen->data().toString();
@@ -200,19 +151,19 @@ void kiln_project::onUpdateProjectFlash(QMap<QString, Project> projects)
 void kiln_project::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        retranslate();
+        ui->retranslateUi(this);
     QWidget::changeEvent(event);
 }
 
 void kiln_project::setButtonState(const QString& state)
 {
-    m_btnCreateProject->setProperty("icon_type", state);
-    m_btnCreateProject->setStyle(QApplication::style());
+    ui->btnCreateProject->setProperty("icon_type", state);
+    ui->btnCreateProject->setStyle(QApplication::style());
 }
 
 bool kiln_project::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_btnCreateProject) {
+    if (watched == ui->btnCreateProject) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             setButtonState(QStringLiteral("pressed"));

@@ -10,9 +10,11 @@
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class wgtProject;
+}
 
 /**
  * The current-project bar in the corner of the main window's page tabs. It holds the client's projects by id and
@@ -59,19 +61,13 @@ private Q_SLOTS:
 
 private:
     void showCurrentName();
-    void retranslate();
     void setButtonState(const QString& state);
 
-    QGroupBox* m_groupBox = nullptr;
-    QGroupBox* m_gbxCurProject = nullptr;
-    QLabel* m_labelCurProject = nullptr;
-    QPushButton* m_btnCurProject = nullptr;
-    QPushButton* m_btnSelectProject = nullptr;
-    QPushButton* m_btnCreateProject = nullptr;
     kiln_general_types::GeneralSet* m_generalSet = nullptr;
     QPointer<QWidget> m_settingsWindow;
     QPointer<QObject> m_httpProxy;
     QPointer<QWidget> m_dialogParent;
+    const std::unique_ptr<Ui::wgtProject> ui;
     QMap<QString, kiln_general_types::Project> m_projects;
     QString m_currentId;
 };

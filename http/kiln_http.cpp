@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 
 #include "kiln_log.h"
+#include "kiln_http_logging.h"
 
 namespace {
 const int kExpiryTickMs = 1000;
@@ -248,5 +249,5 @@ void kiln_http::slotSetFileCheckEnabled(bool enable)
 
 void kiln_http::slotAdInfoRep(kiln_httpparam, QJsonDocument doc)
 {
-    qDebug().noquote() << "kiln_http: ad info" << QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+    qCDebug(lcHttp).noquote() << "kiln_http: ad info" << QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
 }

@@ -1,6 +1,7 @@
 #include "kiln_httpchecker.h"
 
 #include "kiln_http.h"
+#include "kiln_http_logging.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -27,14 +28,14 @@ int statusOf(const QVariantMap& item)
 
 kiln_httpchecker::kiln_httpchecker()
 {
-    qDebug() << "kiln_httpchecker::kiln_httpchecker"
-             << "    " << QThread::currentThreadId();
+    qCDebug(lcHttp) << "kiln_httpchecker::kiln_httpchecker"
+                    << "    " << QThread::currentThreadId();
 }
 
 kiln_httpchecker::~kiln_httpchecker()
 {
-    qDebug() << "kiln_httpchecker::~kiln_httpchecker"
-             << "    " << QThread::currentThreadId();
+    qCDebug(lcHttp) << "kiln_httpchecker::~kiln_httpchecker"
+                    << "    " << QThread::currentThreadId();
 }
 
 QList<kiln_httpchecker::Pending>& kiln_httpchecker::list(Kind kind)
@@ -230,7 +231,7 @@ void kiln_httpchecker::slotFileAsyncArchiveStatusRep(kiln_httpparam, QJsonDocume
 
 void kiln_httpchecker::slotFileAsyncCheckStatusRep(kiln_httpparam, QJsonDocument doc)
 {
-    qDebug().noquote() << QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+    qCDebug(lcHttp).noquote() << QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
     if (retOf(doc) == 0) {
         const QJsonArray data = doc.object().value(QStringLiteral("data")).toArray();
         for (const QJsonValue& element : data) {

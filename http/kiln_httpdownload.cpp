@@ -17,6 +17,7 @@
 #include "kiln_log.h"
 #include "kiln_logmask.h"
 #include "kiln_safename.h"
+#include "kiln_http_logging.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ void kiln_httpdownload::initNetworkManager()
         return;
     m_network = new QNetworkAccessManager;
     connect(m_network, &QNetworkAccessManager::finished, this, &kiln_httpdownload::slotReqFinished);
-    qDebug() << "kiln_httpdownload::initNetworkManager"
-             << "    " << QThread::currentThreadId();
+    qCDebug(lcHttp) << "kiln_httpdownload::initNetworkManager"
+                    << "    " << QThread::currentThreadId();
 }
 
 void kiln_httpdownload::tick()
@@ -154,8 +155,10 @@ void kiln_httpdownload::slotReadyRead()
     if (it == m_inFlight.end())
         return;
     InFlight& entry = it.value();
+    // An error page or a redirect body is never taken for the file; an aborted reply is closed and not read.
+    if (!reply->isOpen())
+        return;
     const QByteArray bytes = reply->readAll();
-    // An error page or a redirect body is never taken for the file.
     if (entry.failed || !isSuccessStatus(reply))
         return;
     if (entry.target.isEmpty()) {
@@ -176,7 +179,7 @@ void kiln_httpdownload::slotReadyRead()
 
 void kiln_httpdownload::slotReqFinished(QNetworkReply* reply)
 {
-    qDebug() << "kiln_httpdownload::slotReqFinished";
+    qCDebug(lcHttp) << "kiln_httpdownload::slotReqFinished";
     InFlight entry;
     bool known = false;
     {
@@ -215,7 +218,7 @@ void kiln_httpdownload::slotReqFinished(QNetworkReply* reply)
         entry.file = nullptr;
     }
     if (ok)
-        qDebug() << "kiln_httpdownload: received" << entry.bytes.size() << "bytes";
+        qCDebug(lcHttp) << "kiln_httpdownload: received" << entry.bytes.size() << "bytes";
     finish(entry.params, ok, detail, ok ? entry.bytes : QByteArray(), ok ? path : QString());
 
     const QReadLocker lock(&m_queueLock);

@@ -10,6 +10,7 @@
 #include <QWriteLocker>
 
 #include "kiln_log.h"
+#include "kiln_http_logging.h"
 
 kiln_httpmanager::kiln_httpmanager()
     : m_reqrep(std::make_unique<kiln_httpreqrep>(this))
@@ -32,7 +33,7 @@ bool kiln_httpmanager::isPreLogin(int req)
 void kiln_httpmanager::slotAdd(kiln_httpparam params, int nPos)
 {
     if (nPos < -1 || nPos > m_repeated.size() - 1) {
-        qDebug() << "invalid params";
+        qCDebug(lcHttp) << "invalid params";
         return;
     }
     const int req = params.getReq();
@@ -42,7 +43,7 @@ void kiln_httpmanager::slotAdd(kiln_httpparam params, int nPos)
     }
     // Kept waiting, a log-out would log the next user out right after the next log-in.
     if (req == HR_USER_LOGOUT && !m_reqrep->isLoggedIn()) {
-        qDebug() << "kiln_httpmanager: log-out while logged out dropped";
+        qCDebug(lcHttp) << "kiln_httpmanager: log-out while logged out dropped";
         return;
     }
     switch (params.getReqType()) {
@@ -62,7 +63,7 @@ void kiln_httpmanager::slotAdd(kiln_httpparam params, int nPos)
             m_limited.insert(nPos, params);
         break;
     default:
-        qDebug() << "unknow cmd type";
+        qCDebug(lcHttp) << "unknow cmd type";
         break;
     }
 }

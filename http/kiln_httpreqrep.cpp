@@ -13,6 +13,7 @@
 
 #include "kiln_log.h"
 #include "kiln_logmask.h"
+#include "kiln_http_logging.h"
 
 namespace {
 
@@ -204,14 +205,15 @@ QJsonDocument kiln_httpreqrep::replyDocument(int id, const QByteArray& body, QSt
 void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
 {
     if (!reply || !m_manager->containsReply(reply)) {
-        qDebug() << "kiln_httpreqrep::slotReqFinished"
-                 << " reply has destoryed!";
+        qCDebug(lcHttp) << "kiln_httpreqrep::slotReqFinished"
+                        << " reply has destoryed!";
         return;
     }
     log(kiln_log::Info, QStringLiteral("HTTPREP--Finished, Reply[%1]\n").arg(reinterpret_cast<quintptr>(reply)));
     const QNetworkReply::NetworkError code = reply->error();
     const QString errorText = reply->errorString();
-    const QByteArray body = reply->readAll();
+    // A reply that ended in an error (an aborted one is closed) has no body to read.
+    const QByteArray body = code == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     const kiln_httpparam params = m_manager->takeReply(reply);
     reply->deleteLater();
     kiln_http* engine = kiln_http::getInstance();

@@ -1,4 +1,5 @@
 #include "kiln_clientid.h"
+#include "kiln_httpparam_logging.h"
 
 #include <QDebug>
 #include <QNetworkInterface>
@@ -20,7 +21,7 @@ QString kiln_clientid::current()
         interfaces.append(entry);
     }
     const QString id = choose(interfaces);
-    qDebug() << "mac: " << id;
+    qCDebug(lcHttpParam) << "mac: " << id;
     return id;
 }
 

@@ -1,4 +1,5 @@
 #include "kiln_crashhandler.h"
+#include "kiln_launcher_logging.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ void onCrash(int signalNumber)
 
 void onOutOfMemory()
 {
-    qDebug("The new_handler is called:");
+    qCCritical(lcLauncher, "The new_handler is called:");
     startMessageBox(g_memoryText.constData(), g_memoryTitle.constData());
     std::set_new_handler(nullptr);
     throw std::bad_alloc();

@@ -12,6 +12,8 @@
 #include "kiln_crashhandler.h"
 #include "kiln_launch.h"
 #include "kiln_paths.h"
+#include "kiln_timezone.h"
+#include "kiln_launcher_logging.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ bool runPass(int& argc, char** argv, kiln_general_types::AuthSet::LoginInfo*& ke
 
 int main(int argc, char** argv)
 {
+    kiln_timezone::init();
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
     int status = 1;
     try {
@@ -45,11 +48,11 @@ int main(int argc, char** argv)
         }
         status = 0;
     } catch (const std::exception& e) {
-        qDebug() << e.what();
+        qCCritical(lcLauncher) << e.what();
     } catch (const char* text) {
-        qDebug() << text;
+        qCCritical(lcLauncher) << text;
     } catch (...) {
-        qDebug() << "main exception!";
+        qCCritical(lcLauncher) << "main exception!";
     }
     delete keptLogin;
     return status;

@@ -6,6 +6,7 @@
 
 #include "kiln_paths.h"
 #include "kiln_safename.h"
+#include "kiln_loader_logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -50,7 +51,7 @@ void Install::slotStartInstall(QString url)
 bool Install::unpack(const QString& archive, const QString& folder, QString* error)
 {
     const QString program = kiln_tools::sevenZipProgram(kiln_paths::applicationDir());
-    qDebug().noquote() << program;
+    qCDebug(lcLoader).noquote() << program;
     QProcess sevenZip;
     sevenZip.setProgram(program);
     sevenZip.setArguments({QStringLiteral("x"), archive, QStringLiteral("-o") + folder, QStringLiteral("-aoa")});
@@ -68,7 +69,7 @@ bool Install::unpack(const QString& archive, const QString& folder, QString* err
         return false;
     }
     if (sevenZip.exitStatus() != QProcess::NormalExit || sevenZip.exitCode() != 0) {
-        qDebug().noquote() << sevenZip.readAll();
+        qCDebug(lcLoader).noquote() << sevenZip.readAll();
         *error = QStringLiteral("7-Zip could not unpack the update (exit code %1).").arg(sevenZip.exitCode());
         return false;
     }
@@ -77,7 +78,7 @@ bool Install::unpack(const QString& archive, const QString& folder, QString* err
 
 bool Install::copyDirectoryFiles(const QString& from, const QString& to, bool overwrite)
 {
-    qDebug() << "正在安装";
+    qCDebug(lcLoader) << "正在安装";
     const QDir source(from);
     QDir target(to);
     if (!target.exists() && !target.mkdir(target.absolutePath())) {
@@ -96,7 +97,7 @@ bool Install::copyDirectoryFiles(const QString& from, const QString& to, bool ov
         m_subfolders = entries.size() - files - 2;
         m_entered = 0;
         m_firstCall = false;
-        qDebug() << "a copyDirectoryFiles:" << entries.size() << m_subfolders << files;
+        qCDebug(lcLoader) << "a copyDirectoryFiles:" << entries.size() << m_subfolders << files;
     } else {
         ++m_entered;
     }

@@ -1,4 +1,5 @@
 #include "SingleApplication.h"
+#include "kiln_loader_logging.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -20,7 +21,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
         m_running = true;
         return;
     }
-    qDebug() << "Unable to create single instance.";
+    qCWarning(lcLoader) << "Unable to create single instance.";
 }
 
 SingleApplication::~SingleApplication() = default;

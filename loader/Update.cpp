@@ -3,6 +3,7 @@
 #include "kiln_filedigest.h"
 #include "kiln_packagename.h"
 #include "kiln_privatefolder.h"
+#include "kiln_loader_logging.h"
 
 #include <QDebug>
 #include <QFile>
@@ -142,7 +143,7 @@ void Update::timeout()
 
 void Update::onFtpError(QNetworkReply::NetworkError code)
 {
-    qDebug() << "连接FTP异常" << code;
+    qCWarning(lcLoader) << "连接FTP异常" << code;
 }
 
 void Update::OnFtpFinished()

@@ -11,6 +11,7 @@
 #include "kiln_versionrule.h"
 
 #include "kiln_paths.h"
+#include "kiln_loader_logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -125,7 +126,7 @@ void UpdateWidget::handleCheckReply()
     if (m_replyState == 0 || m_replyState == 201) {
         m_replyState = 1;
         reply.ret = 1;
-        qDebug() << "不需要更新";
+        qCDebug(lcLoader) << "不需要更新";
         writeLoaderWizard(0);
         Q_EMIT SigNoNeedUpdateReq();
     } else if (m_replyState == 200 && kiln_versionrule::isNewer(ver, m_version)) {
@@ -133,7 +134,7 @@ void UpdateWidget::handleCheckReply()
         reply.ret = 1;
         m_offeredVersion = ver;
         m_ui->progressBar->show();
-        qDebug() << "正在下载";
+        qCDebug(lcLoader) << "正在下载";
         startDownload(url, info, ver, md5);
         Q_EMIT SigNeedUpdate();
     }
@@ -221,7 +222,7 @@ void UpdateWidget::OnInstallOver()
     m_settings.setValue(versionKey(), m_offeredVersion);
     writeLoaderWizard(1);
     m_ui->version_label->setText(m_settings.value(versionKey()).toString());
-    qDebug() << "更新完成";
+    qCDebug(lcLoader) << "更新完成";
     m_ui->update_Label->setText(QStringLiteral("Starting..."));
     m_ui->progressBar->hide();
     waitFor(m_installOverMs);

@@ -2,6 +2,7 @@
 
 #include "CheckUpdateReply.h"
 #include "kiln_httpurl.h"
+#include "kiln_loader_logging.h"
 
 #include <QDebug>
 #include <QJsonParseError>
@@ -52,7 +53,7 @@ void kiln_httpReq::slotError(QNetworkReply::NetworkError code)
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply) {
-        qDebug() << "network error" << code;
+        qCWarning(lcLoader) << "network error" << code;
         return;
     }
     slotReqFinished(reply);
@@ -66,14 +67,14 @@ void kiln_httpReq::slotReqFinished(QNetworkReply* reply)
     if (code != QNetworkReply::NoError) {
         answer.insert(QStringLiteral("ret"), static_cast<int>(code));
         answer.insert(QStringLiteral("errMsg"), errorText);
-        qDebug().noquote() << "connect to web error" << errorText;
+        qCWarning(lcLoader).noquote() << "connect to web error" << errorText;
     } else {
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
         if (document.isObject())
             answer = document.object();
         else
-            qDebug().noquote() << parseError.errorString();
+            qCWarning(lcLoader).noquote() << parseError.errorString();
     }
     storeReply(answer);
 }

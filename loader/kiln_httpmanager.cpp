@@ -1,6 +1,7 @@
 #include "kiln_httpmanager.h"
 
 #include "kiln_httpReq.h"
+#include "kiln_loader_logging.h"
 
 #include <QDebug>
 
@@ -20,7 +21,7 @@ int kiln_httpmanager::waitingCount() const
 void kiln_httpmanager::slotAdd(kiln_httpparam param, int nPos)
 {
     if (nPos > m_positioned.size() - 1 || nPos < -1) {
-        qDebug() << "invalid params";
+        qCDebug(lcLoader) << "invalid params";
         return;
     }
     const int req = param.getReq();
@@ -28,7 +29,7 @@ void kiln_httpmanager::slotAdd(kiln_httpparam param, int nPos)
         m_waiting.insert(req, param);
         return;
     }
-    qDebug() << "unknow cmd type";
+    qCDebug(lcLoader) << "unknow cmd type";
 }
 
 void kiln_httpmanager::slotDispatchRepeatedReqs()

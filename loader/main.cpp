@@ -4,6 +4,7 @@
 #include "kiln_tools.h"
 
 #include "kiln_paths.h"
+#include "kiln_timezone.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ void killRunningProcesses()
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     SingleApplication app(argc, argv, QStringLiteral("some unique key string"));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     if (app.isRunning()) {

@@ -11,6 +11,7 @@
 #include "kiln_skin.h"
 #include "kiln_types.h"
 #include "kiln_urlopener.h"
+#include "kiln_windowshadow.h"
 #include "ui_kiln_messagebox_dialog.h"
 
 namespace {
@@ -53,7 +54,8 @@ void kiln_messagebox_dialog::intial()
     m_ui->label_3->hide();
     setWindowIcon(QIcon(QStringLiteral(":/kiln_messagebox/logo.png")));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // The rounded corners are see-through only where the window system composites; elsewhere they would be black.
+    setAttribute(Qt::WA_TranslucentBackground, kiln_windowshadow::compositing());
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btn_cancel, &QPushButton::clicked, this, &QDialog::reject);

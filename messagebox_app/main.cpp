@@ -3,22 +3,28 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QIcon>
 #include <QTranslator>
 
 #include "kiln_language.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_skin.h"
+#include "kiln_timezone.h"
 
 namespace {
 
 // The skin could not be registered: the box would show unstyled and without its images, so it is not shown.
 const int kExitResourceException = 2;
 
+/// Off by default at debug level, as every component's category.
+Q_LOGGING_CATEGORY(lcMessageBox, "kiln.messagebox", QtInfoMsg)
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     if (argc < 3)
         return 0;
 
@@ -35,7 +41,7 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&translator);
 
     kiln_messagebox_dialog box;
-    qDebug() << "kiln_messagebox_app:" << argv[1];
+    qCDebug(lcMessageBox) << "kiln_messagebox_app:" << argv[1];
     box.setText(QString::fromLocal8Bit(argv[1]));
     box.setTitle(QString::fromLocal8Bit(argv[2]));
     return box.exec();

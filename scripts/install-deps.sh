@@ -11,6 +11,8 @@ packages=(
   python3 python3-dev python3-pyftpdlib
   7zip
   xvfb xdotool xauth
+  fonts-wqy-microhei      # a small CJK font: the language buttons show 简体中文 and 繁體中文
+  libqt5x11extras5-dev    # whether the X11 window system composites (the dialogs' drop shadow)
 )
 
 missing=()

@@ -7,6 +7,7 @@ build="$root/build/ci"
 
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/check-format.sh"
+python3 "$root/scripts/check-function-length.py"
 jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON -DKILN_TESTS=ON >/dev/null

@@ -8,6 +8,7 @@
 
 #include "kiln_localsocket_name.h"
 #include "kiln_logmask.h"
+#include "kiln_types_logging.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void kiln_localclient::onSendData(QJsonDocument document)
 {
     const QByteArray text = document.toJson(QJsonDocument::Compact);
     if (isConnected()) {
-        qDebug() << "kiln_localclient::onSendData: connected";
+        qCDebug(lcLocalSocket) << "kiln_localclient::onSendData: connected";
         m_socket->write(kiln_localframereader::encode(text, kiln_localframereader::LittleEndian));
         m_socket->flush();
     } else if (m_socket && m_socket->state() == QLocalSocket::ConnectingState
@@ -72,7 +73,7 @@ void kiln_localclient::onSendData(QJsonDocument document)
         m_waiting.append(kiln_localframereader::encode(text, kiln_localframereader::LittleEndian));
         m_waitingBytes += text.size();
     } else {
-        qDebug() << "kiln_localclient::onSendData: not connected, message dropped";
+        qCDebug(lcLocalSocket) << "kiln_localclient::onSendData: not connected, message dropped";
     }
     if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
         return;
@@ -81,7 +82,7 @@ void kiln_localclient::onSendData(QJsonDocument document)
         kiln_logmask::maskJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
     const QByteArray traced = masked.isArray() ? QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact)
                                                : QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact);
-    qDebug().noquote() << QStringLiteral("kiln_localclient::onSendData: ") + QString::fromUtf8(traced);
+    qCDebug(lcLocalSocket).noquote() << QStringLiteral("kiln_localclient::onSendData: ") + QString::fromUtf8(traced);
 }
 
 void kiln_localclient::onConnected()
@@ -96,7 +97,7 @@ void kiln_localclient::onConnected()
 void kiln_localclient::onSocketError()
 {
     if (!m_waiting.isEmpty())
-        qDebug() << "kiln_localclient: connection failed," << m_waiting.size() << "messages dropped";
+        qCWarning(lcLocalSocket) << "kiln_localclient: connection failed," << m_waiting.size() << "messages dropped";
     m_waiting.clear();
     m_waitingBytes = 0;
 }

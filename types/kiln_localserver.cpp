@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 
 #include "kiln_localsocket_name.h"
+#include "kiln_types_logging.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void kiln_localserver::onReadyReadData()
 void kiln_localserver::onSendData(QJsonDocument document)
 {
     if (!m_client || m_client->state() != QLocalSocket::ConnectedState) {
-        qDebug() << "kiln_localserver::onSendData: no connected client, message dropped";
+        qCDebug(lcLocalSocket) << "kiln_localserver::onSendData: no connected client, message dropped";
         return;
     }
     m_client->write(

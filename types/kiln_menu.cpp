@@ -1,4 +1,5 @@
 #include "kiln_menu.h"
+#include "kiln_types_logging.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -32,7 +33,7 @@ QAction* kiln_menu::addAllAction(const QString& text, const QVariant& data)
 
 QList<QAction*> kiln_menu::exec(const QPoint& pos)
 {
-    qDebug() << "kiln_menu::exec";
+    qCDebug(lcMenu) << "kiln_menu::exec";
     QMenu::exec(pos);
     return m_closedChecked.values();
 }
@@ -92,7 +93,7 @@ void kiln_menu::multiCheck(QAction* action)
 
 void kiln_menu::onAboutToShow()
 {
-    qDebug() << "kiln_menu::onAboutToShow";
+    qCDebug(lcMenu) << "kiln_menu::onAboutToShow";
     const QList<QAction*> all = actions();
     for (QAction* entry : all) {
         if (entry->isChecked())
@@ -102,7 +103,7 @@ void kiln_menu::onAboutToShow()
 
 void kiln_menu::onAboutToHide()
 {
-    qDebug() << "kiln_menu::onAboutToHide";
+    qCDebug(lcMenu) << "kiln_menu::onAboutToHide";
     m_closedChecked.clear();
     QList<QVariant> datas;
     const QList<QAction*> all = actions();
@@ -113,7 +114,7 @@ void kiln_menu::onAboutToHide()
         }
     }
     if (m_closedChecked != m_openedChecked) {
-        qDebug() << "kiln_menu::onAboutToHide" << datas;
+        qCDebug(lcMenu) << "kiln_menu::onAboutToHide" << datas;
         Q_EMIT sigCheckedDatas(datas);
         Q_EMIT sigCheckedActions(m_closedChecked.values());
     }

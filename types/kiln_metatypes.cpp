@@ -26,6 +26,8 @@ void registerAll()
     qRegisterMetaType<QList<WebInfo>>("QList<kiln_general_types::WebInfo>");
     qRegisterMetaType<Project>("kiln_general_types::Project");
     qRegisterMetaType<QList<Project>>("QList<kiln_general_types::Project>");
+    qRegisterMetaType<Project>("kiln_scene_types::Project");
+    qRegisterMetaType<QList<Project>>("QList<kiln_scene_types::Project>");
     qRegisterMetaType<kiln_scene_types::Scene>("kiln_scene_types::Scene");
     qRegisterMetaType<QList<kiln_scene_types::Scene>>("QList<kiln_scene_types::Scene>");
     qRegisterMetaType<kiln_upload_types::Job>("kiln_upload_types::Job");

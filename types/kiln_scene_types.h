@@ -7,12 +7,25 @@
 #include <QStringList>
 
 #include "kiln_project_types.h"
+#include "kiln_types_export.h"
 
 /// The scene in analysis and the records of its analysis result. Numbers from analysis results stay texts.
 namespace kiln_scene_types {
 
 struct SceneFile
 {
+    SceneFile() = default;
+    /// The file at @p path: runs of either separator become one native separator, the two leading separators of
+    /// a share are kept, surrounding blanks go.
+    KILN_TYPES_EXPORT explicit SceneFile(const QString& path);
+    /// The three members as they stand (a stored file list).
+    SceneFile(const QString& p, const QString& destPath, const QString& destFile)
+        : path(p)
+        , dest_path(destPath)
+        , dest_file(destFile)
+    {
+    }
+
     QString path;
     QString dest_path;
     QString dest_file;
@@ -172,6 +185,9 @@ struct SceneResult
     SceneErrors errors;
     ClarisseSetting clarisse_setting;
 };
+
+/// The project record under the name that the duplicate-job signals of the scene list spell.
+using Project = kiln_general_types::Project;
 
 /// One scene file in analysis. Two scenes are equal when their ids are.
 struct Scene

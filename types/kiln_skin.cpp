@@ -38,23 +38,27 @@ QString kiln_skin::currentSkinName()
 
 bool kiln_skin::registerSkin(const QString& name)
 {
-    // The name comes from a settings file that the user may edit; it must not leave the skin folder.
-    if (!kiln_safename::isSafeName(name + QStringLiteral(".skin")) || name.isEmpty()) {
+    // The name comes from a settings file that the user may edit; it must not leave the skin folder. An empty name
+    // is the file ".skin" there, which fails below unless it exists.
+    if (!name.isEmpty() && !kiln_safename::isSafeName(name)) {
         qWarning() << "kiln_skin: refused skin name" << name;
         return false;
     }
     const QString file = skinFile(name);
     const QMutexLocker lock(&registrationMutex());
-    if (!registeredFile().isEmpty()) {
-        QResource::unregisterResource(registeredFile());
-        registeredFile().clear();
-    }
-    // Unregister first in case another caller registered the same file directly.
+    const QString previous = registeredFile();
+    // Unregister first in case another caller registered the same file directly (or it is the current one).
     QResource::unregisterResource(file);
     if (!QResource::registerResource(file)) {
         qWarning() << "kiln_skin: cannot register" << file;
+        // The skin in use stays: a missing skin file must not leave the windows without their sheets.
+        if (previous == file)
+            registeredFile().clear();
         return false;
     }
+    // The old skin goes only once the new one is there, so the sheets of two skins never mix.
+    if (!previous.isEmpty() && previous != file)
+        QResource::unregisterResource(previous);
     registeredFile() = file;
     return true;
 }

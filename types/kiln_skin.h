@@ -21,9 +21,10 @@ public:
     static QString currentSkinName();
 
     /**
-     * Registers the skin file of @p name as an external resource without mount prefix, after unregistering the
-     * skin registered before by this function (so sheets of two skins never mix). A name that is not a plain
-     * file name is refused. @return whether the file could be registered.
+     * Registers the skin file of @p name as an external resource without mount prefix and then unregisters the
+     * skin registered before by this function (so sheets of two skins never mix); when the new file cannot be
+     * registered, the skin in use stays. A name with a path part is refused; an empty name is the file ".skin".
+     * @return whether the file could be registered.
      */
     static bool registerSkin(const QString& name);
     /// The file registered by the last successful registerSkin(); empty when none is.

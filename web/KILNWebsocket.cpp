@@ -19,6 +19,7 @@
 #include "kiln_logmask.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
+#include "kiln_web_logging.h"
 
 using kiln_general_types::WebInfo;
 
@@ -30,6 +31,18 @@ const QString kEventTaskFinished = QStringLiteral("task_finished");
 const QString kTaskIds = QStringLiteral("task_ids");
 const QString kDownloadIds = QStringLiteral("download_ids");
 const QString kLastJobIdKey = QStringLiteral("kiln.general/jobId");
+
+/// A job that finished rendering. The render-job page knows a finished job by this status only.
+const int kJobStatusFinished = 4;
+/// The service's second status for a finished job; it is delivered to the page as kJobStatusFinished.
+const int kJobStatusFinishedToo = 46;
+
+// The received-count rule: the service sends a job's events as a run of messages. A run of kCompleteRun messages
+// for the job last seen means the channel is in step with the service; a message for another job after a shorter
+// run (kShortRunMin..kCompleteRun - 1, or at most kShortRunMin - 1 messages) means part of a run went missing, so
+// the next ping tick reconnects and the service sends what is outstanding again.
+const int kCompleteRun = 6;
+const int kShortRunMin = 2;
 
 // Event fields are read leniently: a missing key is empty or 0, and numbers and texts stand in for each other.
 QString textOf(const QJsonValue& value)
@@ -267,7 +280,7 @@ void KILNWebsocket::onConnected()
 void KILNWebsocket::onClosed()
 {
     const QString reason = m_socket ? m_socket->closeReason() : QString();
-    qDebug() << "Websocket closed:" << reason;
+    qCDebug(lcWeb) << "Websocket closed:" << reason;
     log(kiln_log::Info, QStringLiteral("Websocket closed: reason-%1").arg(reason), KILN_LOG_HERE);
     if (m_running)
         m_reconnectTimer.start();
@@ -278,7 +291,7 @@ void KILNWebsocket::onClosed()
 void KILNWebsocket::onError(QAbstractSocket::SocketError error)
 {
     const QString text = m_socket ? m_socket->errorString() : QString();
-    qDebug() << "Websocket error:" << text;
+    qCDebug(lcWeb) << "Websocket error:" << text;
     log(kiln_log::Info, QStringLiteral("Websocket connect retry: errorcode %1, errorstr %2").arg(int(error)).arg(text),
         KILN_LOG_HERE);
     m_reconnectTimer.start();
@@ -301,7 +314,7 @@ void KILNWebsocket::slotOnPong(quint64 elapsedTime, const QByteArray& payload)
 {
     log(kiln_log::Info, QStringLiteral("Pong msg: %1, ttl: %2").arg(QString::fromUtf8(payload)).arg(elapsedTime),
         KILN_LOG_HERE);
-    qDebug() << "Pong ttl: " << elapsedTime << " ,Pong msg :" << payload;
+    qCDebug(lcWeb) << "Pong ttl: " << elapsedTime << " ,Pong msg :" << payload;
     m_pongTimeoutTimer.stop();
 }
 
@@ -341,7 +354,7 @@ void KILNWebsocket::onReceived(const QString& text)
 
     const QString masked = kiln_logmask::maskFreeText(text);
     log(kiln_log::Info, QStringLiteral("Websocket receive: %1").arg(masked), KILN_LOG_HERE);
-    qDebug().noquote() << QDateTime::currentMSecsSinceEpoch() << ":" << masked;
+    qCDebug(lcWeb).noquote() << QDateTime::currentMSecsSinceEpoch() << ":" << masked;
 
     QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString event = textOf(message.value(QStringLiteral("event")));
@@ -353,13 +366,13 @@ void KILNWebsocket::onReceived(const QString& text)
     }
 
     const QString jobId = textOf(data.value(QStringLiteral("job_id")));
-    if (jobId == lastJobId && m_receivedCount == 6) {
+    if (jobId == lastJobId && m_receivedCount == kCompleteRun) {
         m_receivedCount = 0;
         m_reconnectRequested = false;
-    } else if (jobId != lastJobId && m_receivedCount >= 2 && m_receivedCount <= 5) {
+    } else if (jobId != lastJobId && m_receivedCount >= kShortRunMin && m_receivedCount < kCompleteRun) {
         m_receivedCount = 0;
         m_reconnectRequested = true;
-    } else if (jobId != lastJobId && m_receivedCount <= 1) {
+    } else if (jobId != lastJobId && m_receivedCount < kShortRunMin) {
         m_reconnectRequested = true;
     }
 
@@ -400,17 +413,16 @@ void KILNWebsocket::onReceived(const QString& text)
     if (event == kEventJobFinished && autoDownload == 1) {
         log(kiln_log::Info, QStringLiteral("jobId:%1, render finished, status:%2").arg(jobId).arg(jobStatus),
             KILN_LOG_HERE);
-        if (jobStatus == 4 || jobStatus == 46)
-            Q_EMIT sigRenderEnd(QMap<QString, int>{{jobId, 4}});
-        if (jobStatus == 46) {
-            // The page knows a finished job by status 4 only.
-            data.insert(QStringLiteral("job_status"), 4);
+        if (jobStatus == kJobStatusFinished || jobStatus == kJobStatusFinishedToo)
+            Q_EMIT sigRenderEnd(QMap<QString, int>{{jobId, kJobStatusFinished}});
+        if (jobStatus == kJobStatusFinishedToo) {
+            data.insert(QStringLiteral("job_status"), kJobStatusFinished);
             message.insert(QStringLiteral("data"), data);
             enqueue(jobId, event, taskId, downloadId, message);
         }
         return;
     }
-    if (event == kEventJobFinished && autoDownload == 2 && jobStatus != 4) {
+    if (event == kEventJobFinished && autoDownload == 2 && jobStatus != kJobStatusFinished) {
         log(kiln_log::Info,
             QStringLiteral("compress download job:%1, render exception, status:%2").arg(jobId).arg(jobStatus),
             KILN_LOG_HERE);

@@ -16,6 +16,7 @@
 
 #include "KNUploadDB.h"
 #include "kiln_paths.h"
+#include "kiln_timezone.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ double rawLoad(const QString& path, int* rows)
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QCoreApplication app(argc, argv);

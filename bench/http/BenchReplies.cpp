@@ -9,9 +9,11 @@
 #include <cstdio>
 
 #include "kiln_httpreqrep.h"
+#include "kiln_timezone.h"
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     QCoreApplication app(argc, argv);
     QJsonArray jobs;
     QByteArray body;

@@ -13,10 +13,12 @@
 #include "kiln_http.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
+#include "kiln_timezone.h"
 
 namespace {
 const int kRequests = 2000;
 const int kTickMs = 500;
+const int kSequential = 200;
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
@@ -30,6 +32,7 @@ bool waitFor(const std::function<bool()>& done, int ms)
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("data");
@@ -80,6 +83,24 @@ int main(int argc, char* argv[])
     if (!waitFor([&] { return rawDone == kRequests; }, 120000))
         return 1;
     const double rawMs = timer.nsecsElapsed() / 1e6;
+
+    // One request at a time on the kept-alive connection: the server's own answer time per request.
+    int sequentialDone = 0;
+    timer.restart();
+    for (int i = 0; i < kSequential; ++i) {
+        QNetworkRequest request(QUrl(farm.baseUrl() + "/api.php?op=get_ads&appid=&apptoken=&appversion=&appguid="));
+        QNetworkReply* reply = network.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, &app, [&sequentialDone, reply] {
+            reply->readAll();
+            reply->deleteLater();
+            ++sequentialDone;
+        });
+        if (!waitFor([&] { return sequentialDone == i + 1; }, 5000))
+            return 1;
+    }
+    const double sequentialMs = timer.nsecsElapsed() / 1e6 / kSequential;
+    std::printf("sequential requests on one kept-alive connection: %.3f ms each over %d (goal < 1 ms)\n", sequentialMs,
+                kSequential);
     const double beyondTick = engineMs - kTickMs;
     std::printf("requests, %d through the engine: %.0f ms (%.0f ms beyond the %d ms dispatch tick); raw "
                 "QNetworkAccessManager loop: %.0f ms; ratio %.2f (goal <= 1.50)\n",

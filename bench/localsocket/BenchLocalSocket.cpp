@@ -16,6 +16,7 @@
 #include "kiln_localframereader.h"
 #include "kiln_localserver.h"
 #include "kiln_localsocket_name.h"
+#include "kiln_timezone.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ double run(const QString& mode, int size, int count)
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     // The channel traces every message at debug level; measure the channel, not the terminal.
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication app(argc, argv);

@@ -5,14 +5,16 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-/// The executable of a live process, or empty when it has gone (a zombie has none either).
-QString executableOf(qint64 pid)
+} // namespace
+
+QString kiln_processes::executableOf(qint64 pid)
 {
     QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
     // A program whose file was replaced while it runs still counts as that file.
@@ -21,6 +23,8 @@ QString executableOf(qint64 pid)
         target.chop(deleted.size());
     return target;
 }
+
+namespace {
 
 bool ownedByUs(qint64 pid)
 {
@@ -80,4 +84,42 @@ QList<qint64> kiln_processes::endInFolder(const QString& folder, const QStringLi
             ended.append(pid);
     }
     return ended;
+}
+
+QList<qint64> kiln_processes::childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const qint64 candidate = entry.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(candidate));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the command may hold blanks and parentheses, so read after the last ")".
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) != "Z" && fields.at(1).toLongLong() == pid)
+            children.append(candidate);
+    }
+    return children;
+}
+
+bool kiln_processes::killTree(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // Stop the parent first so that it starts nothing new while its children go.
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    bool ok = true;
+    for (const qint64 child : childrenOf(pid))
+        ok = killTree(child) && ok;
+    if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0 && errno != ESRCH)
+        ok = false;
+    return ok;
 }

@@ -19,4 +19,12 @@ public:
     /// Ends every matching process: asks it to end, and kills it when it is still there after @p graceMs.
     /// Returns the ids that were ended; processes that cannot be ended are left running.
     static QList<qint64> endInFolder(const QString& folder, const QStringList& names, int graceMs = 1000);
+
+    /// The executable of a live process; empty when it has gone, is a zombie or may not be looked at.
+    static QString executableOf(qint64 pid);
+    /// The ids of the live processes whose parent is @p pid.
+    static QList<qint64> childrenOf(qint64 pid);
+    /// Kills @p pid and everything it started, children before their parents. False for the id 0 (or below), or
+    /// when a process of the tree could not be killed.
+    static bool killTree(qint64 pid);
 };

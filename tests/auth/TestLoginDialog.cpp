@@ -12,6 +12,7 @@
 #include "PushServer.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_testmain.h"
+#include "kiln_windowshadow.h"
 
 using kiln_general_types::AuthSet::LoginInfo;
 using kiln_general_types::AuthSet::Server;
@@ -89,6 +90,24 @@ private Q_SLOTS:
         QCOMPARE(dialog->layout()->contentsMargins().left(), 0);
         dialog->showNormal();
         QCOMPARE(dialog->layout()->contentsMargins().left(), 9);
+    }
+
+    void noCompositorNoShadowMargin()
+    {
+        // Without a compositing manager the translucent margin would show as a black frame.
+        kiln_windowshadow::forceCompositing(false);
+        auto dialog = f->shownDialog();
+        kiln_windowshadow::forceCompositing(true);
+        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!dialog->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!LoginFixture::child<QWidget>(dialog.get(), "widget_border")->graphicsEffect());
+        QCOMPARE(dialog->layout()->contentsMargins().left(), 1);
+        QCOMPARE(dialog->size(), QSize(681, 401));
+        kiln_windowshadow::forceCompositing(false);
+        dialog->showMaximized();
+        dialog->showNormal();
+        kiln_windowshadow::forceCompositing(true);
+        QCOMPARE(dialog->layout()->contentsMargins().left(), 1);
     }
 
     void loginEmitsFullRecord_data()
@@ -212,6 +231,24 @@ private Q_SLOTS:
         QVERIFY(password->text().isEmpty());
         user->setEditText("demo");
         QCOMPARE(password->text(), QString("demo123"));
+    }
+
+    void languageButtonsHaveGlyphs()
+    {
+        // Without a CJK font installed the Chinese buttons show empty boxes.
+        auto dialog = f->shownDialog();
+        QStringList checked;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->property("data").toString().isEmpty())
+                continue;
+            const QFontMetrics metrics(button->font());
+            for (const QChar c : button->text())
+                QVERIFY2(metrics.inFont(c), qPrintable(QStringLiteral("%1 in %2").arg(c).arg(button->text())));
+            checked << button->text();
+        }
+        QCOMPARE(checked.size(), 3);
+        QVERIFY(checked.contains(QString::fromUtf8("简体")));
+        QVERIFY(checked.contains(QString::fromUtf8("繁體")));
     }
 
     void switchingLanguageRetranslates()

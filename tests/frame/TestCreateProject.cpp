@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "kiln_maxproj.h"
 #include "kiln_paths.h"
 #include "kiln_testmain.h"
+#include "kiln_windowshadow.h"
 
 using kiln_general_types::Project;
 
@@ -86,6 +88,36 @@ private Q_SLOTS:
         QCOMPARE(created.count(), 0);
     }
 
+    void shadowOnlyWithCompositing_data()
+    {
+        QTest::addColumn<bool>("compositing");
+        QTest::addColumn<int>("margin");
+        QTest::addRow("compositing: shadow in a translucent margin") << true << 9;
+        QTest::addRow("no compositor: opaque, a one-pixel border") << false << 1;
+    }
+
+    void shadowOnlyWithCompositing()
+    {
+        QFETCH(bool, compositing);
+        QFETCH(int, margin);
+        kiln_windowshadow::forceCompositing(compositing);
+        kiln_create_project dialog(&m_set, m_bridge.get());
+        bool translucent = !compositing;
+        bool shadow = !compositing;
+        int seenMargin = -1;
+        onNextModal(QStringLiteral("kiln_newproject"), [&](QWidget* page) {
+            translucent = page->testAttribute(Qt::WA_TranslucentBackground);
+            shadow = child<QWidget>(page, "wgtMain")->graphicsEffect() != nullptr;
+            seenMargin = page->layout()->contentsMargins().left();
+            child<QPushButton>(page, "btn_close")->click();
+        });
+        dialog.execCreate(true);
+        kiln_windowshadow::forceCompositing(true);
+        QCOMPARE(translucent, compositing);
+        QCOMPARE(shadow, compositing);
+        QCOMPARE(seenMargin, margin);
+    }
+
     void createdProjectReachesTheService()
     {
         MessageBoxCapture boxes;
@@ -158,10 +190,7 @@ private Q_SLOTS:
     {
         addPool(QStringLiteral("cpu-1"), QStringLiteral("CPU pool"), 1, 0);
         addPool(QStringLiteral("gpu-1"), QStringLiteral("GPU pool"), 3, 1);
-        Project p;
-        p.ProjId = QStringLiteral("0123456789abcdef0123456789abcdef");
-        p.ProjName = QStringLiteral("edit me");
-        p.ProjType = kiln_general_types::RENDER_MAX;
+        Project p = project(QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("edit me"));
         p.ProjSetting.node_pool = QStringLiteral("cpu-1");
         f->m_farm.setProjects(
             QJsonArray{QJsonObject{{"tag_id", p.ProjId}, {"tag_name", p.ProjName}, {"tag_settings", ""}}});
@@ -206,10 +235,7 @@ private Q_SLOTS:
     void readOnlyViewAndElara()
     {
         addPool(QStringLiteral("cpu-1"), QStringLiteral("CPU pool"), 1, 0);
-        Project p;
-        p.ProjId = QStringLiteral("e1");
-        p.ProjName = QStringLiteral("elara project");
-        p.ProjType = kiln_general_types::RENDER_ELARA;
+        Project p = project(QStringLiteral("e1"), QStringLiteral("elara project"), kiln_general_types::RENDER_ELARA);
         kiln_create_project dialog(&m_set, m_bridge.get());
         bool applyHidden = false, locked = false;
         onNextModal(QStringLiteral("kiln_proj"), [&](QWidget* details) {

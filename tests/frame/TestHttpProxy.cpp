@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "EngineFixture.h"
+#include "ProjectFixture.h"
 #include "ProjectRoutes.h"
 #include "kiln_general_set.h"
 #include "kiln_http_proxy.h"
@@ -27,15 +27,6 @@ kiln_httpparam withUserData(const QVariant& data)
 {
     kiln_httpparam p;
     p.getTagList(data);
-    return p;
-}
-
-Project project(const QString& id, const QString& name, int type)
-{
-    Project p;
-    p.ProjId = id;
-    p.ProjName = name;
-    p.ProjType = type;
     return p;
 }
 

@@ -10,19 +10,6 @@
 
 using kiln_general_types::Project;
 
-namespace {
-
-Project project(const QString& id, const QString& name, int type = kiln_general_types::RENDER_MAX)
-{
-    Project p;
-    p.ProjId = id;
-    p.ProjName = name;
-    p.ProjType = type;
-    return p;
-}
-
-} // namespace
-
 class TestProjectBar final : public QObject
 {
     Q_OBJECT

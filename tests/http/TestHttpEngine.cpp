@@ -12,6 +12,24 @@ using Fault = localfarm::HttpServer::Fault;
 Q_DECLARE_METATYPE(HttpServer::Fault)
 
 namespace {
+// Messages come from the engine's threads as well.
+QMutex g_warningsLock;
+QStringList g_warnings;
+QStringList g_kilnDebug; ///< "category: text" of debug messages of our own categories
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        const QMutexLocker lock(&g_warningsLock);
+        if (type == QtWarningMsg)
+            g_warnings.append(message);
+        if (type == QtDebugMsg && context.category && QByteArray(context.category).startsWith("kiln."))
+            g_kilnDebug.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+    }
+    g_previousHandler(type, context, message);
+}
+
 QStringList names(const localfarm::HttpRequest& request)
 {
     QStringList result;
@@ -43,6 +61,8 @@ private Q_SLOTS:
     void abortAnswersInFlight();
     void logoutWhileLoggedOutDropped();
     void logsNeverShowSecrets();
+    void debugTraceOnlyWhenAskedFor_data();
+    void debugTraceOnlyWhenAskedFor();
     void shutdownAnswersInFlight();
     void urlTable();
 
@@ -327,9 +347,18 @@ void TestHttpEngine::abortAnswersInFlight()
     f->file(p);
     QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/info"), 1, 5000);
     QTest::qWait(50);
+    {
+        const QMutexLocker lock(&g_warningsLock);
+        g_warnings.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(collectWarnings);
     Q_EMIT f->m_engine->sigAbortReq(p.getParamUid());
     QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    qInstallMessageHandler(g_previousHandler);
+    const QMutexLocker lock(&g_warningsLock);
     QCOMPARE(f->answers("info").first().doc.value("ret").toInt(), int(QNetworkReply::OperationCanceledError));
+    // The aborted reply is closed: reading it would only warn "QIODevice::read ...: device not open".
+    QVERIFY2(g_warnings.filter(QStringLiteral("not open")).isEmpty(), qPrintable(g_warnings.join('\n')));
 }
 
 void TestHttpEngine::logoutWhileLoggedOutDropped()
@@ -350,6 +379,41 @@ void TestHttpEngine::logoutWhileLoggedOutDropped()
     QTRY_COMPARE_WITH_TIMEOUT(f->answers("logout").size(), 1, 5000);
     // The log-out goes without the user's data, so the service refuses it; it was sent all the same.
     QVERIFY(!f->m_farm.http().requests("/api/web/v1/user/logout").first().hasParam("token"));
+}
+
+void TestHttpEngine::debugTraceOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("traced");
+    QTest::addRow("default: quiet") << QString() << false;
+    QTest::addRow("kiln.*.debug=true") << "kiln.*.debug=true" << true;
+    QTest::addRow("another component's") << "kiln.db.debug=true" << false;
+}
+
+void TestHttpEngine::debugTraceOnlyWhenAskedFor()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, traced);
+    QLoggingCategory::setFilterRules(rules);
+    {
+        const QMutexLocker lock(&g_warningsLock);
+        g_kilnDebug.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(collectWarnings);
+    const bool loggedIn = f->login();
+    f->watch("ads", &kiln_http::sigAdInfoRep);
+    kiln_httpparam ads;
+    ads.getAdInfo(QVariant());
+    f->file(ads);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("ads").size(), 1, 5000);
+    qInstallMessageHandler(g_previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(loggedIn);
+    const QMutexLocker lock(&g_warningsLock);
+    // With the trace on, the advertisement reply is among its lines.
+    QCOMPARE(!g_kilnDebug.filter(QStringLiteral("kiln.http: kiln_http: ad info")).isEmpty(), traced);
+    if (!traced)
+        QVERIFY2(g_kilnDebug.isEmpty(), qPrintable(g_kilnDebug.join('\n')));
 }
 
 void TestHttpEngine::logsNeverShowSecrets()

@@ -10,6 +10,7 @@
 #include "UrlOpenerCapture.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_testmain.h"
+#include "kiln_windowshadow.h"
 #include "kiln_types.h"
 
 class TestMessageBox final : public QObject
@@ -42,6 +43,15 @@ private Q_SLOTS:
         QVERIFY(box.findChild<MovableGroupBox*>(QStringLiteral("groupBox_Title"))->dragTarget() == &box);
         kiln_messagebox_dialog alternative(false);
         QVERIFY(alternative.styleSheet() != box.styleSheet());
+    }
+
+    void translucentOnlyWithCompositing()
+    {
+        QVERIFY(kiln_messagebox_dialog().testAttribute(Qt::WA_TranslucentBackground));
+        kiln_windowshadow::forceCompositing(false);
+        const bool translucent = kiln_messagebox_dialog().testAttribute(Qt::WA_TranslucentBackground);
+        kiln_windowshadow::forceCompositing(true);
+        QVERIFY(!translucent);
     }
 
     void resultOfEachAnswer_data()

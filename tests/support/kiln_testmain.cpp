@@ -1,5 +1,7 @@
 #include "kiln_testmain.h"
 
+#include "kiln_timezone.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -34,6 +36,7 @@ namespace kiln_test {
 
 void prepareProcess()
 {
+    kiln_timezone::init();
     // Lives until the process ends; removed then.
     static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kiln-test-home-XXXXXX"));
     qputenv("HOME", QFile::encodeName(home.path()));

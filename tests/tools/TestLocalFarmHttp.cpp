@@ -10,6 +10,11 @@ using localfarm::HttpServer;
 
 Q_DECLARE_METATYPE(HttpServer::Fault)
 
+namespace {
+/// Long enough to tell a delayed answer from one of the loopback's ordinary ones.
+const int kDelayMs = 300;
+} // namespace
+
 class TestLocalFarmHttp final : public QObject
 {
     Q_OBJECT
@@ -19,6 +24,8 @@ private slots:
     void routesGetParametersInOrder();
     void faults_data();
     void faults();
+    void stopRightAfterStart();
+    void secondServerOnTheSamePortRefused();
     void stopReleasesHeldRequests();
 
 private:
@@ -63,12 +70,13 @@ void TestLocalFarmHttp::faults_data()
     QTest::addColumn<HttpServer::Fault>("fault");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("networkError");
-    QTest::addRow("non-json") << HttpServer::Fault::NonJson << 200 << false;
-    QTest::addRow("http 500") << HttpServer::Fault::Http500 << 500 << true;
-    QTest::addRow("302") << HttpServer::Fault::Redirect302 << 302 << false;
-    QTest::addRow("close without reply") << HttpServer::Fault::CloseWithoutReply << 0 << true;
-    QTest::addRow("truncated body") << HttpServer::Fault::TruncatedBody << 200 << true;
-    QTest::addRow("delay") << HttpServer::Fault::Delay << 200 << false;
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addRow("non-json") << HttpServer::Fault::NonJson << 200 << false << 0;
+    QTest::addRow("http 500") << HttpServer::Fault::Http500 << 500 << true << 0;
+    QTest::addRow("302") << HttpServer::Fault::Redirect302 << 302 << false << 0;
+    QTest::addRow("close without reply") << HttpServer::Fault::CloseWithoutReply << 0 << true << 0;
+    QTest::addRow("truncated body") << HttpServer::Fault::TruncatedBody << 200 << true << 0;
+    QTest::addRow("delay") << HttpServer::Fault::Delay << 200 << false << kDelayMs;
 }
 
 void TestLocalFarmHttp::faults()
@@ -76,16 +84,45 @@ void TestLocalFarmHttp::faults()
     QFETCH(HttpServer::Fault, fault);
     QFETCH(int, status);
     QFETCH(bool, networkError);
-    m_server.setFault("/echo", fault, 100);
+    QFETCH(int, atLeastMs);
+    m_server.setFault("/echo", fault, kDelayMs);
+    QElapsedTimer timer;
+    timer.start();
     QNetworkReply* reply = post("/echo", "a=1");
     QSignalSpy done(reply, &QNetworkReply::finished);
     QVERIFY(done.wait(10000));
+    QVERIFY2(timer.elapsed() >= atLeastMs, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     QCOMPARE(reply->error() != QNetworkReply::NoError, networkError);
     if (fault == HttpServer::Fault::NonJson)
         QVERIFY(reply->readAll().startsWith("<html>"));
     m_server.setFault("/echo", HttpServer::Fault::None);
     reply->deleteLater();
+}
+
+void TestLocalFarmHttp::stopRightAfterStart()
+{
+    // A farm whose push port is taken stops its HTTP server at once; that stop must not hang.
+    for (int i = 0; i < 20; ++i) {
+        HttpServer server;
+        QVERIFY(server.start());
+        QElapsedTimer timer;
+        timer.start();
+        server.stop();
+        QVERIFY(timer.elapsed() < 3000);
+    }
+}
+
+void TestLocalFarmHttp::secondServerOnTheSamePortRefused()
+{
+    HttpServer first;
+    QVERIFY(first.start());
+    const quint16 port = quint16(QUrl(first.baseUrl()).port());
+    HttpServer second;
+    QVERIFY(!second.start(port));
+    first.stop();
+    // Once the first has gone, the port is free again at once.
+    QVERIFY(second.start(port));
 }
 
 void TestLocalFarmHttp::stopReleasesHeldRequests()

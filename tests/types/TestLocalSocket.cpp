@@ -141,23 +141,38 @@ private Q_SLOTS:
         QCOMPARE(peer.lines(0).size(), 1 + expected.size());
     }
 
-    void oversizeFrameClosesTheConnection()
+    void frameCap_data()
     {
+        QTest::addColumn<QByteArray>("write");
+        QTest::addColumn<bool>("accepted");
+        // The peer's cap is 1024 bytes of frame body.
+        const auto document = [](int size) { return "{\"t\":\"" + QByteArray(size - 8, 'x') + "\"}"; };
+        QTest::addRow("exactly the cap") << leFrame(document(1024)) << true;
+        QTest::addRow("one byte more") << leFrame(document(1025)) << false;
+        QTest::addRow("far over") << leFrame(document(2000)) << false;
+        QTest::addRow("hostile 4 GiB length") << QByteArray("\xff\xff\xff\xff", 4) << false;
+    }
+
+    void frameCap()
+    {
+        QFETCH(QByteArray, write);
+        QFETCH(bool, accepted);
         Peer peer;
         QVERIFY(peer.start({QStringLiteral("server"), QStringLiteral("big"), QStringLiteral("1024")}));
         QCOMPARE(peer.lines(1).value(0), QByteArray("initial 1"));
         QLocalSocket socket;
         QVERIFY(waitConnected(socket, QStringLiteral("big")));
-        socket.write(leFrame(QByteArray(2000, 'x')));
+        socket.write(write);
+        if (accepted) {
+            QCOMPARE(peer.lines(2).value(1).size(), 4 + 1024); // "msg " and the document
+            QCOMPARE(socket.state(), QLocalSocket::ConnectedState);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 5000);
-        // A hostile 4 GiB length is refused the same way, and a new connection is served again.
-        QLocalSocket second;
-        QVERIFY(waitConnected(second, QStringLiteral("big")));
-        second.write(QByteArray("\xff\xff\xff\xff", 4));
-        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QLocalSocket::UnconnectedState, 5000);
-        QLocalSocket third;
-        QVERIFY(waitConnected(third, QStringLiteral("big")));
-        third.write(leFrame(R"({"ok":1})"));
+        // A refused connection leaves the server serving new ones.
+        QLocalSocket next;
+        QVERIFY(waitConnected(next, QStringLiteral("big")));
+        next.write(leFrame(R"({"ok":1})"));
         QCOMPARE(peer.lines(2).value(1), QByteArray(R"(msg {"ok":1})"));
     }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "kiln_testmain.h"
+#include "kiln_timezone.h"
 #include "kiln_types.h"
 
 using namespace kiln_general_types;
@@ -15,6 +16,8 @@ private slots:
     void table();
     void suffixLookup_data();
     void suffixLookup();
+    void timeZone_data();
+    void timeZone();
 };
 
 void TestRenderType::supportedTypesInOrder()
@@ -70,6 +73,32 @@ void TestRenderType::suffixLookup()
     QFETCH(QString, suffix);
     QFETCH(int, type);
     QCOMPARE(static_cast<int>(kiln_types::suffix2RenderType(suffix)), type);
+}
+
+void TestRenderType::timeZone_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addRow("unset: the system's zone file") << false << QByteArray() << QByteArray(":/etc/localtime");
+    QTest::addRow("set: kept") << true << QByteArray("Asia/Shanghai") << QByteArray("Asia/Shanghai");
+    QTest::addRow("empty (UTC): kept") << true << QByteArray() << QByteArray();
+}
+
+void TestRenderType::timeZone()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QByteArray saved = qgetenv("TZ");
+    if (set)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    kiln_timezone::init();
+    QVERIFY(qEnvironmentVariableIsSet("TZ"));
+    QCOMPARE(qgetenv("TZ"), after);
+    qputenv("TZ", saved);
 }
 
 KILN_TEST_GUILESS_MAIN(TestRenderType)

@@ -36,13 +36,49 @@ private Q_SLOTS:
         QVERIFY(TestSkin::installInto(m_app->path()));
     }
 
-    void registeringRefusesNamesOutsideTheSkinFolder()
+    void registering_data()
     {
-        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("../default")));
-        QVERIFY(!kiln_skin::registerSkin(QString()));
-        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("missing")));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("registered");
+        QTest::addRow("a skin") << "default" << true;
+        QTest::addRow("no such skin") << "missing" << false;
+        // An empty name is the file "skin/.skin": looked for like any other, refused only when it is missing.
+        QTest::addRow("empty, no .skin file") << "" << false;
+        QTest::addRow("empty, a .skin file") << "" << true;
+        QTest::addRow("parent folder") << "../default" << false;
+        QTest::addRow("parent itself") << ".." << false;
+        QTest::addRow("separator") << "sub/default" << false;
+        QTest::addRow("backslash") << "sub\\default" << false;
+        QTest::addRow("absolute") << "/tmp/default" << false;
+    }
+
+    void registering()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, registered);
+        const QString dotSkin = m_app->filePath(QStringLiteral("skin/.skin"));
+        if (QByteArray(QTest::currentDataTag()) == "empty, a .skin file")
+            QVERIFY(QFile::copy(m_app->filePath(QStringLiteral("skin/default.skin")), dotSkin));
+        QCOMPARE(kiln_skin::registerSkin(name), registered);
+        if (registered)
+            QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/%1.skin").arg(name)));
+        QFile::remove(dotSkin);
+    }
+
+    void aFailedChangeKeepsTheSkinInUse()
+    {
         QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        QVERIFY(!kiln_skin::registerSkin(QStringLiteral("missing")));
         QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/default.skin")));
+        QVERIFY(QFile::exists(QStringLiteral(":/qss/frame.qss")));
+        // A second skin replaces the first: only its sheets are there.
+        QVERIFY(QFile::copy(m_app->filePath(QStringLiteral("skin/default.skin")),
+                            m_app->filePath(QStringLiteral("skin/copy.skin"))));
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("copy")));
+        QCOMPARE(kiln_skin::registeredSkinFile(), m_app->filePath(QStringLiteral("skin/copy.skin")));
+        QVERIFY(QFile::exists(QStringLiteral(":/qss/frame.qss")));
+        QVERIFY(QFile::remove(m_app->filePath(QStringLiteral("skin/copy.skin"))));
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
     }
 
     void everySheetParses()
@@ -69,9 +105,21 @@ private Q_SLOTS:
     void imagesOfTheSheetsExist()
     {
         QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
-        for (const char* path : {":/logo/taskbar.png", ":/status-icon/failed.png", ":/image/shangy.png",
-                                 ":/image/xiay.png", ":/wizard/cs/s1.png", ":/wizard/ct/s6.png", ":/wizard/en/s3.png"})
+        for (const char* path :
+             {":/logo/taskbar.png", ":/status-icon/failed.png", ":/image/shangy.png", ":/image/xiay.png",
+              ":/wizard/cs/s1.png", ":/wizard/ct/s6.png", ":/wizard/en/s3.png", ":/image/folder.png"})
             QVERIFY2(QFile::exists(QString::fromLatin1(path)), path);
+        // Every picture that a sheet names is in the skin.
+        const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+        int named = 0;
+        for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")})) {
+            const QString text = kiln_skin::styleSheet(sheet.chopped(4));
+            for (auto it = url.globalMatch(text); it.hasNext(); ++named) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(QFile::exists(path), qPrintable(sheet + QStringLiteral(": ") + path));
+            }
+        }
+        QVERIFY(named > 10);
     }
 
     void translationsLoad_data()

@@ -1,4 +1,4 @@
-#include "../http/EngineFixture.h"
+#include "EngineFixture.h"
 #include "UpdateCapture.h"
 
 #include "kiln_testmain.h"

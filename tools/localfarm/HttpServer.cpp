@@ -107,6 +107,7 @@ struct HttpServer::Private
 {
     httplib::Server server;
     std::thread thread;
+    std::atomic<bool> listenEnded{false}; ///< the listening loop has returned
     int port = 0;
 
     mutable QMutex mutex;
@@ -199,6 +200,16 @@ HttpServer::HttpServer()
     : d(std::make_unique<Private>())
 {
     d->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // A reply goes out as header and body in two writes; with Nagle's algorithm on, the body waits for the
+    // client's delayed acknowledgement (some 40 ms) on every request of a kept-alive connection.
+    d->server.set_tcp_nodelay(true);
+    // httplib's default is SO_REUSEPORT, with which a second stand-in on a fixed port shares it silently and the
+    // kernel spreads the connections over both (each knowing only its own log-ins). SO_REUSEADDR alone lets a
+    // restarted stand-in bind at once and refuses a second one.
+    d->server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
     d->server.Get(".*", serve);
     d->server.Post(".*", serve);
@@ -221,7 +232,15 @@ bool HttpServer::start(quint16 port)
     }
     if (d->port <= 0)
         return false;
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    d->listenEnded = false;
+    d->thread = std::thread([this] {
+        d->server.listen_after_bind();
+        d->listenEnded = true;
+    });
+    // stop() before the listening loop runs would find nothing to stop and then wait for ever on the thread
+    // (a farm whose push endpoint cannot listen stops its HTTP server at once).
+    while (!d->server.is_running() && !d->listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

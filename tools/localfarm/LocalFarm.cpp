@@ -2,6 +2,7 @@
 
 #include "AdRoutes.h"
 #include "AuthRoutes.h"
+#include "DuplicateJobRoutes.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
@@ -27,6 +28,8 @@ LocalFarm::LocalFarm()
     m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
     // Last: it extends routes registered before it.
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
+    // After JobRoutes: replaces its plain answer to 1020.
+    m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {

@@ -18,6 +18,7 @@ class UpdateRoutes;
 class ProjectRoutes;
 class AdRoutes;
 class FrameRoutes;
+class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
 
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
     std::unique_ptr<AdRoutes> m_adRoutes;
     std::unique_ptr<FrameRoutes> m_frameRoutes;
+    std::unique_ptr<DuplicateJobRoutes> m_duplicateJobRoutes;
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
 };

@@ -2,6 +2,7 @@
 
 #include "LocalFarm.h"
 #include "PushServer.h"
+#include "kiln_timezone.h"
 #include "TarnBase.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ QJsonArray demoProjects()
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     // Blocked before any thread starts, so every thread inherits the mask and only the waiter below takes them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -1,0 +1,3 @@
+#include "kiln_auth_logging.h"
+
+Q_LOGGING_CATEGORY(lcAuth, "kiln.auth", QtInfoMsg)

@@ -1,0 +1,304 @@
+// Figures of the transfer client: core operations at growing queue sizes, the upload folder walk against find,
+// and uploads through TarnClient against raw UDT sendfile/recvfile on the same loopback.
+
+#include "TarnStorage.h"
+#include "kiln_paths.h"
+#include "tarn_c.h"
+
+#include <udt/udt.h>
+
+#include <netinet/in.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qint64 GiB = qint64(1) << 30;
+
+TarnTransTask parkedUpload(qint64 id, const QString& name)
+{
+    TarnTransTask t;
+    t.id = id;
+    t.type = TARN_UPLOAD;
+    t.name = name;
+    t.srcPath = QStringLiteral("/bench/src");
+    t.destPath = QStringLiteral("/bench/dest");
+    t.fileId = QStringLiteral("file-%1").arg(id);
+    t.config.serverId = QStringLiteral("bench"); // no user path: the task waits, parked, and never transfers
+    return t;
+}
+
+/// Runs the event loop until @p done says so (or a minute passed).
+template <typename Done> void waitFor(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void dispatchHeld(TarnClient& client, int count, qint64 firstId)
+{
+    QList<TarnTransTask> tasks;
+    for (int i = 0; i < count; ++i)
+        tasks.append(parkedUpload(firstId + i, QStringLiteral("held%1").arg(i)));
+    client.DispatchTransTask(tasks, TARN_UPLOAD);
+    waitFor([&client] { return client.SysStatus().uploadsQueued == 0; });
+}
+
+void coreOperations()
+{
+    std::printf("core operations (per operation, microseconds) at held tasks:\n");
+    std::printf("%10s %14s %14s %16s %18s\n", "held", "build", "dispatch", "CancelList id", "PriorityTransfer");
+    for (const int held : {1000, 10000, 100000}) {
+        TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+        dispatchHeld(client, held, 0);
+
+        constexpr int batch = 100000;
+        QList<TarnTransTask> asked;
+        for (int i = 0; i < batch; ++i) {
+            TarnTransTask t = parkedUpload(-1, QStringLiteral("new%1").arg(i));
+            t.fileId.clear();
+            asked.append(t);
+        }
+        QList<TarnTransTask> created;
+        bool built = false;
+        const auto c1 = QObject::connect(&client, &TarnClient::SigCreate,
+                                         [&created](QList<TarnTransTask> tasks) { created += tasks; });
+        const auto c2 = QObject::connect(&client, &TarnClient::SigExistTasks, [&built] { built = true; });
+        QElapsedTimer timer;
+        timer.start();
+        client.BuildTransferTasks(asked);
+        waitFor([&built] { return built; });
+        const double buildUs = timer.nsecsElapsed() / 1000.0 / batch;
+        QObject::disconnect(c1);
+        QObject::disconnect(c2);
+        timer.restart();
+        client.DispatchTransTask(created, TARN_UPLOAD);
+        const double dispatchUs = timer.nsecsElapsed() / 1000.0 / batch;
+        waitFor([&client] { return client.SysStatus().uploadsQueued == 0; });
+
+        QList<TarnTransTask> priority;
+        for (int i = 0; i < 1000; ++i)
+            priority.append(parkedUpload(qint64(i) * held / 1000, QString()));
+        timer.restart();
+        client.PriorityTransfer(priority, TARN_UPLOAD);
+        const double priorityUs = timer.nsecsElapsed() / 1000.0 / priority.size();
+
+        QList<qint64> ids;
+        for (int i = 0; i < 10000; ++i)
+            ids.append(qint64(i) * held / 10000);
+        bool cancelled = false;
+        const auto c3 = QObject::connect(&client, &TarnClient::SigCancelEnd, [&cancelled] { cancelled = true; });
+        timer.restart();
+        client.CancelList(ids, TARN_UPLOAD);
+        waitFor([&cancelled] { return cancelled; });
+        const double cancelUs = timer.nsecsElapsed() / 1000.0 / ids.size();
+        QObject::disconnect(c3);
+        client.CancelAll(TARN_UPLOAD);
+        std::printf("%10d %14.2f %14.2f %16.2f %18.2f\n", held, buildUs, dispatchUs, cancelUs, priorityUs);
+    }
+    std::printf("goal: flat per-operation cost from 1k to 100k held tasks\n\n");
+}
+
+void folderWalk()
+{
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    for (int d = 0; d < 10000; ++d) {
+        const QString folder = QStringLiteral("%1/d%2/e%3").arg(tree).arg(d / 100).arg(d % 100);
+        QDir().mkpath(folder);
+        for (int f = 0; f < 10; ++f) {
+            QFile file(QStringLiteral("%1/f%2.txt").arg(folder).arg(f));
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QProcess find;
+    find.start(QStringLiteral("find"), {tree, QStringLiteral("-type"), QStringLiteral("f")});
+    find.waitForFinished(-1);
+    const int found = find.readAllStandardOutput().count('\n');
+    const double findMs = timer.nsecsElapsed() / 1e6;
+
+    TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+    int files = 0;
+    bool built = false;
+    QObject::connect(&client, &TarnClient::SigCreate, [&files](QList<TarnTransTask> tasks, TARNCMDTYPE type) {
+        if (type == TARN_UPLOAD)
+            files += tasks.size();
+    });
+    QObject::connect(&client, &TarnClient::SigExistTasks, [&built] { built = true; });
+    TarnTransTask folder;
+    folder.type = TARN_UPLOAD_DIR;
+    folder.srcPath = tree;
+    folder.destPath = QStringLiteral("/bench");
+    timer.restart();
+    client.BuildTransferTask(folder);
+    waitFor([&built] { return built; });
+    const double walkMs = timer.nsecsElapsed() / 1e6;
+    std::printf("upload walk of %d files: %.1f ms; find -type f (%d files): %.1f ms; ratio %.2f (goal <= 3)\n\n", files,
+                walkMs, found, findMs, walkMs / findMs);
+}
+
+bool writeFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(8 << 20, 'k');
+    for (qint64 left = size; left > 0; left -= block.size())
+        file.write(block.constData(), qMin<qint64>(left, block.size()));
+    return true;
+}
+
+/// Raw UDT: @p streams connections from one sender to one receiver on loopback, each moving @p file whole.
+double rawUdtSeconds(const QString& file, const QString& targetFolder, int streams)
+{
+    const int64_t size = QFileInfo(file).size();
+    UDTSOCKET listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
+    const int mss = TarnConfig().mss;
+    UDT::setsockopt(listener, 0, UDT_MSS, &mss, sizeof(mss));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    UDT::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    UDT::listen(listener, streams);
+    int length = sizeof(address);
+    UDT::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < streams; ++i) {
+        threads.emplace_back([&address, &file, size] {
+            UDTSOCKET socket = UDT::socket(AF_INET, SOCK_STREAM, 0);
+            // The segment size and send buffer that the client's connection pool sets on its connections.
+            const int mss = TarnConfig().mss;
+            const int sendBuffer = 1024000;
+            UDT::setsockopt(socket, 0, UDT_MSS, &mss, sizeof(mss));
+            UDT::setsockopt(socket, 0, UDT_SNDBUF, &sendBuffer, sizeof(sendBuffer));
+            UDT::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+            std::fstream in(file.toStdString(), std::ios::in | std::ios::binary);
+            int64_t offset = 0;
+            UDT::sendfile(socket, in, offset, size);
+            char done = 0;
+            UDT::recv(socket, &done, 1, 0);
+            UDT::close(socket);
+        });
+    }
+    for (int i = 0; i < streams; ++i) {
+        UDTSOCKET peer = UDT::accept(listener, nullptr, nullptr);
+        threads.emplace_back([peer, size, i, &targetFolder] {
+            std::fstream out(QStringLiteral("%1/raw%2.bin").arg(targetFolder).arg(i).toStdString(),
+                             std::ios::out | std::ios::binary | std::ios::trunc);
+            int64_t offset = 0;
+            UDT::recvfile(peer, out, offset, size);
+            const char done = 1;
+            UDT::send(peer, &done, 1, 0);
+            UDT::close(peer);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    UDT::close(listener);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double clientSeconds(TarnClient& client, localfarm::TarnStorage& storage, const QString& folder, const QString& name,
+                     int streams)
+{
+    client.SetMaxConcurrence(TARN_UPLOAD, streams);
+    TarnTransConfig config;
+    config.serverId = QStringLiteral("bench");
+    config.rootPath = localfarm::TarnStorage::userRootPath(QStringLiteral("bench"));
+    config.appKey = localfarm::TarnStorage::appKey();
+    config.tarnConfig.host = QStringLiteral("127.0.0.1");
+    config.tarnConfig.port = QString::number(storage.port());
+    config.tarnConfig.userName = QStringLiteral("bench");
+    config.tarnConfig.mode = QStringLiteral("default");
+    config.tarnConfig.remoteMode = QStringLiteral("default");
+    config.bReplace = true;
+    QList<TarnTransTask> tasks;
+    for (int i = 0; i < streams; ++i) {
+        TarnTransTask t;
+        t.id = 1000 + i;
+        t.type = TARN_UPLOAD;
+        t.name = name;
+        t.srcPath = folder;
+        t.destPath = QStringLiteral("/stream%1").arg(i);
+        t.config = config;
+        tasks.append(t);
+    }
+    std::atomic<int> ended{0};
+    const auto finished = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
+    const auto failed = QObject::connect(&client, &TarnClient::SigFailure, [&ended](TarnTransTask t) {
+        std::printf("failed: %s\n", qPrintable(t.errorText));
+        ++ended;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    client.DispatchTransTask(tasks, TARN_UPLOAD);
+    waitFor([&ended, streams] { return ended == streams; });
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QObject::disconnect(finished);
+    QObject::disconnect(failed);
+    return seconds;
+}
+
+void uploads()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    writeFile(source, GiB);
+    localfarm::TarnStorage storage(dir.filePath(QStringLiteral("storage")));
+    storage.start();
+    QDir().mkpath(dir.filePath(QStringLiteral("raw")));
+    std::printf("uploads of 1 GiB per stream over loopback (MB/s in total; raw UDT with the client's MSS and send "
+                "buffer):\n");
+    TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+    for (const int streams : {1, 5}) {
+        const double raw = rawUdtSeconds(source, dir.filePath(QStringLiteral("raw")), streams);
+        QDir(dir.filePath(QStringLiteral("raw"))).removeRecursively();
+        QDir().mkpath(dir.filePath(QStringLiteral("raw")));
+        const double ours = clientSeconds(client, storage, dir.path(), QStringLiteral("source.bin"), streams);
+        QDir(storage.userFolder(QStringLiteral("bench"))).removeRecursively();
+        const double mb = double(streams) * GiB / 1e6;
+        std::printf("  %d stream(s): TarnClient %.0f MB/s, raw UDT sendfile/recvfile %.0f MB/s, ratio %.2f (goal >= "
+                    "0.8)\n",
+                    streams, mb / ours, mb / raw, raw / ours);
+        std::fflush(stdout);
+    }
+    // The server first: it ends its side of the pooled connections while they are still alive.
+    storage.stop();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    kiln_paths::setApplicationDir(QCoreApplication::applicationDirPath());
+    UDT::startup();
+    const QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty() || parts.contains(QLatin1String("core")))
+        coreOperations();
+    if (parts.isEmpty() || parts.contains(QLatin1String("walk")))
+        folderWalk();
+    if (parts.isEmpty() || parts.contains(QLatin1String("upload")))
+        uploads();
+    UDT::cleanup();
+    return 0;
+}

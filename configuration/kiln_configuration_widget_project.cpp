@@ -1,0 +1,206 @@
+// The Project page: the user's projects, with delete, edit and set-current requests.
+#include "kiln_configuration_widget.h"
+
+#include <QPushButton>
+
+#include "kiln_itemoperation_widget.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_types.h"
+#include "kiln_configuration_form.h"
+
+namespace {
+
+const int kProjectIdRole = Qt::UserRole;
+
+QString typeText(int type)
+{
+    using namespace kiln_general_types;
+    switch (type) {
+    case RENDER_MAX:
+        return QStringLiteral("3dsmax");
+    case RENDER_MAYA:
+        return QStringLiteral("maya");
+    case RENDER_HOUDINI:
+        return QStringLiteral("houdini");
+    case RENDER_C4D:
+        return QStringLiteral("cinema4d");
+    case RENDER_ELARA:
+        return QStringLiteral("elara");
+    case RENDER_CLARISSE:
+        return QStringLiteral("clarisse");
+    default:
+        return {};
+    }
+}
+
+/// The project id of the row a row widget's signal came from, or empty.
+QString projectIdOf(QObject* sender)
+{
+    auto* cell = qobject_cast<kiln_itemoperation_widget*>(sender);
+    if (!cell || !cell->GetTableItem())
+        return {};
+    return cell->GetTableItem()->data(kProjectIdRole).toString();
+}
+
+} // namespace
+
+QString kiln_configuration_widget::nodePoolName(const QString& poolId) const
+{
+    const auto found = m_generalSet.pools.constFind(poolId);
+    return found == m_generalSet.pools.constEnd() ? QString() : found->pool_name;
+}
+
+int kiln_configuration_widget::rowOfProject(const QString& projectId) const
+{
+    for (int row = 0; row < ui->WgtItem->rowCount(); ++row) {
+        const QTableWidgetItem* item = ui->WgtItem->item(row, 3);
+        if (item && item->data(kProjectIdRole).toString() == projectId)
+            return row;
+    }
+    return -1;
+}
+
+void kiln_configuration_widget::writeCurrentProject(const QString& projectId)
+{
+    if (m_userSettings)
+        m_userSettings->setValue(QStringLiteral("kiln.project/currentproject_orvo%1").arg(m_serverId), projectId);
+}
+
+void kiln_configuration_widget::SetNewProject(kiln_general_types::Project project, bool)
+{
+    m_projects.insert(project.ProjId, project);
+    if (m_built) {
+        Q_EMIT sigNewProject(project, false);
+        EnableApply();
+    }
+}
+
+void kiln_configuration_widget::InsertNewItemToTable(kiln_general_types::Project project, bool)
+{
+    QTableWidget* table = ui->WgtItem;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem(project.ProjName));
+    table->setItem(row, 1, new QTableWidgetItem(typeText(project.ProjType)));
+    table->setItem(row, 2, new QTableWidgetItem(nodePoolName(project.ProjSetting.node_pool)));
+    auto* cell = new kiln_itemoperation_widget;
+    connect(cell, &kiln_itemoperation_widget::SigDeleteItem, this, &kiln_configuration_widget::DeleteProject);
+    connect(cell, &kiln_itemoperation_widget::SigEditItem, this, &kiln_configuration_widget::EditProject);
+    connect(cell, &kiln_itemoperation_widget::SigSetCurrentItem, this, &kiln_configuration_widget::SetCurrentProject);
+    auto* item = new QTableWidgetItem;
+    item->setData(kProjectIdRole, project.ProjId);
+    table->setItem(row, 3, item);
+    cell->SetTableItem(item);
+    table->setCellWidget(row, 3, cell);
+    table->doItemsLayout();
+    if (project.ProjId == m_store.text(QStringLiteral("currentproject")))
+        SetProjectToCurrent(project.ProjId);
+    EnableApply();
+}
+
+void kiln_configuration_widget::ShowProjectList()
+{
+    ui->WgtItem->setRowCount(0);
+    m_currentSetButton.clear();
+    m_currentDeleteButton.clear();
+    for (const kiln_general_types::Project& project : qAsConst(m_projects))
+        InsertNewItemToTable(project, false);
+}
+
+void kiln_configuration_widget::UpdateProject(kiln_general_types::Project project)
+{
+    m_projects.insert(project.ProjId, project);
+    const int row = rowOfProject(project.ProjId);
+    if (row >= 0 && ui->WgtItem->item(row, 2))
+        ui->WgtItem->item(row, 2)->setText(nodePoolName(project.ProjSetting.node_pool));
+}
+
+void kiln_configuration_widget::DeleteProject()
+{
+    const QString id = projectIdOf(sender());
+    if (id.isEmpty() || !m_projects.contains(id))
+        return;
+    kiln_messagebox_dialog box;
+    box.setText(tr("are you sure to delete the project named :%1 ?").arg(m_projects.value(id).ProjName));
+    box.setButtonText(QStringLiteral("btn_ok"), tr("OK"));
+    box.setButtonText(QStringLiteral("btn_cancel"), tr("CANCEL"));
+    if (box.exec() != 1)
+        return;
+    EnableApply();
+    Q_EMIT sigDeleteProject(m_projects.value(id));
+}
+
+void kiln_configuration_widget::DeleteProjectToTab(kiln_general_types::Project project)
+{
+    const int row = rowOfProject(project.ProjId);
+    if (row < 0)
+        return;
+    m_projects.remove(project.ProjId);
+    Q_EMIT sigUpdateProjectFalsh(m_projects);
+    if (project.ProjId == m_store.text(QStringLiteral("currentproject"))) {
+        m_currentSetButton.clear();
+        m_currentDeleteButton.clear();
+        m_store.set(QStringLiteral("currentproject"), QString());
+        writeCurrentProject(QString());
+    }
+    ui->WgtItem->hideRow(row);
+    ui->WgtItem->doItemsLayout();
+}
+
+void kiln_configuration_widget::EditProject()
+{
+    auto* cell = qobject_cast<kiln_itemoperation_widget*>(sender());
+    if (!cell || !cell->GetTableItem())
+        return;
+    EnableApply();
+    Q_EMIT sigEditProject(m_projects.value(projectIdOf(cell)));
+}
+
+void kiln_configuration_widget::SetCurrentProject()
+{
+    auto* cell = qobject_cast<kiln_itemoperation_widget*>(sender());
+    if (!cell || !cell->GetTableItem())
+        return;
+    Q_EMIT sigSetCurrentProject(projectIdOf(cell));
+}
+
+void kiln_configuration_widget::SetCurrentProjectToTab(QString projectId)
+{
+    if (projectId.isEmpty())
+        return;
+    m_store.set(QStringLiteral("currentproject"), projectId);
+    writeCurrentProject(projectId);
+    if (m_built)
+        Q_EMIT sigCurrentProject(projectId);
+}
+
+void kiln_configuration_widget::SetProjectToCurrent(QString projectId)
+{
+    QTableWidget* table = ui->WgtItem;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 3);
+        auto* cell = qobject_cast<kiln_itemoperation_widget*>(table->cellWidget(row, 3));
+        if (!item || item->data(kProjectIdRole).toString() != projectId || !cell)
+            continue;
+        writeCurrentProject(projectId);
+        QPushButton* setButton = cell->GetSetCurrentButton();
+        QPushButton* deleteButton = cell->GetDeleteButton();
+        if (!setButton || !deleteButton)
+            continue;
+        if (m_currentSetButton && m_currentDeleteButton) {
+            m_currentSetButton->setEnabled(true);
+            m_currentSetButton->setText(QObject::tr("Set Current"));
+            m_currentDeleteButton->setEnabled(true);
+            m_currentDeleteButton->setText(QObject::tr("Delete"));
+        }
+        m_currentSetButton = setButton;
+        m_currentDeleteButton = deleteButton;
+        setButton->setEnabled(false);
+        setButton->setText(QObject::tr("Current Project"));
+        deleteButton->setEnabled(false);
+        deleteButton->setText(QString());
+        m_store.set(QStringLiteral("currentproject"), projectId);
+        break;
+    }
+    EnableApply();
+}

@@ -1,0 +1,49 @@
+#include "kiln_user_settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "kiln_paths.h"
+
+QString kiln_user_settings_file::fileNamePart(const QString& userName)
+{
+    QString part;
+    part.reserve(userName.size());
+    for (int i = 0; i < userName.size(); ++i) {
+        const QChar c = userName.at(i);
+        const bool escaped = c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\')
+                             || c == QLatin1Char(':') || c.unicode() == 0 || (i == 0 && c == QLatin1Char('.'));
+        if (escaped)
+            part += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            part += c;
+    }
+    return part;
+}
+
+QString kiln_user_settings_file::path(const QString& userName)
+{
+    if (userName.isEmpty())
+        return {};
+    return kiln_paths::userConfigDir() + QStringLiteral("/conf/kiln_%1.ini").arg(fileNamePart(userName));
+}
+
+QString kiln_user_settings_file::templatePath()
+{
+    return kiln_paths::applicationPath(QStringLiteral("data/kiln_users.ini"));
+}
+
+std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName)
+{
+    const QString file = path(userName);
+    if (file.isEmpty())
+        return nullptr;
+    if (!QFileInfo::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::copy(templatePath(), file);
+        // A copied template keeps the installation's read-only mode; the user's copy must be writable.
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}

@@ -1,0 +1,3 @@
+#include "kiln_http_logging.h"
+
+Q_LOGGING_CATEGORY(lcHttp, "kiln.http", QtInfoMsg)

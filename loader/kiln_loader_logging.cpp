@@ -1,0 +1,3 @@
+#include "kiln_loader_logging.h"
+
+Q_LOGGING_CATEGORY(lcLoader, "kiln.loader", QtInfoMsg)

@@ -1,0 +1,180 @@
+#include "kiln_pluginassist.h"
+
+#include "kiln_pluginhandler.h"
+
+#include "kiln_log.h"
+#include "kiln_paths.h"
+#include "kiln_types.h"
+
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPluginAssist)
+
+namespace {
+
+const int kLowestProbedPort = 10000;
+const int kHighestPort = 65535;
+const int kLastSequence = 999999;
+const QString kPortKey = QStringLiteral("kiln.general/httpserverport");
+
+// One counter for the whole library, touched on endpoint threads only.
+std::atomic<int> nextSequence{0};
+
+QString settingsFile()
+{
+    return kiln_paths::applicationDir() + QStringLiteral("/data/kiln_default.ini");
+}
+
+int nextPort(int port)
+{
+    const int next = port + 1;
+    return next < kLowestProbedPort || next > kHighestPort ? kLowestProbedPort : next;
+}
+
+} // namespace
+
+kiln_pluginassist::kiln_pluginassist()
+{
+    const QString configured = kiln_types::getValue(kPortKey, settingsFile());
+    bool ok = false;
+    const int port = configured.toInt(&ok);
+    m_port = ok && port >= 1 && port <= kHighestPort ? port : 9999;
+    connect(this, &kiln_pluginassist::sigInit, this, &kiln_pluginassist::SlotInit);
+    connect(this, &kiln_pluginassist::sigClose, this, &kiln_pluginassist::SlotClose, Qt::BlockingQueuedConnection);
+    moveToThread(&m_thread);
+    m_thread.start(QThread::InheritPriority);
+}
+
+kiln_pluginassist::~kiln_pluginassist()
+{
+    // A probing start gives up at once, so the close below always runs.
+    m_closing = true;
+    Q_EMIT sigClose();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void kiln_pluginassist::Start()
+{
+    Q_EMIT sigInit();
+}
+
+void kiln_pluginassist::setNextSequenceForTest(int sequence)
+{
+    nextSequence = sequence;
+}
+
+void kiln_pluginassist::log(int level, const QString& text, const wchar_t* file, int line)
+{
+    Q_EMIT sigWriterLog(m_loggerId, level, text, file, line);
+}
+
+bool kiln_pluginassist::listenFromConfiguredPort()
+{
+    const int configured = m_port;
+    int port = configured;
+    // One pass over the ports: every port is tried at most once.
+    for (int attempts = 0; attempts <= kHighestPort - kLowestProbedPort + 1; ++attempts) {
+        if (m_closing)
+            return false;
+        if (m_server->listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
+            m_port = port;
+            return true;
+        }
+        qCDebug(lcPluginAssist).noquote()
+            << "Http server listen on port " << port << " failed, " << m_server->errorString();
+        log(kiln_log::Warning,
+            QStringLiteral("Http server listen on port %1 failed, errstr %2").arg(port).arg(m_server->errorString()),
+            KILN_LOG_HERE);
+        QThread::msleep(static_cast<unsigned long>(m_probePauseMs));
+        port = nextPort(port);
+        if (port == configured)
+            break;
+    }
+    return false;
+}
+
+void kiln_pluginassist::SlotInit()
+{
+    m_server = new QTcpServer;
+    const int configured = m_port;
+    if (!listenFromConfiguredPort()) {
+        log(kiln_log::Error, QStringLiteral("Http server found no port to listen on"), KILN_LOG_HERE);
+        return;
+    }
+    qCDebug(lcPluginAssist).noquote() << "Http server listen on port " << m_port << " success.";
+    log(kiln_log::Debug, QStringLiteral("Http server listen on port %1 success").arg(m_port), KILN_LOG_HERE);
+    if (m_port != configured)
+        kiln_types::setValue(kPortKey, QString::number(m_port), settingsFile());
+    Q_EMIT SigUpdatePluginCfg(QVariantMap{{QStringLiteral("port"), m_port}});
+    connect(m_server, &QTcpServer::newConnection, this, &kiln_pluginassist::SlotNewConnection);
+    connect(m_server, &QTcpServer::acceptError, this, &kiln_pluginassist::SlotAcceptError);
+}
+
+int kiln_pluginassist::takeSequence()
+{
+    // A number still held by a live connection is skipped, so an answer never reaches the wrong plug-in.
+    int sequence = nextSequence;
+    for (int tries = 0; tries <= kLastSequence && m_handlers.contains(sequence); ++tries)
+        sequence = sequence >= kLastSequence ? 0 : sequence + 1;
+    nextSequence = sequence >= kLastSequence ? 0 : sequence + 1;
+    return sequence;
+}
+
+void kiln_pluginassist::SlotNewConnection()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (!socket->peerAddress().isLoopback()) {
+            socket->abort();
+            continue;
+        }
+        auto* handler = new kiln_pluginhandler(socket, takeSequence());
+        handler->setLogger(m_loggerId);
+        connect(handler, &kiln_pluginhandler::SigApplyData, this, &kiln_pluginassist::SigApplyData);
+        connect(handler, &kiln_pluginhandler::SigDisconnected, this, &kiln_pluginassist::SlotSocketDisconnect);
+        connect(handler, &kiln_pluginhandler::sigWriterLog, this, &kiln_pluginassist::sigWriterLog);
+        m_handlers.insert(handler->sequence(), handler);
+    }
+}
+
+void kiln_pluginassist::SlotAcceptError(QAbstractSocket::SocketError error)
+{
+    qCDebug(lcPluginAssist) << "Http server accept error, errno: " << error;
+    log(kiln_log::Debug, QStringLiteral("Http server accept error, errno: %1").arg(static_cast<int>(error)),
+        KILN_LOG_HERE);
+}
+
+void kiln_pluginassist::SlotSocketDisconnect()
+{
+    auto* handler = qobject_cast<kiln_pluginhandler*>(sender());
+    if (!handler || m_handlers.value(handler->sequence()) != handler) {
+        qCDebug(lcPluginAssist) << "Cannot find disconnect handler";
+        log(kiln_log::Warning, QStringLiteral("Cannot find disconnect handler"), KILN_LOG_HERE);
+        return;
+    }
+    m_handlers.remove(handler->sequence());
+    // The handler is inside its own signal: it goes once that has returned.
+    handler->deleteLater();
+}
+
+void kiln_pluginassist::SlotAnalysisReply(int seq, QString json)
+{
+    if (kiln_pluginhandler* handler = m_handlers.value(seq))
+        handler->replyAnalysis(json);
+}
+
+void kiln_pluginassist::SlotClose()
+{
+    for (kiln_pluginhandler* handler : qAsConst(m_handlers)) {
+        handler->abortConnection();
+        delete handler;
+    }
+    m_handlers.clear();
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+}

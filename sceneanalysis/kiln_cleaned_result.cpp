@@ -1,0 +1,80 @@
+// The cleaned result file: what the upload sends and where each file goes.
+#include "kiln_analysis_result.h"
+
+#include "kiln_pathform.h"
+#include "kiln_scenetemp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kMax = 0x1000;
+
+/// Pairs of separators become one, left to right without overlap: two give one, three and four give two.
+QString collapse(const QString& text)
+{
+    const QChar separator = QDir::separator();
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        result.append(text.at(i));
+        if (text.at(i) == separator && i + 1 < text.size() && text.at(i + 1) == separator)
+            ++i;
+    }
+    return result;
+}
+
+QJsonObject fileEntry(const QString& src, const QString& dest)
+{
+    return QJsonObject{{QStringLiteral("src"), src}, {QStringLiteral("dest"), dest}};
+}
+
+} // namespace
+
+void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool sceneOnly, int maxPackageType)
+{
+    const QString path = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(kiln_pathform::parentPath(path));
+
+    QJsonArray files;
+    if (scene.CompressState == 3 && !scene.CompressFile.isEmpty() && QFileInfo::exists(scene.CompressFile)) {
+        files.append(fileEntry(scene.CompressFile, collapse(scene.SceneFile.dest_path) + QDir::separator()
+                                                       + kiln_pathform::fileName(scene.CompressFile)));
+    } else {
+        files.append(fileEntry(scene.SceneFile.path, collapse(scene.SceneFile.dest_file)));
+    }
+    const QString sep = QDir::separator();
+    files.append(
+        fileEntry(scene.ResultFile, sep + QStringLiteral("ret") + sep + kiln_pathform::fileName(scene.ResultFile)));
+
+    if (!sceneOnly) {
+        QMap<QString, QString> references;
+        for (const auto& file : scene.AnalysisResult.reference_file) {
+            if (!references.contains(file.path))
+                references.insert(file.path, collapse(file.dest_file));
+        }
+        for (auto it = references.cbegin(); it != references.cend(); ++it)
+            files.append(fileEntry(it.key(), it.value()));
+    }
+
+    QJsonObject document;
+    document.insert(QStringLiteral("files"), files);
+    document.insert(QStringLiteral("retfile"), scene.ResultFile);
+    if (scene.SceneType == kMax)
+        document.insert(QStringLiteral("maxpackagetype"), maxPackageType);
+
+    // Written whole: a crash or a full disk never leaves a cut file that the upload would refuse.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    out.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    out.commit();
+}

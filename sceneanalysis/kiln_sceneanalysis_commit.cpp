@@ -1,0 +1,350 @@
+// Commit and upload hand-over, and the 3ds Max plug-in's analysis requests.
+#include "kiln_sceneanalysis.h"
+
+#include "kiln_analysercmd.h"
+#include "kiln_log.h"
+#include "kiln_result_backend.h"
+#include "kiln_safename.h"
+#include "kiln_scenetemp.h"
+#include "kiln_sceneanalysis_log.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using kiln_scene_types::Scene;
+
+namespace {
+
+enum QueueNumber { QueueB = 2, QueueE = 3, QueueC = 4 };
+
+enum ExtendedAnalysisRet {
+    Accepted = 10001,
+    NotMaxProject = 10002,
+    VersionMismatch = 10003,
+    NotDesignSketch = 10004,
+    SceneMissing = 10005,
+    ResultMissing = 10006,
+    NotJson = 10007,
+    AlreadyCommitted = 10009,
+    InternalError = 11000,
+};
+
+QJsonObject readJsonObject(const QString& filename, bool* ok)
+{
+    QFile file(filename);
+    *ok = false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    *ok = error.error == QJsonParseError::NoError && document.isObject();
+    return document.object();
+}
+
+} // namespace
+
+QString kiln_sceneanalysis::cleanedResultFile(const Scene& scene) const
+{
+    return kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+}
+
+bool kiln_sceneanalysis::checkUploadJsonMaxPackageType(QString filename, int maxpackagetype)
+{
+    bool ok = false;
+    const QJsonObject object = readJsonObject(filename, &ok);
+    return ok && object.value(QStringLiteral("maxpackagetype")).toInt() != maxpackagetype;
+}
+
+int kiln_sceneanalysis::readMaxPackageType(Scene scene)
+{
+    if (scene.SceneType != kiln_general_types::RENDER_MAX)
+        return 1;
+    bool ok = false;
+    const QJsonObject object = readJsonObject(cleanedResultFile(scene), &ok);
+    return ok ? object.value(QStringLiteral("maxpackagetype")).toInt(1) : 1;
+}
+
+void kiln_sceneanalysis::onPreCommit(QList<Scene> scenes)
+{
+    onRemoveQueue(scenes, QueueC);
+    onRemoveQueue(scenes, QueueB);
+    const kiln_general_types::GeneralSet settings = general();
+    for (Scene& scene : scenes) {
+        log(kiln_log::Database, QStringLiteral("toUpload-name:%1, id:%2").arg(scene.SceneName, scene.SceneId),
+            KILN_LOG_HERE);
+        scene.AnalysisStatus = 10;
+        const QString cleaned = cleanedResultFile(scene);
+        if (!QFile::exists(cleaned)) {
+            writeResultJson(scene);
+        } else if (scene.SceneType == kiln_general_types::RENDER_MAX
+                   && checkUploadJsonMaxPackageType(cleaned, settings.maxpackagetype) && m_backend) {
+            std::unique_ptr<kiln_result_reader> reader = m_backend->createReader(&scene);
+            if (reader)
+                reader->switchResult(settings.maxpackagetype);
+            writeResultJson(scene);
+        }
+    }
+    Q_EMIT sigUpdateFromDb(scenes);
+    onInsertQueue(scenes, QueueE, true);
+    Q_EMIT sigUpload(scenes);
+}
+
+void kiln_sceneanalysis::onCommit(QString id)
+{
+    log(kiln_log::Info, QStringLiteral("beginCommit-id:%1").arg(id), KILN_LOG_HERE);
+    Scene scene;
+    if (!queueCopy(QueueE, id, &scene)) {
+        Q_EMIT sigCommitEnd(id, false);
+        return;
+    }
+    const kiln_general_types::GeneralSet settings = general();
+    bool gpu = false;
+    int graphics = 0;
+    QString renderer;
+    kiln_general_types::ProjectSetting& params = scene.ParamSet;
+    if (params.from == 1) {
+        params.design_sketch = true;
+        if (params.blocks <= 1) {
+            params.split_render = false;
+            params.blocks = 0;
+        }
+        if (scene.AnalysisResult.version == QLatin1String("undefined"))
+            scene.AnalysisResult.version = m_lastMaxVersion;
+        for (auto it = settings.renderListMax.cbegin(); it != settings.renderListMax.cend(); ++it) {
+            if (it.key().contains(scene.AnalysisResult.version)) {
+                params.soft_id = it.value().second;
+                break;
+            }
+        }
+        if (!scene.AnalysisResult.name.isEmpty())
+            scene.SceneFile.path = scene.AnalysisResult.name;
+    } else {
+        kiln_general_types::ProjectSetting copy = project(scene.ProjId).ProjSetting;
+        if (scene.SetParam) {
+            copy.sub_task_frame = params.sub_task_frame;
+            if (scene.SceneType == kiln_general_types::RENDER_HOUDINI
+                || scene.SceneType == kiln_general_types::RENDER_CLARISSE)
+                copy.proj_dir = params.proj_dir;
+        }
+        if (copy.design_sketch) {
+            copy.split_render = params.split_render;
+            copy.blocks = params.blocks;
+        }
+        params = copy;
+        params.from = 0;
+        gpu = copy.gpu;
+        bool isNumber = false;
+        graphics = copy.graphics.toInt(&isNumber, 10);
+        if (!isNumber)
+            graphics = 0;
+        renderer = copy.renderer;
+    }
+    kiln_scene_types::RenderSetting& render = scene.AnalysisResult.render_setting;
+    const QString no = QStringLiteral("false");
+    if (params.design_sketch) {
+        render.pre_frame = no;
+        for (kiln_scene_types::SceneCamera& camera : render.cameras) {
+            camera.pre_frame = no;
+            camera.split_render = no;
+            camera.split_block = QStringLiteral("0");
+        }
+    } else if (settings.prerender && m_backend) {
+        m_backend->fillPreRenderFrames(scene, 2);
+    } else if (!settings.prerender) {
+        render.pre_frame = no;
+        for (kiln_scene_types::SceneSubLayer& layer : scene.AnalysisResult.layers)
+            layer.render_setting.pre_frame = no;
+        for (kiln_scene_types::SceneCamera& camera : render.cameras)
+            camera.pre_frame = no;
+        for (kiln_scene_types::SceneNode& node : scene.AnalysisResult.nodes)
+            node.pre_frame = no;
+    }
+    const QString document =
+        m_backend ? m_backend->makeCommitJson(scene, settings, readMaxPackageType(scene), gpu, graphics, renderer)
+                  : QString();
+    log(kiln_log::Info, document, KILN_LOG_HERE);
+    Q_EMIT sigHttpCommit(scene, document);
+}
+
+void kiln_sceneanalysis::onCommitCopyScene(Scene scene)
+{
+    const kiln_general_types::ProjectSetting settings = project(scene.ProjId).ProjSetting;
+    const kiln_general_types::GeneralSet current = general();
+    const QString document = m_backend ? m_backend->makeCommitJson(scene, current, current.maxpackagetype, settings.gpu,
+                                                                   settings.graphics.toInt(), settings.renderer)
+                                       : QString();
+    Q_EMIT sigHttpCommit(scene, document);
+}
+
+void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
+{
+    if (ok)
+        onClearCommit({id});
+    log(kiln_log::Database, QStringLiteral("endCommit-result:%1").arg(ok ? 1 : 0), KILN_LOG_HERE);
+    Q_EMIT sigCommitEnd(id, ok);
+}
+
+void kiln_sceneanalysis::onClearCommit(QStringList ids)
+{
+    QList<Scene> cleared;
+    const QString packageFolder = pluginFolder() + QStringLiteral("/compress");
+    for (const QString& id : qAsConst(ids)) {
+        log(kiln_log::Database, QStringLiteral("onClearCommit-begin:%1").arg(id), KILN_LOG_HERE);
+        Scene scene;
+        {
+            const QMutexLocker lock(&m_data.committed.sync.mutex);
+            const int index = m_data.committed.scenes.indexOf(id);
+            if (index < 0)
+                continue;
+            scene = m_data.committed.scenes.at(index);
+            m_data.committed.scenes.removeAll(id);
+        }
+        cleared.append(scene);
+        if (scene.CompressFile.endsWith(QLatin1String(".7z")))
+            removeOwnedFile(scene, scene.CompressFile);
+        const QFileInfo sceneFile(scene.SceneFile.path);
+        if (QFileInfo(sceneFile.absolutePath()).canonicalFilePath() == QFileInfo(packageFolder).canonicalFilePath()
+            && sceneFile.exists() && sceneFile.fileName().endsWith(QLatin1String("7z")))
+            QFile::remove(sceneFile.filePath());
+        log(kiln_log::Database, QStringLiteral("onClearCommit-end:%1").arg(id), KILN_LOG_HERE);
+    }
+    Q_EMIT sigRemoveFromDb(cleared);
+}
+
+void kiln_sceneanalysis::onExtendedAnalysis(int number, QString body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    if (!document.isObject()) {
+        qCDebug(lcSceneAnalysis) << "Plugin request not json!";
+        Q_EMIT sigRaiseErrorMsgBox(tr("Plugin request not json!"));
+        ExtendedAnalysisReply(number, NotJson);
+        return;
+    }
+    const QJsonObject request = document.object();
+    const QString filePath = request.value(QStringLiteral("filePath")).toString();
+    const QString scenePath = request.value(QStringLiteral("scenePath")).toString();
+    const QString maxVersion = request.value(QStringLiteral("maxVersion")).toString();
+    const QString compressPath = request.value(QStringLiteral("compressPath")).toString();
+    if (!QFileInfo(scenePath).isFile()) {
+        qCDebug(lcSceneAnalysis) << "Plugin request scene file" << scenePath << "not exist!";
+        Q_EMIT sigRaiseErrorMsgBox(tr("Plugin request scene file %1 not exist!").arg(scenePath));
+        ExtendedAnalysisReply(number, SceneMissing);
+        return;
+    }
+    if (!QFileInfo(filePath).isFile()) {
+        qCDebug(lcSceneAnalysis) << "Plugin request ret file" << filePath << "not exist!";
+        Q_EMIT sigRaiseErrorMsgBox(tr("Plugin request ret file %1 not exist!").arg(filePath));
+        ExtendedAnalysisReply(number, ResultMissing);
+        return;
+    }
+    // The files we will copy and later delete must be the plug-in's own, not any file the sender names.
+    if (!isPluginPath(filePath)) {
+        qCDebug(lcSceneAnalysis) << "Plugin request ret file outside the plug-in folder";
+        Q_EMIT sigRaiseErrorMsgBox(tr("Plugin request ret file %1 not exist!").arg(filePath));
+        ExtendedAnalysisReply(number, ResultMissing);
+        return;
+    }
+    const QString packageParent = QFileInfo(compressPath).absolutePath();
+    if (compressPath.isEmpty()
+        || !(QFileInfo::exists(compressPath) ? isPluginPath(compressPath) : isPluginPath(packageParent))) {
+        qCDebug(lcSceneAnalysis) << "Plugin request package outside the plug-in folder";
+        Q_EMIT sigRaiseErrorMsgBox(tr("Plugin request scene file %1 not exist!").arg(compressPath));
+        ExtendedAnalysisReply(number, SceneMissing);
+        return;
+    }
+    const kiln_general_types::Project current = currentProject();
+    if (current.ProjType != kiln_general_types::RENDER_MAX) {
+        qCDebug(lcSceneAnalysis) << "Current project not max project!";
+        ExtendedAnalysisReply(number, NotMaxProject);
+        return;
+    }
+    if (!current.ProjSetting.soft_version.toLower().contains(maxVersion.toLower())) {
+        qCDebug(lcSceneAnalysis) << "Current project not match!";
+        ExtendedAnalysisReply(number, VersionMismatch);
+        return;
+    }
+    if (!current.ProjSetting.design_sketch) {
+        qCDebug(lcSceneAnalysis) << "Current project not designsketch project!";
+        ExtendedAnalysisReply(number, NotDesignSketch);
+        return;
+    }
+    ExtendedAnalysisReply(number, DealExtendedAnalysis(scenePath, compressPath, maxVersion, filePath));
+}
+
+QString kiln_sceneanalysis::pluginSceneId(const QString& scenePath, const QString& compressPath,
+                                          const QString& filePath)
+{
+    const QFileInfo package(compressPath);
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    digest.addData(scenePath.toUtf8());
+    digest.addData(QByteArray::number(package.lastModified().toMSecsSinceEpoch()));
+    digest.addData(QByteArray::number(package.size()));
+    QFile result(filePath);
+    if (result.open(QIODevice::ReadOnly))
+        digest.addData(&result);
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion,
+                                             QString filePath)
+{
+    const kiln_general_types::Project current = currentProject();
+    const kiln_general_types::GeneralSet settings = general();
+    Scene scene;
+    scene.ProjId = current.ProjId;
+    scene.ProjName = current.ProjName;
+    scene.SceneType = current.ProjType;
+    scene.AnalysisStatus = 1;
+    scene.StartTime = QDateTime::currentDateTime();
+    scene.CompressState = 3;
+    scene.CompressFile = compressPath;
+    scene.SetParam = false;
+    scene.ParamSet = current.ProjSetting;
+    scene.ParamSet.from = 1;
+    scene.AutoDownload = settings.autodownload;
+    scene.HoudiniCal = houdiniCalculation() && settings.houdinical;
+    scene.ResultFile = filePath;
+    m_lastMaxVersion = maxVersion;
+
+    scene.SceneId = pluginSceneId(scenePath, compressPath, filePath);
+
+    if (queueHolds(QueueE, scene.SceneId))
+        return AlreadyCommitted;
+
+    if (QFile::exists(filePath)) {
+        std::unique_ptr<kiln_result_reader> reader = m_backend ? m_backend->createReader(&scene) : nullptr;
+        log(kiln_log::Info, QStringLiteral("Analysis begin parseResult: sceneId %1!").arg(scene.SceneId),
+            KILN_LOG_HERE);
+        if (reader)
+            reader->parseResult(scene.ParamSet);
+        scene.SceneName = QFileInfo(kiln_scene_types::SceneFile(scene.AnalysisResult.name).path).completeBaseName();
+        scene.SceneFile = kiln_scene_types::SceneFile(scene.AnalysisResult.name);
+        log(kiln_log::Info, QStringLiteral("Analysis begin switchResult: sceneId %1!").arg(scene.SceneId),
+            KILN_LOG_HERE);
+        if (reader)
+            reader->switchResult(settings.maxpackagetype);
+        log(kiln_log::Info, QStringLiteral("Analysis parse result file end: sceneId %1!").arg(scene.SceneId),
+            KILN_LOG_HERE);
+    }
+    const QString folder = kiln_analysercmd::workFolder(scene);
+    if (folder.isEmpty()) {
+        Q_EMIT sigRaiseErrorMsgBox(tr("scene name cannot contain quotes."));
+        return InternalError;
+    }
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(scene.SceneId + QStringLiteral(".ret"));
+    QFile::copy(filePath, copy);
+    const bool copied = QFileInfo(copy).exists() && QFileInfo(copy).size() == QFileInfo(filePath).size();
+    if (copied)
+        scene.ResultFile = copy;
+    onPreCommit({scene});
+    // The plug-in's file goes only once the scene has its own copy.
+    if (copied)
+        QFile::remove(filePath);
+    return Accepted;
+}

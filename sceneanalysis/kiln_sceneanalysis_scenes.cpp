@@ -1,0 +1,459 @@
+// The scene lifecycle slots of the analysis service: restore, intake, the engine's reports and the user's
+// commands from the scene list.
+#include "kiln_sceneanalysis.h"
+
+#include "kiln_analysercmd.h"
+#include "kiln_log.h"
+#include "kiln_result_backend.h"
+#include "kiln_resultcheck.h"
+#include "kiln_safename.h"
+#include "kiln_scenebase.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+using kiln_scene_types::Scene;
+using kiln_scene_types::SceneQueue;
+
+namespace {
+enum QueueNumber { QueueA = 0, QueueD = 1, QueueB = 2, QueueE = 3, QueueC = 4 };
+}
+
+bool kiln_sceneanalysis::queueHolds(int number, const QString& sceneId)
+{
+    SceneQueue* queue = m_data.queue(number);
+    if (!queue)
+        return false;
+    const QMutexLocker lock(&queue->sync.mutex);
+    return queue->scenes.contains(sceneId);
+}
+
+bool kiln_sceneanalysis::queueCopy(int number, const QString& sceneId, Scene* copy)
+{
+    SceneQueue* queue = m_data.queue(number);
+    if (!queue)
+        return false;
+    const QMutexLocker lock(&queue->sync.mutex);
+    const int index = queue->scenes.indexOf(sceneId);
+    if (index < 0)
+        return false;
+    *copy = queue->scenes.at(index);
+    return true;
+}
+
+void kiln_sceneanalysis::onInsertQueue(QList<Scene> scenes, int number, bool append)
+{
+    SceneQueue* queue = m_data.queue(number);
+    if (!queue)
+        return;
+    const QMutexLocker lock(&queue->sync.mutex);
+    if (append)
+        queue->scenes.append(scenes);
+    else
+        queue->scenes.prepend(scenes);
+    if (number == QueueA)
+        queue->sync.condition.wakeAll();
+}
+
+void kiln_sceneanalysis::onUpdateQueue(QList<Scene> scenes, int number)
+{
+    SceneQueue* queue = m_data.queue(number);
+    if (!queue)
+        return;
+    const QMutexLocker lock(&queue->sync.mutex);
+    for (const Scene& scene : qAsConst(scenes)) {
+        const int index = queue->scenes.indexOf(scene.SceneId);
+        if (index >= 0)
+            queue->scenes[index] = scene;
+    }
+}
+
+void kiln_sceneanalysis::onRemoveQueue(QList<Scene> scenes, int number)
+{
+    SceneQueue* queue = m_data.queue(number);
+    if (!queue)
+        return;
+    const QMutexLocker lock(&queue->sync.mutex);
+    for (const Scene& scene : qAsConst(scenes))
+        queue->scenes.removeAll(scene.SceneId);
+}
+
+void kiln_sceneanalysis::writeResultJson(const Scene& scene)
+{
+    if (!m_backend)
+        return;
+    const kiln_general_types::GeneralSet settings = general();
+    m_backend->writeResultJson(scene, settings.uploadsenceonly, settings.maxpackagetype);
+}
+
+bool kiln_sceneanalysis::isPluginPath(const QString& path) const
+{
+    const QString root = QFileInfo(pluginFolder()).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !root.isEmpty() && !file.isEmpty() && kiln_safename::isUnder(root, file);
+}
+
+void kiln_sceneanalysis::removeOwnedFile(const Scene& scene, const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QString work = QFileInfo(kiln_analysercmd::workFolder(scene)).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if ((!work.isEmpty() && kiln_safename::isUnder(work, file)) || isPluginPath(path))
+        QFile::remove(path);
+}
+
+void kiln_sceneanalysis::completeScene(Scene& scene)
+{
+    writeResultJson(scene);
+    scene.AnalysisStatus = 3;
+    log(kiln_log::Database,
+        QStringLiteral("onEnd--state:%1, compress:%2, scene:%3")
+            .arg(scene.AnalysisStatus)
+            .arg(scene.CompressState)
+            .arg(scene.SceneName),
+        KILN_LOG_HERE);
+    Q_EMIT sigAnalysisEnd(scene);
+}
+
+void kiln_sceneanalysis::resetScene(Scene& scene)
+{
+    scene.AnalysisStatus = 1;
+    scene.CompressState = 0;
+    removeOwnedFile(scene, scene.CompressFile);
+    scene.CompressFile.clear();
+    scene.AnalysisResult = kiln_scene_types::SceneResult();
+    scene.ErrorMsg.clear();
+    scene.ErrorCode = 0;
+    scene.SetParam = false;
+    removeOwnedFile(scene, scene.ResultFile);
+    removeOwnedFile(scene, scene.ResultFile + QStringLiteral(".log"));
+    scene.ResultFile.clear();
+}
+
+void kiln_sceneanalysis::removeFromRunning(const QList<Scene>& scenes)
+{
+    const QMutexLocker lock(&m_engine->runningLock());
+    for (const Scene& scene : scenes)
+        m_engine->runningList().removeAll(scene.SceneId);
+}
+
+void kiln_sceneanalysis::onScanDrop(QStringList files, QString projId)
+{
+    const QMutexLocker lock(&m_scan.sync.mutex);
+    m_scan.requests.append(kiln_scene_types::ScanRequest(files, projId));
+    m_scan.sync.condition.wakeAll();
+}
+
+void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
+{
+    log(kiln_log::Database, QStringLiteral("onLoadScene--Begin--count:%1").arg(scenes.size()), KILN_LOG_HERE);
+    const kiln_general_types::GeneralSet settings = general();
+    kiln_scene_types::SceneList shown;
+    for (Scene scene : qAsConst(scenes)) {
+        if (scene.AnalysisStatus == 11) {
+            Q_EMIT sigRemoveFromDb({scene});
+            continue;
+        }
+        if (scene.SceneId.isEmpty())
+            continue;
+        const bool projectMissing = project(scene.ProjId).ProjId.isEmpty() || scene.ProjId.isEmpty();
+        if (projectMissing) {
+            scene.AnalysisStatus = 4;
+            log(kiln_log::Error, QStringLiteral("miss project %1!").arg(scene.ProjId), KILN_LOG_HERE);
+            scene.ErrorCode = kiln_resultcheck::projectMissingCode;
+            onInsertQueue({scene}, QueueC, true);
+        } else if (scene.AnalysisStatus == 10) {
+            onInsertQueue({scene}, QueueE, true);
+            continue;
+        } else if (scene.AnalysisStatus == 3 || (scene.AnalysisStatus == 7 && !settings.analysiserror)) {
+            if (!settings.setargument) {
+                scene.AnalysisStatus = 10;
+                Q_EMIT sigUpload({scene});
+                onInsertQueue({scene}, QueueE, true);
+                continue;
+            }
+            onInsertQueue({scene}, QueueB, true);
+        } else if (scene.AnalysisStatus == 4 || scene.AnalysisStatus == 5 || scene.AnalysisStatus == 7) {
+            onInsertQueue({scene}, QueueC, true);
+        } else if (scene.AnalysisStatus == 6) {
+            onInsertQueue({scene}, QueueD, true);
+        } else if (scene.AnalysisStatus == 1) {
+            onInsertQueue({scene}, QueueA, true);
+        } else if (scene.AnalysisStatus == 2 || scene.AnalysisStatus == 8 || scene.AnalysisStatus == 9) {
+            scene.AnalysisStatus = 1;
+            scene.ErrorCode = 0;
+            scene.ErrorMsg.clear();
+            scene.ResultFile.clear();
+            scene.AnalysisResult = kiln_scene_types::SceneResult();
+            scene.CompressState = 0;
+            scene.CompressFile.clear();
+            onInsertQueue({scene}, QueueA, true);
+        }
+        if (!shown.contains(scene)) {
+            log(kiln_log::Database, QStringLiteral("onLoadScene--load: %1- %2").arg(scene.SceneId, scene.SceneName),
+                KILN_LOG_HERE);
+            shown.append(scene);
+        }
+    }
+    log(kiln_log::Database, QStringLiteral("onLoadScene--End--count:%1").arg(shown.size()), KILN_LOG_HERE);
+    Q_EMIT sigLoadSceneForUi(shown.toList());
+    const QMutexLocker lock(&m_data.waiting.sync.mutex);
+    m_data.waiting.sync.condition.wakeAll();
+}
+
+void kiln_sceneanalysis::onCreate(Scene scene)
+{
+    Q_EMIT sigInsertIntoDb({scene});
+}
+
+void kiln_sceneanalysis::onUpdate(Scene scene)
+{
+    Q_EMIT sigUpdateFromDb({scene});
+}
+
+void kiln_sceneanalysis::onChanged(Scene scene)
+{
+    const QString line = QStringLiteral("onChanged--state:%1, compress:%2, scene:%3");
+    log(kiln_log::Database, line.arg(scene.AnalysisStatus).arg(scene.CompressState).arg(scene.SceneName),
+        KILN_LOG_HERE);
+    if (scene.CompressState == 2)
+        scene.AnalysisStatus = queueHolds(QueueB, scene.SceneId) || queueHolds(QueueC, scene.SceneId) ? 9 : 2;
+    log(kiln_log::Database, line.arg(scene.AnalysisStatus).arg(scene.CompressState).arg(scene.SceneName),
+        KILN_LOG_HERE);
+    Q_EMIT sigAnalysisUpdate(scene);
+}
+
+void kiln_sceneanalysis::onError(Scene scene)
+{
+    log(kiln_log::Database,
+        QStringLiteral("onError--state:%1, compress:%2, scene:%3")
+            .arg(scene.AnalysisStatus)
+            .arg(scene.CompressState)
+            .arg(scene.SceneName),
+        KILN_LOG_HERE);
+    if (scene.AnalysisStatus == 11)
+        return;
+    if (scene.CompressState != 0 && scene.AnalysisStatus != 4 && scene.AnalysisStatus != 5) {
+        bool packing = false;
+        {
+            const QMutexLocker lock(&m_compress.packingSync.mutex);
+            packing = m_compress.packing.contains(scene.SceneId);
+        }
+        Scene ended;
+        if (queueCopy(QueueB, scene.SceneId, &ended)) {
+            scene.CompressState = ended.CompressState;
+            scene.CompressFile = ended.CompressFile;
+        } else {
+            onInsertQueue({scene}, QueueC, true);
+            scene.AnalysisStatus = packing ? 9 : 8;
+            Q_EMIT sigAnalysisUpdate(scene);
+            return;
+        }
+    }
+    writeResultJson(scene);
+    onInsertQueue({scene}, QueueC, true);
+    Q_EMIT sigAnalysisError(scene);
+}
+
+void kiln_sceneanalysis::onEnd(Scene scene)
+{
+    const QString line = QStringLiteral("onEnd--state:%1, compress:%2, scene:%3");
+    log(kiln_log::Database, line.arg(scene.AnalysisStatus).arg(scene.CompressState).arg(scene.SceneName),
+        KILN_LOG_HERE);
+    if (scene.CompressState == 0 && scene.AnalysisStatus == 3) {
+        onInsertQueue({scene}, QueueB, true);
+        completeScene(scene);
+        return;
+    }
+    if (scene.CompressState == 3 && scene.AnalysisStatus != 3) {
+        Scene held;
+        if (queueCopy(QueueC, scene.SceneId, &held)) {
+            held.CompressState = scene.CompressState;
+            held.CompressFile = scene.CompressFile;
+            onUpdateQueue({held}, QueueC);
+            log(kiln_log::Database, line.arg(held.AnalysisStatus).arg(held.CompressState).arg(held.SceneName),
+                KILN_LOG_HERE);
+            if (held.AnalysisStatus == 7)
+                writeResultJson(held);
+            Q_EMIT sigAnalysisError(held);
+        } else if (queueCopy(QueueB, scene.SceneId, &held)) {
+            held.CompressState = scene.CompressState;
+            held.CompressFile = scene.CompressFile;
+            completeScene(held);
+            onUpdateQueue({held}, QueueB);
+        } else {
+            onInsertQueue({scene}, QueueB, true);
+        }
+        return;
+    }
+    if ((scene.CompressState == 1 || scene.CompressState == 2) && scene.AnalysisStatus == 3) {
+        Scene held;
+        if (queueCopy(QueueB, scene.SceneId, &held)) {
+            scene.CompressState = held.CompressState;
+            scene.CompressFile = held.CompressFile;
+            completeScene(scene);
+            onUpdateQueue({scene}, QueueB);
+        } else {
+            scene.AnalysisStatus = 8;
+            onInsertQueue({scene}, QueueB, true);
+            Q_EMIT sigAnalysisUpdate(scene);
+        }
+    }
+}
+
+void kiln_sceneanalysis::onRemove(QList<Scene> scenes)
+{
+    Q_EMIT sigRemoveFromDb(scenes);
+    onRemoveQueue(scenes, QueueA);
+    {
+        const QMutexLocker lock(&m_compress.pendingSync.mutex);
+        for (const Scene& scene : qAsConst(scenes))
+            m_compress.pending.removeAll(scene.SceneId);
+    }
+    for (const Scene& scene : qAsConst(scenes))
+        m_engine->stop(scene.SceneId);
+    for (const int number : {QueueD, QueueC, QueueB, QueueE})
+        onRemoveQueue(scenes, number);
+    removeFromRunning(scenes);
+}
+
+void kiln_sceneanalysis::onStartScene(QList<Scene> scenes)
+{
+    QList<Scene> started;
+    for (Scene scene : qAsConst(scenes)) {
+        if (scene.AnalysisStatus != 6)
+            continue;
+        resetScene(scene);
+        log(kiln_log::Database,
+            QStringLiteral("onStartScene--sceneName:%1, sceneId:%2").arg(scene.SceneName, scene.SceneId),
+            KILN_LOG_HERE);
+        Q_EMIT sigAnalysisUpdate(scene);
+        started.append(scene);
+    }
+    onRemoveQueue(started, QueueB);
+    onRemoveQueue(started, QueueD);
+    onInsertQueue(started, QueueA, true);
+}
+
+void kiln_sceneanalysis::onPauseScene(QList<Scene> scenes)
+{
+    QList<Scene> paused;
+    for (Scene scene : qAsConst(scenes)) {
+        const int status = scene.AnalysisStatus;
+        if (status != 1 && status != 2 && status != 8 && status != 9)
+            continue;
+        scene.AnalysisStatus = 6;
+        m_engine->stop(scene.SceneId);
+        log(kiln_log::Database,
+            QStringLiteral("onPauseScene--sceneName:%1, sceneId:%2").arg(scene.SceneName, scene.SceneId),
+            KILN_LOG_HERE);
+        Q_EMIT sigAnalysisUpdate(scene);
+        paused.append(scene);
+    }
+    removeFromRunning(paused);
+    onRemoveQueue(paused, QueueB);
+    onRemoveQueue(paused, QueueA);
+    onInsertQueue(paused, QueueD, true);
+}
+
+void kiln_sceneanalysis::onRestartScene(QList<Scene> scenes)
+{
+    QList<Scene> restarted;
+    for (Scene scene : qAsConst(scenes)) {
+        const int status = scene.AnalysisStatus;
+        if (status < 3 || status > 7)
+            continue;
+        resetScene(scene);
+        scene.ProgressText.clear();
+        log(kiln_log::Database,
+            QStringLiteral("onRestartScene--sceneName:%1, sceneId:%2").arg(scene.SceneName, scene.SceneId),
+            KILN_LOG_HERE);
+        Q_EMIT sigAnalysisUpdate(scene);
+        restarted.append(scene);
+    }
+    for (const int number : {QueueC, QueueB, QueueE, QueueD})
+        onRemoveQueue(restarted, number);
+    onInsertQueue(restarted, QueueA, true);
+}
+
+void kiln_sceneanalysis::onPriority(QList<Scene> scenes)
+{
+    const QMutexLocker lock(&m_data.waiting.sync.mutex);
+    QList<Scene> kept;
+    for (const Scene& scene : qAsConst(scenes)) {
+        if (scene.AnalysisStatus != 1)
+            continue;
+        const int index = m_data.waiting.scenes.indexOf(scene.SceneId);
+        if (index < 0)
+            continue;
+        kept.append(m_data.waiting.scenes.at(index));
+        m_data.waiting.scenes.removeAll(scene.SceneId);
+    }
+    m_data.waiting.scenes.prepend(kept);
+    m_data.waiting.sync.condition.wakeAll();
+}
+
+void kiln_sceneanalysis::onReset(Scene scene)
+{
+    Scene held;
+    if (queueCopy(QueueC, scene.SceneId, &held)) {
+        log(kiln_log::Database, QStringLiteral("onReset:%1 -ok").arg(held.SceneId), KILN_LOG_HERE);
+        Q_EMIT sigAnalysisUpdate(held);
+        onInsertQueue({held}, QueueB, true);
+    } else {
+        log(kiln_log::Database, QStringLiteral("onReset:%1 -no").arg(scene.SceneId), KILN_LOG_HERE);
+    }
+}
+
+void kiln_sceneanalysis::onBuildCmd(Scene scene)
+{
+    QString program;
+    QString arguments;
+    m_engine->buildCmd(scene, program, arguments, false);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QLatin1Char('"') + program + QStringLiteral("\" ") + arguments);
+}
+
+void kiln_sceneanalysis::onClear()
+{
+    Q_EMIT sigClearAnalysisDb();
+    {
+        const QMutexLocker lock(&m_data.waiting.sync.mutex);
+        m_data.waiting.scenes.clear();
+    }
+    QList<Scene> running;
+    {
+        const QMutexLocker lock(&m_engine->runningLock());
+        running = m_engine->runningList().toList();
+    }
+    for (const Scene& scene : qAsConst(running))
+        removeOwnedFile(scene, scene.CompressFile);
+    for (const Scene& scene : qAsConst(running))
+        m_engine->stop(scene.SceneId);
+    {
+        const QMutexLocker lock(&m_compress.pendingSync.mutex);
+        m_compress.pending.clear();
+    }
+    for (SceneQueue* queue : {&m_data.paused, &m_data.failed}) {
+        QList<Scene> held;
+        {
+            const QMutexLocker lock(&queue->sync.mutex);
+            held = queue->scenes.toList();
+            queue->scenes.clear();
+        }
+        for (const Scene& scene : qAsConst(held))
+            removeOwnedFile(scene, scene.CompressFile);
+    }
+    {
+        const QMutexLocker lock(&m_data.ended.sync.mutex);
+        m_data.ended.scenes.clear();
+    }
+    {
+        const QMutexLocker lock(&m_engine->runningLock());
+        m_engine->runningList().clear();
+    }
+    Q_EMIT sigClearEnd();
+}

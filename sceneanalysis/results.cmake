@@ -1,0 +1,33 @@
+# The result readers, the asset scanners, the cleaned result file and the job-submission document.
+list(APPEND KILN_SCENEANALYSIS_SOURCES
+    kiln_results_debug.h
+    kiln_results_debug.cpp
+    kiln_scenefile_ops.h
+    kiln_scenefile_ops.cpp
+    kiln_rendersetting_reader.h
+    kiln_rendersetting_reader.cpp
+    kiln_analysis_result.h
+    kiln_analysis_result.cpp
+    kiln_result_switch.cpp
+    kiln_cleaned_result.cpp
+    kiln_clarisse_result.cpp
+    kiln_missing_files.cpp
+    kiln_filepatterns.h
+    kiln_filepatterns.cpp
+    kiln_rshelper.h
+    kiln_rshelper.cpp
+    kiln_asshelper.h
+    kiln_asshelper.cpp
+    kiln_duplicatefiles.h
+    kiln_duplicatefiles.cpp
+    kiln_commitblocks.h
+    kiln_commitblocks.cpp
+    kiln_commitjson.h
+    kiln_commitjson.cpp
+    kiln_prerender.h
+    kiln_prerender.cpp
+    k_findstring.h
+    k_findstring.cpp
+    kiln_results_backend.h
+    kiln_results_backend.cpp
+)

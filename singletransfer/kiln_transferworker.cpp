@@ -1,0 +1,172 @@
+#include "kiln_transferworker.h"
+
+#include "kiln_paths.h"
+#include "kiln_types.h"
+#include "tarn_c.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace {
+
+enum Level { Error = 300, Info = 600 };
+const wchar_t* const kLogSource = L"kiln_transferworker";
+const int kUploadConcurrence = 3;
+const double kMaxSendRate = 104857600.0;
+
+QString setting(const QString& key, const QString& fallback)
+{
+    const QString value =
+        kiln_types::getValue(key, kiln_paths::applicationDir() + QStringLiteral("/data/kiln_default.ini"));
+    return value.isEmpty() ? fallback : value;
+}
+
+TarnTransTask uploadTask(const QString& name, const QString& src, const QString& dest, const TarnTransConfig& config)
+{
+    TarnTransTask task;
+    task.name = name;
+    task.srcPath = src;
+    task.destPath = dest;
+    task.type = TARN_UPLOAD;
+    task.config = config;
+    return task;
+}
+
+} // namespace
+
+kiln_transferworker::kiln_transferworker(QObject* parent)
+    : QObject(parent)
+    , m_client(std::make_unique<TarnClient>(QString()))
+{
+    moveToThread(&m_thread);
+    m_thread.start();
+    connect(this, &kiln_transferworker::sigInitial, this, &kiln_transferworker::onInitial);
+    Q_EMIT sigInitial();
+}
+
+kiln_transferworker::~kiln_transferworker()
+{
+    m_thread.quit();
+    m_thread.wait();
+    m_client.reset();
+}
+
+QString kiln_transferworker::resumeFile()
+{
+    return kiln_paths::applicationDir() + QStringLiteral("/ret.json");
+}
+
+TarnTransConfig kiln_transferworker::workerConfig()
+{
+    TarnTransConfig config;
+    config.uploadMethod = TARN_METHOD_OWN;
+    config.downloadMethod = TARN_METHOD_OWN;
+    // The storage host of the user's current region: a template whose "%1" takes the region's id.
+    QString host = setting(QStringLiteral("kiln.singletransfer/host"), QStringLiteral("127.0.0.1"));
+    if (host.contains(QLatin1String("%1")))
+        host = host.arg(setting(QStringLiteral("kiln.web/current-server"), QString()));
+    config.tarnConfig.host = host;
+    config.tarnConfig.port = setting(QStringLiteral("kiln.singletransfer/port"), QStringLiteral("9001"));
+    config.tarnConfig.maxSendRate = kMaxSendRate;
+    config.serverId = setting(QStringLiteral("kiln.singletransfer/id"), QStringLiteral("9"));
+    config.rootPath = setting(QStringLiteral("kiln.singletransfer/rootpath"), QStringLiteral("/analysis_result"));
+    config.appKey = setting(QStringLiteral("kiln.singletransfer/appkey"), QStringLiteral("AMF"));
+    config.verifyMode = 0;
+    config.bReplace = true;
+    config.bRetrans = true;
+    config.retryNum = 1;
+    return config;
+}
+
+void kiln_transferworker::log(int level, const QString& text, int line)
+{
+    Q_EMIT sigWriteLog(level, text, kLogSource, line);
+}
+
+void kiln_transferworker::onInitial()
+{
+    m_config = workerConfig();
+    m_client->SetMaxConcurrence(TARN_UPLOAD, kUploadConcurrence);
+    m_client->SetTarnParams(m_config);
+    connect(m_client.get(), &TarnClient::SigCreate, this, &kiln_transferworker::onTaskCreate);
+    connect(m_client.get(), &TarnClient::SigFailure, this, &kiln_transferworker::onTaskFailure);
+    connect(m_client.get(), &TarnClient::SigFinish, this, &kiln_transferworker::onTaskFinish);
+    resume();
+}
+
+void kiln_transferworker::resume()
+{
+    QFile file(resumeFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        onUploadRet(uploadTask(entry.value(QStringLiteral("name")).toString(),
+                               entry.value(QStringLiteral("src")).toString(),
+                               entry.value(QStringLiteral("dest")).toString(), m_config));
+    }
+}
+
+void kiln_transferworker::onUploadRet(TarnTransTask task)
+{
+    task.type = TARN_UPLOAD;
+    task.config = m_config;
+    // Every upload taken on has an identity of its own, so its end removes exactly its own pending entry.
+    task.fileId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_pending.append(task);
+    // Saved at once: a program that is killed still resumes what it had taken on.
+    save();
+    m_client->BuildTransferTask(task);
+}
+
+void kiln_transferworker::onTaskCreate(QList<TarnTransTask> tasks, TARNCMDTYPE type)
+{
+    m_client->DispatchTransTask(tasks, type);
+}
+
+void kiln_transferworker::onTaskFinish(TarnTransTask task)
+{
+    log(Info, QStringLiteral("finish: %1/%2").arg(task.srcPath, task.name), __LINE__);
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [&task](const TarnTransTask& pending) { return pending.fileId == task.fileId; }),
+                    m_pending.end());
+    save();
+}
+
+void kiln_transferworker::onTaskFailure(TarnTransTask task)
+{
+    // The entry stays pending: it is saved at quit and tried again at the next start.
+    log(Error, QStringLiteral("failed: %1/%2").arg(task.srcPath, task.name), __LINE__);
+}
+
+void kiln_transferworker::onQuitSave()
+{
+    m_client->CancelAll(TARN_UPLOAD);
+    save();
+}
+
+void kiln_transferworker::save()
+{
+    QJsonArray files;
+    for (const TarnTransTask& task : qAsConst(m_pending)) {
+        files.append(QJsonObject{{QStringLiteral("src"), task.srcPath},
+                                 {QStringLiteral("dest"), task.destPath},
+                                 {QStringLiteral("name"), task.name}});
+    }
+    // Written whole or not at all: a cut file would lose every unfinished upload.
+    QSaveFile file(resumeFile());
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Text)
+        && (files.isEmpty() || file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson()) >= 0)
+        && file.commit();
+    if (!written)
+        log(Error, QStringLiteral("cannot write %1: %2").arg(resumeFile(), file.errorString()), __LINE__);
+}

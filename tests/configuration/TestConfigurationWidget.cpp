@@ -1,0 +1,494 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtConcurrent>
+
+#include <atomic>
+
+#include "MessageBoxCapture.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "UrlOpenerCapture.h"
+#include "WindowFixture.h"
+#include "kiln_camera_dialog.h"
+#include "kiln_configuration_widget.h"
+#include "kiln_installed_apps.h"
+#include "kiln_monitoritem_widget.h"
+#include "kiln_paths.h"
+#include "kiln_testmain.h"
+#include "kiln_transfer_settings.h"
+#include "kiln_user_settings_file.h"
+
+class TestConfigurationWidget final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+    kiln_general_types::GeneralSet m_set;
+    std::unique_ptr<kiln_configuration_widget> m_window;
+    QStringList m_chosen; ///< answers of the folder chooser, first first
+
+    kiln_configuration_widget* window() { return m_window.get(); }
+    QSettings userFile() { return QSettings(kiln_user_settings_file::path("alice"), QSettings::IniFormat); }
+
+    /// Shows the window modally, runs @p action on it, and returns once it is closed again.
+    void showAnd(bool versionPage, std::function<void(QWidget*)> action)
+    {
+        onNextModal("kiln_configuration_widget", [action](QWidget* w) {
+            action(w);
+            if (w->isVisible())
+                w->close();
+        });
+        window()->ShowConf(versionPage);
+    }
+
+    void apply() { QVERIFY(QMetaObject::invokeMethod(window(), "TriggerApply")); }
+
+    static QVariantMap serverMap(bool aspera)
+    {
+        QVariantMap map{
+            {"TRANSMISSION_TYPE_FTP", QVariantMap{}},
+            {"TRANSMISSION_TYPE_TARN", QVariantMap{{"max_upload_speed", 12800}, {"max_download_speed", 12800}}}};
+        if (aspera)
+            map.insert("TRANSMISSION_TYPE_ASPERA", QVariantMap{{"max_upload_speed", 640}, {"max_download_speed", 640}});
+        return map;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<TarnTransConfig>();
+        kiln_configuration_widget::setFolderChooser([this](QWidget*, const QString&, const QString&) {
+            return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
+        });
+    }
+
+    void init()
+    {
+        m_app = std::make_unique<TestAppFolder>();
+        QVERIFY(m_app->seedDataFile("kiln_users.ini"));
+        QDir(kiln_paths::userConfigDir()).removeRecursively();
+        // Maya 2022 installed in a fake tree, found through the file-backed lookup.
+        QDir().mkpath(m_app->filePath("dcc/maya2022/bin"));
+        QFile(m_app->filePath("dcc/maya2022/bin/mayabatch")).open(QIODevice::WriteOnly);
+        QSettings entries(m_app->filePath("entries.ini"), QSettings::IniFormat);
+        entries.setValue("maya2022/InstallLocation", m_app->filePath("dcc/maya2022"));
+        entries.sync();
+        kiln_installed_apps::setInstance(std::make_unique<kiln_installed_apps_file>(m_app->filePath("entries.ini")));
+        m_set = kiln_general_types::GeneralSet();
+        m_window = std::make_unique<kiln_configuration_widget>(m_set, nullptr);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        kiln_installed_apps::setInstance(nullptr);
+        m_app.reset();
+    }
+
+    // Before a user is set the window refuses to show; after it the pages show the stored values.
+    void showBeforeAndAfterLogin()
+    {
+        {
+            MessageBoxCapture capture;
+            window()->ShowConf(false);
+            QCOMPARE(capture.count(), 1);
+            QCOMPARE(capture.shown().first().text, QString("get curent settings info faild"));
+            QVERIFY(!window()->isVisible());
+        }
+        window()->SetCurrentUserInfo(testLogin());
+        QVERIFY(QFileInfo::exists(kiln_user_settings_file::path("alice")));
+        QCOMPARE(window()->GetGeneralOpt("autodownload"), QVariant(true));
+        QCOMPARE(window()->GetGeneralOpt("appversion"), QVariant(QString("4.0.0")));
+        QCOMPARE(window()->GetRenderList(kiln_general_types::RENDER_MAYA).keys(), QStringList({"Maya 2022"}));
+        QVERIFY(!window()->NeedRemindUserToInstallMAXPlugin());
+
+        bool checked = false;
+        showAnd(false, [&](QWidget* w) {
+            QCOMPARE(child<QStackedWidget>(w, "swtConfiguration")->currentIndex(), 0);
+            QVERIFY(!child<QPushButton>(w, "btnApply")->isEnabled());
+            QVERIFY(child<QCheckBox>(w, "chkAutoDown")->isChecked());
+            QVERIFY(child<QLineEdit>(w, "renderspinbox")->isEnabled());
+            QCOMPARE(child<QLineEdit>(w, "renderspinbox")->text(), QString("3000"));
+            QVERIFY(!child<QRadioButton>(w, "BtnPersional")->isVisible());
+            child<QRadioButton>(w, "BtnProject")->click();
+            QCOMPARE(child<QStackedWidget>(w, "swtConfiguration")->currentIndex(), 4);
+            child<QCheckBox>(w, "AnalysisTimeout")->setChecked(false);
+            QVERIFY(!child<QLineEdit>(w, "boxAnalysisTimeout")->isEnabled());
+            QVERIFY(child<QPushButton>(w, "btnApply")->isEnabled());
+            checked = true;
+        });
+        QVERIFY(checked);
+        showAnd(true, [&](QWidget* w) {
+            QCOMPARE(child<QStackedWidget>(w, "swtConfiguration")->currentIndex(), 1);
+            auto* table = child<QTableWidget>(w, "twtSoftwareVersion");
+            // Maya, 3ds Max, Houdini, Cinema 4D and Clarisse versions of the defaults; no Elara rows.
+            QCOMPARE(table->rowCount(), 9);
+            QStringList labels;
+            for (int r = 0; r < table->rowCount(); ++r)
+                labels << table->item(r, 0)->text();
+            QVERIFY(labels.contains("Maya 2022"));
+            QVERIFY(!labels.contains("Elara 1.0"));
+            const int row = labels.indexOf("Maya 2022");
+            QCOMPARE(table->item(row, 1)->data(Qt::UserRole + 1).toString(), m_app->filePath("dcc/maya2022/"));
+        });
+    }
+
+    // Apply writes every page control back; values that are not numbers of at least 1 keep their old value.
+    void applyAndReread()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        {
+            QSettings user = userFile();
+            user.setValue("kiln.general/renderflag", false);
+            user.setValue("kiln.general/rendertimeout", false);
+            user.setValue("kiln.general/layeropclarisse", false);
+            user.sync();
+        }
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(window()->GetGeneralOpt("rendertimeout"), QVariant(false));
+        showAnd(false, [&](QWidget* w) {
+            QVERIFY(!child<QLineEdit>(w, "renderspinbox")->isEnabled());
+            QVERIFY(!child<QRadioButton>(w, "RadTellme")->isVisible());
+            child<QCheckBox>(w, "CompressDownload")->setChecked(true);
+            child<QCheckBox>(w, "chkLayerOp")->setChecked(false);
+            child<QCheckBox>(w, "chkLayerOp_clarisse")->setChecked(true);
+            child<QLineEdit>(w, "boxAnalysisTimeout")->setText("0");
+            child<QLineEdit>(w, "boxBalanceInsufficient")->setText("250");
+            child<QLineEdit>(w, "renderspinbox")->setText(QString());
+            child<QLineEdit>(w, "lineEdit_pathSuffix")->setText("  Task Id/  ");
+            apply();
+            QVERIFY(!w->isVisible());
+        });
+        QSettings user = userFile();
+        QCOMPARE(user.value("kiln.general/compressdownload").toBool(), false);
+        QCOMPARE(user.value("kiln.general/layerop").toBool(), false);
+        QCOMPARE(user.value("kiln.general/layeropclarisse").toBool(), true);
+        QCOMPARE(user.value("kiln.general/renderflag").toBool(), false); // render time-out off: left alone
+        QCOMPARE(user.value("kiln.general/analysistime").toInt(), 60);
+        QCOMPARE(user.value("kiln.general/remainbalance").toInt(), 250);
+        QCOMPARE(user.value("kiln.general/rendertime").toInt(), 3000);
+        QCOMPARE(user.value("kiln.general/defaultdownloadpathsuffix").toString(), QString("Task Id/"));
+        QVERIFY(!user.contains("kiln.general/countperpage"));
+        QCOMPARE(window()->GetGeneralOpt("remainbalance"), QVariant(250));
+        QVariant ref(5);
+        window()->GetGeneralOpt("remainbalance", ref);
+        QCOMPARE(ref, QVariant(5));
+        window()->UpdateShowSelectProjDlgValue(QString(), false);
+        QCOMPARE(window()->GetGeneralOpt("showSelectProjDialog"), QVariant(false));
+    }
+
+    // The server map decides the allowed methods; the configuration leaves with the concurrency limits after it.
+    void transferConfiguration()
+    {
+        window()->SetTransferLink({{"tarn", QVariantMap{{"L1", "10.0.0.3"}}}, {"ftp", QVariantMap{{"B", "ftp.b"}}}});
+        QSignalSpy params(window(), &kiln_configuration_widget::SigTarnParams);
+        QSignalSpy concurrence(window(), &kiln_configuration_widget::SigMaxConcurrence);
+        window()->CurrentSubCenterChanged(serverMap(false)); // before log-in: kept, nothing emitted
+        QCOMPARE(params.count(), 0);
+        // Lines after such a map send a configuration from it, without a user yet; Apply stores nothing.
+        window()->SetTransferLink({{"ftp", QVariantMap{{"B", "ftp.b"}}}});
+        QCOMPARE(params.count(), 1);
+        params.clear();
+        concurrence.clear();
+        apply();
+        QVERIFY(!QFileInfo::exists(kiln_user_settings_file::path("alice")));
+        {
+            QSettings user(kiln_user_settings_file::path("alice"), QSettings::IniFormat);
+            QDir().mkpath(QFileInfo(user.fileName()).absolutePath());
+            QFile::copy(m_app->filePath("data/kiln_users.ini"), user.fileName());
+        }
+        {
+            QSettings user = userFile();
+            user.setValue("kiln.transfer.7/transfertype", "aspera");
+            user.sync();
+        }
+        window()->SetCurrentUserInfo(testLogin());
+        window()->CurrentSubCenterChanged(serverMap(false));
+        QCOMPARE(params.count(), 1);
+        const TarnTransConfig config = params.takeFirst().at(0).value<TarnTransConfig>();
+        QCOMPARE(config.uploadMethod, int(TARN_METHOD_FTP));
+        QCOMPARE(config.ftpHost, QString("ftp.b"));
+        QCOMPARE(config.serverId, QString("7"));
+        QCOMPARE(userFile().value("kiln.transfer.7/transfertype").toString(), QString("ftp"));
+        QCOMPARE(concurrence.count(), 2);
+        QCOMPARE(concurrence.at(0).at(0).value<TARNCMDTYPE>(), TARN_DOWNLOAD);
+        QCOMPARE(concurrence.at(1).at(0).value<TARNCMDTYPE>(), TARN_UPLOAD);
+        QCOMPARE(concurrence.at(1).at(1).toInt(), 5);
+
+        // Choosing TARN on the page and applying stores it and sends a TARN configuration.
+        showAnd(false, [&](QWidget* w) {
+            auto* methods = child<QComboBox>(w, "cmbTransferType");
+            QCOMPARE(methods->count(), 2); // no Aspera account yet
+            methods->setCurrentIndex(methods->findData("tarn"));
+            QCOMPARE(child<QDoubleSpinBox>(w, "spbUploadSpeedU")->maximum(), 100.0);
+            QCOMPARE(child<QLabel>(w, "lblUploadTipsU")->text(), QString("Maximum target speed: 100.00 Mbps"));
+            child<QDoubleSpinBox>(w, "spbUploadSpeedU")->setValue(10);
+            apply();
+        });
+        QCOMPARE(params.count(), 1);
+        const TarnTransConfig tarn = params.takeFirst().at(0).value<TarnTransConfig>();
+        QCOMPARE(tarn.uploadMethod, int(TARN_METHOD_OWN));
+        QCOMPARE(tarn.tarnConfig.host, QString("10.0.0.3"));
+        QCOMPARE(tarn.tarnConfig.maxSendRate, 1310720.0);
+        QCOMPARE(userFile().value("kiln.transfer.7/tarn.uploadtargetrate").toDouble(), 10.0);
+    }
+
+    // Aspera only with an account; choosing it without the service's permission is refused, and the application
+    // page opens only as an http(s) address.
+    void asperaAccountAndRefusal_data()
+    {
+        QTest::addColumn<QString>("asperaurl");
+        QTest::addColumn<int>("opened");
+        QTest::addRow("https") << "https://farm.example/aspera" << 1;
+        QTest::addRow("file") << "file:///etc/passwd" << 0;
+    }
+    void asperaAccountAndRefusal()
+    {
+        QFETCH(QString, asperaurl);
+        QFETCH(int, opened);
+        QSettings defaults(m_app->iniFile(), QSettings::IniFormat);
+        defaults.setValue("kiln.transfer/asperaurl", asperaurl);
+        defaults.sync();
+        window()->SetCurrentUserInfo(testLogin());
+        const QString wrapped = kiln_transfer_settings::wrapSecret("asp-pass", "alice", "SKV");
+        window()->SetTransmissionSecret(
+            QJsonDocument(QJsonObject{{"data", QJsonObject{{"aspera_user", "asp"}, {"aspera_secret", wrapped}}}}));
+        window()->CurrentSubCenterChanged(serverMap(false));
+        QStringList logged;
+        connect(window(), &kiln_configuration_widget::sigLog, this,
+                [&logged](int, int, QString text, const wchar_t*, int) { logged << text; });
+        window()->SetTransferLink({{"aspera", QVariantMap{{"A", "aspera.a"}}}});
+        UrlOpenerCapture urls;
+        MessageBoxCapture capture;
+        showAnd(false, [&](QWidget* w) {
+            auto* methods = child<QComboBox>(w, "cmbTransferType");
+            QCOMPARE(methods->count(), 3);
+            const QString before = methods->currentData().toString();
+            methods->setCurrentIndex(methods->findData("aspera"));
+            QCOMPARE(methods->currentData().toString(), before);
+        });
+        QCOMPARE(capture.count(), 1);
+        QVERIFY(capture.shown().first().text.startsWith("You have not opened ASPERA"));
+        QCOMPARE(urls.opened().size(), opened);
+        // Neither the log-in password nor the Aspera account reaches a log line.
+        QVERIFY(!logged.isEmpty());
+        for (const QString& line : qAsConst(logged))
+            QVERIFY2(!line.contains("asp-pass") && !line.contains("pw-login-secret") && !line.contains(wrapped),
+                     qPrintable(line));
+    }
+
+    // The speed test starts by absolute path in the application folder with its three arguments; a missing
+    // program is reported.
+    void speedTest()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        window()->SetTransferLink({{"tarn", QVariantMap{{"Line A", "tarn.a"}}}});
+        window()->CurrentSubCenterChanged(serverMap(true));
+        {
+            MessageBoxCapture capture;
+            showAnd(false, [](QWidget* w) { child<QPushButton>(w, "BtnSpeedTest")->click(); });
+            QCOMPARE(capture.count(), 1);
+            QCOMPARE(capture.shown().first().text, QString("SpeedTest start faild"));
+        }
+        const QString program = m_app->filePath("kiln_speedtest");
+        const QString record = m_app->filePath("args.txt");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n").toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        MessageBoxCapture capture;
+        showAnd(false, [](QWidget* w) { child<QPushButton>(w, "BtnSpeedTest")->click(); });
+        QCOMPARE(capture.count(), 0);
+        QTRY_VERIFY(QFileInfo(record).size() > 0);
+        QFile args(record);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(args.readAll()), QString("East\ntarn\nLine A\n"));
+    }
+
+    // A language change keeps the window's own texts; a skin change takes the skin's sheet.
+    void languageAndSkin()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        auto* autoDown = child<QCheckBox>(window(), "chkAutoDown");
+        QCOMPARE(autoDown->text(), QString("Auto Download"));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(window(), &change);
+        QCOMPARE(autoDown->text(), QString("Auto Download"));
+        QCOMPARE(child<QPushButton>(window(), "BtnAddCamera")->text(), QString("New Camera"));
+        QCOMPARE(child<QComboBox>(window(), "comboBox_pacageMode")->count(), 2);
+
+        const QString before = window()->styleSheet();
+        window()->OnChangeSkin();
+        QCOMPARE(window()->styleSheet(), before); // no skin registered: unchanged
+        QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
+        window()->OnChangeSkin();
+        QVERIFY(window()->styleSheet().contains("#widget_border"));
+    }
+
+    // At most two monitored folders; Apply writes them joined by "&", and no row removes the key.
+    void monitoredFoldersAndCameras()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        m_chosen = QStringList{m_app->path() + "/", m_app->filePath("data")};
+        showAnd(false, [&](QWidget* w) {
+            auto* add = child<QPushButton>(w, "BtnAddMonitor");
+            add->click();
+            add->click();
+            QCOMPARE(child<QListWidget>(w, "WgtMonitor")->count(), 2);
+            QVERIFY(child<QWidget>(w, "WgtAdd")->isHidden());
+            onNextModal("kiln_camera_dialog", [](QWidget* dialog) {
+                child<QLineEdit>(dialog, "LineCamera")->setText("cam1");
+                child<QPushButton>(dialog, "BtnOk")->click();
+            });
+            child<QPushButton>(w, "BtnAddCamera")->click();
+            QCOMPARE(child<QListWidget>(w, "WgtCamera")->count(), 1);
+            apply();
+        });
+        QCOMPARE(userFile().value("kiln.monitor/path").toString(), m_app->path() + "&" + m_app->filePath("data"));
+        QCOMPARE(window()->GetCameraList(), QStringList({"cam1"}));
+        showAnd(false, [&](QWidget* w) {
+            auto* list = child<QListWidget>(w, "WgtMonitor");
+            QCOMPARE(list->count(), 2);
+            while (list->count() > 0)
+                child<QPushButton>(list->itemWidget(list->item(0)), "BtnDelete")->click();
+            QVERIFY(!child<QWidget>(w, "WgtAdd")->isHidden());
+            apply();
+        });
+        QVERIFY(!userFile().contains("kiln.monitor/path"));
+    }
+
+    // Choosing an install folder on the Version page: a folder without the analyser changes nothing; one with it
+    // is shown, cached and listed as installed.
+    void chooseInstallFolder()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        QDir().mkpath(m_app->filePath("dcc/hfs19.5/bin"));
+        QFile(m_app->filePath("dcc/hfs19.5/bin/hython")).open(QIODevice::WriteOnly);
+        QDir().mkpath(m_app->filePath("dcc/empty"));
+        m_chosen = QStringList{m_app->filePath("dcc/empty"), m_app->filePath("dcc/hfs19.5")};
+        showAnd(true, [&](QWidget* w) {
+            auto* table = child<QTableWidget>(w, "twtSoftwareVersion");
+            int row = -1;
+            for (int r = 0; r < table->rowCount(); ++r)
+                row = table->item(r, 0)->text() == "Houdini 19.5" ? r : row;
+            QVERIFY(row >= 0);
+            auto* addPath = child<QPushButton>(table->cellWidget(row, 1), "BtnAdd");
+            addPath->click();
+            QVERIFY(window()->GetRenderList(kiln_general_types::RENDER_HOUDINI).isEmpty());
+            addPath->click();
+            auto* cell = qobject_cast<kiln_monitoritem_widget*>(table->cellWidget(row, 1));
+            QCOMPARE(cell->GetFullText(), m_app->filePath("dcc/hfs19.5"));
+            QVERIFY(child<QPushButton>(w, "btnApply")->isEnabled());
+        });
+        QCOMPARE(window()->GetRenderList(kiln_general_types::RENDER_HOUDINI).keys(), QStringList({"Houdini 19.5"}));
+        QSettings cache(m_app->filePath("data/kiln_renderpath.ini"), QSettings::IniFormat);
+        QCOMPARE(cache.value("hfs19.5/installlocation").toString(), m_app->filePath("dcc/hfs19.5"));
+        QVERIFY(!cache.contains("empty/installlocation"));
+    }
+
+    // The General page's enabling rules follow the boxes.
+    void enablingRules()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        showAnd(false, [&](QWidget* w) {
+            auto* prerender = child<QCheckBox>(w, "ReRender");
+            auto* priority = child<QCheckBox>(w, "PriorityRendering");
+            prerender->setChecked(true);
+            QVERIFY(!priority->isHidden());
+            priority->setChecked(true);
+            prerender->setChecked(false);
+            QVERIFY(priority->isHidden());
+            QVERIFY(!priority->isChecked());
+            child<QCheckBox>(w, "chkAutoDown")->setChecked(false);
+            QVERIFY(child<QCheckBox>(w, "HoudiniCal")->isHidden());
+            child<QCheckBox>(w, "checkBox_PathSuffix")->setChecked(false);
+            QVERIFY(child<QLineEdit>(w, "lineEdit_pathSuffix")->isHidden());
+            child<QCheckBox>(w, "RenderTimeout")->setChecked(false);
+            QVERIFY(!child<QLineEdit>(w, "renderspinbox")->isEnabled());
+            QVERIFY(child<QRadioButton>(w, "RadTellme")->isHidden());
+            child<QLineEdit>(w, "renderspinbox")->setText("x");
+            child<QCheckBox>(w, "RenderTimeout")->setChecked(true);
+            QCOMPARE(child<QLineEdit>(w, "renderspinbox")->text(), QString("3000"));
+            QVERIFY(child<QRadioButton>(w, "RadTellme")->isChecked());
+        });
+    }
+
+    // The folder choosers of the General page replace the field only with a folder, and Apply keeps it.
+    void pathChoices()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        m_chosen = QStringList{QString(), "/srv/frames", "/srv/cache"};
+        showAnd(false, [&](QWidget* w) {
+            auto* download = child<QLineEdit>(w, "lineEdit_defaultDownloadPath");
+            const QString before = download->text();
+            child<QPushButton>(w, "btn_selectDefaultDownloadPath")->click(); // cancelled
+            QCOMPARE(download->text(), before);
+            child<QPushButton>(w, "btn_selectDefaultDownloadPath")->click();
+            QCOMPARE(download->text(), QString("/srv/frames"));
+            child<QPushButton>(w, "btn_selectAnalysisCachePath")->click();
+            QCOMPARE(child<QLineEdit>(w, "lineEdit_analysisCachePath")->text(), QString("/srv/cache"));
+            apply();
+        });
+        QCOMPARE(window()->GetGeneralOpt("defaultdownloadpath"), QVariant(QString("/srv/frames")));
+        QCOMPARE(userFile().value("kiln.general/analysiscachepath").toString(), QString("/srv/cache"));
+    }
+
+    // The camera dialog keeps its own texts over a language change and hands over the typed name, even empty.
+    void cameraDialog()
+    {
+        kiln_camera_dialog dialog;
+        QCOMPARE(child<QPushButton>(&dialog, "BtnOk")->text(), QString("Create"));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&dialog, &change);
+        QCOMPARE(child<QPushButton>(&dialog, "BtnOk")->text(), QString("Create"));
+        QCOMPARE(child<QLabel>(&dialog, "LinTitle")->text(), QString("New Camera"));
+        QCOMPARE(dialog.objectName(), QString("Class"));
+        QSignalSpy added(&dialog, &kiln_camera_dialog::SigAddCamera);
+        child<QPushButton>(&dialog, "BtnOk")->click();
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().at(0).toString(), QString());
+    }
+
+    // Readers on other threads ask by reference while Apply runs on the user-interface thread.
+    void concurrentReadersDuringApply()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        std::atomic<bool> stop{false};
+        std::atomic<int> answers{0};
+        QThreadPool pool;
+        QList<QFuture<void>> readers;
+        for (int i = 0; i < 3; ++i) {
+            readers << QtConcurrent::run(&pool, [&]() {
+                while (!stop) {
+                    QVariant v;
+                    window()->GetGeneralOpt(QStringLiteral("defaultdownloadpath"), v);
+                    QVariant t;
+                    window()->GetGeneralOpt(QStringLiteral("analysistime"), t);
+                    if (v.type() == QVariant::String && t.toInt() > 0)
+                        ++answers;
+                }
+            });
+        }
+        for (int i = 0; i < 50; ++i)
+            apply();
+        stop = true;
+        for (auto& f : readers)
+            f.waitForFinished();
+        QVERIFY(answers > 0);
+    }
+};
+
+KILN_TEST_MAIN(TestConfigurationWidget)
+#include "TestConfigurationWidget.moc"

@@ -1,0 +1,184 @@
+// The elevated copy program: its pattern copy in-process over fixture trees, and the program as a child process.
+
+#include "TestAppFolder.h"
+#include "kiln_copyfile.h"
+
+#include "kiln_testmain.h"
+
+#include <QProcess>
+
+namespace {
+
+void touch(const QString& path, const QByteArray& contents = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(contents);
+}
+
+QStringList tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class TestCopyFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = m_dir->filePath("program");
+        touch(m_root + "/plugins/max/a.gup");
+        touch(m_root + "/plugins/max/b.txt");
+        touch(m_root + "/plugins/max/.hidden");
+        QDir().mkpath(m_root + "/plugins/max/empty");
+        touch(m_root + "/plugins/max/sub/c.ms");
+        touch(m_dir->filePath("outside/secret.txt"));
+        QFile::link(m_dir->filePath("outside/secret.txt"), m_root + "/plugins/max/link.txt");
+        QFile::link(m_dir->filePath("outside"), m_root + "/plugins/max/linkdir");
+        QDir().mkpath(m_dir->filePath("dest"));
+    }
+
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("copied");
+        const QStringList everything{".hidden", "a.gup", "b.txt", "empty", "sub", "sub/c.ms"};
+        QTest::newRow("a folder's content, links left out") << "plugins/max/*" << 0 << everything;
+        QTest::newRow("backslashes") << "plugins\\max\\*" << 0 << everything;
+        QTest::newRow("alternatives") << "plugins/max/a.gup|B.TXT" << 0 << QStringList{"a.gup", "b.txt"};
+        QTest::newRow("nothing matches") << "plugins/max/*.none" << 0 << QStringList();
+        QTest::newRow("one file without a wildcard") << "plugins/max/a.gup" << 0 << QStringList{"a.gup"};
+        QTest::newRow("inner segments lead the way")
+            << "plugins/m*/s*" << 0 << QStringList{"max", "max/sub", "max/sub/c.ms"};
+        QTest::newRow("a wildcard without a folder") << "!name*" << -3 << QStringList();
+        QTest::newRow("only a leading slash") << "!/x*" << -3 << QStringList();
+        QTest::newRow("outside the program's tree") << "!outside/*" << -3 << QStringList();
+        QTest::newRow("through a link out") << "plugins/max/linkdir/*" << -3 << QStringList();
+    }
+
+    void patterns()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, result);
+        QFETCH(QStringList, copied);
+        QString pattern;
+        if (source.startsWith('!'))
+            pattern = source.mid(1).startsWith("outside") ? m_dir->filePath(source.mid(1)) : source.mid(1);
+        else
+            pattern = m_root + '/' + source;
+        const QString dest = m_dir->filePath("dest");
+        QCOMPARE(kiln_copyfile::copyFiles(pattern, dest, m_root), result);
+        QCOMPARE(tree(dest), copied);
+    }
+
+    void destinations_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("missing") << "nowhere";
+        QTest::newRow("a file") << "outside/secret.txt";
+        QTest::newRow("a link to a folder") << "destlink";
+    }
+
+    void destinations()
+    {
+        QFETCH(QString, destination);
+        QFile::link(m_dir->filePath("dest"), m_dir->filePath("destlink"));
+        QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/max/*", m_dir->filePath(destination), m_root), -2);
+        QVERIFY(tree(m_dir->filePath("dest")).isEmpty());
+    }
+
+    void replacesReadOnlyFilesAndGoesOnAfterFailures()
+    {
+        const QString dest = m_dir->filePath("dest");
+        // A read-only file of the same name is replaced.
+        touch(dest + "/a.gup", "old");
+        QFile::setPermissions(dest + "/a.gup", QFileDevice::ReadOwner);
+        // A folder where a file goes cannot be deleted: -5, and the rest is still copied.
+        QDir().mkpath(dest + "/b.txt/inside");
+        QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/max/*", dest, m_root), -5);
+        QFile copied(dest + "/a.gup");
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("x"));
+        QVERIFY(QFileInfo::exists(dest + "/sub/c.ms"));
+        // A file whose target folder the pattern never creates fails to copy (-6).
+        touch(m_root + "/plugins/other/z/zz.txt");
+        QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/*/b.txt|z/zz.txt", dest, m_root), -6);
+    }
+
+    void parameterFileRoundTrip()
+    {
+        const CopyFileParams written{"/a/*", "/b", "result.txt"};
+        QVERIFY(kiln_copyfile::writeParams(m_dir->filePath("p.dat"), written));
+        // Three strings, each a 32-bit big-endian byte length and UTF-16 big-endian text.
+        QFile raw(m_dir->filePath("p.dat"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.read(8), QByteArray("\x00\x00\x00\x08\x00/\x00"
+                                         "a",
+                                         8));
+        CopyFileParams read;
+        QVERIFY(kiln_copyfile::readParams(m_dir->filePath("p.dat"), read));
+        QCOMPARE(read.source, written.source);
+        QCOMPARE(read.destination, written.destination);
+        QCOMPARE(read.resultFile, written.resultFile);
+    }
+
+    void program_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("resultName");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("resultWritten");
+        QTest::newRow("a run") << QStringList{"params.dat"} << "result.txt" << 0 << true;
+        QTest::newRow("no argument") << QStringList() << "result.txt" << 255 << false;
+        QTest::newRow("a parameter file outside its folder")
+            << QStringList{"../params.dat"} << "result.txt" << 255 << false;
+        QTest::newRow("a result file outside its folder") << QStringList{"params.dat"} << "../result.txt" << 0 << false;
+    }
+
+    void program()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, resultName);
+        QFETCH(int, exitCode);
+        QFETCH(bool, resultWritten);
+        // The program works in its own folder: a copy of it lives in the fixture's program folder.
+        const QString program = m_root + "/kiln_copy_file";
+        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/kiln_copy_file", program));
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString dest = m_dir->filePath("dest");
+        QVERIFY(kiln_copyfile::writeParams(m_root + "/params.dat", {m_root + "/plugins/max/*", dest, resultName}));
+        QProcess child;
+        child.start(program, arguments);
+        QVERIFY(kiln_test::waitForExit(child, 20000));
+        QCOMPARE(child.exitCode(), exitCode);
+        QCOMPARE(QFileInfo::exists(m_root + "/result.txt") || QFileInfo::exists(m_dir->filePath("result.txt")),
+                 resultWritten);
+        if (resultWritten) {
+            QFile result(m_root + "/result.txt");
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            QCOMPARE(result.readAll(), QByteArray("0"));
+            QVERIFY(!QFileInfo::exists(m_root + "/params.dat"));
+            QVERIFY(QFileInfo::exists(dest + "/sub/c.ms"));
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+};
+
+KILN_TEST_GUILESS_MAIN(TestCopyFile)
+#include "TestCopyFile.moc"

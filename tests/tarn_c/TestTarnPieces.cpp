@@ -1,0 +1,254 @@
+#include "ScriptedRequest.h"
+#include "tarn_c_connectorpool.h"
+#include "tarn_c_p.h"
+#include "tarn_c_request.h"
+#include "tarn_c_timing.h"
+
+#include "kiln_testmain.h"
+
+#include <udt/udt.h>
+
+#include <netinet/in.h>
+
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+/// A UDT listener on loopback that accepts and holds connections, counting them.
+class UdtListener
+{
+public:
+    UdtListener()
+    {
+        m_socket = UDT::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        UDT::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        UDT::listen(m_socket, 16);
+        int length = sizeof(address);
+        UDT::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const UDTSOCKET peer = UDT::accept(m_socket, nullptr, nullptr);
+                if (peer == UDT::INVALID_SOCK)
+                    return;
+                ++m_accepted;
+            }
+        });
+    }
+    ~UdtListener()
+    {
+        UDT::close(m_socket);
+        m_thread.join();
+    }
+    QString port() const { return QString::number(m_port); }
+    int accepted() const { return m_accepted; }
+
+private:
+    UDTSOCKET m_socket;
+    quint16 m_port = 0;
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
+/**
+ * Pieces below the core: the division of limits among requests to one server, the protocol's words, and the
+ * connection pool against a UDT listener (reuse by host and port, attempts, idle close).
+ */
+class TestTarnPieces final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { UDT::startup(); }
+    void cleanupTestCase() { UDT::cleanup(); }
+    void cleanup() { tarn_timing::resetAll(); }
+
+    void limitsAreDividedAmongRequests_data();
+    void limitsAreDividedAmongRequests();
+    void protocolWords();
+    void discardIsDecidedAgainstTheStart();
+    void poolReusesByHostAndPort();
+    void poolAttemptsFollowTheRetransFlag_data();
+    void poolAttemptsFollowTheRetransFlag();
+    void poolClosesIdleConnections();
+
+private:
+    static TarnTransConfig configFor(const QString& port, bool retrans = true);
+};
+
+TarnTransConfig TestTarnPieces::configFor(const QString& port, bool retrans)
+{
+    TarnTransConfig config;
+    config.tarnConfig.host = QStringLiteral("127.0.0.1");
+    config.tarnConfig.port = port;
+    config.bRetrans = retrans;
+    return config;
+}
+
+void TestTarnPieces::limitsAreDividedAmongRequests_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("period");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("expectedPeriod");
+    QTest::addColumn<double>("expectedRate");
+    QTest::addColumn<qint64>("expectedAspera");
+    QTest::addRow("upload by 3") << int(TARN_UPLOAD) << 3 << 100.0 << 30.0 << 300.0 << 10.0 << qint64(15000);
+    QTest::addRow("download by 3") << int(TARN_DOWNLOAD) << 3 << 100.0 << 30.0 << 300.0 << 10.0 << qint64(15000);
+    QTest::addRow("count 0 changes nothing")
+        << int(TARN_UPLOAD) << 0 << 100.0 << 30.0 << 100.0 << 30.0 << qint64(45000);
+    QTest::addRow("keep and unlimited stay") << int(TARN_UPLOAD) << 4 << -1.0 << -1.0 << -1.0 << -1.0 << qint64(11250);
+    QTest::addRow("listing changes nothing") << int(TARN_LIST) << 3 << 100.0 << 30.0 << 100.0 << 30.0 << qint64(45000);
+}
+
+void TestTarnPieces::limitsAreDividedAmongRequests()
+{
+    QFETCH(int, type);
+    QFETCH(int, count);
+    QFETCH(double, period);
+    QFETCH(double, rate);
+    QFETCH(double, expectedPeriod);
+    QFETCH(double, expectedRate);
+    QFETCH(qint64, expectedAspera);
+    TarnTransTask task;
+    task.type = TARNCMDTYPE(type);
+    ScriptedRequest request(task, nullptr);
+    TarnTransConfig config;
+    const bool upload = type != TARN_DOWNLOAD;
+    (upload ? config.tarnConfig.sendPeriod : config.tarnConfig.remoteSendPeriod) = period;
+    (upload ? config.tarnConfig.maxSendRate : config.tarnConfig.remoteMaxSendRate) = rate;
+    request.ApplyTarnParams(config, count);
+    QCOMPARE(upload ? config.tarnConfig.sendPeriod : config.tarnConfig.remoteSendPeriod, expectedPeriod);
+    QCOMPARE(upload ? config.tarnConfig.maxSendRate : config.tarnConfig.remoteMaxSendRate, expectedRate);
+    QCOMPARE(upload ? config.asperaConfig.uploadTargetRate : config.asperaConfig.downloadTargetRate, expectedAspera);
+    // The other direction is never touched.
+    QCOMPARE(upload ? config.tarnConfig.remoteSendPeriod : config.tarnConfig.sendPeriod, 100.0);
+}
+
+void TestTarnPieces::protocolWords()
+{
+    QCOMPARE(OperatorWord(TARN_DOWNLOAD_DIR), QStringLiteral("list"));
+    QCOMPARE(OperatorWord(TARN_LIST), QStringLiteral("list"));
+    QCOMPARE(OperatorWord(TARN_CREATEDIR), QStringLiteral("createDir"));
+    QCOMPARE(OperatorWord(TARN_NONE), QString());
+    QCOMPARE(VerifyWord(3), QStringLiteral("md5"));
+    QCOMPARE(VerifyWord(1), QStringLiteral("fileattr"));
+    QCOMPARE(VerifyWord(7), QStringLiteral("false"));
+}
+
+void TestTarnPieces::discardIsDecidedAgainstTheStart()
+{
+    ScriptedRequest::install();
+    TarnClientPrivate core;
+    TarnTransTask task;
+    task.type = TARN_UPLOAD;
+    task.id = 5;
+    task.name = QStringLiteral("late");
+
+    // Withdrawn before it started: the task goes back to the caller, and a late start does nothing.
+    ScriptedRequest late(task, &core);
+    TarnTransTask taken;
+    QVERIFY(late.DiscardTask(&taken));
+    QCOMPARE(taken.id, qint64(5));
+    QCOMPARE(late.GetTask().id, qint64(-1));
+    QSignalSpy lateQuit(&late, &TarnRequestBase::SigQuit);
+    late.run();
+    QCOMPARE(lateQuit.size(), 1);
+    QVERIFY(late.IsFinished());
+    QVERIFY(ScriptedRequest::started().isEmpty());
+
+    // Started first: the discard is refused and the task stays with the request, so it never runs twice.
+    task.name = QStringLiteral("early");
+    ScriptedRequest early(task, &core);
+    early.run();
+    QCOMPARE(ScriptedRequest::started(), QStringList{QStringLiteral("early")});
+    QVERIFY(!early.DiscardTask(&taken));
+    QCOMPARE(early.GetTask().name, QStringLiteral("early"));
+    ScriptedRequest::uninstall();
+}
+
+void TestTarnPieces::poolReusesByHostAndPort()
+{
+    UdtListener first;
+    UdtListener second;
+    TarnConnectorPool pool;
+    const std::atomic<bool> running{true};
+    TarnConnector a;
+    TarnConnector b;
+    QVERIFY(pool.AcquireConnector(a, configFor(first.port()), running));
+    QVERIFY(pool.AcquireConnector(b, configFor(first.port()), running));
+    QTRY_COMPARE(first.accepted(), 2);
+    QVERIFY(pool.ReleaseConnector(b));
+    QVERIFY(pool.ReleaseConnector(a));
+    QVERIFY(!pool.ReleaseConnector(a)); // held already: only its time is refreshed
+    QCOMPARE(pool.IdleCount(), 2);
+
+    TarnConnector reused;
+    QVERIFY(pool.AcquireConnector(reused, configFor(first.port()), running));
+    QCOMPARE(reused.socket, qMin(a.socket, b.socket)); // the smaller socket first
+    QCOMPARE(pool.IdleCount(), 1);
+
+    TarnConnector other;
+    QVERIFY(pool.AcquireConnector(other, configFor(second.port()), running));
+    QVERIFY(other.socket != qMax(a.socket, b.socket)); // another port is never served by the idle one
+    QTRY_COMPARE(second.accepted(), 1);
+    QCOMPARE(first.accepted(), 2);
+    TarnConnector invalid;
+    QVERIFY(!pool.ReleaseConnector(invalid));
+    UDT::close(reused.socket);
+    UDT::close(other.socket);
+}
+
+void TestTarnPieces::poolAttemptsFollowTheRetransFlag_data()
+{
+    QTest::addColumn<bool>("retrans");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("attempts");
+    QTest::addRow("retrans clear: one") << false << true << 1;
+    QTest::addRow("retrans set: three") << true << true << 3;
+    QTest::addRow("request stopped: one") << true << false << 1;
+}
+
+void TestTarnPieces::poolAttemptsFollowTheRetransFlag()
+{
+    QFETCH(bool, retrans);
+    QFETCH(bool, running);
+    QFETCH(int, attempts);
+    QString closedPort;
+    {
+        QUdpSocket probe; // a port that was just free, with nobody on it any more
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+        closedPort = QString::number(probe.localPort());
+    }
+    TarnConnectorPool pool;
+    const std::atomic<bool> runningFlag{running};
+    TarnConnector out;
+    QVERIFY(!pool.AcquireConnector(out, configFor(closedPort, retrans), runningFlag));
+    QCOMPARE(pool.ConnectAttempts(), attempts);
+    QVERIFY(QByteArray(UDT::getlasterror_desc()).size() > 0);
+}
+
+void TestTarnPieces::poolClosesIdleConnections()
+{
+    tarn_timing::setPoolIdleMs(200);
+    UdtListener listener;
+    TarnConnectorPool pool;
+    const std::atomic<bool> running{true};
+    TarnConnector connector;
+    QVERIFY(pool.AcquireConnector(connector, configFor(listener.port()), running));
+    QVERIFY(pool.ReleaseConnector(connector));
+    QCOMPARE(pool.IdleCount(), 1);
+    QTest::qWait(100);
+    QCOMPARE(pool.IdleCount(), 1); // not yet idle long enough
+    QTRY_COMPARE_WITH_TIMEOUT(pool.IdleCount(), 0, 2000);
+    QVERIFY(UDT::getsockstate(connector.socket) != CONNECTED);
+}
+
+KILN_TEST_GUILESS_MAIN(TestTarnPieces)
+#include "TestTarnPieces.moc"

@@ -1,0 +1,33 @@
+#include "kiln_scenetemp.h"
+
+#include "kiln_paths.h"
+#include "kiln_safename.h"
+
+QString kiln_scenetemp::folderName(const QString& sceneName)
+{
+    if (kiln_safename::isSafeName(sceneName))
+        return sceneName;
+    QString name = sceneName;
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.isNull())
+            c = QLatin1Char('_');
+    }
+    bool onlyDots = true;
+    for (const QChar c : name)
+        onlyDots = onlyDots && c == QLatin1Char('.');
+    if (onlyDots)
+        name.fill(QLatin1Char('_'), qMax(1, name.size()));
+    return name;
+}
+
+QString kiln_scenetemp::sceneFolder(const QString& sceneName)
+{
+    return kiln_paths::applicationPath(QStringLiteral("script/temp/")) + folderName(sceneName);
+}
+
+QString kiln_scenetemp::cleanedResultFile(const QString& sceneName, const QString& sceneId)
+{
+    if (!kiln_safename::isSafeName(sceneId + QStringLiteral(".json")))
+        return QString();
+    return sceneFolder(sceneName) + QLatin1Char('/') + sceneId + QStringLiteral(".json");
+}

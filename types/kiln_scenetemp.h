@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kiln_types_export.h"
+
+#include <QString>
+
+/**
+ * The analysis keeps a folder per scene under "<application dir>/script/temp": the cleaned result file and what
+ * else the upload of that scene needs. A scene's name is the base name of a user's file and may be "..", hold
+ * separators or be empty, so every writer and reader of that folder builds its path here and nowhere else.
+ */
+class KILN_TYPES_EXPORT kiln_scenetemp
+{
+public:
+    /// @p sceneName as one safe folder name: kept as it stands when it is safe; otherwise separators, NUL and
+    /// a name made only of dots are replaced by "_" (an empty name becomes "_").
+    static QString folderName(const QString& sceneName);
+    /// "<application dir>/script/temp/<folderName(sceneName)>".
+    static QString sceneFolder(const QString& sceneName);
+    /// The scene's cleaned result file: "<sceneFolder(sceneName)>/<sceneId>.json", or empty when the id is not
+    /// a safe file name.
+    static QString cleanedResultFile(const QString& sceneName, const QString& sceneId);
+};

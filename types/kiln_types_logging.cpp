@@ -1,0 +1,4 @@
+#include "kiln_types_logging.h"
+
+Q_LOGGING_CATEGORY(lcLocalSocket, "kiln.localsocket", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMenu, "kiln.menu", QtInfoMsg)

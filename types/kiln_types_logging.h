@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The debug categories of kiln_types: off by default, QT_LOGGING_RULES="kiln.*.debug=true" turns them on.
+Q_DECLARE_LOGGING_CATEGORY(lcLocalSocket) ///< "kiln.localsocket": the local-socket channel's trace
+Q_DECLARE_LOGGING_CATEGORY(lcMenu)        ///< "kiln.menu": the pop-up menus' trace

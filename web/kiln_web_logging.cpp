@@ -1,0 +1,3 @@
+#include "kiln_web_logging.h"
+
+Q_LOGGING_CATEGORY(lcWeb, "kiln.web", QtInfoMsg)
