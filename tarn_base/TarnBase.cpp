@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -256,6 +257,15 @@ qint64 TarnBase::maxPayloadLength()
 void TarnBase::setMaxPayloadLength(qint64 bytes)
 {
     payloadCap.store(bytes);
+}
+
+void TarnBase::loadFrameSettings(const QString& iniFile)
+{
+    const QSettings settings(iniFile, QSettings::IniFormat);
+    bool ok = false;
+    const qint64 bytes = settings.value(QStringLiteral("kiln.tarn/maxPayloadBytes")).toLongLong(&ok);
+    if (ok && bytes > 0)
+        setMaxPayloadLength(bytes);
 }
 
 bool TarnBase::send(int socket, int type, const QString& payload)

@@ -67,6 +67,8 @@ public:
     /// The largest payload recv() accepts; a longer length field fails the receive (default 16 MiB).
     static qint64 maxPayloadLength();
     static void setMaxPayloadLength(qint64 bytes);
+    /// Takes the payload limit from "kiln.tarn/maxPayloadBytes" of @p iniFile; a missing or bad value keeps it.
+    static void loadFrameSettings(const QString& iniFile);
 
     /// Appends "<time>[<level>]:<text>" to @p file for the levels info, debug, warning, error and fatal.
     static void log(QString file, QString level, QString text);

@@ -72,7 +72,8 @@ QString verifyCommandText(const QString& op, int flags)
 
 TarnCcc::TarnCcc()
 {
-    setPath(QStringLiteral("../cc/"));
+    // Plug-ins live in "cc" under the program folder, never under the working folder.
+    setPath(QStringLiteral("cc/"));
 }
 
 TarnCcc::~TarnCcc()

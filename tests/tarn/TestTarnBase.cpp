@@ -4,7 +4,9 @@
 
 #include "kiln_testmain.h"
 
+#include "DirScaner.h"
 #include "TarnBase.h"
+#include "TarnLog.h"
 #include "TarnMessage.h"
 
 #include <QCryptographicHash>
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void frameRoundTripCountsUtf8Bytes();
     void badFramesAreRefused_data();
     void badFramesAreRefused();
+    void payloadLimitIsASetting();
     void memberFramingNeedsItsSocket();
     void parameterMaps();
     void temporaryFileNames_data();
@@ -71,6 +74,10 @@ private Q_SLOTS:
     void chmodWalkStaysBelowRoot_data();
     void chmodWalkStaysBelowRoot();
     void logLevels();
+    void filterDirectories_data();
+    void filterDirectories();
+    // Last: it replaces the log's appenders.
+    void logConfigurationNeverAborts();
 };
 
 void TestTarnBase::payloadIsCompactSortedJson()
@@ -161,6 +168,31 @@ void TestTarnBase::badFramesAreRefused()
     QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::ConnectAnswer, payload));
     QCOMPARE(payload, QStringLiteral("untouched"));
     QVERIFY2(log.contains(line), qPrintable(log.lines().join(QLatin1Char('\n'))));
+}
+
+void TestTarnBase::payloadLimitIsASetting()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("kiln_default.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[kiln.tarn]\nmaxPayloadBytes=10\n");
+    file.close();
+    const qint64 before = TARN::TarnBase::maxPayloadLength();
+    QCOMPARE(before, qint64(16 * 1024 * 1024));
+    TARN::TarnBase::loadFrameSettings(ini);
+    QCOMPARE(TARN::TarnBase::maxPayloadLength(), qint64(10));
+
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, QStringLiteral("{\"a\":\"12\"}")));
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, QStringLiteral("{\"a\":\"123\"}")));
+    QString text;
+    QVERIFY(TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text));
+    TARN::TarnBase::loadFrameSettings(dir.filePath(QStringLiteral("missing.ini")));
+    QCOMPARE(TARN::TarnBase::maxPayloadLength(), qint64(10));
+    TARN::TarnBase::setMaxPayloadLength(before);
 }
 
 void TestTarnBase::memberFramingNeedsItsSocket()
@@ -306,6 +338,59 @@ void TestTarnBase::logLevels()
                 QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\[error\\]:two\nlines\n$"))
                 .match(text)
                 .hasMatch());
+}
+
+void TestTarnBase::filterDirectories_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("dirs");
+    QTest::addRow("two levels") << QStringLiteral("C:/data") << QStringLiteral("C:/data/a/b")
+                                << QStringList{QStringLiteral("C:/data/a"), QStringLiteral("C:/data/a/b")};
+    QTest::addRow("backslashes and doubles") << QStringLiteral("C:\\data\\") << QStringLiteral("C:\\data\\a//b")
+                                             << QStringList{QStringLiteral("C:/data/a"), QStringLiteral("C:/data/a/b")};
+    QTest::addRow("elsewhere") << QStringLiteral("/srv") << QStringLiteral("/other/a") << QStringList();
+}
+
+void TestTarnBase::filterDirectories()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QStringList, dirs);
+    const TARN::DirScaner scanner(root.toStdString(), path.toStdString());
+    QStringList got;
+    for (const std::string& dir : scanner.filterDirs())
+        got << QString::fromStdString(dir);
+    QCOMPARE(got, dirs);
+    QCOMPARE(QString::fromStdString(scanner.givenPath()), path);
+}
+
+void TestTarnBase::logConfigurationNeverAborts()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("tarn_c.log4cpp.properties"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("log4cpp.rootCategory=LOUDEST, nowhere\nlog4cpp.appender.nowhere=NoSuchAppender\n");
+    file.close();
+    QVERIFY(!TARN::configureLog(dir.filePath(QStringLiteral("missing.properties"))));
+    QVERIFY(!TARN::configureLog(broken));
+    TARN::writeRootLog(QStringLiteral("error"), QStringLiteral("still writable"));
+
+    const QString good = dir.filePath(QStringLiteral("good.properties"));
+    const QString logFile = dir.filePath(QStringLiteral("tarn.log"));
+    QFile properties(good);
+    QVERIFY(properties.open(QIODevice::WriteOnly));
+    properties.write(
+        "log4cpp.rootCategory=INFO, file\nlog4cpp.appender.file=FileAppender\nlog4cpp.appender.file.fileName="
+        + logFile.toUtf8() + "\nlog4cpp.appender.file.layout=BasicLayout\n");
+    properties.close();
+    QVERIFY(TARN::configureLog(good));
+    TARN::writeRootLog(QStringLiteral("info"), QStringLiteral("to the file"));
+    TARN::shutdownLog();
+    QFile written(logFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("to the file"));
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnBase)

@@ -5,6 +5,7 @@
 #include "kiln_testmain.h"
 
 #include "LocalFarm.h"
+#include "TarnMessage.h"
 #include "TarnStorage.h"
 
 #include <QDir>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void applicationFolders();
     void pathsOutsideTheStorage_data();
     void pathsOutsideTheStorage();
+    void hostConfinesTheRoot_data();
+    void hostConfinesTheRoot();
 
 private:
     localfarm::LocalFarm m_farm;
@@ -222,6 +225,38 @@ void TestTarnListing::pathsOutsideTheStorage()
     QCOMPARE(QDir(m_outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists(local.filePath(QStringLiteral("got/secret.txt"))));
     QVERIFY(!QFileInfo::exists(m_farm.tarnStorage().mountPath() + QStringLiteral("/evil")));
+}
+
+void TestTarnListing::hostConfinesTheRoot_data()
+{
+    QTest::addColumn<QString>("rootPath");
+    QTest::addColumn<bool>("served");
+    QTest::addRow("own root") << QStringLiteral("/bob") << true;
+    QTest::addRow("below it") << QStringLiteral("/bob/sub") << true;
+    QTest::addRow("another user's") << QStringLiteral("/alice") << false;
+    QTest::addRow("a longer name") << QStringLiteral("/bobby") << false;
+}
+
+void TestTarnListing::hostConfinesTheRoot()
+{
+    QFETCH(QString, rootPath);
+    QFETCH(bool, served);
+    QTemporaryDir mount;
+    UdtPair pair;
+    QVERIFY(pair.isValid());
+    TARN::TarnHandler2_0_0 server;
+    server.setParams({{QStringLiteral("endPoint"), QStringLiteral("server")},
+                      {QStringLiteral("serverSocket"), QString::number(pair.second())},
+                      {QStringLiteral("mountPath"), mount.path()},
+                      {QStringLiteral("appPath"), QStringLiteral("kiln:/storage")},
+                      {QStringLiteral("allowedRootPath"), QStringLiteral("/bob")}});
+    const QMap<QString, QString> task{{QStringLiteral("operator"), QStringLiteral("createDir")},
+                                      {QStringLiteral("appKey"), QStringLiteral("kiln")},
+                                      {QStringLiteral("rootPath"), rootPath},
+                                      {QStringLiteral("destPath"), QStringLiteral("made")}};
+    QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, TARN::TarnBase::serializeParam(task)));
+    QCOMPARE(server.process(), served);
+    QCOMPARE(QFileInfo(mount.path() + QStringLiteral("/storage") + rootPath + QStringLiteral("/made")).isDir(), served);
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnListing)

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void interruptions_data();
     void interruptions();
     void connectionIsKeptAfterReturn();
+    void pauseDuringTheFinalDigestKeepsTheFile();
 
 private:
     QString remote(const QString& relative) const;
@@ -304,6 +305,30 @@ void TestTarnTransfer::connectionIsKeptAfterReturn()
     QVERIFY(client.giveBack());
     QVERIFY(client.download(QStringLiteral("r"), QStringLiteral("k"), m_local->filePath(QStringLiteral("back"))));
     QCOMPARE(md5Of(m_local->filePath(QStringLiteral("back/k"))), md5Of(m_local->filePath(QStringLiteral("k"))));
+}
+
+void TestTarnTransfer::pauseDuringTheFinalDigestKeepsTheFile()
+{
+    constexpr qint64 size = 256LL * 1024 * 1024;
+    const QString stored = remote(QStringLiteral("d/big.exr"));
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(stored, size, true));
+    const QString target = m_local->filePath(QStringLiteral("big.exr"));
+    const QString cache = target + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+
+    LogCapture log;
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    auto running = std::async(std::launch::async, [&] {
+        return client.download(QStringLiteral("d"), QStringLiteral("big.exr"), m_local->path(), QStringLiteral("md5"));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("calc file md5 begin: ") + cache), 60000);
+    QVERIFY(client.handler().pause());
+    QVERIFY(!running.get());
+    QCOMPARE(client.handler().getLastError(), QStringLiteral("pause"));
+    // The bytes all arrived; a digest cut short proves nothing against them.
+    QCOMPARE(QFileInfo(cache).size(), size);
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnTransfer)

@@ -4,6 +4,7 @@
 #include "PushServer.h"
 #include "kiln_timezone.h"
 #include "RenderJobRoutes.h"
+#include "TarnBase.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "localfarm: cannot listen on 127.0.0.1:%u and :%u\n", unsigned(port), unsigned(pushPort));
         return 1;
     }
+    TARN::TarnBase::loadFrameSettings(QCoreApplication::applicationDirPath()
+                                      + QStringLiteral("/data/kiln_default.ini"));
     if (!farm.startTarnStorage(tarnPort)) {
         std::fprintf(stderr, "localfarm: cannot listen for TARN on 127.0.0.1:%u\n", unsigned(tarnPort));
         return 1;

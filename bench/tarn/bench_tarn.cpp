@@ -1,0 +1,218 @@
+// Prints, from one run on loopback:
+//  - bulk: one 1 GiB file uploaded and downloaded over TARN to localfarm's storage server, against raw UDT
+//    sendfile/recvfile of the same bytes between two sockets (goal: at least 0.8 each way), with TCP loopback as the
+//    physical reference;
+//  - small files: 10,000 files of 4 KiB uploaded through one handler, against the per-file round-trip floor of the
+//    same messages (task, acknowledgement, bytes, final result) on a raw UDT pair.
+#include "TarnTestSupport.h"
+
+#include "LocalFarm.h"
+#include "TarnLog.h"
+#include "TarnMessage.h"
+#include "TarnStorage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarn_test;
+
+namespace {
+
+constexpr qint64 bulkSize = 1024LL * 1024 * 1024;
+constexpr int smallFiles = 10000;
+constexpr int smallSize = 4096;
+
+double mbPerSecond(qint64 bytes, qint64 ms)
+{
+    return ms > 0 ? bytes / 1e6 / (ms / 1000.0) : 0.0;
+}
+
+qint64 rawUdtCopy(const QString& source, const QString& target)
+{
+    UdtPair pair;
+    if (!pair.isValid())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    std::thread receiver([&] {
+        std::fstream out(target.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
+        int64_t offset = 0;
+        UDT::recvfile(pair.second(), out, offset, bulkSize);
+    });
+    std::fstream in(source.toStdString(), std::ios::in | std::ios::binary);
+    int64_t offset = 0;
+    UDT::sendfile(pair.first(), in, offset, bulkSize);
+    receiver.join();
+    return timer.elapsed();
+}
+
+qint64 tcpCopy(const QString& source, const QString& target)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0)
+        return -1;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    QElapsedTimer timer;
+    timer.start();
+    std::thread receiver([&] {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        QFile out(target);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QByteArray buffer(1 << 20, '\0');
+        for (ssize_t got; (got = ::read(peer, buffer.data(), buffer.size())) > 0;)
+            out.write(buffer.constData(), got);
+        ::close(peer);
+    });
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    QFile in(source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray buffer(1 << 20, '\0');
+    for (qint64 got; (got = in.read(buffer.data(), buffer.size())) > 0;)
+        for (qint64 sent = 0; sent < got;)
+            sent += ::write(client, buffer.constData() + sent, static_cast<size_t>(got - sent));
+    ::close(client);
+    receiver.join();
+    ::close(listener);
+    return timer.elapsed();
+}
+
+/// The per-file floor: the same frames and bytes as one upload, exchanged on a raw pair without a handler.
+qint64 rawRoundTrips(int files)
+{
+    UdtPair pair;
+    if (!pair.isValid())
+        return -1;
+    const QString task = TARN::TarnBase::serializeParam({{QStringLiteral("appKey"), QStringLiteral("kiln")},
+                                                         {QStringLiteral("appVersion"), QStringLiteral("4.0.0")},
+                                                         {QStringLiteral("bReplace"), QStringLiteral("false")},
+                                                         {QStringLiteral("bVerify"), QStringLiteral("false")},
+                                                         {QStringLiteral("destPath"), QStringLiteral("small")},
+                                                         {QStringLiteral("fileName"), QStringLiteral("f00000.bin")},
+                                                         {QStringLiteral("fileSize"), QString::number(smallSize)},
+                                                         {QStringLiteral("mac"), QStringLiteral("a1b2c3d4e5f6")},
+                                                         {QStringLiteral("mtime"), QStringLiteral("1700000000")},
+                                                         {QStringLiteral("operator"), QStringLiteral("upload")},
+                                                         {QStringLiteral("rootPath"), QStringLiteral("/alice")},
+                                                         {QStringLiteral("userName"), QStringLiteral("alice")}});
+    const QString ack = QStringLiteral("{\"ackRespond\":\"true\",\"bTransfer\":\"true\",\"offset\":\"0\"}");
+    const QString final = QStringLiteral("{\"fileName\":\"f00000.bin\"}");
+    const QByteArray bytes(smallSize, 'x');
+    QElapsedTimer timer;
+    timer.start();
+    std::thread server([&] {
+        QByteArray data(smallSize, '\0');
+        QString text;
+        for (int i = 0; i < files; ++i) {
+            TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text);
+            TARN::TarnBase::send(pair.second(), TARN::TaskParamAck, ack);
+            for (int got = 0; got < smallSize;)
+                got += UDT::recv(pair.second(), data.data() + got, smallSize - got, 0);
+            TARN::TarnBase::send(pair.second(), TARN::FinalResult, final);
+        }
+    });
+    QString text;
+    for (int i = 0; i < files; ++i) {
+        TARN::TarnBase::send(pair.first(), TARN::TaskParam, task);
+        TARN::TarnBase::recv(pair.first(), TARN::TaskParamAck, text);
+        UdtPair::sendRaw(pair.first(), bytes);
+        TARN::TarnBase::recv(pair.first(), TARN::FinalResult, text);
+    }
+    server.join();
+    return timer.elapsed();
+}
+
+void ratioLine(const char* what, double value, const char* against, double reference, const char* unit)
+{
+    std::printf("%-34s %10.1f %s   %-22s %10.1f %s   ratio %.2f\n", what, value, unit, against, reference, unit,
+                reference > 0 ? value / reference : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    TARN::configureLog(QString());
+    localfarm::LocalFarm farm;
+    if (!farm.startTarnStorage(0)) {
+        std::fprintf(stderr, "bench_tarn: the storage server does not start\n");
+        return 1;
+    }
+    QTemporaryDir local;
+    QDir().mkpath(local.filePath(QStringLiteral("small")));
+    for (int i = 0; i < smallFiles; ++i)
+        writeFile(local.filePath(QStringLiteral("small/f%1.bin").arg(i, 5, 10, QLatin1Char('0'))), smallSize);
+    // First, before the bulk files' write-back competes for the disk; the connection is fresh, as the floor's is.
+    TarnTestClient smallClient;
+    if (!smallClient.connect(farm.tarnStorage().port())) {
+        std::fprintf(stderr, "bench_tarn: no TARN connection\n");
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    int done = 0;
+    for (int i = 0; i < smallFiles; ++i)
+        done += smallClient.upload(local.filePath(QStringLiteral("small")),
+                                   QStringLiteral("f%1.bin").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("small"),
+                                   QStringLiteral("false"))
+                    ? 1
+                    : 0;
+    const qint64 smallMs = timer.elapsed();
+    const qint64 floorMs = rawRoundTrips(smallFiles);
+    std::printf("%d files of 4 KiB through one handler (files/s), %d uploaded\n", smallFiles, done);
+    ratioLine("TARN uploads", smallFiles / (smallMs / 1000.0), "raw UDT round trips", smallFiles / (floorMs / 1000.0),
+              "f/s");
+
+    const QString source = local.filePath(QStringLiteral("bulk.bin"));
+    if (!writeFile(source, bulkSize)) {
+        std::fprintf(stderr, "bench_tarn: cannot write %s\n", qPrintable(source));
+        return 1;
+    }
+
+    const qint64 rawMs = rawUdtCopy(source, local.filePath(QStringLiteral("raw.bin")));
+    QFile::remove(local.filePath(QStringLiteral("raw.bin")));
+    const qint64 tcpMs = tcpCopy(source, local.filePath(QStringLiteral("tcp.bin")));
+    QFile::remove(local.filePath(QStringLiteral("tcp.bin")));
+
+    TarnTestClient client;
+    if (!client.connect(farm.tarnStorage().port())) {
+        std::fprintf(stderr, "bench_tarn: no TARN connection\n");
+        return 1;
+    }
+    timer.restart();
+    const bool uploaded =
+        client.upload(local.path(), QStringLiteral("bulk.bin"), QStringLiteral("bench"), QStringLiteral("false"));
+    const qint64 uploadMs = timer.elapsed();
+    timer.restart();
+    const bool downloaded = client.download(QStringLiteral("bench"), QStringLiteral("bulk.bin"),
+                                            local.filePath(QStringLiteral("back")), QStringLiteral("false"));
+    const qint64 downloadMs = timer.elapsed();
+    QFile::remove(farm.tarnStorage().userFolder(QStringLiteral("alice")) + QStringLiteral("/bench/bulk.bin"));
+    QFile::remove(local.filePath(QStringLiteral("back/bulk.bin")));
+    if (!uploaded || !downloaded) {
+        std::fprintf(stderr, "bench_tarn: the bulk transfer failed: %s\n", qPrintable(client.handler().getLastError()));
+        return 1;
+    }
+    std::printf("\n1 GiB over loopback (MB/s)\n");
+    const double raw = mbPerSecond(bulkSize, rawMs);
+    ratioLine("TARN upload to the storage server", mbPerSecond(bulkSize, uploadMs), "raw UDT sendfile", raw, "MB/s");
+    ratioLine("TARN download from it", mbPerSecond(bulkSize, downloadMs), "raw UDT sendfile", raw, "MB/s");
+    ratioLine("raw UDT sendfile/recvfile", raw, "TCP loopback", mbPerSecond(bulkSize, tcpMs), "MB/s");
+
+    return done == smallFiles ? 0 : 1;
+}
