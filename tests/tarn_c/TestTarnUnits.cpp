@@ -59,7 +59,7 @@ private:
  * Pieces below the core: the division of limits among requests to one server, the protocol's words, and the
  * connection pool against a UDT listener (reuse by host and port, attempts, idle close).
  */
-class TestTarnPieces final : public QObject
+class TestTarnUnits final : public QObject
 {
     Q_OBJECT
 
@@ -81,7 +81,7 @@ private:
     static TarnTransConfig configFor(const QString& port, bool retrans = true);
 };
 
-TarnTransConfig TestTarnPieces::configFor(const QString& port, bool retrans)
+TarnTransConfig TestTarnUnits::configFor(const QString& port, bool retrans)
 {
     TarnTransConfig config;
     config.tarnConfig.host = QStringLiteral("127.0.0.1");
@@ -90,7 +90,7 @@ TarnTransConfig TestTarnPieces::configFor(const QString& port, bool retrans)
     return config;
 }
 
-void TestTarnPieces::limitsAreDividedAmongRequests_data()
+void TestTarnUnits::limitsAreDividedAmongRequests_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("count");
@@ -107,7 +107,7 @@ void TestTarnPieces::limitsAreDividedAmongRequests_data()
     QTest::addRow("listing changes nothing") << int(TARN_LIST) << 3 << 100.0 << 30.0 << 100.0 << 30.0 << qint64(45000);
 }
 
-void TestTarnPieces::limitsAreDividedAmongRequests()
+void TestTarnUnits::limitsAreDividedAmongRequests()
 {
     QFETCH(int, type);
     QFETCH(int, count);
@@ -131,7 +131,7 @@ void TestTarnPieces::limitsAreDividedAmongRequests()
     QCOMPARE(upload ? config.tarnConfig.remoteSendPeriod : config.tarnConfig.sendPeriod, 100.0);
 }
 
-void TestTarnPieces::protocolWords()
+void TestTarnUnits::protocolWords()
 {
     QCOMPARE(OperatorWord(TARN_DOWNLOAD_DIR), QStringLiteral("list"));
     QCOMPARE(OperatorWord(TARN_LIST), QStringLiteral("list"));
@@ -142,7 +142,7 @@ void TestTarnPieces::protocolWords()
     QCOMPARE(VerifyWord(7), QStringLiteral("false"));
 }
 
-void TestTarnPieces::discardIsDecidedAgainstTheStart()
+void TestTarnUnits::discardIsDecidedAgainstTheStart()
 {
     ScriptedRequest::install();
     TarnClientPrivate core;
@@ -173,7 +173,7 @@ void TestTarnPieces::discardIsDecidedAgainstTheStart()
     ScriptedRequest::uninstall();
 }
 
-void TestTarnPieces::poolReusesByHostAndPort()
+void TestTarnUnits::poolReusesByHostAndPort()
 {
     UdtListener first;
     UdtListener second;
@@ -205,7 +205,7 @@ void TestTarnPieces::poolReusesByHostAndPort()
     UDT::close(other.socket);
 }
 
-void TestTarnPieces::poolAttemptsFollowTheRetransFlag_data()
+void TestTarnUnits::poolAttemptsFollowTheRetransFlag_data()
 {
     QTest::addColumn<bool>("retrans");
     QTest::addColumn<bool>("running");
@@ -215,7 +215,7 @@ void TestTarnPieces::poolAttemptsFollowTheRetransFlag_data()
     QTest::addRow("request stopped: one") << true << false << 1;
 }
 
-void TestTarnPieces::poolAttemptsFollowTheRetransFlag()
+void TestTarnUnits::poolAttemptsFollowTheRetransFlag()
 {
     QFETCH(bool, retrans);
     QFETCH(bool, running);
@@ -234,7 +234,7 @@ void TestTarnPieces::poolAttemptsFollowTheRetransFlag()
     QVERIFY(QByteArray(UDT::getlasterror_desc()).size() > 0);
 }
 
-void TestTarnPieces::poolClosesIdleConnections()
+void TestTarnUnits::poolClosesIdleConnections()
 {
     tarn_timing::setPoolIdleMs(200);
     UdtListener listener;
@@ -250,5 +250,5 @@ void TestTarnPieces::poolClosesIdleConnections()
     QVERIFY(UDT::getsockstate(connector.socket) != CONNECTED);
 }
 
-KILN_TEST_GUILESS_MAIN(TestTarnPieces)
-#include "TestTarnPieces.moc"
+KILN_TEST_GUILESS_MAIN(TestTarnUnits)
+#include "TestTarnUnits.moc"
