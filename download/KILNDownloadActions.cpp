@@ -216,8 +216,15 @@ void KILNDownload::onStartFile(QString uId, QList<QString> fileIds)
         if (file == files.end())
             continue;
         setFileStatus(*file, kiln_download::Waiting);
+        addFileTaskId(id, uId); // a finished file left the map; its new events must find this task again
         queueFile(uId, *file, false);
         touched << qMakePair(uId, id);
+    }
+    // A finished or failed task ignores transfer events; downloading files again reopens it, so their events count.
+    DownloadTask& task = m_tasks[uId];
+    if (!touched.isEmpty() && isDone(task.Status)) {
+        task.Status = kiln_download::Waiting;
+        task.EndTime = QDateTime();
     }
     saveTouched(touched);
 }

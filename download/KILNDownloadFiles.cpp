@@ -270,7 +270,7 @@ void KILNDownload::addListedFile(DownloadFile file, const QString& output, Touch
     tasks.insert(file.TaskUId);
     QString base = task->Dest;
     if ((m_customerType == 2 || m_customerType == 3) && output != QLatin1String("/") && base.endsWith(output))
-        base.chop(output.size() - 1);
+        base.chop(output.size());
     file.FileDest = normalFolder(base + QLatin1Char('/') + file.FileDest);
     if (!kiln_safename::isUnder(task->Dest, file.FileDest) && !kiln_safename::isUnder(base, file.FileDest)) {
         log(QStringLiteral("file of task[%1] dropped: outside its folder.").arg(task->TaskId), __LINE__);
