@@ -97,16 +97,16 @@ QVariant KILNDownload::generalConfig(const QString& key, const QVariant& fallbac
 
 // ---- files, buckets, holders -------------------------------------------------------------------------------
 
-void KILNDownload::setFileStatus(DownloadFile& file, int status)
+void KILNDownload::setFileStatus(DownloadFile& file, int status, bool fresh)
 {
     auto buckets = m_buckets.find(file.TaskUId);
     if (buckets == m_buckets.end())
         buckets = m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
-    // The key normally sits in the bucket of its current status; look further only when it does not.
-    const auto current = buckets->find(file.Status);
-    if (current == buckets->end() || !current->removeOne(file.FileId)) {
-        for (auto it = buckets->begin(); it != buckets->end(); ++it)
-            it->removeOne(file.FileId);
+    // A key sits only in the bucket of its current status, and a file new to the task in none.
+    if (!fresh) {
+        const auto current = buckets->find(file.Status);
+        if (current != buckets->end())
+            current->removeOne(file.FileId);
     }
     file.Status = status;
     if (status == kiln_download::Finished || status == kiln_download::Failed)
@@ -324,7 +324,7 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
             m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
         if (files.contains(file.FileId))
             continue;
-        setFileStatus(file, file.Status);
+        setFileStatus(file, file.Status, true);
         const int s = file.Status;
         const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
                             || s == kiln_download::Connecting || s == kiln_download::Checking;
@@ -376,7 +376,7 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
                 stale << file;
                 continue;
             }
-            setFileStatus(file, file.Status);
+            setFileStatus(file, file.Status, true);
             addFileTaskId(file.FileId, uId);
             files.insert(file.FileId, file);
         }

@@ -173,7 +173,8 @@ private:
     QVariant generalConfig(const QString& key, const QVariant& fallback);
 
     // Files, buckets and the file-to-tasks map.
-    void setFileStatus(kiln_download::DownloadFile& file, int status);
+    /// Moves the file's key to the bucket of @p status; @p fresh: the key is in no bucket yet.
+    void setFileStatus(kiln_download::DownloadFile& file, int status, bool fresh = false);
     void addFileTaskId(const QString& fileId, const QString& uId);
     void delFileTaskId(const QString& fileId, const QString& uId = QString());
     bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
@@ -196,8 +197,10 @@ private:
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
-    void addListedFile(kiln_download::DownloadFile file, const QString& output, Touched& touched, QSet<QString>& tasks);
-    void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, Touched& touched);
+    void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
+                       QSet<QString>& tasks);
+    void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, const QDateTime& now,
+                   Touched& touched);
     void demote(const QString& uId);
 
     // Cache marking.

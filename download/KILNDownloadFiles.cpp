@@ -106,7 +106,8 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
     bool added = false;
     for (DownloadTask& incoming : list) {
         const QString key = incoming.UniqueId;
-        if (m_tasks.contains(key)) {
+        const bool isNew = !m_tasks.contains(key);
+        if (!isNew) {
             if (!incoming.AutoDownload && incoming.WholeJob)
                 existing << incoming.TaskIncId;
         } else {
@@ -125,7 +126,7 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         }
         DownloadTask& stored = m_tasks[key];
         if (!incoming.FrameTaskIds.isEmpty() || incoming.WholeJob) {
-            if (&stored != &incoming) {
+            if (!isNew) {
                 for (const QString& id : incoming.FrameTaskIds) {
                     if (!stored.FrameTaskIds.contains(id))
                         stored.FrameTaskIds << id;
@@ -134,7 +135,8 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
                 if (stored.RenderStatus != 4)
                     stored.RenderStatus = incoming.RenderStatus;
             }
-            if (stored.AutoDownload && !m_files.contains(key) && !added)
+            // A known automatic task whose files are still in the store asks for its list once they are in.
+            if (stored.AutoDownload && !m_files.contains(key) && !isNew)
                 toLoad << key;
             else
                 getDownloadFile(stored, false, !stored.WholeJob);
@@ -198,8 +200,10 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
         return;
     }
     const int total = map.value(QStringLiteral("nTotalFiles"), 0).toInt();
-    // The first round of a reply reads its keys; later rounds carry "round" and only add files.
-    const bool firstRound = !map.contains(QStringLiteral("round"));
+    // The first round of a reply reads its keys; later rounds carry the "offset" of their first file (the list
+    // itself is passed on whole, so a long list is not copied once per round) and only add files.
+    const bool firstRound = !map.contains(QStringLiteral("offset"));
+    const int offset = map.value(QStringLiteral("offset"), 0).toInt();
     auto task = m_tasks.find(uId);
     if (firstRound) {
         if (task != m_tasks.end()) {
@@ -242,13 +246,14 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     Touched touched;
     QSet<QString> tasks;
     const QString output = normalFolder(map.value(QStringLiteral("output")).toString());
-    const int round = qMin(kRoundFiles, list.size());
-    for (int i = 0; i < round; ++i)
-        addListedFile(list.at(i), output, touched, tasks);
-    if (list.size() > round) {
+    const int end = qMin(offset + kRoundFiles, list.size());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = offset; i < end; ++i)
+        addListedFile(list.at(i), output, now, touched, tasks);
+    if (list.size() > end) {
         QVariantMap rest = map;
-        rest.insert(QStringLiteral("round"), true);
-        Q_EMIT sigAddFile(list.mid(round), rest);
+        rest.insert(QStringLiteral("offset"), end);
+        Q_EMIT sigAddFile(list, rest);
     } else if (task != m_tasks.end() && !firstRound) {
         task->Requesting = false; // the last round of a long list
     }
@@ -257,7 +262,8 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
 }
 
 // One listed file: checked, placed below its task's Dest and given to every task that holds its key.
-void KILNDownload::addListedFile(DownloadFile file, const QString& output, Touched& touched, QSet<QString>& tasks)
+void KILNDownload::addListedFile(DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
+                                 QSet<QString>& tasks)
 {
     auto task = m_tasks.constFind(file.TaskUId);
     if (task == m_tasks.constEnd())
@@ -286,11 +292,11 @@ void KILNDownload::addListedFile(DownloadFile file, const QString& output, Touch
         if (holder != file.TaskUId
             && (other->Status == kiln_download::Finished || other->Status == kiln_download::Failed))
             continue;
-        placeFile(holder, file, touched);
+        placeFile(holder, file, now, touched);
     }
 }
 
-void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, Touched& touched)
+void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const QDateTime& now, Touched& touched)
 {
     DownloadTask& task = m_tasks[holder];
     FileMap& files = m_files[holder];
@@ -298,15 +304,14 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
         m_buckets.insert(holder, DownloadTaskState::emptyBuckets());
     DownloadFile file = listed;
     file.TaskUId = holder;
-    file.BeginTime = QDateTime::currentDateTime();
+    file.BeginTime = now;
     file.CurSize = file.TotalSize = 0;
     file.Rate = 0;
     file.TransferId = 0;
     const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
     const auto stored = files.constFind(file.FileId);
     if (stored == files.constEnd()) {
-        file.Status = 0;
-        setFileStatus(file, status);
+        setFileStatus(file, status, true);
         files.insert(file.FileId, file);
         if (status == kiln_download::Waiting) {
             task.Status = kiln_download::Waiting;

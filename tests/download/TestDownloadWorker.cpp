@@ -218,6 +218,75 @@ private Q_SLOTS:
         QCOMPARE(m_harness->proxy()->projects().size(), 0);
     }
 
+    void webSignalsWaitForTheirGate()
+    {
+        QSignalSpy started(m_harness->proxy(), &KILNDownloadProxy::sigStartAutoTask);
+        QSignalSpy removed(m_harness->proxy(), &KILNDownloadProxy::sigRemoveAutoTask);
+        const QString key = kiln_download::taskKey("job1", true);
+        addTask(job("job1", true));
+        reply("job1", {listed("one.exr", "")});
+        m_harness->inWorker([key](KILNDownload* w) {
+            w->onPauseTask(key);
+            w->onStartTask(key);
+            w->onRemoveTask(key, true);
+        });
+        QTest::qWait(100); // several ticks with the gate closed
+        QVERIFY(removed.isEmpty());
+        Q_EMIT m_harness->proxy()->sigInitAutoTask();
+        QTRY_COMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(0).toString(), QStringLiteral("job1"));
+        QVERIFY(started.isEmpty());
+    }
+
+    void sharedFileFinishesInEveryHolder()
+    {
+        // A manual and an automatic task of one job share the folder and so the file key.
+        addTask(job("job1"));
+        reply("job1", {listed("one.exr", "")});
+        addTask(job("job1", true));
+        reply("job1", {listed("one.exr", "")});
+        const QString manual = kiln_download::taskKey("job1", false);
+        const QString automatic = kiln_download::taskKey("job1", true);
+        const QString dest = m_harness->proxy()->task(manual).Dest;
+        QCOMPARE(m_harness->proxy()->task(automatic).Dest, dest);
+        DownloadFile done;
+        done.FileId = kiln_download::fileKey("s1", "/out/", dest, "one.exr");
+        done.TotalSize = 42;
+        QTRY_COMPARE(m_harness->proxy()->file(automatic, done.FileId).FileName, QStringLiteral("one.exr"));
+        QCOMPARE(m_harness->proxy()->file(manual, done.FileId).FileName, QStringLiteral("one.exr"));
+        m_harness->inWorker([done](KILNDownload* w) { w->onFinished({done}); });
+        QCOMPARE(m_harness->proxy()->file(manual, done.FileId).Status, int(kiln_download::Finished));
+        QCOMPARE(m_harness->proxy()->file(automatic, done.FileId).Status, int(kiln_download::Finished));
+        QCOMPARE(m_harness->proxy()->file(automatic, done.FileId).CurSize, qint64(42));
+    }
+
+    void failedRepliesAndRequestsInFlight()
+    {
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        // A second request while one is in flight is skipped.
+        m_harness->inWorker([](KILNDownload* w) { w->onAddTask({job("job1")}); });
+        QTRY_VERIFY(m_harness->log().join("\n").contains("Skip request file for task[(job1)"));
+        QCOMPARE(m_requests->size(), 1);
+        QVariantMap failed = m_requests->first().at(1).toMap();
+        failed.insert("ret", false);
+        failed.insert("code", 11313);
+        Q_EMIT m_harness->proxy()->sigAddFile({}, failed);
+        QTRY_VERIFY(m_harness->proxy()->task(key).UniqueId.isEmpty());
+
+        // A frame request without frame ids sends nothing.
+        DownloadTask frames = job("job2");
+        frames.WholeJob = false;
+        frames.FrameTaskIds.clear();
+        QSignalSpy frameRequests(m_harness->proxy(),
+                                 QOverload<QStringList, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
+        m_harness->inWorker([frames](KILNDownload* w) { w->onAddTask({frames}); });
+        frames.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        m_harness->inWorker([frames](KILNDownload* w) { w->onAddTask({frames}); });
+        QTRY_COMPARE(frameRequests.size(), 1);
+        QCOMPARE(frameRequests.first().at(0).toStringList(), QStringList{"t1"});
+    }
+
 private:
     void addTask(const DownloadTask& task)
     {
