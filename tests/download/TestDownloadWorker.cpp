@@ -287,6 +287,41 @@ private Q_SLOTS:
         QCOMPARE(frameRequests.first().at(0).toStringList(), QStringList{"t1"});
     }
 
+    void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()
+    {
+        const QString key = kiln_download::taskKey("job1", false);
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({}); // the initial load opens the retry list
+        addTask(job("job1"));
+        reply("job1", {});
+        QTRY_COMPARE(m_requests->size(), 2); // emptyMemInterval 0: at the next tick
+        reply("job1", {listed("one.exr", "")});
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+        m_harness->inWorker([key](KILNDownload* w) { w->onPauseTask(key); });
+        DownloadFile progress;
+        progress.FileId = kiln_download::fileKey("s1", "/out/", m_harness->proxy()->task(key).Dest, "one.exr");
+        progress.CurSize = 5;
+        progress.TotalSize = 10;
+        m_harness->inWorker([progress](KILNDownload* w) { w->onProgress(progress); });
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).CurSize, qint64(0));
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).Status, int(kiln_download::Paused));
+    }
+
+    void gettersAnswerEachCallAlone()
+    {
+        kiln_general_types::Project project;
+        project.ProjId = QStringLiteral("p1");
+        project.ProjName = QStringLiteral("show");
+        Q_EMIT m_harness->proxy()->sigAddProject({project});
+        QTRY_COMPARE(m_harness->proxy()->projects().size(), 1);
+        QCOMPARE(m_harness->proxy()->projects().first().ProjName, QStringLiteral("show"));
+        QVERIFY(m_harness->proxy()->task(QStringLiteral("none")).UniqueId.isEmpty());
+        QVERIFY(m_harness->proxy()->file(QStringLiteral("none"), QStringLiteral("x")).FileId.isEmpty());
+        // With nothing stored, loading ends right after the task rows.
+        connect(m_harness->proxy(), &KILNDownloadProxy::sigLoadData, m_harness->proxy(),
+                [this] { Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({}); });
+        m_harness->proxy()->loadData();
+    }
+
 private:
     void addTask(const DownloadTask& task)
     {
