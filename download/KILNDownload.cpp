@@ -314,6 +314,7 @@ void KILNDownload::loadBatches(const QList<QString>& keys)
 void KILNDownload::onLoadFile(QList<DownloadFile> list)
 {
     Touched touched;
+    QSet<QString> tasks;
     for (DownloadFile file : list) {
         auto task = m_tasks.constFind(file.TaskUId);
         if (task == m_tasks.constEnd())
@@ -335,10 +336,13 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
             setFileStatus(file, kiln_download::Paused);
         }
         files.insert(file.FileId, file);
-        touched << qMakePair(file.TaskUId, file.FileId);
+        tasks.insert(file.TaskUId);
+        if (file.Status != s) // rows that come back unchanged are not written again
+            touched << qMakePair(file.TaskUId, file.FileId);
     }
     log(QStringLiteral("load %1 file.").arg(list.size()), __LINE__);
     saveTouched(touched);
+    updateTasks(tasks.values(), false);
     if (--m_outstandingLoads <= 0) {
         m_outstandingLoads = 0;
         {
