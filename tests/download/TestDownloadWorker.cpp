@@ -322,6 +322,37 @@ private Q_SLOTS:
         m_harness->proxy()->loadData();
     }
 
+    void compressedReplyKeepsEveryListedFileAndReplacesTheLast()
+    {
+        QSignalSpy compress(m_harness->proxy(), &KILNDownloadProxy::sigCompressDownload);
+        DownloadTask task = job("job1", true);
+        task.CompressDownload = true;
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        QTRY_COMPARE(compress.size(), 1);
+        const QString key = kiln_download::taskKey("job1", true);
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Compressing));
+        QVariantMap data = compress.first().at(1).toMap();
+        data.insert("ret", true);
+        data.insert("output", "out");
+        QList<DownloadFile> parts{listed("job1.part1.zip", ""), listed("job1.part2.zip", "")};
+        for (DownloadFile& file : parts)
+            file.TaskUId = key;
+        data.insert("nTotalFiles", 2);
+        Q_EMIT m_harness->proxy()->sigAddFile(parts, data);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 2);
+        // A later archive reply replaces what the task held.
+        QList<DownloadFile> archive{listed("job1.zip", "")};
+        archive.first().TaskUId = key;
+        data.insert("nTotalFiles", 1);
+        QSignalSpy cancelled(m_harness->proxy(), &KILNDownloadProxy::sigCancel);
+        Q_EMIT m_harness->proxy()->sigAddFile(archive, data);
+        QTRY_COMPARE(namesOf(cancelled).size(), 2);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        QCOMPARE(m_harness->proxy()->file(key, kiln_download::fileKey("s1", "/out/", dest, "job1.zip")).FileName,
+                 QStringLiteral("job1.zip"));
+    }
+
 private:
     void addTask(const DownloadTask& task)
     {
