@@ -20,6 +20,7 @@ struct DownloadTask
     QString ProjName;
     QString Dest; ///< local download folder
     QString SubCenterId;
+    QString ServerName; ///< template word "Server Name" of the folder rule; not stored
     QString Note;
     QDateTime BeginTime;
     QDateTime EndTime;
@@ -33,10 +34,14 @@ struct DownloadTask
     int FinishFiles = 0;
     int FailedFiles = 0;
     int SkippedFiles = 0;
-    int TotalFiles = 0;
-    QStringList TaskIds;
-    QStringList OutputDirs;
-    int Extra = -1;
+    bool Requesting = false;  ///< a file-list request is in flight, or a long list is still being taken in
+    int TotalFiles = 0;       ///< output files the service reported
+    QStringList FrameTaskIds; ///< render tasks whose output is wanted when WholeJob is false
+    bool WholeJob = false;
+    QString OutputDir;  ///< the job's output folder on the service
+    int Extra = -1;     ///< carried, never read by the download library
+    QString RenderPath; ///< the job's render output path on the service
+    int TaskSource = 0; ///< origin code sent with each file-list request
 };
 
 /// One file of a download task.
@@ -59,6 +64,7 @@ struct DownloadFile
     int Retries = 0;
     qint64 TransferId = 0;
     int Extra = 0;
+    int ReStart = 0; ///< 1: listed by a request made with restart; the transfer side re-downloads it
 };
 
 } // namespace kiln_download

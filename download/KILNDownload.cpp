@@ -1,0 +1,434 @@
+#include "KILNDownload.h"
+
+#include "DownloadTaskOrder.h"
+#include "DownloadTaskState.h"
+#include "kiln_download_log.h"
+#include "kiln_paths.h"
+#include "kiln_types.h"
+
+#include <QTimer>
+
+using kiln_download::DownloadFile;
+using kiln_download::DownloadTask;
+
+namespace {
+
+const int kCacheIntervalMs = 5000;
+const int kJobRequestIntervalMs = 60000;
+const qint64 kRecentFinishedMs = 172800000; // finished tasks of the last 48 hours load their files at start
+const int kBatchFiles = 10000;
+const int kBatchKeys = 100;
+
+bool isDone(int status)
+{
+    return status == kiln_download::Finished || status == kiln_download::Failed;
+}
+
+int fileCount(const DownloadTask& t)
+{
+    return t.WaitFiles + t.RunFiles + t.PauseFiles + t.FinishFiles + t.FailedFiles;
+}
+
+} // namespace
+
+KILNDownload::KILNDownload()
+{
+    kiln_download::registerMetaTypes();
+    moveToThread(&m_thread);
+    m_thread.start(QThread::InheritPriority);
+
+    m_cacheTimer = new QTimer;
+    m_cacheTimer->setSingleShot(true);
+    m_cacheTimer->setInterval(kCacheIntervalMs);
+    m_cacheTimer->moveToThread(&m_timerThread);
+    connect(this, &KILNDownload::sigTimerStart, m_cacheTimer, QOverload<>::of(&QTimer::start));
+    connect(this, &KILNDownload::sigTimerStop, m_cacheTimer, &QTimer::stop);
+    connect(&m_timerThread, &QThread::finished, m_cacheTimer, &QTimer::stop);
+    connect(m_cacheTimer, &QTimer::timeout, this, &KILNDownload::onCacheTimer, Qt::QueuedConnection);
+    m_timerThread.start(QThread::InheritPriority);
+    Q_EMIT sigTimerStart();
+
+    m_jobTimer = new QTimer;
+    m_jobTimer->setInterval(kJobRequestIntervalMs);
+    connect(m_jobTimer, &QTimer::timeout, this, &KILNDownload::onJobRequest);
+    m_jobTimer->start();
+
+    connect(this, &KILNDownload::sigAddFile, this, &KILNDownload::onAddFile, Qt::QueuedConnection);
+
+    const QString ini = kiln_paths::defaultIniFile();
+    m_customerType = kiln_types::getValue(QStringLiteral("kiln.general/customertype"), ini).toInt();
+    m_emptyMemInterval = kiln_types::getValue(QStringLiteral("kiln.general/emptyMemInterval"), ini).toInt();
+}
+
+KILNDownload::~KILNDownload()
+{
+    m_timerThread.quit();
+    m_timerThread.wait();
+    m_thread.quit();
+    m_thread.wait();
+    qCDebug(lcDownload) << "KILNDownload::~KILNDownload";
+    delete m_jobTimer;
+    delete m_cacheTimer;
+}
+
+void KILNDownload::setCacheInterval(int ms)
+{
+    QTimer* timer = m_cacheTimer;
+    QMetaObject::invokeMethod(
+        timer, [timer, ms] { timer->start(ms); }, Qt::BlockingQueuedConnection);
+}
+
+void KILNDownload::setJobRequestInterval(int ms)
+{
+    m_jobTimer->start(ms);
+}
+
+void KILNDownload::log(const QString& text, int line)
+{
+    Q_EMIT sigWriterLog(m_loggerId, 600, text, L"kiln_download", line);
+}
+
+QVariant KILNDownload::generalConfig(const QString& key, const QVariant& fallback)
+{
+    QVariant value = fallback;
+    Q_EMIT sigGetGeneralConfig(key, value);
+    return value.isValid() ? value : fallback;
+}
+
+// ---- files, buckets, holders -------------------------------------------------------------------------------
+
+void KILNDownload::setFileStatus(DownloadFile& file, int status, bool fresh)
+{
+    auto buckets = m_buckets.find(file.TaskUId);
+    if (buckets == m_buckets.end())
+        buckets = m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
+    // A key sits only in the bucket of its current status, and a file new to the task in none.
+    if (!fresh) {
+        const auto current = buckets->find(file.Status);
+        if (current != buckets->end())
+            current->removeOne(file.FileId);
+    }
+    file.Status = status;
+    if (status == kiln_download::Finished || status == kiln_download::Failed)
+        (*buckets)[status].prepend(file.FileId);
+    else if (buckets->contains(status))
+        (*buckets)[status].append(file.FileId);
+}
+
+void KILNDownload::addFileTaskId(const QString& fileId, const QString& uId)
+{
+    QList<QString>& holders = m_fileTasks[fileId];
+    holders.removeAll(uId);
+    holders.append(uId);
+}
+
+void KILNDownload::delFileTaskId(const QString& fileId, const QString& uId)
+{
+    if (uId.isEmpty()) {
+        m_fileTasks.remove(fileId);
+        return;
+    }
+    auto it = m_fileTasks.find(fileId);
+    if (it == m_fileTasks.end())
+        return;
+    it->removeAll(uId);
+    if (it->isEmpty())
+        m_fileTasks.erase(it);
+}
+
+QList<QString> KILNDownload::holdersOf(const QString& fileId) const
+{
+    return m_fileTasks.value(fileId);
+}
+
+bool KILNDownload::isKnownFile(const QString& taskKey, const QString& fileKey) const
+{
+    const auto files = m_files.constFind(taskKey);
+    return m_tasks.contains(taskKey) && files != m_files.constEnd() && files->contains(fileKey);
+}
+
+bool KILNDownload::hasActiveHolder(const QString& fileId, const QString& except) const
+{
+    for (const QString& holder : holdersOf(fileId)) {
+        if (holder == except || !isKnownFile(holder, fileId))
+            continue;
+        const int s = m_files.value(holder).value(fileId).Status;
+        if (s == kiln_download::Downloading || s == kiln_download::Waiting || s == kiln_download::Connecting
+            || s == kiln_download::Checking)
+            return true;
+    }
+    return false;
+}
+
+// Takes the task's files out of the worker; those no other task still downloads are cancelled on the transfer side.
+QList<DownloadFile> KILNDownload::takeTaskFiles(const QString& uId, bool cancelUnheld)
+{
+    QList<DownloadFile> cancel;
+    if (!m_files.contains(uId))
+        return cancel;
+    const FileMap files = m_files.take(uId);
+    for (const DownloadFile& file : files) {
+        delFileTaskId(file.FileId, uId);
+        if (cancelUnheld && !hasActiveHolder(file.FileId, uId))
+            cancel << file;
+    }
+    if (cancelUnheld)
+        Q_EMIT sigCancel(cancel);
+    return cancel;
+}
+
+void KILNDownload::dropTaskState(const QString& uId)
+{
+    {
+        QMutexLocker lock(&m_cacheMutex);
+        for (int i = m_cache.retryList.size() - 1; i >= 0; --i) {
+            if (m_cache.retryList.at(i).first == uId)
+                m_cache.retryList.removeAt(i);
+        }
+    }
+    leaveHandOver(uId);
+    m_failedRequests.remove(uId);
+    m_sorted.removeAll(uId);
+    m_filtered.removeAll(uId);
+    m_tasks.remove(uId);
+    m_buckets.remove(uId);
+    m_reRequest.remove(uId);
+}
+
+// ---- saving ----------------------------------------------------------------------------------------------------
+
+void KILNDownload::saveTouched(const Touched& pairs)
+{
+    QList<QString> keys;
+    QList<DownloadFile> files;
+    for (const auto& pair : pairs) {
+        if (!isKnownFile(pair.first, pair.second))
+            continue;
+        if (!keys.contains(pair.first))
+            keys << pair.first;
+        files << m_files.value(pair.first).value(pair.second);
+        markFileRefresh(pair.first, pair.second);
+    }
+    updateTasks(keys, false);
+    if (!files.isEmpty())
+        Q_EMIT sigSaveFileData(files);
+}
+
+void KILNDownload::updateTasks(const QList<QString>& keys, bool force)
+{
+    QList<DownloadTask> changed;
+    QList<QString> changedKeys;
+    bool rebuild = false;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& key : keys) {
+        auto task = m_tasks.find(key);
+        if (task == m_tasks.end())
+            continue;
+        const DownloadTask before = *task;
+        const auto outcome = DownloadTaskState::derive(*task, DownloadTaskState::countsOf(m_buckets.value(key)), now);
+        if (outcome.retry)
+            markRetry(key);
+        if (!outcome.changed && !force)
+            continue;
+        changed << *task;
+        changedKeys << key;
+        if (sortKeyChanged(before, *task) || m_filtered.contains(key) != DownloadTaskOrder::passes(*task, m_filters))
+            rebuild = true;
+    }
+    if (rebuild)
+        refreshView();
+    else
+        markRefresh(changedKeys);
+    if (!changed.isEmpty())
+        Q_EMIT sigSaveTaskData(changed);
+}
+
+// ---- loading ---------------------------------------------------------------------------------------------------
+
+void KILNDownload::onLoadTask(QList<DownloadTask> list)
+{
+    QList<QString> toLoad, toHandOver;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (DownloadTask task : list) {
+        if (task.UniqueId.isEmpty() || m_tasks.contains(task.UniqueId))
+            continue;
+        task.Requesting = false;
+        task.TotalFiles = task.AutoDownload && task.CompressDownload ? 0 : fileCount(task);
+        if (!isDone(task.Status) || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
+            toLoad << task.UniqueId;
+        if (!isDone(task.Status)) {
+            task.EndTime = QDateTime();
+            if (!task.AutoDownload) {
+                task.Status = kiln_download::Paused;
+            } else if (task.Status == kiln_download::Paused) {
+                webPause(task.TaskId);
+            } else {
+                markRetry(task.UniqueId);
+                if (task.Status != kiln_download::WaitingRender)
+                    toHandOver << task.UniqueId;
+                task.Status = kiln_download::WaitingRender;
+                webStart(task.TaskId);
+            }
+        }
+        m_tasks.insert(task.UniqueId, task);
+    }
+    log(QStringLiteral("load %1 task.").arg(list.size()), __LINE__);
+    if (toLoad.isEmpty()) {
+        QMutexLocker lock(&m_cacheMutex);
+        m_cache.retryGate = true;
+        Q_EMIT sigLoadDataEnd();
+    } else {
+        loadBatches(toLoad);
+    }
+    sortTasks();
+    {
+        QMutexLocker lock(&m_cacheMutex);
+        for (const QString& key : m_sorted) {
+            if (toHandOver.contains(key) && !m_cache.handOver.contains(key))
+                m_cache.handOver.append(key);
+        }
+    }
+    refreshView();
+}
+
+void KILNDownload::loadBatches(const QList<QString>& keys)
+{
+    QList<QString> batch;
+    int files = 0;
+    for (const QString& key : keys) {
+        batch << key;
+        files += fileCount(m_tasks.value(key));
+        if (files > kBatchFiles || batch.size() > kBatchKeys) {
+            ++m_outstandingLoads;
+            Q_EMIT sigLoadFiles(batch);
+            batch.clear();
+            files = 0;
+        }
+    }
+    if (!batch.isEmpty()) {
+        ++m_outstandingLoads;
+        Q_EMIT sigLoadFiles(batch);
+    }
+}
+
+void KILNDownload::onLoadFile(QList<DownloadFile> list)
+{
+    Touched touched;
+    QSet<QString> tasks;
+    for (DownloadFile file : list) {
+        auto task = m_tasks.constFind(file.TaskUId);
+        if (task == m_tasks.constEnd())
+            continue;
+        addFileTaskId(file.FileId, file.TaskUId);
+        FileMap& files = m_files[file.TaskUId];
+        if (!m_buckets.contains(file.TaskUId))
+            m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
+        if (files.contains(file.FileId))
+            continue;
+        setFileStatus(file, file.Status, true);
+        const int s = file.Status;
+        const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
+                            || s == kiln_download::Connecting || s == kiln_download::Checking;
+        if (task->Status != kiln_download::Paused && active) {
+            setFileStatus(file, kiln_download::Waiting);
+            queueFile(file.TaskUId, file, false);
+        } else if (task->Status == kiln_download::Paused && !isDone(s)) {
+            setFileStatus(file, kiln_download::Paused);
+        }
+        files.insert(file.FileId, file);
+        tasks.insert(file.TaskUId);
+        if (file.Status != s) // rows that come back unchanged are not written again
+            touched << qMakePair(file.TaskUId, file.FileId);
+    }
+    log(QStringLiteral("load %1 file.").arg(list.size()), __LINE__);
+    saveTouched(touched);
+    updateTasks(tasks.values(), false);
+    if (--m_outstandingLoads <= 0) {
+        m_outstandingLoads = 0;
+        {
+            QMutexLocker lock(&m_cacheMutex);
+            m_cache.retryGate = true;
+        }
+        Q_EMIT sigLoadDataEnd();
+    }
+}
+
+void KILNDownload::loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile)
+{
+    for (const QString& key : taskIds) {
+        if (m_loadedFiles.contains(key))
+            continue;
+        if (bGetDownloadFile)
+            m_requestAfterLoad.insert(key);
+        m_loadedFiles.insert(key);
+        Q_EMIT sigLoadFile(key);
+    }
+}
+
+void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
+{
+    if (!m_loadedFiles.contains(uId))
+        return;
+    auto task = m_tasks.find(uId);
+    if (task != m_tasks.end()) {
+        m_buckets.insert(uId, DownloadTaskState::emptyBuckets());
+        FileMap& files = m_files[uId];
+        files.clear();
+        QList<DownloadFile> stale;
+        for (DownloadFile file : list) {
+            if (!file.FileDest.startsWith(task->Dest, Qt::CaseSensitive)) {
+                stale << file;
+                continue;
+            }
+            setFileStatus(file, file.Status, true);
+            addFileTaskId(file.FileId, uId);
+            files.insert(file.FileId, file);
+        }
+        if (!stale.isEmpty())
+            Q_EMIT sigDelFileData(stale);
+        if (m_requestAfterLoad.remove(uId))
+            getDownloadFile(*task, false, !task->WholeJob);
+        {
+            QMutexLocker lock(&m_cacheMutex);
+            if (m_cache.fileViewKey == uId)
+                m_cache.fileViewFlag = true;
+        }
+    }
+    m_loadedFiles.remove(uId);
+}
+
+// ---- projects and getters -------------------------------------------------------------------------------------
+
+void KILNDownload::onAddProject(QList<kiln_general_types::Project> list)
+{
+    for (const auto& project : list)
+        m_projects.insert(project.ProjId, project);
+    log(QStringLiteral("add %1 project.").arg(list.size()), __LINE__);
+}
+
+void KILNDownload::onRefreshProject(kiln_general_types::Project proj)
+{
+    m_projects.insert(proj.ProjId, proj);
+    log(QStringLiteral("refresh project[(%1)(%2)].").arg(proj.ProjId, proj.ProjName), __LINE__);
+}
+
+void KILNDownload::onRemoveProject(kiln_general_types::Project proj)
+{
+    m_projects.remove(proj.ProjId);
+    log(QStringLiteral("remove project[(%1)(%2)].").arg(proj.ProjId, proj.ProjName), __LINE__);
+}
+
+void KILNDownload::onGetProjects()
+{
+    Q_EMIT sigReturnProjects(m_projects.values());
+}
+
+void KILNDownload::onGetTask(QString uId)
+{
+    Q_EMIT sigReturnTask(m_tasks.value(uId));
+}
+
+void KILNDownload::onGetFile(QString uId, QString fileId)
+{
+    Q_EMIT sigReturnFile(m_files.value(uId).value(fileId));
+}

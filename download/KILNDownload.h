@@ -1,0 +1,257 @@
+#pragma once
+
+#include "kiln_download_export.h"
+#include "kiln_download_params.h"
+#include "kiln_project_types.h"
+
+#include "DownloadFolderRule.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QThread>
+#include <QVariant>
+
+class QTimer;
+
+/**
+ * The download worker: every download task and its output files, their file lists from the service, the hand-over
+ * of files to the transfer side, the transfer events, the database rows and the page's view. It lives on a thread
+ * of its own; the page reaches it by signal connections and the rest of the client through KILNDownloadProxy.
+ * The refresh cache (page updates, the hand-over queue, the web lists, the retry list) is flushed by a single-shot
+ * cache timer on a second thread.
+ */
+class KILN_DOWNLOAD_EXPORT KILNDownload : public QObject
+{
+    Q_OBJECT
+
+public:
+    KILNDownload();
+    ~KILNDownload() override;
+
+    /// Intervals of the cache tick (5000 ms) and the job pass (60000 ms); for tests.
+    void setCacheInterval(int ms);
+    void setJobRequestInterval(int ms);
+    /// Installation values read from the defaults file at construction; for tests.
+    void setCustomerType(int type) { m_customerType = type; }
+    void setEmptyMemInterval(int value) { m_emptyMemInterval = value; }
+    void setLogger(int id) { m_loggerId = id; }
+
+Q_SIGNALS:
+    void sigTimerStart();
+    void sigTimerStop();
+    void sigWriterLog(int logId, int level, QString text, const wchar_t* _fileName, int _lineNum);
+    void sigLoadDataEnd();
+    void sigLoadFile(QString uId);
+    void sigLoadFiles(QList<QString> uIds);
+    void sigDelTaskFile(QString uId);
+    void sigSaveTaskData(QList<kiln_download::DownloadTask> tasks);
+    void sigSaveFileData(QList<kiln_download::DownloadFile> files);
+    void sigDelTaskData(QList<kiln_download::DownloadTask> tasks);
+    void sigDelFileData(QList<kiln_download::DownloadFile> files);
+    void sigClearDownloadData();
+    void sigGetGeneralConfig(QString key, QVariant& value);
+    void sigGetDownloadFiles(QString jobId, QVariant data);
+    void sigGetDownloadFiles(QStringList taskIds, QVariant data);
+    void sigCompressDownload(QString jobId, QVariant data);
+    void sigAddFile(QList<kiln_download::DownloadFile> list, QVariant data);
+    void sigTaskCountChanged(int taskCount);
+    void sigShowPage(int curPage, int totalPage);
+    void sigShowTask(QList<kiln_download::DownloadTask> list);
+    void sigPrepareShowFile(QString uId, QMap<int, QList<QString>> buckets,
+                            QMap<QString, kiln_download::DownloadFile> files);
+    void sigRefreshTask(QList<kiln_download::DownloadTask> tasks);
+    void sigRefreshFile(QString uId, QMap<int, QList<QString>> buckets, QList<QString> fileIds,
+                        QMap<QString, kiln_download::DownloadFile> files);
+    void sigShowExistTask(QList<QString> list);
+    void sigFailed(QVariantMap info);
+    void sigStartAutoTask(QString jobId);
+    void sigPauseAutoTask(QString jobId);
+    void sigRemoveAutoTask(QString jobId);
+    void sigCreate(QList<kiln_download::DownloadFile> files);
+    void sigStart(QList<kiln_download::DownloadFile> files);
+    void sigReStart(QList<kiln_download::DownloadFile> files);
+    void sigPause(QList<kiln_download::DownloadFile> files);
+    void sigPrior(QList<kiln_download::DownloadFile> files);
+    void sigCancel(QList<kiln_download::DownloadFile> files);
+    void sigReturnProjects(QList<kiln_general_types::Project> projects);
+    void sigReturnTask(kiln_download::DownloadTask task);
+    void sigReturnFile(kiln_download::DownloadFile file);
+    void sigRemoveAutodownload(QString jobId, QVariantList data);
+    void sigRefreshJobs();
+
+public Q_SLOTS:
+    // Loading, projects and getters.
+    void onLoadTask(QList<kiln_download::DownloadTask> list);
+    void onLoadFile(QList<kiln_download::DownloadFile> list);
+    void onLoadFileEnd(QString uId, QList<kiln_download::DownloadFile> list);
+    void onAddProject(QList<kiln_general_types::Project> list);
+    void onRefreshProject(kiln_general_types::Project proj);
+    void onRemoveProject(kiln_general_types::Project proj);
+    void onGetProjects();
+    void onGetTask(QString uId);
+    void onGetFile(QString uId, QString fileId);
+
+    // File lists and automatic download.
+    void onAddTask(QList<kiln_download::DownloadTask> list);
+    void onAddFile(QList<kiln_download::DownloadFile> list, QVariant data);
+    void onUpdateAutoTaskStatus(QMap<QString, int> map);
+    void onUpdateAutoTaskRenderStatus(QMap<QString, int> map);
+    void onJobRequest();
+
+    // Transfer events.
+    void onInitTransfer();
+    void onInitAutoTask();
+    void onCreateEnd(QList<kiln_download::DownloadFile> list);
+    void onStartEnd(QList<kiln_download::DownloadFile> list);
+    void onPauseEnd(QList<kiln_download::DownloadFile> list);
+    void onCancelEnd(QList<kiln_download::DownloadFile> list);
+    void onPriorEnd(QList<kiln_download::DownloadFile> list);
+    void onExist(QList<kiln_download::DownloadFile> list);
+    void onProgress(kiln_download::DownloadFile file);
+    void onFinished(QList<kiln_download::DownloadFile> list);
+    void onRetrans(QList<kiln_download::DownloadFile> list);
+    void onFailure(kiln_download::DownloadFile file);
+
+    // Filters, sort and paging.
+    void onShowPage(int curPage);
+    void onShowTask();
+    void onShowFile(QString uId);
+    void onSetSortParam(kiln_download::SortParam param);
+    void onAddFilterParam(QString key, kiln_download::FilterParam param);
+    void onAddFilterParam(QList<QPair<QString, kiln_download::FilterParam>> params);
+    void onReplaceFilterParam(QList<QString> keys, QList<QPair<QString, kiln_download::FilterParam>> params);
+    void onRemoveFilterParam(QString key);
+    void onRemoveFilterParam(QList<QString> keys);
+    void onSetNumPerPage(int num);
+
+    // Task actions.
+    void onStartTask(QString uId);
+    void onStartTask(QList<QString> list);
+    void onPauseTask(QString uId);
+    void onPauseTask(QList<QString> list);
+    void onReStartTask(QString uId);
+    void onReStartTask(QList<QString> list);
+    void onRemoveTask(QString uId, bool refresh = true);
+    void onRemoveTask(QList<QString> list);
+    void onPriorTask(QString tkId);
+    void onPriorTask(QList<QString> list);
+    void onStartFile(QString uId, QList<QString> fileIds);
+    void onClearAllTask();
+
+private Q_SLOTS:
+    void onCacheTimer();
+
+private:
+    using FileMap = QMap<QString, kiln_download::DownloadFile>;
+    using Touched = QList<QPair<QString, QString>>; // (task key, file key)
+
+    // The refresh cache; every access holds m_cacheMutex.
+    struct RefreshCache
+    {
+        int pendingPage = 0, pendingPageCount = 0;
+        bool pageListFlag = false;
+        QList<QString> pageKeys, shownKeys;
+        QString fileViewKey;
+        bool fileViewFlag = false;
+        QList<QString> refreshKeys, refreshFileKeys;
+        QList<QPair<QString, QDateTime>> retryList;
+        bool retryGate = false;
+        QList<QString> handOver; // front: far end, back: serving end
+        QHash<QString, FileMap> createMap, restartMap;
+        bool handOverGate = false;
+        QList<QString> webStart, webPause, webRemove;
+        bool webGate = false;
+        QDateTime lastTrim, lastPageEmit;
+    };
+
+    void log(const QString& text, int line);
+    QVariant generalConfig(const QString& key, const QVariant& fallback);
+
+    // Files, buckets and the file-to-tasks map.
+    /// Moves the file's key to the bucket of @p status; @p fresh: the key is in no bucket yet.
+    void setFileStatus(kiln_download::DownloadFile& file, int status, bool fresh = false);
+    void addFileTaskId(const QString& fileId, const QString& uId);
+    void delFileTaskId(const QString& fileId, const QString& uId = QString());
+    bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
+    bool hasActiveHolder(const QString& fileId, const QString& except) const;
+    QList<QString> holdersOf(const QString& fileId) const;
+    QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
+    void dropTaskState(const QString& uId);
+
+    // Saving and deriving.
+    void saveTouched(const Touched& pairs);
+    void updateTasks(const QList<QString>& keys, bool force);
+    void refreshView();
+    void loadBatches(const QList<QString>& keys);
+
+    // Folder rule and file lists.
+    void initTask(kiln_download::DownloadTask& task);
+    QString getDownloadPath(kiln_download::DownloadTask& task);
+    void getDownloadFile(kiln_download::DownloadTask& task, bool restart = false, bool bFrameRequest = false);
+    void requestDownloadFile(kiln_download::DownloadTask& task, QVariant data, bool bFrameRequest);
+    void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
+    void failedRequest(const QString& uId, int code);
+    void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
+    void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
+                       QSet<QString>& tasks);
+    void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, const QDateTime& now,
+                   Touched& touched);
+    void demote(const QString& uId);
+
+    // Cache marking.
+    void markRetry(const QString& uId);
+    void queueFile(const QString& uId, const kiln_download::DownloadFile& file, bool restart);
+    void leaveHandOver(const QString& uId);
+    void webList(QList<QString>& list, const QString& jobId);
+    void webStart(const QString& jobId);
+    void webPause(const QString& jobId);
+    void webRemove(const QString& jobId);
+    void markRefresh(const QList<QString>& keys);
+    void markFileRefresh(const QString& uId, const QString& fileId);
+
+    // The tick's parts.
+    void trimMemory();
+    void serveRetryList();
+    void serveHandOver();
+    void serveWebLists();
+
+    // Views.
+    void sortTasks();
+    void filterTasks();
+    QList<kiln_download::DownloadTask> tasksForKeys(const QList<QString>& keys) const;
+    bool sortKeyChanged(const kiln_download::DownloadTask& before, const kiln_download::DownloadTask& after) const;
+    QString actionText(const char* verb, const kiln_download::DownloadTask& task) const;
+    void startOne(const QString& uId);
+    void restartPrepare(const QString& uId);
+    void restartAdd(QList<kiln_download::DownloadTask> copies);
+
+    QHash<QString, kiln_download::DownloadTask> m_tasks;
+    QHash<QString, FileMap> m_files;
+    QHash<QString, QList<QString>> m_fileTasks;
+    QMap<QString, kiln_general_types::Project> m_projects;
+    QList<QString> m_sorted, m_filtered;
+    kiln_download::SortParam m_sort;
+    QMap<QString, kiln_download::FilterParam> m_filters;
+    int m_rowsPerPage = 50, m_curPage = 1, m_pageCount = 1;
+    QHash<QString, kiln_download::StatusBuckets> m_buckets;
+    QHash<QString, QDateTime> m_reRequest;
+    QSet<QString> m_failedRequests;
+    int m_outstandingLoads = 0;
+    QSet<QString> m_loadedFiles, m_requestAfterLoad;
+
+    QRecursiveMutex m_cacheMutex;
+    RefreshCache m_cache;
+
+    int m_loggerId = 0;
+    int m_customerType = 0;
+    int m_emptyMemInterval = 0;
+
+    QThread m_thread, m_timerThread;
+    QTimer* m_cacheTimer = nullptr;
+    QTimer* m_jobTimer = nullptr;
+};

@@ -1,0 +1,400 @@
+// Transfer events, the refresh cache and its tick.
+
+#include "KILNDownload.h"
+
+#include "DownloadTaskState.h"
+
+#include <QtMath>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+using kiln_download::DownloadFile;
+using kiln_download::DownloadTask;
+
+namespace {
+
+const qint64 kPageGapMs = 1000;
+
+bool isSettled(int status)
+{
+    return status == kiln_download::Paused || status == kiln_download::Finished || status == kiln_download::Failed;
+}
+
+} // namespace
+
+// ---- marking ---------------------------------------------------------------------------------------------------
+
+void KILNDownload::markRetry(const QString& uId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    for (const auto& entry : m_cache.retryList) {
+        if (entry.first == uId)
+            return;
+    }
+    m_cache.retryList.append(qMakePair(uId, QDateTime::currentDateTime()));
+}
+
+void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool restart)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    FileMap& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
+    if (!files.contains(file.FileId))
+        files.insert(file.FileId, file);
+    if (!m_cache.handOver.contains(uId))
+        m_cache.handOver.prepend(uId);
+}
+
+void KILNDownload::leaveHandOver(const QString& uId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    m_cache.handOver.removeAll(uId);
+    m_cache.createMap.remove(uId);
+    m_cache.restartMap.remove(uId);
+}
+
+void KILNDownload::webList(QList<QString>& list, const QString& jobId)
+{
+    if (!list.contains(jobId))
+        list.append(jobId);
+}
+
+void KILNDownload::webStart(const QString& jobId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    webList(m_cache.webStart, jobId);
+    m_cache.webPause.removeAll(jobId);
+    m_cache.webRemove.removeAll(jobId);
+}
+
+void KILNDownload::webPause(const QString& jobId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    webList(m_cache.webPause, jobId);
+    m_cache.webStart.removeAll(jobId);
+}
+
+void KILNDownload::webRemove(const QString& jobId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    webList(m_cache.webRemove, jobId);
+    m_cache.webStart.removeAll(jobId);
+    m_cache.webPause.removeAll(jobId);
+}
+
+void KILNDownload::markRefresh(const QList<QString>& keys)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    for (const QString& key : keys) {
+        if (!m_cache.refreshKeys.contains(key))
+            m_cache.refreshKeys.append(key);
+    }
+}
+
+void KILNDownload::markFileRefresh(const QString& uId, const QString& fileId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    if (uId == m_cache.fileViewKey && !m_cache.refreshFileKeys.contains(fileId))
+        m_cache.refreshFileKeys.append(fileId);
+}
+
+// ---- transfer events -------------------------------------------------------------------------------------------
+
+void KILNDownload::onInitTransfer()
+{
+    log(QStringLiteral("onInitTransfer."), __LINE__);
+    QMutexLocker lock(&m_cacheMutex);
+    m_cache.handOverGate = true;
+}
+
+void KILNDownload::onInitAutoTask()
+{
+    QMutexLocker lock(&m_cacheMutex);
+    m_cache.webGate = true;
+}
+
+void KILNDownload::onCreateEnd(QList<DownloadFile> list)
+{
+    for (const DownloadFile& reported : list) {
+        for (const QString& holder : holdersOf(reported.FileId)) {
+            if (isKnownFile(holder, reported.FileId))
+                m_files[holder][reported.FileId].TransferId = reported.TransferId;
+        }
+    }
+}
+
+void KILNDownload::onStartEnd(QList<DownloadFile> list)
+{
+    Touched touched;
+    for (const DownloadFile& reported : list) {
+        for (const QString& holder : holdersOf(reported.FileId)) {
+            if (!isKnownFile(holder, reported.FileId))
+                continue;
+            DownloadFile& file = m_files[holder][reported.FileId];
+            file.TransferId = reported.TransferId;
+            if (!isSettled(m_tasks.value(holder).Status)) {
+                setFileStatus(file, kiln_download::Waiting);
+                touched << qMakePair(holder, file.FileId);
+            }
+        }
+    }
+    saveTouched(touched);
+}
+
+void KILNDownload::onPauseEnd(QList<DownloadFile> list)
+{
+    Touched touched;
+    for (const DownloadFile& reported : list) {
+        for (const QString& holder : holdersOf(reported.FileId)) {
+            if (!isKnownFile(holder, reported.FileId) || m_tasks.value(holder).Status != kiln_download::Paused)
+                continue;
+            DownloadFile& file = m_files[holder][reported.FileId];
+            if (file.Status == kiln_download::Finished || file.Status == kiln_download::Failed)
+                continue;
+            setFileStatus(file, kiln_download::Paused);
+            touched << qMakePair(holder, file.FileId);
+        }
+    }
+    saveTouched(touched);
+}
+
+void KILNDownload::onCancelEnd(QList<DownloadFile>) {}
+
+void KILNDownload::onPriorEnd(QList<DownloadFile>) {}
+
+void KILNDownload::onExist(QList<DownloadFile>) {}
+
+void KILNDownload::onProgress(DownloadFile reported)
+{
+    Touched touched;
+    for (const QString& holder : holdersOf(reported.FileId)) {
+        if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
+            continue;
+        DownloadFile& file = m_files[holder][reported.FileId];
+        const bool unchanged = file.CurSize == reported.CurSize && file.TotalSize == reported.TotalSize
+                               && qAbs(file.Rate - reported.Rate) <= 0.001;
+        const int s = file.Status;
+        if (s == kiln_download::Waiting && unchanged) {
+            setFileStatus(file, kiln_download::Connecting);
+            touched << qMakePair(holder, file.FileId);
+            continue;
+        }
+        const bool moving = s == kiln_download::Waiting || s == kiln_download::Connecting
+                            || s == kiln_download::Downloading || s == kiln_download::Checking;
+        if (!moving || unchanged)
+            continue;
+        file.CurSize = reported.CurSize;
+        file.TotalSize = reported.TotalSize;
+        file.Rate = reported.Rate;
+        setFileStatus(file, kiln_download::Downloading);
+        touched << qMakePair(holder, file.FileId);
+    }
+    saveTouched(touched);
+}
+
+void KILNDownload::onFinished(QList<DownloadFile> list)
+{
+    Touched touched;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const DownloadFile& reported : list) {
+        for (const QString& holder : holdersOf(reported.FileId)) {
+            if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
+                continue;
+            delFileTaskId(reported.FileId, holder);
+            DownloadFile& file = m_files[holder][reported.FileId];
+            file.CurSize = file.TotalSize = reported.TotalSize;
+            file.EndTime = now;
+            setFileStatus(file, kiln_download::Finished);
+            touched << qMakePair(holder, file.FileId);
+        }
+    }
+    saveTouched(touched);
+}
+
+void KILNDownload::onRetrans(QList<DownloadFile> list)
+{
+    Touched touched;
+    for (const DownloadFile& reported : list) {
+        for (const QString& holder : holdersOf(reported.FileId)) {
+            if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
+                continue;
+            DownloadFile& file = m_files[holder][reported.FileId];
+            file.TaskUId = holder;
+            file.CurSize = reported.CurSize;
+            file.TotalSize = reported.TotalSize;
+            file.TransferId = reported.TransferId;
+            setFileStatus(file, kiln_download::Waiting);
+            touched << qMakePair(holder, file.FileId);
+        }
+    }
+    saveTouched(touched);
+}
+
+void KILNDownload::onFailure(DownloadFile reported)
+{
+    log(QStringLiteral("failure file[(%1)].").arg(reported.FileId), __LINE__);
+    Touched touched;
+    for (const QString& holder : holdersOf(reported.FileId)) {
+        if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
+            continue;
+        DownloadFile& file = m_files[holder][reported.FileId];
+        setFileStatus(file, kiln_download::Failed);
+        file.Reason = reported.Reason;
+        touched << qMakePair(holder, file.FileId);
+    }
+    saveTouched(touched);
+}
+
+// ---- the tick --------------------------------------------------------------------------------------------------
+
+void KILNDownload::trimMemory()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_emptyMemInterval <= 0
+        || (m_cache.lastTrim.isValid() && m_cache.lastTrim.msecsTo(now) <= qint64(m_emptyMemInterval) * 10000))
+        return;
+    m_cache.lastTrim = now;
+#ifdef __GLIBC__
+    malloc_trim(0); // hands freed heap pages back to the system
+#endif
+}
+
+void KILNDownload::serveRetryList()
+{
+    if (!m_cache.retryGate)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    while (!m_cache.retryList.isEmpty()) {
+        const auto entry = m_cache.retryList.first();
+        if (entry.second.msecsTo(now) < qint64(m_emptyMemInterval) * 4000)
+            break;
+        m_cache.retryList.removeFirst();
+        auto task = m_tasks.find(entry.first);
+        if (task != m_tasks.end())
+            getDownloadFile(*task, false, !task->WholeJob);
+    }
+}
+
+// Serves the queue from its serving end. A task whose file list has not arrived stays queued but does not hold
+// back the tasks behind it: its own files follow once its list is in.
+void KILNDownload::serveHandOver()
+{
+    if (!m_cache.handOverGate)
+        return;
+    QList<QString> waiting;
+    while (!m_cache.handOver.isEmpty()) {
+        const QString key = m_cache.handOver.takeLast();
+        auto task = m_tasks.constFind(key);
+        if (task == m_tasks.constEnd())
+            continue;
+        const FileMap create = m_cache.createMap.take(key);
+        const FileMap restart = m_cache.restartMap.take(key);
+        if (!create.isEmpty())
+            Q_EMIT sigCreate(create.values());
+        if (!restart.isEmpty())
+            Q_EMIT sigReStart(restart.values());
+        const int files = task->WaitFiles + task->RunFiles + task->PauseFiles + task->FinishFiles + task->FailedFiles;
+        if (files == 0 || task->TotalFiles <= 0)
+            waiting.prepend(key);
+    }
+    m_cache.handOver = waiting;
+}
+
+void KILNDownload::serveWebLists()
+{
+    if (!m_cache.webGate)
+        return;
+    for (const QString& id : qAsConst(m_cache.webStart))
+        Q_EMIT sigStartAutoTask(id);
+    for (const QString& id : qAsConst(m_cache.webPause))
+        Q_EMIT sigPauseAutoTask(id);
+    for (const QString& id : qAsConst(m_cache.webRemove))
+        Q_EMIT sigRemoveAutoTask(id);
+    m_cache.webStart.clear();
+    m_cache.webPause.clear();
+    m_cache.webRemove.clear();
+}
+
+void KILNDownload::onCacheTimer()
+{
+    QMutexLocker lock(&m_cacheMutex);
+    trimMemory();
+    const QDateTime now = QDateTime::currentDateTime();
+    int curPage = 0, pageCount = 0;
+    bool showList = false, showFile = false, refreshFiles = false;
+    QList<DownloadTask> pageTasks, refreshTasks;
+    QString fileKey;
+    kiln_download::StatusBuckets buckets, refreshBuckets;
+    FileMap viewFiles, refreshFileMap;
+    QList<QString> refreshFileIds;
+    if (!m_cache.lastPageEmit.isValid() || m_cache.lastPageEmit.msecsTo(now) > kPageGapMs) {
+        if (m_cache.pendingPage != 0 && m_cache.pendingPageCount != 0) {
+            curPage = m_cache.pendingPage;
+            pageCount = m_cache.pendingPageCount;
+            m_cache.pendingPage = m_cache.pendingPageCount = 0;
+        }
+        if (m_cache.pageListFlag) {
+            pageTasks = tasksForKeys(m_cache.pageKeys);
+            m_cache.shownKeys.clear();
+            for (const DownloadTask& t : qAsConst(pageTasks))
+                m_cache.shownKeys << t.UniqueId;
+            showList = true;
+            m_cache.pageListFlag = false;
+            m_cache.pageKeys.clear();
+            m_cache.refreshKeys.clear();
+        }
+        fileKey = m_cache.fileViewKey;
+        if (m_cache.fileViewFlag && !m_loadedFiles.contains(fileKey) && m_tasks.contains(fileKey)) {
+            buckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
+            viewFiles = m_files.value(fileKey);
+            showFile = true;
+            m_cache.fileViewFlag = false;
+            m_cache.refreshFileKeys.clear();
+        }
+        QList<QString> refreshKeys;
+        for (const QString& key : qAsConst(m_cache.refreshKeys)) {
+            if (m_cache.shownKeys.contains(key))
+                refreshKeys << key;
+        }
+        m_cache.refreshKeys.clear();
+        refreshTasks = tasksForKeys(refreshKeys);
+        if (!m_cache.refreshFileKeys.isEmpty()) {
+            refreshBuckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
+            const FileMap files = m_files.value(fileKey);
+            for (const QString& id : qAsConst(m_cache.refreshFileKeys)) {
+                if (files.contains(id)) {
+                    refreshFileIds << id;
+                    refreshFileMap.insert(id, files.value(id));
+                }
+            }
+            m_cache.refreshFileKeys.clear();
+            refreshFiles = !refreshFileMap.isEmpty();
+        }
+    }
+    serveRetryList();
+    serveHandOver();
+    serveWebLists();
+    const auto emitted = [this] { m_cache.lastPageEmit = QDateTime::currentDateTime(); };
+    if (curPage != 0) {
+        Q_EMIT sigShowPage(curPage, pageCount);
+        emitted();
+    }
+    if (showList) {
+        Q_EMIT sigShowTask(pageTasks);
+        emitted();
+    }
+    if (showFile) {
+        Q_EMIT sigPrepareShowFile(fileKey, buckets, viewFiles);
+        emitted();
+    }
+    if (!refreshTasks.isEmpty()) {
+        Q_EMIT sigRefreshTask(refreshTasks);
+        emitted();
+    }
+    if (refreshFiles) {
+        Q_EMIT sigRefreshFile(fileKey, refreshBuckets, refreshFileIds, refreshFileMap);
+        emitted();
+    }
+    Q_EMIT sigTimerStart();
+}

@@ -1,0 +1,411 @@
+// Output-file lists, automatic download and the folder rule of the download worker.
+
+#include "KILNDownload.h"
+
+#include "DownloadOutputCheck.h"
+#include "DownloadTaskOrder.h"
+#include "DownloadTaskState.h"
+#include "kiln_download_keys.h"
+#include "kiln_download_log.h"
+#include "kiln_paths.h"
+#include "kiln_safename.h"
+#include "kiln_types.h"
+
+#include <QThread>
+
+using kiln_download::DownloadFile;
+using kiln_download::DownloadTask;
+using kiln_download::normalFolder;
+
+namespace {
+
+const int kRoundFiles = 1000;
+const int kMaxRequestDays = 15;
+const int kServiceRemovedCode = 11313;
+
+QString threadText()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+} // namespace
+
+void KILNDownload::initTask(DownloadTask& task)
+{
+    const auto project = m_projects.constFind(task.ProjId);
+    if (project != m_projects.constEnd())
+        task.ProjName = project->ProjName;
+    DownloadFolderRule rule(
+        m_customerType, [this](const QString& key, const QVariant& fallback) { return generalConfig(key, fallback); });
+    task.Dest = rule.destination(task, m_projects);
+    task.UniqueId = kiln_download::taskKey(task.TaskId, task.AutoDownload);
+    task.Status = kiln_download::WaitingRender;
+    task.WaitFiles = task.RunFiles = task.PauseFiles = task.FinishFiles = task.FailedFiles = 0;
+    task.Requesting = false;
+    task.TotalFiles = 0;
+}
+
+QString KILNDownload::getDownloadPath(DownloadTask& task)
+{
+    DownloadFolderRule rule(
+        m_customerType, [this](const QString& key, const QVariant& fallback) { return generalConfig(key, fallback); });
+    return rule.suffix(task);
+}
+
+void KILNDownload::getDownloadFile(DownloadTask& task, bool restart, bool bFrameRequest)
+{
+    QVariantMap data{{QStringLiteral("strTaskUId"), task.UniqueId},
+                     {QStringLiteral("bReStart"), restart},
+                     {QStringLiteral("strTkId"), task.TaskId},
+                     {QStringLiteral("task_source"), task.TaskSource}};
+    if (!task.AutoDownload) {
+        requestDownloadFile(task, data, bFrameRequest);
+    } else if (task.CompressDownload) {
+        const int files = task.WaitFiles + task.RunFiles + task.PauseFiles + task.FailedFiles + task.FinishFiles;
+        if (task.Status != kiln_download::Paused && files == 0) {
+            task.Status = kiln_download::Compressing;
+            requestDownloadFile(task, data, bFrameRequest);
+        }
+    } else if (task.BeginTime.secsTo(QDateTime::currentDateTime()) / 86400 < kMaxRequestDays) {
+        requestDownloadFile(task, data, bFrameRequest);
+    }
+}
+
+void KILNDownload::requestDownloadFile(DownloadTask& task, QVariant data, bool bFrameRequest)
+{
+    const QString who = QStringLiteral("(%1)(%2)(%3)").arg(task.TaskId, task.TaskIncId, task.SceneName);
+    log(QStringLiteral("Start request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
+    if (task.Requesting) {
+        log(QStringLiteral("Skip request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
+        return;
+    }
+    task.Requesting = true;
+    if (task.CompressDownload) {
+        log(QStringLiteral("compress file for task[%1].").arg(who), __LINE__);
+        Q_EMIT sigCompressDownload(task.TaskId, data);
+        return;
+    }
+    log(QStringLiteral("request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
+    if (!bFrameRequest)
+        Q_EMIT sigGetDownloadFiles(task.TaskId, data);
+    else if (!task.FrameTaskIds.isEmpty())
+        Q_EMIT sigGetDownloadFiles(task.FrameTaskIds, data);
+    else
+        task.Requesting = false;
+}
+
+void KILNDownload::onAddTask(QList<DownloadTask> list)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (DownloadTask& task : list) {
+        initTask(task);
+        task.BeginTime = now;
+    }
+    list = DownloadTaskOrder::batchOrder(list);
+    QList<QString> existing, toLoad;
+    bool added = false;
+    for (DownloadTask& incoming : list) {
+        const QString key = incoming.UniqueId;
+        const bool isNew = !m_tasks.contains(key);
+        if (!isNew) {
+            if (!incoming.AutoDownload && incoming.WholeJob)
+                existing << incoming.TaskIncId;
+        } else {
+            {
+                QMutexLocker lock(&m_cacheMutex);
+                if (!m_cache.handOver.contains(key))
+                    m_cache.handOver.prepend(key);
+            }
+            m_tasks.insert(key, incoming);
+            added = true;
+            log(QStringLiteral("add task[(%1)(%2)(%3)(%4)(%5)].")
+                    .arg(incoming.TaskId, incoming.TaskIncId, incoming.SceneName)
+                    .arg(incoming.AutoDownload ? 1 : 0)
+                    .arg(key),
+                __LINE__);
+        }
+        DownloadTask& stored = m_tasks[key];
+        if (!incoming.FrameTaskIds.isEmpty() || incoming.WholeJob) {
+            if (!isNew) {
+                for (const QString& id : incoming.FrameTaskIds) {
+                    if (!stored.FrameTaskIds.contains(id))
+                        stored.FrameTaskIds << id;
+                }
+                stored.WholeJob = incoming.WholeJob;
+                if (stored.RenderStatus != 4)
+                    stored.RenderStatus = incoming.RenderStatus;
+            }
+            // A known automatic task whose files are still in the store asks for its list once they are in.
+            if (stored.AutoDownload && !m_files.contains(key) && !isNew)
+                toLoad << key;
+            else
+                getDownloadFile(stored, false, !stored.WholeJob);
+        }
+        incoming = stored;
+    }
+    loadTaskFile(toLoad, true);
+    Q_EMIT sigSaveTaskData(list);
+    if (added)
+        refreshView();
+    if (!existing.isEmpty())
+        Q_EMIT sigShowExistTask(existing);
+}
+
+void KILNDownload::failedRequest(const QString& uId, int code)
+{
+    auto task = m_tasks.find(uId);
+    if (task == m_tasks.end()) {
+        log(QStringLiteral("resquest file failed for not exist task[%1]").arg(uId), __LINE__);
+        return;
+    }
+    task->Requesting = false;
+    log(QStringLiteral("resquest file failed for task[(%1)(%2)(%3)], ret code[%4]")
+            .arg(task->TaskId, task->TaskIncId, task->SceneName)
+            .arg(code),
+        __LINE__);
+    if (code == kServiceRemovedCode) {
+        onRemoveTask(uId, true);
+        return;
+    }
+    m_failedRequests.insert(uId);
+    demote(uId);
+    markRetry(uId);
+}
+
+// The reply's folder: an acceptable "render_path" becomes Dest; customer types 2 and 3 append the output folder.
+void KILNDownload::takeReplyFolder(DownloadTask& task, const QVariantMap& data)
+{
+    const QString renderPath = data.value(QStringLiteral("render_path")).toString();
+    const QString output = normalFolder(data.value(QStringLiteral("output")).toString());
+    if (!renderPath.isEmpty()) {
+        if (DownloadOutputCheck::isAcceptableRenderPath(renderPath))
+            task.Dest = normalFolder(renderPath);
+        else
+            log(QStringLiteral("render path of task[%1] refused: not an absolute local folder.").arg(task.TaskId),
+                __LINE__);
+    } else if ((m_customerType == 2 || m_customerType == 3) && !task.Dest.endsWith(output)) {
+        if (DownloadOutputCheck::isSafeRelativeFolder(output))
+            task.Dest = normalFolder(task.Dest + output);
+        else
+            log(QStringLiteral("output folder of task[%1] refused.").arg(task.TaskId), __LINE__);
+    }
+}
+
+void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
+{
+    const QVariantMap map = data.toMap();
+    const QString uId = map.value(QStringLiteral("strTaskUId")).toString();
+    if (!map.value(QStringLiteral("ret"), false).toBool()) {
+        failedRequest(uId, map.value(QStringLiteral("code")).toInt());
+        return;
+    }
+    const int total = map.value(QStringLiteral("nTotalFiles"), 0).toInt();
+    // The first round of a reply reads its keys; later rounds carry the "offset" of their first file (the list
+    // itself is passed on whole, so a long list is not copied once per round) and only add files.
+    const bool firstRound = !map.contains(QStringLiteral("offset"));
+    const int offset = map.value(QStringLiteral("offset"), 0).toInt();
+    auto task = m_tasks.find(uId);
+    if (firstRound) {
+        if (task != m_tasks.end()) {
+            task->Requesting = list.size() > kRoundFiles;
+            task->TotalFiles = total;
+            task->Layer = map.value(QStringLiteral("layer")).toString();
+            task->SkippedFiles = map.value(QStringLiteral("skip"), 0).toInt();
+            Q_EMIT sigRefreshTask({*task});
+            takeReplyFolder(*task, map);
+            if (list.isEmpty()) {
+                if (map.value(QStringLiteral("status"), 0).toInt() == 0) {
+                    m_failedRequests.insert(uId);
+                    demote(uId);
+                    markRetry(uId);
+                }
+                updateTasks({uId}, false);
+                return;
+            }
+            log(QStringLiteral("response file %1 for task[(%2)(%3)(%4)], total file %5 [%6].")
+                    .arg(list.size())
+                    .arg(task->TaskId, task->TaskIncId, task->SceneName)
+                    .arg(total)
+                    .arg(threadText()),
+                __LINE__);
+            // An archive reply replaces whatever the compressed task held, once per reply.
+            if (task->AutoDownload && task->CompressDownload && m_files.contains(uId)) {
+                takeTaskFiles(uId, true);
+                Q_EMIT sigDelTaskFile(uId);
+                m_buckets.insert(uId, DownloadTaskState::emptyBuckets());
+            }
+        } else {
+            log(QStringLiteral("response file %1 for not exist task[%2], total file %3.")
+                    .arg(list.size())
+                    .arg(uId)
+                    .arg(total),
+                __LINE__);
+        }
+        m_failedRequests.remove(uId);
+    }
+    Touched touched;
+    QSet<QString> tasks;
+    const QString output = normalFolder(map.value(QStringLiteral("output")).toString());
+    const int end = qMin(offset + kRoundFiles, list.size());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = offset; i < end; ++i)
+        addListedFile(list.at(i), output, now, touched, tasks);
+    if (list.size() > end) {
+        QVariantMap rest = map;
+        rest.insert(QStringLiteral("offset"), end);
+        Q_EMIT sigAddFile(list, rest);
+    } else if (task != m_tasks.end() && !firstRound) {
+        task->Requesting = false; // the last round of a long list
+    }
+    saveTouched(touched);
+    updateTasks(tasks.values(), false);
+}
+
+// One listed file: checked, placed below its task's Dest and given to every task that holds its key.
+void KILNDownload::addListedFile(DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
+                                 QSet<QString>& tasks)
+{
+    auto task = m_tasks.constFind(file.TaskUId);
+    if (task == m_tasks.constEnd())
+        return;
+    if (!DownloadOutputCheck::isSafeFileName(file.FileName)
+        || !DownloadOutputCheck::isSafeRelativeFolder(file.FileDest)) {
+        log(QStringLiteral("file of task[%1] dropped: unsafe name or folder.").arg(task->TaskId), __LINE__);
+        return;
+    }
+    tasks.insert(file.TaskUId);
+    QString base = task->Dest;
+    if ((m_customerType == 2 || m_customerType == 3) && output != QLatin1String("/") && base.endsWith(output))
+        base.chop(output.size());
+    file.FileDest = normalFolder(base + QLatin1Char('/') + file.FileDest);
+    if (!kiln_safename::isUnder(task->Dest, file.FileDest) && !kiln_safename::isUnder(base, file.FileDest)) {
+        log(QStringLiteral("file of task[%1] dropped: outside its folder.").arg(task->TaskId), __LINE__);
+        return;
+    }
+    file.SubCenterId = task->SubCenterId;
+    file.FileId = kiln_download::fileKey(file.SubCenterId, file.FileSrc, file.FileDest, file.FileName);
+    addFileTaskId(file.FileId, file.TaskUId);
+    for (const QString& holder : holdersOf(file.FileId)) {
+        auto other = m_tasks.constFind(holder);
+        if (other == m_tasks.constEnd())
+            continue;
+        if (holder != file.TaskUId
+            && (other->Status == kiln_download::Finished || other->Status == kiln_download::Failed))
+            continue;
+        placeFile(holder, file, now, touched);
+    }
+}
+
+void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const QDateTime& now, Touched& touched)
+{
+    DownloadTask& task = m_tasks[holder];
+    FileMap& files = m_files[holder];
+    if (!m_buckets.contains(holder))
+        m_buckets.insert(holder, DownloadTaskState::emptyBuckets());
+    DownloadFile file = listed;
+    file.TaskUId = holder;
+    file.BeginTime = now;
+    file.CurSize = file.TotalSize = 0;
+    file.Rate = 0;
+    file.TransferId = 0;
+    const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
+    const auto stored = files.constFind(file.FileId);
+    if (stored == files.constEnd()) {
+        setFileStatus(file, status, true);
+        files.insert(file.FileId, file);
+        if (status == kiln_download::Waiting) {
+            task.Status = kiln_download::Waiting;
+            queueFile(holder, file, file.ReStart != 0);
+        }
+        touched << qMakePair(holder, file.FileId);
+    } else if (status == kiln_download::Waiting && !task.CompressDownload && stored->FileTime < file.FileTime) {
+        file.Status = stored->Status;
+        setFileStatus(file, status);
+        files.insert(file.FileId, file);
+        task.Status = kiln_download::Waiting;
+        queueFile(holder, file, true);
+        touched << qMakePair(holder, file.FileId);
+    }
+}
+
+void KILNDownload::demote(const QString& uId)
+{
+    QMutexLocker lock(&m_cacheMutex);
+    QList<QString>& queue = m_cache.handOver;
+    const int index = queue.indexOf(uId);
+    if (index < 0) {
+        queue.prepend(uId);
+        return;
+    }
+    queue.removeAt(index);
+    const int position = index - m_failedRequests.size();
+    if (position < 0 || position > queue.size())
+        queue.prepend(uId);
+    else
+        queue.insert(position, uId);
+}
+
+void KILNDownload::onUpdateAutoTaskStatus(QMap<QString, int> map)
+{
+    QList<QString> keys;
+    QList<DownloadTask> save;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.value() != 0)
+            continue;
+        const QString key = kiln_download::taskKey(it.key(), true);
+        auto task = m_tasks.find(key);
+        if (task == m_tasks.end())
+            continue;
+        if (task->CompressDownload && task->TotalFiles < 1)
+            getDownloadFile(*task, false, false);
+        keys << key;
+        save << *task;
+    }
+    if (!save.isEmpty())
+        Q_EMIT sigSaveTaskData(save);
+    updateTasks(keys, false);
+}
+
+void KILNDownload::onUpdateAutoTaskRenderStatus(QMap<QString, int> map)
+{
+    QList<QString> keys;
+    QList<DownloadTask> save;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString key = kiln_download::taskKey(it.key(), true);
+        auto task = m_tasks.find(key);
+        if (task == m_tasks.end() || task->RenderStatus == it.value())
+            continue;
+        task->RenderStatus = it.value();
+        keys << key;
+        save << *task;
+    }
+    if (!save.isEmpty())
+        Q_EMIT sigSaveTaskData(save);
+    updateTasks(keys, false);
+}
+
+void KILNDownload::onJobRequest()
+{
+    const QString ini = kiln_paths::defaultIniFile();
+    const qint64 maxHours = kiln_types::getValue(QStringLiteral("kiln.download/reqmaxtime"), ini).toInt();
+    const qint64 maxNum = kiln_types::getValue(QStringLiteral("kiln.download/reqmaxnum"), ini).toInt();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto task = m_tasks.begin(); task != m_tasks.end(); ++task) {
+        if (!task->AutoDownload || task->Status == kiln_download::Paused || task->Status == kiln_download::Failed
+            || task->FinishFiles + task->SkippedFiles == task->TotalFiles)
+            continue;
+        const auto first = m_reRequest.constFind(task.key());
+        if (task->RenderStatus == 4) {
+            if (first != m_reRequest.constEnd() && first->msecsTo(now) > maxHours * 3600000)
+                continue;
+        } else if (task->RenderStatus == 6) {
+            if (first != m_reRequest.constEnd() && first->msecsTo(now) >= (maxNum - 1) * 60000)
+                continue;
+        } else {
+            continue;
+        }
+        if (first == m_reRequest.constEnd())
+            m_reRequest.insert(task.key(), now);
+        getDownloadFile(*task, false, false);
+    }
+}

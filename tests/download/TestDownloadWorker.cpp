@@ -1,0 +1,389 @@
+// The download worker on its threads, driven through its proxy with the transfer side and the service played by
+// the test: hostile output lists, the hand-over queue, task actions, long lists, paging and the initial load.
+
+#include "DownloadHarness.h"
+#include "TestAppFolder.h"
+#include "kiln_download_keys.h"
+#include "kiln_paths.h"
+
+#include "kiln_testmain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using kiln_download::DownloadFile;
+using kiln_download::DownloadTask;
+
+namespace {
+
+DownloadTask job(const QString& id, bool automatic = false)
+{
+    DownloadTask task;
+    task.TaskId = id;
+    task.TaskIncId = id.mid(3);
+    task.SceneName = QStringLiteral("shot") + id;
+    task.ServerName = QStringLiteral("east");
+    task.SubCenterId = QStringLiteral("s1");
+    task.WholeJob = true;
+    task.AutoDownload = automatic;
+    task.RenderStatus = 4;
+    return task;
+}
+
+DownloadFile listed(const QString& name, const QString& folder)
+{
+    DownloadFile file;
+    file.FileName = name;
+    file.FileSrc = QStringLiteral("/out/") + folder;
+    file.FileDest = folder;
+    file.FileTime = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    return file;
+}
+
+QStringList namesOf(const QSignalSpy& spy)
+{
+    QStringList names;
+    for (const auto& call : spy) {
+        for (const DownloadFile& file : call.at(0).value<QList<DownloadFile>>())
+            names << file.FileName;
+    }
+    return names;
+}
+
+} // namespace
+
+class TestDownloadWorker : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { kiln_paths::setApplicationDir(TestAppFolder::buildAppDir()); }
+
+    void init()
+    {
+        m_local = std::make_unique<QTemporaryDir>();
+        m_harness = std::make_unique<DownloadHarness>();
+        m_harness->worker()->setCustomerType(1);
+        m_harness->worker()->setCacheInterval(20);
+        m_harness->setSetting("defaultdownloadpath", m_local->path());
+        m_requests = std::make_unique<QSignalSpy>(
+            m_harness->proxy(), QOverload<QString, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
+        m_created = std::make_unique<QSignalSpy>(m_harness->proxy(), &KILNDownloadProxy::sigCreate);
+    }
+
+    void cleanup()
+    {
+        m_created.reset();
+        m_requests.reset();
+        m_harness.reset();
+        m_local.reset();
+    }
+
+    void hostileOutputListStaysInsideTheTaskFolder()
+    {
+        addTask(job("job1"));
+        const QList<DownloadFile> files{
+            listed("good.exr", "beauty"),    listed("..", ""),           listed("../evil.exr", ""),
+            listed("a.exr", "../../x"),      listed("b.exr", "/etc"),    listed("c.exr", "C:/win"),
+            listed("d.exr", "a\\..\\..\\b"), listed("e\\..\\f.exr", ""), listed("g.exr", "//srv/share")};
+        reply("job1", files, {{"render_path", "/mnt/../etc"}});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created), QStringList{"good.exr"});
+        const DownloadTask task = m_harness->proxy()->task(kiln_download::taskKey("job1", false));
+        QCOMPARE(task.Dest, kiln_download::normalFolder(m_local->path()) + "east/shotjob1_1/");
+        const DownloadFile file = m_created->first().at(0).value<QList<DownloadFile>>().first();
+        QCOMPARE(file.FileDest, task.Dest + "beauty/");
+        QTRY_VERIFY(m_harness->log().join("\n").contains("render path of task[job1] refused"));
+        QCOMPARE(m_harness->log().filter("dropped: unsafe name or folder").size(), 8);
+    }
+
+    void taskWithoutAListDoesNotHoldBackTheOthers()
+    {
+        addTask(job("job1"));
+        addTask(job("job2"));
+        QTRY_COMPARE(m_requests->size(), 2);
+        reply("job2", {listed("two.exr", "")});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created), QStringList{"two.exr"});
+        reply("job1", {listed("one.exr", "")});
+        QTRY_COMPARE(namesOf(*m_created), (QStringList{"two.exr", "one.exr"}));
+    }
+
+    void pauseStartRestartRemoveAndPrior()
+    {
+        QSignalSpy paused(m_harness->proxy(), &KILNDownloadProxy::sigPause);
+        QSignalSpy cancelled(m_harness->proxy(), &KILNDownloadProxy::sigCancel);
+        QSignalSpy deleted(m_harness->proxy(), &KILNDownloadProxy::sigDelTaskFile);
+        QSignalSpy prior(m_harness->proxy(), &KILNDownloadProxy::sigPrior);
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        reply("job1", {listed("one.exr", ""), listed("two.exr", "")});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created).size(), 2);
+
+        m_harness->inWorker([key](KILNDownload* w) { w->onPauseTask(key); });
+        QTRY_COMPARE(namesOf(paused).size(), 2);
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Paused));
+        // Starting a task that is not paused does nothing; a paused one hands its files over again.
+        m_harness->inWorker([key](KILNDownload* w) { w->onStartTask(key); });
+        QTRY_COMPARE(namesOf(*m_created).size(), 4);
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Waiting));
+        m_harness->inWorker([key](KILNDownload* w) { w->onStartTask(key); });
+        m_harness->inWorker([key](KILNDownload* w) { w->onPriorTask(key); });
+        QTRY_COMPARE(prior.size(), 1);
+        QCOMPARE(namesOf(*m_created).size(), 4);
+
+        // Restart keeps key and folder, cancels its files and asks for the list with restart set.
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        m_harness->inWorker([key](KILNDownload* w) { w->onReStartTask(key); });
+        QTRY_COMPARE(m_requests->size(), 2);
+        QVERIFY(m_requests->last().at(1).toMap().value("bReStart").toBool());
+        QCOMPARE(namesOf(cancelled).size(), 2);
+        QCOMPARE(m_harness->proxy()->task(key).Dest, dest);
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::WaitingRender));
+
+        m_harness->inWorker([](KILNDownload* w) { w->onRemoveTask(QStringLiteral("unknown"), true); });
+        QTRY_COMPARE(deleted.size(), 2); // the restart's and the unknown key's
+        QCOMPARE(deleted.last().at(0).toString(), QStringLiteral("unknown"));
+    }
+
+    void longListArrivesInRoundsAndProgressMovesFiles()
+    {
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        QList<DownloadFile> files;
+        for (int i = 0; i < 2500; ++i)
+            files << listed(QStringLiteral("f%1.exr").arg(i), "");
+        reply("job1", files);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 2500);
+        QVERIFY(!m_harness->proxy()->task(key).Requesting);
+        QCOMPARE(m_harness->log().filter("response file 2500 for task").size(), 1);
+
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        DownloadFile progress;
+        progress.FileId = kiln_download::fileKey("s1", "/out/", dest, "f7.exr");
+        m_harness->inWorker([progress](KILNDownload* w) { w->onProgress(progress); });
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).Status, int(kiln_download::Connecting));
+        progress.CurSize = 10;
+        progress.TotalSize = 100;
+        m_harness->inWorker([progress](KILNDownload* w) { w->onProgress(progress); });
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).Status, int(kiln_download::Downloading));
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Downloading));
+        progress.Reason = QStringLiteral("disk full");
+        m_harness->inWorker([progress](KILNDownload* w) { w->onFailure(progress); });
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).Reason, QStringLiteral("disk full"));
+        QCOMPARE(m_harness->proxy()->task(key).FailedFiles, 1);
+    }
+
+    void pagingLimitsRowsAndPages()
+    {
+        QSignalSpy pages(m_harness->worker(), &KILNDownload::sigShowPage);
+        QSignalSpy shown(m_harness->worker(), &KILNDownload::sigShowTask);
+        QList<DownloadTask> tasks;
+        for (int i = 1; i <= 101; ++i)
+            tasks << job(QStringLiteral("job%1").arg(i));
+        m_harness->inWorker([tasks](KILNDownload* w) { w->onAddTask(tasks); });
+        m_harness->inWorker([](KILNDownload* w) {
+            w->onSetNumPerPage(0);
+            w->onShowPage(7);
+            w->onShowTask();
+        });
+        QTRY_VERIFY(!pages.isEmpty());
+        QTRY_COMPARE(pages.last().at(0).toInt(), 3);
+        QCOMPARE(pages.last().at(1).toInt(), 3);
+        QCOMPARE(shown.last().at(0).value<QList<DownloadTask>>().size(), 1);
+        m_harness->inWorker([](KILNDownload* w) { w->onSetNumPerPage(200); });
+        QCOMPARE(shown.last().at(0).value<QList<DownloadTask>>().size(), 101);
+    }
+
+    void initialLoadBatchesAndRestoresStates()
+    {
+        QSignalSpy batches(m_harness->proxy(), &KILNDownloadProxy::sigLoadFiles);
+        QList<DownloadTask> rows;
+        for (int i = 0; i < 150; ++i) {
+            DownloadTask task = job(QStringLiteral("job%1").arg(i), i % 2 == 0);
+            task.UniqueId = kiln_download::taskKey(task.TaskId, task.AutoDownload);
+            task.Status = kiln_download::Downloading;
+            task.WaitFiles = 10;
+            task.BeginTime = QDateTime::currentDateTime();
+            rows << task;
+        }
+        rows << DownloadTask(); // no key: ignored
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd(rows);
+        QTRY_COMPARE(batches.size(), 2);
+        QCOMPARE(batches.at(0).at(0).value<QList<QString>>().size(), 101);
+        QCOMPARE(batches.at(1).at(0).value<QList<QString>>().size(), 49);
+        QCOMPARE(m_harness->proxy()->task(rows.at(1).UniqueId).Status, int(kiln_download::Paused));
+        QCOMPARE(m_harness->proxy()->task(rows.at(0).UniqueId).Status, int(kiln_download::WaitingRender));
+        QCOMPARE(m_harness->proxy()->projects().size(), 0);
+    }
+
+    void webSignalsWaitForTheirGate()
+    {
+        QSignalSpy started(m_harness->proxy(), &KILNDownloadProxy::sigStartAutoTask);
+        QSignalSpy removed(m_harness->proxy(), &KILNDownloadProxy::sigRemoveAutoTask);
+        const QString key = kiln_download::taskKey("job1", true);
+        addTask(job("job1", true));
+        reply("job1", {listed("one.exr", "")});
+        m_harness->inWorker([key](KILNDownload* w) {
+            w->onPauseTask(key);
+            w->onStartTask(key);
+            w->onRemoveTask(key, true);
+        });
+        QTest::qWait(100); // several ticks with the gate closed
+        QVERIFY(removed.isEmpty());
+        Q_EMIT m_harness->proxy()->sigInitAutoTask();
+        QTRY_COMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(0).toString(), QStringLiteral("job1"));
+        QVERIFY(started.isEmpty());
+    }
+
+    void sharedFileFinishesInEveryHolder()
+    {
+        // A manual and an automatic task of one job share the folder and so the file key.
+        addTask(job("job1"));
+        reply("job1", {listed("one.exr", "")});
+        addTask(job("job1", true));
+        reply("job1", {listed("one.exr", "")});
+        const QString manual = kiln_download::taskKey("job1", false);
+        const QString automatic = kiln_download::taskKey("job1", true);
+        const QString dest = m_harness->proxy()->task(manual).Dest;
+        QCOMPARE(m_harness->proxy()->task(automatic).Dest, dest);
+        DownloadFile done;
+        done.FileId = kiln_download::fileKey("s1", "/out/", dest, "one.exr");
+        done.TotalSize = 42;
+        QTRY_COMPARE(m_harness->proxy()->file(automatic, done.FileId).FileName, QStringLiteral("one.exr"));
+        QCOMPARE(m_harness->proxy()->file(manual, done.FileId).FileName, QStringLiteral("one.exr"));
+        m_harness->inWorker([done](KILNDownload* w) { w->onFinished({done}); });
+        QCOMPARE(m_harness->proxy()->file(manual, done.FileId).Status, int(kiln_download::Finished));
+        QCOMPARE(m_harness->proxy()->file(automatic, done.FileId).Status, int(kiln_download::Finished));
+        QCOMPARE(m_harness->proxy()->file(automatic, done.FileId).CurSize, qint64(42));
+    }
+
+    void failedRepliesAndRequestsInFlight()
+    {
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        // A second request while one is in flight is skipped.
+        m_harness->inWorker([](KILNDownload* w) { w->onAddTask({job("job1")}); });
+        QTRY_VERIFY(m_harness->log().join("\n").contains("Skip request file for task[(job1)"));
+        QCOMPARE(m_requests->size(), 1);
+        QVariantMap failed = m_requests->first().at(1).toMap();
+        failed.insert("ret", false);
+        failed.insert("code", 11313);
+        Q_EMIT m_harness->proxy()->sigAddFile({}, failed);
+        QTRY_VERIFY(m_harness->proxy()->task(key).UniqueId.isEmpty());
+
+        // A frame request without frame ids sends nothing.
+        DownloadTask frames = job("job2");
+        frames.WholeJob = false;
+        frames.FrameTaskIds.clear();
+        QSignalSpy frameRequests(m_harness->proxy(),
+                                 QOverload<QStringList, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
+        m_harness->inWorker([frames](KILNDownload* w) { w->onAddTask({frames}); });
+        frames.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        m_harness->inWorker([frames](KILNDownload* w) { w->onAddTask({frames}); });
+        QTRY_COMPARE(frameRequests.size(), 1);
+        QCOMPARE(frameRequests.first().at(0).toStringList(), QStringList{"t1"});
+    }
+
+    void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()
+    {
+        const QString key = kiln_download::taskKey("job1", false);
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({}); // the initial load opens the retry list
+        addTask(job("job1"));
+        reply("job1", {});
+        QTRY_COMPARE(m_requests->size(), 2); // emptyMemInterval 0: at the next tick
+        reply("job1", {listed("one.exr", "")});
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+        m_harness->inWorker([key](KILNDownload* w) { w->onPauseTask(key); });
+        DownloadFile progress;
+        progress.FileId = kiln_download::fileKey("s1", "/out/", m_harness->proxy()->task(key).Dest, "one.exr");
+        progress.CurSize = 5;
+        progress.TotalSize = 10;
+        m_harness->inWorker([progress](KILNDownload* w) { w->onProgress(progress); });
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).CurSize, qint64(0));
+        QCOMPARE(m_harness->proxy()->file(key, progress.FileId).Status, int(kiln_download::Paused));
+    }
+
+    void gettersAnswerEachCallAlone()
+    {
+        kiln_general_types::Project project;
+        project.ProjId = QStringLiteral("p1");
+        project.ProjName = QStringLiteral("show");
+        Q_EMIT m_harness->proxy()->sigAddProject({project});
+        QTRY_COMPARE(m_harness->proxy()->projects().size(), 1);
+        QCOMPARE(m_harness->proxy()->projects().first().ProjName, QStringLiteral("show"));
+        QVERIFY(m_harness->proxy()->task(QStringLiteral("none")).UniqueId.isEmpty());
+        QVERIFY(m_harness->proxy()->file(QStringLiteral("none"), QStringLiteral("x")).FileId.isEmpty());
+        // With nothing stored, loading ends right after the task rows.
+        connect(m_harness->proxy(), &KILNDownloadProxy::sigLoadData, m_harness->proxy(),
+                [this] { Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({}); });
+        m_harness->proxy()->loadData();
+    }
+
+    void compressedReplyKeepsEveryListedFileAndReplacesTheLast()
+    {
+        QSignalSpy compress(m_harness->proxy(), &KILNDownloadProxy::sigCompressDownload);
+        DownloadTask task = job("job1", true);
+        task.CompressDownload = true;
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        QTRY_COMPARE(compress.size(), 1);
+        const QString key = kiln_download::taskKey("job1", true);
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Compressing));
+        QVariantMap data = compress.first().at(1).toMap();
+        data.insert("ret", true);
+        data.insert("output", "out");
+        QList<DownloadFile> parts{listed("job1.part1.zip", ""), listed("job1.part2.zip", "")};
+        for (DownloadFile& file : parts)
+            file.TaskUId = key;
+        data.insert("nTotalFiles", 2);
+        Q_EMIT m_harness->proxy()->sigAddFile(parts, data);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 2);
+        // A later archive reply replaces what the task held.
+        QList<DownloadFile> archive{listed("job1.zip", "")};
+        archive.first().TaskUId = key;
+        data.insert("nTotalFiles", 1);
+        QSignalSpy cancelled(m_harness->proxy(), &KILNDownloadProxy::sigCancel);
+        Q_EMIT m_harness->proxy()->sigAddFile(archive, data);
+        QTRY_COMPARE(namesOf(cancelled).size(), 2);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        QCOMPARE(m_harness->proxy()->file(key, kiln_download::fileKey("s1", "/out/", dest, "job1.zip")).FileName,
+                 QStringLiteral("job1.zip"));
+    }
+
+private:
+    void addTask(const DownloadTask& task)
+    {
+        const int before = m_requests->size();
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        QTRY_COMPARE(m_requests->size(), before + 1);
+    }
+
+    // The service's answer to the last request for @p jobId.
+    void reply(const QString& jobId, QList<DownloadFile> files, const QVariantMap& extra = {})
+    {
+        QVariantMap data;
+        for (const auto& call : *m_requests) {
+            if (call.at(0).toString() == jobId)
+                data = call.at(1).toMap();
+        }
+        for (DownloadFile& file : files)
+            file.TaskUId = data.value("strTaskUId").toString();
+        data.insert("ret", true);
+        data.insert("output", "out");
+        data.insert("nTotalFiles", files.size());
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            data.insert(it.key(), it.value());
+        Q_EMIT m_harness->proxy()->sigAddFile(files, data);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_local;
+    std::unique_ptr<DownloadHarness> m_harness;
+    std::unique_ptr<QSignalSpy> m_requests;
+    std::unique_ptr<QSignalSpy> m_created;
+};
+
+KILN_TEST_GUILESS_MAIN(TestDownloadWorker)
+#include "TestDownloadWorker.moc"
