@@ -406,13 +406,15 @@ void TarnClientPrivate::SlotTarnConfig(TarnTransConfig config)
             if (task.config.serverId == config.serverId)
                 task.config = tarnConfigKeepingOwnRetry(config, task.config);
         };
+        // Pending first, then parked: a loop parks a task while it holds the pending lock, so a task on its way
+        // from one list to the other is met in one of them.
         {
-            const QMutexLocker lock(&queue->unreadyMutex);
-            for (TarnTaskList& parked : queue->unready)
-                parked.forEach(apply);
+            const QMutexLocker lock(&queue->pendingMutex);
+            queue->pending.forEach(apply);
         }
-        const QMutexLocker lock(&queue->pendingMutex);
-        queue->pending.forEach(apply);
+        const QMutexLocker lock(&queue->unreadyMutex);
+        for (TarnTaskList& parked : queue->unready)
+            parked.forEach(apply);
     }
 }
 
@@ -432,14 +434,14 @@ bool TarnClientPrivate::TakeNextTask(TARNCMDTYPE type, TarnTransTask& next, int 
         if (fits) {
             taken = queue->pending.takeFirst();
             queue->pendingCount = queue->pending.size();
-        }
-    }
-    if (taken.id != -1 || taken.type != TARN_NONE) {
-        if (!taken.config.rootPath.isEmpty()) {
+            if (taken.config.rootPath.isEmpty()) {
+                Park(*queue, taken);
+                next = TarnTransTask();
+                return false;
+            }
             next = taken;
             return true;
         }
-        Park(*queue, taken);
     }
     next = TarnTransTask();
     return false;
@@ -520,11 +522,12 @@ int TarnClientPrivate::RunQueue(TarnTaskQueue& queue, TarnLoopControl& control)
                 return 1;
             task = queue.pending.takeFirst();
             queue.pendingCount = queue.pending.size();
+            if (task.config.rootPath.isEmpty()) {
+                Park(queue, task);
+                continue;
+            }
         }
-        if (task.config.rootPath.isEmpty())
-            Park(queue, task);
-        else
-            StartRequest(queue, task);
+        StartRequest(queue, task);
     }
 }
 
