@@ -442,11 +442,5 @@ PyRef initModule()
 
 PyMODINIT_FUNC PyInit_C4DProbe()
 {
-    try {
-        return c4dprobe::initModule().release();
-    } catch (const probe::PythonError&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
-    }
+    return probe::initModuleOrNull(c4dprobe::initModule);
 }

@@ -199,11 +199,5 @@ void setModules(const Modules& loaded)
 
 PyMODINIT_FUNC PyInit_HoudiniProbe()
 {
-    try {
-        return houdini::initModule().release();
-    } catch (const probe::PythonError&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
-    }
+    return probe::initModuleOrNull(houdini::initModule);
 }

@@ -134,11 +134,5 @@ PyRef initModule()
 
 PyMODINIT_FUNC PyInit_MayaProbe()
 {
-    try {
-        return mayaprobe::initModule().release();
-    } catch (const probe::PythonError&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
-    }
+    return probe::initModuleOrNull(mayaprobe::initModule);
 }

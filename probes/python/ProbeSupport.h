@@ -105,4 +105,17 @@ void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject*
 /// Creates a plain class named name in module with the given dictionary and adds it to the module.
 PyRef makeClass(PyObject* module, const char* name, PyObject* classDict);
 
+// Runs a module's initialiser the way Python expects of PyInit_<name>: the module, or null with the Python error
+// set (a failed C++ allocation becomes MemoryError).
+template <typename Init> PyObject* initModuleOrNull(Init init)
+{
+    try {
+        return init().release();
+    } catch (const PythonError&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return PyErr_NoMemory();
+    }
+}
+
 } // namespace probe
