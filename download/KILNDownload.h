@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
+
 class QTimer;
 
 /**
@@ -185,6 +187,11 @@ private:
 
     // Saving and deriving.
     void saveTouched(const Touched& pairs);
+    /// What an event does to one held copy of a reported file; true when the copy changed and must be saved.
+    using FileChange = std::function<bool(const QString& holder, kiln_download::DownloadFile& file,
+                                          const kiln_download::DownloadFile& reported)>;
+    /// Applies @p change to every known copy of each reported file (of open tasks only, when asked) and saves them.
+    void applyToHolders(const QList<kiln_download::DownloadFile>& list, bool openTasksOnly, const FileChange& change);
     void updateTasks(const QList<QString>& keys, bool force);
     void refreshView();
     void loadBatches(const QList<QString>& keys);

@@ -124,39 +124,41 @@ void KILNDownload::onCreateEnd(QList<DownloadFile> list)
     }
 }
 
-void KILNDownload::onStartEnd(QList<DownloadFile> list)
+void KILNDownload::applyToHolders(const QList<DownloadFile>& list, bool openTasksOnly, const FileChange& change)
 {
     Touched touched;
     for (const DownloadFile& reported : list) {
         for (const QString& holder : holdersOf(reported.FileId)) {
-            if (!isKnownFile(holder, reported.FileId))
+            if (!isKnownFile(holder, reported.FileId) || (openTasksOnly && isSettled(m_tasks.value(holder).Status)))
                 continue;
             DownloadFile& file = m_files[holder][reported.FileId];
-            file.TransferId = reported.TransferId;
-            if (!isSettled(m_tasks.value(holder).Status)) {
-                setFileStatus(file, kiln_download::Waiting);
+            if (change(holder, file, reported))
                 touched << qMakePair(holder, file.FileId);
-            }
         }
     }
     saveTouched(touched);
 }
 
+void KILNDownload::onStartEnd(QList<DownloadFile> list)
+{
+    applyToHolders(list, false, [this](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
+        file.TransferId = reported.TransferId;
+        if (isSettled(m_tasks.value(holder).Status))
+            return false;
+        setFileStatus(file, kiln_download::Waiting);
+        return true;
+    });
+}
+
 void KILNDownload::onPauseEnd(QList<DownloadFile> list)
 {
-    Touched touched;
-    for (const DownloadFile& reported : list) {
-        for (const QString& holder : holdersOf(reported.FileId)) {
-            if (!isKnownFile(holder, reported.FileId) || m_tasks.value(holder).Status != kiln_download::Paused)
-                continue;
-            DownloadFile& file = m_files[holder][reported.FileId];
-            if (file.Status == kiln_download::Finished || file.Status == kiln_download::Failed)
-                continue;
-            setFileStatus(file, kiln_download::Paused);
-            touched << qMakePair(holder, file.FileId);
-        }
-    }
-    saveTouched(touched);
+    applyToHolders(list, false, [this](const QString& holder, DownloadFile& file, const DownloadFile&) {
+        if (m_tasks.value(holder).Status != kiln_download::Paused || file.Status == kiln_download::Finished
+            || file.Status == kiln_download::Failed)
+            return false;
+        setFileStatus(file, kiln_download::Paused);
+        return true;
+    });
 }
 
 void KILNDownload::onCancelEnd(QList<DownloadFile>) {}
@@ -167,83 +169,58 @@ void KILNDownload::onExist(QList<DownloadFile>) {}
 
 void KILNDownload::onProgress(DownloadFile reported)
 {
-    Touched touched;
-    for (const QString& holder : holdersOf(reported.FileId)) {
-        if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
-            continue;
-        DownloadFile& file = m_files[holder][reported.FileId];
+    applyToHolders({reported}, true, [this](const QString&, DownloadFile& file, const DownloadFile& reported) {
         const bool unchanged = file.CurSize == reported.CurSize && file.TotalSize == reported.TotalSize
                                && qAbs(file.Rate - reported.Rate) <= 0.001;
         const int s = file.Status;
         if (s == kiln_download::Waiting && unchanged) {
             setFileStatus(file, kiln_download::Connecting);
-            touched << qMakePair(holder, file.FileId);
-            continue;
+            return true;
         }
         const bool moving = s == kiln_download::Waiting || s == kiln_download::Connecting
                             || s == kiln_download::Downloading || s == kiln_download::Checking;
         if (!moving || unchanged)
-            continue;
+            return false;
         file.CurSize = reported.CurSize;
         file.TotalSize = reported.TotalSize;
         file.Rate = reported.Rate;
         setFileStatus(file, kiln_download::Downloading);
-        touched << qMakePair(holder, file.FileId);
-    }
-    saveTouched(touched);
+        return true;
+    });
 }
 
 void KILNDownload::onFinished(QList<DownloadFile> list)
 {
-    Touched touched;
     const QDateTime now = QDateTime::currentDateTime();
-    for (const DownloadFile& reported : list) {
-        for (const QString& holder : holdersOf(reported.FileId)) {
-            if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
-                continue;
-            delFileTaskId(reported.FileId, holder);
-            DownloadFile& file = m_files[holder][reported.FileId];
-            file.CurSize = file.TotalSize = reported.TotalSize;
-            file.EndTime = now;
-            setFileStatus(file, kiln_download::Finished);
-            touched << qMakePair(holder, file.FileId);
-        }
-    }
-    saveTouched(touched);
+    applyToHolders(list, true, [this, now](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
+        delFileTaskId(reported.FileId, holder);
+        file.CurSize = file.TotalSize = reported.TotalSize;
+        file.EndTime = now;
+        setFileStatus(file, kiln_download::Finished);
+        return true;
+    });
 }
 
 void KILNDownload::onRetrans(QList<DownloadFile> list)
 {
-    Touched touched;
-    for (const DownloadFile& reported : list) {
-        for (const QString& holder : holdersOf(reported.FileId)) {
-            if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
-                continue;
-            DownloadFile& file = m_files[holder][reported.FileId];
-            file.TaskUId = holder;
-            file.CurSize = reported.CurSize;
-            file.TotalSize = reported.TotalSize;
-            file.TransferId = reported.TransferId;
-            setFileStatus(file, kiln_download::Waiting);
-            touched << qMakePair(holder, file.FileId);
-        }
-    }
-    saveTouched(touched);
+    applyToHolders(list, true, [this](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
+        file.TaskUId = holder;
+        file.CurSize = reported.CurSize;
+        file.TotalSize = reported.TotalSize;
+        file.TransferId = reported.TransferId;
+        setFileStatus(file, kiln_download::Waiting);
+        return true;
+    });
 }
 
 void KILNDownload::onFailure(DownloadFile reported)
 {
     log(QStringLiteral("failure file[(%1)].").arg(reported.FileId), __LINE__);
-    Touched touched;
-    for (const QString& holder : holdersOf(reported.FileId)) {
-        if (!isKnownFile(holder, reported.FileId) || isSettled(m_tasks.value(holder).Status))
-            continue;
-        DownloadFile& file = m_files[holder][reported.FileId];
+    applyToHolders({reported}, true, [this](const QString&, DownloadFile& file, const DownloadFile& reported) {
         setFileStatus(file, kiln_download::Failed);
         file.Reason = reported.Reason;
-        touched << qMakePair(holder, file.FileId);
-    }
-    saveTouched(touched);
+        return true;
+    });
 }
 
 // ---- the tick --------------------------------------------------------------------------------------------------
