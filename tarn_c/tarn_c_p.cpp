@@ -2,6 +2,8 @@
 
 #include "kiln_safename.h"
 #include "tarn_c_connectorpool.h"
+#include "tarn_c_ftpjobpool.h"
+#include "tarn_c_ftprequest.h"
 #include "tarn_c_log.h"
 #include "tarn_c_request.h"
 #include "tarn_c_requestbase.h"
@@ -81,6 +83,8 @@ TarnClientPrivate::TarnClientPrivate()
     // The pools of the other methods join here when they are built in; until then their tasks fail at once.
     m_connectorPool = new TarnConnectorPool();
     m_connectorPool->moveToThread(&m_thread);
+    m_ftpPool = new TarnFtpJobPool();
+    m_ftpPool->moveToThread(&m_thread);
 
     m_checkTimer->setInterval(tarn_timing::startupCheckMs());
     connect(m_checkTimer, &QTimer::timeout, this, &TarnClientPrivate::CheckRunnableThreadStartupTimeout);
@@ -143,6 +147,8 @@ TarnClientPrivate::~TarnClientPrivate()
             m_checkTimer = nullptr;
             delete m_connectorPool;
             m_connectorPool = nullptr;
+            delete m_ftpPool;
+            m_ftpPool = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -221,6 +227,9 @@ TarnRequestBase* TarnClientPrivate::createDefaultRequest(const TarnTransTask& ta
     // Aspera (1) and FTP (any other value) requests slot in here with their pools.
     if (methodOf(task) == TARN_METHOD_OWN)
         return new TarnRequest(task, core->m_connectorPool, core);
+    // FTP serves every method number but the own protocol's and Aspera's.
+    if (methodOf(task) != TARN_METHOD_ASPERA)
+        return new TarnFtpRequest(task, static_cast<TarnFtpJobPool*>(core->m_ftpPool), core);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "JobRoutes.h"
 #include "ProjectRoutes.h"
 #include "PushServer.h"
+#include "FtpStorage.h"
 #include "TarnStorage.h"
 #include "RenderJobRoutes.h"
 #include "UpdateRoutes.h"
@@ -73,6 +74,8 @@ void LocalFarm::stop()
     m_push->stop();
     if (m_tarnStorage)
         m_tarnStorage->stop();
+    if (m_ftpStorage)
+        m_ftpStorage->stop();
 }
 
 bool LocalFarm::startTarnStorage(quint16 port)
@@ -85,6 +88,25 @@ bool LocalFarm::startTarnStorage(quint16 port)
 TarnStorage& LocalFarm::tarnStorage()
 {
     return *m_tarnStorage;
+}
+
+bool LocalFarm::startFtpStorage(quint16 port)
+{
+    if (!m_tarnStorage)
+        m_tarnStorage = std::make_unique<TarnStorage>();
+    if (!m_ftpStorage)
+        m_ftpStorage = std::make_unique<FtpStorage>(m_tarnStorage->mountPath() + QStringLiteral("/storage"));
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        for (auto it = m_state->passwords.cbegin(); it != m_state->passwords.cend(); ++it)
+            m_ftpStorage->addAccount(it.key(), it.value());
+    }
+    return m_ftpStorage->start(port);
+}
+
+FtpStorage& LocalFarm::ftpStorage()
+{
+    return *m_ftpStorage;
 }
 
 PushServer& LocalFarm::push()

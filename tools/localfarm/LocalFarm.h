@@ -21,6 +21,7 @@ class FrameRoutes;
 class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
+class FtpStorage;
 class RenderJobRoutes;
 
 /**
@@ -63,6 +64,13 @@ public:
     bool startTarnStorage(quint16 port = 0);
     /// The TARN storage server; valid after startTarnStorage().
     TarnStorage& tarnStorage();
+    /**
+     * Starts the FTP storage on 127.0.0.1 at @p port (0: any free port), serving the TARN storage's folders with
+     * an account for every user known now; it is not started by start().
+     */
+    bool startFtpStorage(quint16 port = 0);
+    /// The FTP storage; valid after startFtpStorage().
+    FtpStorage& ftpStorage();
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
 
@@ -88,6 +96,7 @@ private:
     std::unique_ptr<DuplicateJobRoutes> m_duplicateJobRoutes;
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
+    std::unique_ptr<FtpStorage> m_ftpStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
 };
 

@@ -4,6 +4,7 @@
 #include "PushServer.h"
 #include "kiln_timezone.h"
 #include "RenderJobRoutes.h"
+#include "FtpStorage.h"
 #include "TarnBase.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
     quint16 port = 18080;
     quint16 pushPort = 18081;
     quint16 tarnPort = 18082;
+    quint16 ftpPort = 18021;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;
@@ -81,8 +83,10 @@ int main(int argc, char* argv[])
             ok = readPort(args, i, pushPort);
         else if (args.at(i) == QLatin1String("--tarn-port"))
             ok = readPort(args, i, tarnPort);
+        else if (args.at(i) == QLatin1String("--ftp-port"))
+            ok = readPort(args, i, ftpPort);
         if (!ok) {
-            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N]\n");
+            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N] [--ftp-port N]\n");
             return 2;
         }
     }
@@ -102,6 +106,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("TARN storage on udt://127.0.0.1:%u\n", unsigned(tarnPort));
+    if (farm.startFtpStorage(ftpPort))
+        std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(ftpPort));
+    else
+        std::fprintf(stderr, "localfarm: no FTP storage: %s\n", qPrintable(farm.ftpStorage().lastError()));
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));

@@ -1,0 +1,917 @@
+#include "tarn_c_ftpjob.h"
+
+#include "kiln_safename.h"
+#include "tarn_c_builder.h"
+#include "tarn_c_ftplog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr char Unit[] = "tarn_c_ftpjob";
+constexpr int DefaultFtpPort = 21;
+constexpr int ProgressPeriodMs = 1000;
+// A worker gives up on a job whose thread posted nothing for this long beyond the job's own limits.
+constexpr int WaitMarginMs = 10000;
+
+std::atomic<int> g_connectTimeoutMs{30000};
+std::atomic<int> g_silenceTimeoutMs{120000};
+
+/// The UTF-8 bytes of @p text, one character each: the client writes command lines as Latin-1.
+QString toWire(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8());
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+/// The configured port when it is a valid number, else the FTP port.
+quint16 portOf(const QString& text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : quint16(DefaultFtpPort);
+}
+} // namespace
+
+#define JOB_LOG(level, message) Log(level, __LINE__, message)
+
+void FtpResultSlot::arm()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_value = -1;
+}
+
+void FtpResultSlot::post(bool ok)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_value = ok ? 1 : 0;
+    m_posted.wakeAll();
+}
+
+bool FtpResultSlot::wait(const std::function<bool()>& stillAlive)
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_value < 0) {
+        if (!m_posted.wait(&m_mutex, 1000) && !stillAlive())
+            return false;
+    }
+    const bool ok = m_value == 1;
+    m_value = -1;
+    return ok;
+}
+
+int FtpJob::connectTimeoutMs()
+{
+    return g_connectTimeoutMs;
+}
+void FtpJob::setConnectTimeoutMs(int ms)
+{
+    g_connectTimeoutMs = ms;
+}
+int FtpJob::silenceTimeoutMs()
+{
+    return g_silenceTimeoutMs;
+}
+void FtpJob::setSilenceTimeoutMs(int ms)
+{
+    g_silenceTimeoutMs = ms;
+}
+
+FtpJob::FtpJob()
+{
+    qRegisterMetaType<FtpTransInfo>("FtpTransInfo");
+    m_thread = new QThread();
+    moveToThread(m_thread);
+    m_thread->start(QThread::InheritPriority);
+    connect(this, &FtpJob::sigConnect, this, &FtpJob::slotConnect);
+    connect(this, &FtpJob::sigTransfer, this, &FtpJob::slotTransfer);
+    connect(this, &FtpJob::sigClose, this, &FtpJob::slotClose);
+    qCDebug(lcTarnFtp) << "FtpJob" << this << "on thread" << m_thread;
+}
+
+FtpJob::~FtpJob()
+{
+    DropClient(true);
+    StopConnectTimer();
+    delete m_localFile;
+    m_localFile = nullptr;
+    delete m_silenceTimer;
+    m_thread->quit();
+    qCDebug(lcTarnFtp) << "FtpJob" << this << "destroyed";
+}
+
+void FtpJob::Dispose(FtpJob* job)
+{
+    if (!job)
+        return;
+    QThread* thread = job->m_thread;
+    // Deleted on its own thread, whose loop then ends; the thread is never killed.
+    QMetaObject::invokeMethod(
+        job, [job] { delete job; }, Qt::BlockingQueuedConnection);
+    thread->wait();
+    delete thread;
+}
+
+void FtpJob::Log(int level, int line, const QString& message) const
+{
+    tarn_ftplog::write(level, Unit, line, message);
+}
+
+// ---- Operations for the pool and the request (any thread) ----
+
+void FtpJob::CloseJob(bool abort)
+{
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        m_abortOnClose = abort;
+    }
+    Q_EMIT sigClose();
+}
+
+void FtpJob::ConnectJob()
+{
+    m_connected.arm();
+    m_lastActivityMs = nowMs();
+    Q_EMIT sigConnect();
+}
+
+void FtpJob::TransferFile(const FtpTransInfo& info)
+{
+    m_finished.arm();
+    m_lastActivityMs = nowMs();
+    Q_EMIT sigTransfer(info);
+}
+
+bool FtpJob::IsValid()
+{
+    const QMutexLocker lock(&m_stateMutex);
+    return m_ftp && m_state == QFtp::LoggedIn;
+}
+
+bool FtpJob::WaitConnected()
+{
+    const auto alive = [this] {
+        return nowMs() - m_lastActivityMs < connectTimeoutMs() + silenceTimeoutMs() + WaitMarginMs;
+    };
+    return m_connected.wait(alive);
+}
+
+bool FtpJob::WaitFinished()
+{
+    const auto alive = [this] { return nowMs() - m_lastActivityMs < silenceTimeoutMs() + WaitMarginMs; };
+    const bool ok = m_finished.wait(alive);
+    if (!ok && ErrorText().isEmpty())
+        SetError(QStringLiteral("FTP job stopped answering."));
+    return ok;
+}
+
+void FtpJob::SetProgressSinks(std::atomic<double>* rate, std::atomic<qint64>* done, std::atomic<qint64>* total,
+                              std::atomic<int>* state)
+{
+    const QMutexLocker lock(&m_sinkMutex);
+    m_rate = rate;
+    m_done = done;
+    m_total = total;
+    m_progressState = state;
+}
+
+QString FtpJob::Describe()
+{
+    const QMutexLocker lock(&m_dataMutex);
+    return QStringLiteral("Job Name=%1 Local=%2 Remote=%3 Op=%4")
+        .arg(m_fileName, m_localDir, m_remoteDir)
+        .arg(m_operation);
+}
+
+void FtpJob::SetConfig(const TarnTransConfig& config)
+{
+    const QMutexLocker lock(&m_dataMutex);
+    m_config = config;
+}
+
+TarnTransConfig FtpJob::Config()
+{
+    const QMutexLocker lock(&m_dataMutex);
+    return m_config;
+}
+
+void FtpJob::SetTempSuffix(const QString& suffix)
+{
+    const QMutexLocker lock(&m_dataMutex);
+    m_tempSuffix = suffix;
+}
+
+QString FtpJob::ErrorText()
+{
+    const QMutexLocker lock(&m_dataMutex);
+    return m_errorText;
+}
+
+void FtpJob::SetError(const QString& text)
+{
+    const QMutexLocker lock(&m_dataMutex);
+    m_errorText = text;
+}
+
+void FtpJob::SetIdleSince(const QDateTime& when)
+{
+    const QMutexLocker lock(&m_dataMutex);
+    m_idleSince = when;
+}
+
+QDateTime FtpJob::IdleSince()
+{
+    const QMutexLocker lock(&m_dataMutex);
+    return m_idleSince;
+}
+
+bool FtpJob::Serves(const TarnTransConfig& config)
+{
+    // A connection logged in for one account never serves another.
+    const QMutexLocker lock(&m_dataMutex);
+    return m_config.ftpHost == config.ftpHost && m_config.ftpPort == config.ftpPort
+           && m_config.ftpUser == config.ftpUser && m_config.ftpPassword == config.ftpPassword;
+}
+
+// ---- Command wrappers (job thread) ----
+
+bool FtpJob::CheckState(int required, bool equal, const QString& refusedText)
+{
+    const QMutexLocker lock(&m_stateMutex);
+    const bool ok = m_ftp && (equal ? m_state == required : m_state != required);
+    if (!ok)
+        JOB_LOG(tarn_log::Debug, refusedText);
+    return ok;
+}
+
+void FtpJob::Record(int id, int kind, const QString& first, const QString& second)
+{
+    const QMutexLocker lock(&m_stateMutex);
+    m_commands.insert(id, CommandEntry{kind, first, second});
+}
+
+bool FtpJob::FtpConnect(const QString& host, quint16 port)
+{
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        if (m_state == QFtp::Connected) {
+            JOB_LOG(tarn_log::Debug, QStringLiteral("connect state error %1").arg(m_state));
+            return false;
+        }
+    }
+    DropClient(false);
+    auto* ftp = new QFtp(this);
+    connect(ftp, &QFtp::commandFinished, this, &FtpJob::SlotCommandFinish);
+    connect(ftp, &QFtp::dataTransferProgress, this, &FtpJob::SlotTransferProgress);
+    connect(ftp, &QFtp::stateChanged, this, &FtpJob::SlotFtpStateChanged);
+    connect(ftp, &QFtp::listInfo, this, &FtpJob::SlotListInfo);
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        m_ftp = ftp;
+        m_state = QFtp::Unconnected;
+    }
+    m_modeInForce = QFtp::Passive;
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Ftp connect to host %1.").arg(host));
+    Record(ftp->connectToHost(host, port), QFtp::ConnectToHost, host);
+    if (!m_connectTimer) {
+        m_connectTimer = new QTimer(this);
+        m_connectTimer->setSingleShot(true);
+        connect(m_connectTimer, &QTimer::timeout, this, &FtpJob::SlotConnectTimeout);
+    }
+    m_connectTimer->start(connectTimeoutMs());
+    return true;
+}
+
+bool FtpJob::FtpLogin(const QString& user, const QString& password)
+{
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        if (!m_ftp || m_state != QFtp::Connected) {
+            JOB_LOG(tarn_log::Debug, QStringLiteral("Login state error %1").arg(m_state));
+            return false;
+        }
+    }
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Ftp login as user %1.").arg(user));
+    Record(user.isEmpty() ? m_ftp->login() : m_ftp->login(user, password), QFtp::Login, user);
+    return true;
+}
+
+bool FtpJob::CdDir(const QString& path)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("CdDir state error!")))
+        return false;
+    Record(m_ftp->cd(toWire(path)), QFtp::Cd, path);
+    return true;
+}
+
+bool FtpJob::Mkdir(const QString& name)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Mkdir state error!")))
+        return false;
+    Record(m_ftp->mkdir(toWire(name)), QFtp::Mkdir, name);
+    return true;
+}
+
+bool FtpJob::List(const QString& path)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("List state error!")))
+        return false;
+    Record(m_ftp->list(toWire(path)), QFtp::List, path);
+    return true;
+}
+
+bool FtpJob::GetFile(const QString& name, QFile* file)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("GetFile state error!")))
+        return false;
+    Record(m_ftp->get(toWire(name), file, QFtp::Binary), QFtp::Get, name);
+    return true;
+}
+
+bool FtpJob::PutFile(QFile* file, const QString& name)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("PutFile state error!")))
+        return false;
+    Record(m_ftp->put(file, toWire(name), m_replace, QFtp::Binary), QFtp::Put, name);
+    return true;
+}
+
+bool FtpJob::Rename(const QString& from, const QString& to)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Rename state error!")))
+        return false;
+    Record(m_ftp->rename(toWire(from), toWire(to)), QFtp::Rename, from, to);
+    return true;
+}
+
+bool FtpJob::SetTransMode(int mode)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("SetTransMode state error!")))
+        return false;
+    Record(m_ftp->setTransferMode(QFtp::TransferMode(mode)), QFtp::SetTransferMode, QString::number(mode));
+    return true;
+}
+
+// ---- Connecting ----
+
+void FtpJob::StartSilenceTimer()
+{
+    if (!m_silenceTimer) {
+        m_silenceTimer = new QTimer(this);
+        m_silenceTimer->setSingleShot(true);
+        connect(m_silenceTimer, &QTimer::timeout, this, &FtpJob::SlotSilence);
+    }
+    m_silenceTimer->start(silenceTimeoutMs());
+}
+
+int FtpJob::ConfiguredMode()
+{
+    // 1 is passive; any other configured value asks for active mode.
+    return Config().ftpMode == 1 ? QFtp::Passive : QFtp::Active;
+}
+
+void FtpJob::SetTotal(qint64 total)
+{
+    const QMutexLocker lock(&m_sinkMutex);
+    if (m_total)
+        *m_total = total;
+}
+
+void FtpJob::slotConnect()
+{
+    Touch();
+    StartSilenceTimer();
+    const TarnTransConfig config = Config();
+    bool connected = false;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        connected = m_state == QFtp::Connected;
+    }
+    const bool issued =
+        connected ? FtpLogin(config.ftpUser, config.ftpPassword) : FtpConnect(config.ftpHost, portOf(config.ftpPort));
+    if (!issued)
+        PostConnection(false);
+}
+
+void FtpJob::OnConnectFinished(bool error)
+{
+    StopConnectTimer();
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Connect falied."));
+        SetError(ClientError());
+        PostConnection(false);
+        return;
+    }
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Connect success."));
+    const TarnTransConfig config = Config();
+    if (!FtpLogin(config.ftpUser, config.ftpPassword))
+        PostConnection(false);
+}
+
+void FtpJob::OnLoginFinished(bool error)
+{
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Login failed."));
+        SetError(ClientError());
+        PostConnection(false);
+        return;
+    }
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Login success."));
+    PostConnection(true);
+}
+
+void FtpJob::SlotConnectTimeout()
+{
+    JOB_LOG(tarn_log::Error, QStringLiteral("FTP connectToHost timeout!"));
+    StopConnectTimer();
+    SetError(QStringLiteral("FTP connectToHost timeout!"));
+    PostConnection(false);
+}
+
+void FtpJob::PostConnection(bool ok)
+{
+    if (m_silenceTimer)
+        m_silenceTimer->stop();
+    m_connected.post(ok);
+}
+
+// ---- Transfer ----
+
+void FtpJob::slotTransfer(FtpTransInfo info)
+{
+    Touch();
+    StartSilenceTimer();
+    m_listInfo.clear();
+    {
+        const QMutexLocker lock(&m_dataMutex);
+        m_operation = info.type;
+        m_localDir = TarnTaskBuilder::NormalizePath(info.localDir);
+        m_remoteDir = TarnTaskBuilder::NormalizePath(info.remoteDir);
+        m_fileName = info.fileName;
+        m_verify = info.verify;
+        m_replace = info.replace;
+    }
+    m_probing = true;
+    if (!IsValid()) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("FTP is not valid now"));
+        SetError(QStringLiteral("FTP is not valid now"));
+        FinishTransfer(false);
+        return;
+    }
+    // The name becomes a local path and a command argument: it must be one plain name.
+    if (!kiln_safename::isSafeName(m_fileName)) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("refused unsafe file name %1").arg(m_fileName));
+        SetError(QStringLiteral("Unsafe file name."));
+        FinishTransfer(false);
+        return;
+    }
+    m_localFilePath =
+        m_localDir + (m_localDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + m_fileName;
+    const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    m_remoteFilePath = QLatin1Char('/') + (parts + QStringList{m_fileName}).join(QLatin1Char('/'));
+    if (CheckLocalFile())
+        return;
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[Download] cd dir %1").arg(m_remoteFilePath));
+    if (!CdDir(m_remoteFilePath))
+        FinishTransfer(false);
+}
+
+/// The checks that need no server; true when they decided the transfer.
+bool FtpJob::CheckLocalFile()
+{
+    const QFileInfo local(m_localFilePath);
+    if (local.isDir()) {
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[Download] localFile %1 is dir, fail immediately.").arg(m_localFilePath));
+        SetError(QStringLiteral("Local file is dir."));
+        FinishTransfer(false);
+        return true;
+    }
+    if (m_operation == TARN_DOWNLOAD && m_verify == QLatin1String("false") && local.exists() && !m_replace) {
+        JOB_LOG(tarn_log::Debug,
+                QStringLiteral("[Download] localFile %1 exist, not verify, finish immediately.").arg(m_localFilePath));
+        SetTotal(local.size());
+        FinishTransfer(true);
+        return true;
+    }
+    if (m_operation == TARN_UPLOAD && !local.exists()) {
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[Upload] localFile %1 not exist, fail immediately.").arg(m_localFilePath));
+        SetError(QStringLiteral("Local file not exist."));
+        FinishTransfer(false);
+        return true;
+    }
+    return false;
+}
+
+void FtpJob::OnCdFinished(bool error)
+{
+    if (m_probing) {
+        m_probing = false;
+        if (!error) {
+            JOB_LOG(tarn_log::Error,
+                    QStringLiteral("[Upload] remote file %1 is dir, fail immediately.").arg(m_remoteFilePath));
+            SetError(QStringLiteral("Remote file is dir."));
+            FinishTransfer(false);
+            return;
+        }
+        JOB_LOG(tarn_log::Debug, QStringLiteral("list file %1").arg(m_remoteFilePath));
+        if (!List(m_remoteFilePath))
+            FinishTransfer(false);
+        return;
+    }
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("CdDir falied."));
+        SetError(ClientError());
+        FinishTransfer(false);
+        return;
+    }
+    m_cwdMoved = true;
+    bool issued = false;
+    if (m_dirIndex >= m_remoteParts.size() - 1) {
+        issued = SetTransMode(ConfiguredMode());
+    } else {
+        ++m_dirIndex;
+        issued = Mkdir(m_remoteParts.at(m_dirIndex));
+    }
+    if (!issued)
+        FinishTransfer(false);
+}
+
+void FtpJob::OnListFinished(bool error)
+{
+    const int code = m_ftp ? m_ftp->lastReplyCode() : 0;
+    JOB_LOG(tarn_log::Debug, QStringLiteral("List %1 with status %2").arg(m_remoteFilePath).arg(error ? 1 : 0));
+    // Many servers answer 550 for a path that does not exist: the file is absent, not the listing failed.
+    if (error && code == 550) {
+        m_listInfo.clear();
+    } else if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("List falied."));
+        SetError(ClientError());
+        FinishTransfer(false);
+        return;
+    }
+    DecidePresent();
+}
+
+void FtpJob::DecidePresent()
+{
+    const bool present = m_listInfo.size() == 1;
+    JOB_LOG(tarn_log::Debug,
+            QStringLiteral("List %1 with m_list_info size %2").arg(m_remoteFilePath).arg(m_listInfo.size()));
+    const QFileInfo local(m_localFilePath);
+    const auto skip = [this, &local](const QString& text) {
+        JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
+        SetTotal(local.size());
+        FinishTransfer(true);
+    };
+    if (m_operation == TARN_UPLOAD) {
+        if (present && m_verify == QLatin1String("false") && !m_replace) {
+            skip(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
+            return;
+        }
+        if (present && m_verify != QLatin1String("false") && m_listInfo.first().size() == local.size()
+            && m_listInfo.first().lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
+            skip(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
+            return;
+        }
+        PrepareRemoteDir();
+        return;
+    }
+    if (!present) {
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[DownLoad] remote file %1 not exist, fail immediately.").arg(m_remoteFilePath));
+        SetError(QStringLiteral("Remote file not exist."));
+        FinishTransfer(false);
+        return;
+    }
+    if (local.exists() && m_listInfo.first().size() == local.size()
+        && local.lastModified().toMSecsSinceEpoch() >= m_listInfo.first().lastModified().toMSecsSinceEpoch()) {
+        skip(QStringLiteral("[DownLoad] remote file %1 exist,fileattr verify success, finish immediately."));
+        return;
+    }
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[DownLoad] prepare transfer %1").arg(m_remoteFilePath));
+    PrepareRemoteDir();
+}
+
+void FtpJob::PrepareRemoteDir()
+{
+    m_dirIndex = -1;
+    m_remoteParts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const int configured = ConfiguredMode();
+    // A reused connection may still stand in another folder: the root is entered again unless it is fresh.
+    if (m_remoteParts.isEmpty() && !m_cwdMoved) {
+        if (configured != m_modeInForce) {
+            if (!SetTransMode(configured))
+                FinishTransfer(false);
+        } else if (!StartTransfer(m_operation)) {
+            FinishTransfer(false);
+        }
+        return;
+    }
+    if (!CdDir(QStringLiteral("/")))
+        FinishTransfer(false);
+}
+
+void FtpJob::OnMkdirFinished(bool error)
+{
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Mkdir falied."));
+        SetError(ClientError());
+        FinishTransfer(false);
+        return;
+    }
+    if (!CdDir(m_remoteParts.value(m_dirIndex)))
+        FinishTransfer(false);
+}
+
+void FtpJob::OnModeFinished(bool error)
+{
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("SetTransferMode falied."));
+        SetError(ClientError());
+        FinishTransfer(false);
+        return;
+    }
+    m_modeInForce = ConfiguredMode();
+    if (!StartTransfer(m_operation))
+        FinishTransfer(false);
+}
+
+bool FtpJob::StartTransfer(int operation)
+{
+    m_firstProgress = true;
+    const QString temp = TempName();
+    if (operation == TARN_UPLOAD) {
+        m_localFile = new QFile(m_localFilePath);
+        if (!m_localFile->open(QIODevice::ReadOnly)) {
+            JOB_LOG(tarn_log::Error, QStringLiteral("Upload open file error!"));
+            SetError(QStringLiteral("Open local file error."));
+            return false;
+        }
+        return PutFile(m_localFile, temp);
+    }
+    if (operation == TARN_DOWNLOAD) {
+        QDir().mkpath(m_localDir);
+        m_localFile = new QFile(m_localDir + QLatin1Char('/') + temp);
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | (m_replace ? QIODevice::Truncate : QIODevice::Append);
+        if (!m_localFile->open(mode)) {
+            JOB_LOG(tarn_log::Error, QStringLiteral("Download open file error!"));
+            SetError(QStringLiteral("Open local file error."));
+            return false;
+        }
+        return GetFile(m_fileName, m_localFile);
+    }
+    JOB_LOG(tarn_log::Error, QStringLiteral("Not support type %1").arg(operation));
+    return false;
+}
+
+void FtpJob::OnTransferFinished(bool error)
+{
+    if (error) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Transfer file failed."));
+        SetError(ClientError());
+        FinishTransfer(false);
+        return;
+    }
+    const QString temp = TempName();
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Transfer file %1 success.")
+                                 .arg(TarnTaskBuilder::NormalizePath(m_localDir + QLatin1Char('/') + temp)));
+    if (m_operation == TARN_DOWNLOAD) {
+        FinishDownload();
+        return;
+    }
+    if (!Rename(temp, m_fileName))
+        FinishTransfer(false);
+}
+
+/// Moves the fetched temporary file into place; on any failure the temporary file stays for the next attempt.
+void FtpJob::FinishDownload()
+{
+    delete m_localFile;
+    m_localFile = nullptr;
+    const QString temp = m_localDir + QLatin1Char('/') + TempName();
+    if (QFileInfo::exists(m_localFilePath) && !QFile::remove(m_localFilePath)) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Download] cannot remove old file %1").arg(m_localFilePath));
+        SetError(QStringLiteral("Remove local file error."));
+        FinishTransfer(false);
+        return;
+    }
+    if (!QFile::rename(temp, m_localFilePath)) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Download] cannot rename %1 to %2").arg(temp, m_localFilePath));
+        SetError(QStringLiteral("Rename local file error."));
+        FinishTransfer(false);
+        return;
+    }
+    FinishTransfer(true);
+}
+
+void FtpJob::OnRenameFinished(bool error)
+{
+    const QString temp = TempName();
+    if (error) {
+        SetError(ClientError());
+        JOB_LOG(
+            tarn_log::Error,
+            QStringLiteral("[Upload] rename remote file %1 to %2 falied, err %3").arg(temp, m_fileName, ErrorText()));
+        FinishTransfer(false);
+        return;
+    }
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
+    FinishTransfer(true);
+}
+
+void FtpJob::FinishTransfer(bool ok)
+{
+    delete m_localFile;
+    m_localFile = nullptr;
+    if (m_silenceTimer)
+        m_silenceTimer->stop();
+    m_finished.post(ok);
+}
+
+QString FtpJob::TempName()
+{
+    QString suffix;
+    {
+        const QMutexLocker lock(&m_dataMutex);
+        suffix = m_tempSuffix;
+    }
+    return m_fileName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + QStringLiteral(".FTP.CACHE");
+}
+
+// ---- Client signals ----
+
+void FtpJob::SlotCommandFinish(int id, bool error)
+{
+    Touch();
+    CommandEntry entry;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        const auto found = m_commands.find(id);
+        if (found == m_commands.end())
+            return;
+        entry = found.value();
+        m_commands.erase(found);
+    }
+    switch (entry.kind) {
+    case QFtp::ConnectToHost:
+        OnConnectFinished(error);
+        break;
+    case QFtp::Login:
+        OnLoginFinished(error);
+        break;
+    case QFtp::Cd:
+        OnCdFinished(error);
+        break;
+    case QFtp::List:
+        OnListFinished(error);
+        break;
+    case QFtp::Mkdir:
+        OnMkdirFinished(error);
+        break;
+    case QFtp::SetTransferMode:
+        OnModeFinished(error);
+        break;
+    case QFtp::Get:
+    case QFtp::Put:
+        OnTransferFinished(error);
+        break;
+    case QFtp::Rename:
+        OnRenameFinished(error);
+        break;
+    default:
+        break;
+    }
+}
+
+void FtpJob::SlotTransferProgress(qint64 done, qint64 total)
+{
+    Touch();
+    const QMutexLocker lock(&m_sinkMutex);
+    if (!m_rate || !m_done || !m_total || !m_progressState)
+        return;
+    const qint64 now = nowMs();
+    if (m_firstProgress) {
+        m_lastProgressMs = now;
+        *m_done = done;
+        *m_total = total;
+        *m_progressState = 4;
+        if (done != 0)
+            m_firstProgress = false;
+        return;
+    }
+    const qint64 elapsed = now - m_lastProgressMs;
+    const qint64 previous = *m_done;
+    if (elapsed < ProgressPeriodMs || done == 0 || done < previous)
+        return;
+    const double rate = double(done - previous) * 1000.0 * 8.0 / double(elapsed) / 1024.0 / 1024.0;
+    *m_rate = rate;
+    JOB_LOG(tarn_log::Debug,
+            QStringLiteral("File %1 cur %2 total %3 rate %4").arg(m_fileName).arg(done).arg(total).arg(rate, 0, 'g'));
+    m_lastProgressMs = now;
+    *m_done = done;
+    *m_total = total;
+}
+
+void FtpJob::SlotFtpStateChanged(int state)
+{
+    int old = 0;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        old = m_state;
+        m_state = state;
+    }
+    if (state != QFtp::Unconnected || old == state)
+        return;
+    JOB_LOG(tarn_log::Warn, QStringLiteral("Ftp disconnect, state %1 changed to Unconnected").arg(old));
+    if (old == QFtp::Connecting || old == QFtp::Connected) {
+        SetError(ClientError());
+        PostConnection(false);
+    } else if (old == QFtp::LoggedIn) {
+        SetError(ClientError());
+        FinishTransfer(false);
+    }
+}
+
+void FtpJob::SlotListInfo(const QUrlInfo& info)
+{
+    Touch();
+    m_listInfo.append(info);
+}
+
+void FtpJob::SlotSilence()
+{
+    JOB_LOG(tarn_log::Error, QStringLiteral("FTP server silent for %1 ms, giving up.").arg(silenceTimeoutMs()));
+    SetError(QStringLiteral("FTP server did not answer in time."));
+    DropClient(true);
+    StopConnectTimer();
+    PostConnection(false);
+    FinishTransfer(false);
+}
+
+// ---- Closing ----
+
+void FtpJob::slotClose()
+{
+    bool abort = false;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        abort = m_abortOnClose;
+    }
+    DropClient(abort);
+    StopConnectTimer();
+    if (m_silenceTimer)
+        m_silenceTimer->stop();
+    if (abort) {
+        PostConnection(false);
+        FinishTransfer(false);
+    }
+}
+
+void FtpJob::DropClient(bool abort)
+{
+    QFtp* ftp = nullptr;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        ftp = m_ftp;
+        m_ftp = nullptr;
+        m_state = QFtp::Unconnected;
+        m_commands.clear();
+    }
+    m_cwdMoved = false;
+    if (!ftp)
+        return;
+    disconnect(ftp, nullptr, this, nullptr);
+    if (abort)
+        ftp->abort();
+    else
+        ftp->close();
+    ftp->deleteLater();
+}
+
+void FtpJob::StopConnectTimer()
+{
+    delete m_connectTimer;
+    m_connectTimer = nullptr;
+}
+
+void FtpJob::Touch()
+{
+    m_lastActivityMs = nowMs();
+    if (m_silenceTimer && m_silenceTimer->isActive())
+        m_silenceTimer->start(silenceTimeoutMs());
+}
+
+QString FtpJob::ClientError() const
+{
+    return m_ftp ? m_ftp->errorString() : QString();
+}
