@@ -123,10 +123,11 @@ void QFtpDTP::socketConnectionClosed()
     if (!m_socket)
         return;
     // Bytes that came with the close still belong to a download.
-    if (m_device && m_socket->bytesAvailable() > 0 && !m_pi->currentCommand().startsWith(QLatin1String("LIST")))
+    if (m_device && m_socket->isOpen() && m_socket->bytesAvailable() > 0
+        && !m_pi->currentCommand().startsWith(QLatin1String("LIST")))
         readIntoDevice();
     m_device = nullptr;
-    m_leftover = m_socket->readAll();
+    m_leftover = m_socket->isOpen() ? m_socket->readAll() : QByteArray();
     Q_EMIT connectState(DtpClosed);
 }
 

@@ -144,16 +144,17 @@ void QFtpPI::readyRead()
 bool QFtpPI::readReplyLines()
 {
     const auto nextLine = [this] {
-        QString line = QString::fromLatin1(m_commandSocket.readLine());
+        const QString line = QString::fromLatin1(m_commandSocket.readLine());
         PI_LOG(QStringLiteral("QFtpPI::readyRead commandSocket readline %1").arg(line));
-        // A directory that exists already counts as made; a file the server does not have has the size 0.
-        if (line.split(QLatin1Char(' ')).first() == QLatin1String("550")
-            && (m_currentCmd.startsWith(QLatin1String("MKD")) || m_currentCmd.startsWith(QLatin1String("SIZE"))))
-            line = QStringLiteral("213 0");
         return line;
     };
     QString line = nextLine();
     if (m_replyText.isEmpty()) {
+        // A directory that exists already counts as made; a file the server does not have has the size 0. Only a
+        // single-line reply is rewritten: the first line of a multi-line one reads "550-".
+        if (line.split(QLatin1Char(' ')).first() == QLatin1String("550")
+            && (m_currentCmd.startsWith(QLatin1String("MKD")) || m_currentCmd.startsWith(QLatin1String("SIZE"))))
+            line = QStringLiteral("213 0");
         if (line.size() < 3) {
             PI_LOG(QStringLiteral("QFtpPI::readyRead commandSocket protocol error1"));
             return false;

@@ -1,0 +1,589 @@
+#include "FtpStorage.h"
+#include "ScriptedFtpServer.h"
+#include "TestAppFolder.h"
+#include "qftp.h"
+#include "tarn_c_ftpjob.h"
+
+#include "kiln_testmain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString User = QStringLiteral("alice");
+const QString Password = QStringLiteral("invented-test-pw");
+constexpr int WaitMs = 15000;
+
+QByteArray pattern(int size, char seed = 'a')
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + (i * 7 + i / 251) % 26);
+    return bytes;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Waits for the end of the queued commands; true when it came, @p failed tells whether the last failed.
+bool waitDone(QFtp& ftp, bool* failed, int ms = WaitMs)
+{
+    QSignalSpy done(&ftp, &QFtp::done);
+    if (!done.wait(ms))
+        return false;
+    *failed = done.first().first().toBool();
+    return true;
+}
+} // namespace
+
+/**
+ * The FTP client against the real pyftpdlib server (login, listing, folders, rename, block uploads with the
+ * block size from the users' INI, resume of both directions, active mode, abort, refused arguments) and against
+ * a scripted server for replies a real server will not give.
+ */
+class TestQFtp final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void loginRefusedWithAWrongPassword();
+    void listsFoldersMakesAndRenames();
+    void putUsesTheBlockSizeSetting_data();
+    void putUsesTheBlockSizeSetting();
+    void putContinuesWhatTheServerHolds_data();
+    void putContinuesWhatTheServerHolds();
+    void getContinuesTheLocalPart_data();
+    void getContinuesTheLocalPart();
+    void activeModeTransfers();
+    void abortEndsADownload();
+    void lineBreakInAnArgumentFailsUnsent();
+
+    void multiLineLoginReplyDropsThePassword();
+    void rewritesOnlySingleLine550ToMkd();
+    void reply202Fails();
+    void passiveHostOfTheReplyIsIgnored();
+    void refusedEpsvFallsBackToPasv();
+    void abortIsWrittenOnce();
+    void silentServerEndsTheJob();
+
+private:
+    /// A client logged in to the real server (passive mode).
+    std::unique_ptr<QFtp> loggedIn(quint16 port);
+    QString home(const QString& relative) const { return m_server->userFolder(User) + QLatin1Char('/') + relative; }
+    /// Serves one listing or file on a data listener and then completes the command on the control connection.
+    void serveData(QTcpServer& data, ScriptedFtpServer& control, const QByteArray& bytes);
+
+    std::unique_ptr<TestAppFolder> m_app;
+    QTemporaryDir m_storage;
+    std::unique_ptr<localfarm::FtpStorage> m_server;
+};
+
+void TestQFtp::initTestCase()
+{
+    m_app = std::make_unique<TestAppFolder>();
+    QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + QStringLiteral("/localfarm_ftp.py"),
+                        m_app->filePath(QStringLiteral("localfarm_ftp.py"))));
+    m_server = std::make_unique<localfarm::FtpStorage>(m_storage.path());
+    m_server->addAccount(User, Password);
+    QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
+}
+
+void TestQFtp::cleanupTestCase()
+{
+    m_server.reset();
+    m_app.reset();
+}
+
+std::unique_ptr<QFtp> TestQFtp::loggedIn(quint16 port)
+{
+    auto ftp = std::make_unique<QFtp>();
+    ftp->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp->login(User, Password);
+    bool failed = true;
+    if (!waitDone(*ftp, &failed) || failed || ftp->state() != QFtp::LoggedIn)
+        return nullptr;
+    return ftp;
+}
+
+void TestQFtp::loginRefusedWithAWrongPassword()
+{
+    QFtp ftp;
+    const int connect = ftp.connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+    const int login = ftp.login(User, QStringLiteral("wrong"));
+    QCOMPARE(login, connect + 1);
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    bool failed = false;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    QVERIFY2(ftp.errorString().startsWith(QLatin1String("Login failed:\n")), qPrintable(ftp.errorString()));
+    QCOMPARE(finished.last().at(0).toInt(), login);
+
+    // The server refuses "OPTS UTF8 ON" (501); a login with the right password still succeeds.
+    QVERIFY(loggedIn(m_server->port()));
+}
+
+void TestQFtp::listsFoldersMakesAndRenames()
+{
+    QVERIFY(writeBytes(home(QStringLiteral("list/a.exr")), "aaaa"));
+    QVERIFY(QDir().mkpath(home(QStringLiteral("list/sub"))));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    QStringList names;
+    connect(ftp.get(), &QFtp::listInfo, this, [&names](const QUrlInfo& info) {
+        names << info.name() + (info.isDir() ? QStringLiteral("/") : QString());
+    });
+    ftp->list(QStringLiteral("/list"));
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(!failed);
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("a.exr"), QStringLiteral("sub/")}));
+
+    ftp->list(QStringLiteral("/list/missing"));
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(failed);
+    QCOMPARE(ftp->lastReplyCode(), 550);
+
+    // An existing folder counts as made (550 to MKD), a new one is made; rename moves a file.
+    ftp->mkdir(QStringLiteral("/list/sub"));
+    ftp->mkdir(QStringLiteral("/list/new"));
+    ftp->cd(QStringLiteral("/list"));
+    ftp->rename(QStringLiteral("a.exr"), QStringLiteral("new/b.exr"));
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    QCOMPARE(readBytes(home(QStringLiteral("list/new/b.exr"))), QByteArray("aaaa"));
+    ftp->cd(QStringLiteral("/list/missing"));
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(failed);
+    QVERIFY(ftp->errorString().startsWith(QLatin1String("Changing directory failed:\n")));
+}
+
+void TestQFtp::putUsesTheBlockSizeSetting_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("used");
+    QTest::addRow("missing") << QVariant() << 100;
+    QTest::addRow("above the limit") << QVariant(4096) << 1024;
+    QTest::addRow("zero") << QVariant(0) << 100;
+    QTest::addRow("negative") << QVariant(-5) << 100;
+    QTest::addRow("text") << QVariant(QStringLiteral("abc")) << 100;
+    QTest::addRow("in range") << QVariant(7) << 7;
+}
+
+void TestQFtp::putUsesTheBlockSizeSetting()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, used);
+    const QString ini = m_app->filePath(QStringLiteral("data/com.kiln.users.ini"));
+    QFile::remove(ini);
+    if (stored.isValid()) {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("kiln.ftp/buffersize"), stored);
+    }
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    const QByteArray bytes = pattern(300 * 1024 + 17);
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QList<qint64> done;
+    connect(ftp.get(), &QFtp::dataTransferProgress, this, [&done](qint64 d, qint64) { done << d; });
+    ftp->put(&device, QStringLiteral("/blocks.bin"), true);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    QCOMPARE(readBytes(home(QStringLiteral("blocks.bin"))), bytes);
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("kiln.ftp/buffersize")).toInt(), used);
+    QCOMPARE(done.last(), qint64(bytes.size()));
+    // No write step goes beyond one block.
+    for (int i = 1; i < done.size(); ++i)
+        QVERIFY(done.at(i) - done.at(i - 1) <= qint64(used) * 1024);
+}
+
+void TestQFtp::putContinuesWhatTheServerHolds_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("heldIsStale");
+    QTest::addRow("append after 400 bytes") << 400 << false << false;
+    QTest::addRow("store sends everything") << 400 << true << true;
+    QTest::addRow("remote part larger than the file") << 9000 << false << true;
+}
+
+void TestQFtp::putContinuesWhatTheServerHolds()
+{
+    QFETCH(int, held);
+    QFETCH(bool, replace);
+    QFETCH(bool, heldIsStale);
+    const QByteArray bytes = pattern(5000);
+    // A stale part differs from the file, so only sending everything again gives the right result.
+    QVERIFY(writeBytes(home(QStringLiteral("resume.bin")), heldIsStale ? pattern(held, 'A') : bytes.left(held)));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QList<qint64> done;
+    connect(ftp.get(), &QFtp::dataTransferProgress, this, [&done](qint64 d, qint64) { done << d; });
+    ftp->put(&device, QStringLiteral("resume.bin"), replace);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    QCOMPARE(readBytes(home(QStringLiteral("resume.bin"))), bytes);
+    if (!heldIsStale)
+        QVERIFY(done.contains(qint64(held)));
+}
+
+void TestQFtp::getContinuesTheLocalPart_data()
+{
+    QTest::addColumn<int>("localPart");
+    QTest::addRow("after 1000 bytes") << 1000;
+    QTest::addRow("nothing local") << 0;
+    QTest::addRow("local part larger than the file") << 9000;
+}
+
+void TestQFtp::getContinuesTheLocalPart()
+{
+    QFETCH(int, localPart);
+    const QByteArray bytes = pattern(6000, 'k');
+    QVERIFY(writeBytes(home(QStringLiteral("get.bin")), bytes));
+    QTemporaryDir local;
+    const QString path = local.filePath(QStringLiteral("get.bin"));
+    QVERIFY(writeBytes(path, localPart > int(bytes.size()) ? pattern(localPart, 'Z') : bytes.left(localPart)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    QSignalSpy started(ftp.get(), &QFtp::commandStarted);
+    QList<qint64> done;
+    connect(ftp.get(), &QFtp::dataTransferProgress, this, [&done](qint64 d, qint64) { done << d; });
+    ftp->get(QStringLiteral("/get.bin"), &file);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    file.close();
+    QCOMPARE(readBytes(path), bytes);
+    if (localPart > 0 && localPart < bytes.size())
+        QCOMPARE(done.first(), qint64(0)); // the size reply, then the resume offset
+    if (localPart > 0 && localPart < bytes.size())
+        QVERIFY(done.contains(qint64(localPart)));
+}
+
+void TestQFtp::activeModeTransfers()
+{
+    QVERIFY(writeBytes(home(QStringLiteral("active/in.bin")), pattern(70000)));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    ftp->setTransferMode(QFtp::Active);
+    int entries = 0;
+    connect(ftp.get(), &QFtp::listInfo, this, [&entries](const QUrlInfo&) { ++entries; });
+    ftp->list(QStringLiteral("/active"));
+    QBuffer up;
+    const QByteArray sent = pattern(200000, 'q');
+    up.setData(sent);
+    up.open(QIODevice::ReadOnly);
+    ftp->put(&up, QStringLiteral("/active/up.bin"), true);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    QCOMPARE(entries, 1);
+    QCOMPARE(readBytes(home(QStringLiteral("active/up.bin"))), sent);
+
+    QTemporaryDir local;
+    QFile down(local.filePath(QStringLiteral("in.bin")));
+    QVERIFY(down.open(QIODevice::WriteOnly));
+    ftp->get(QStringLiteral("/active/in.bin"), &down);
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    down.close();
+    QCOMPARE(readBytes(down.fileName()), pattern(70000));
+}
+
+void TestQFtp::abortEndsADownload()
+{
+    QTemporaryDir root;
+    localfarm::FtpStorage slow(root.path());
+    slow.addAccount(User, Password);
+    slow.setThrottle(100 * 1024);
+    QVERIFY2(slow.start(), qPrintable(slow.lastError()));
+    QVERIFY(writeBytes(slow.userFolder(User) + QStringLiteral("/big.bin"), pattern(4 << 20)));
+    auto ftp = loggedIn(slow.port());
+    QVERIFY(ftp);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QSignalSpy finished(ftp.get(), &QFtp::commandFinished);
+    const int id = ftp->get(QStringLiteral("big.bin"), &sink);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.size() > 0, WaitMs);
+    ftp->abort();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toInt() == id, WaitMs);
+    QCOMPARE(finished.last().at(1).toBool(), true);
+    QVERIFY(sink.size() < (4 << 20));
+}
+
+void TestQFtp::lineBreakInAnArgumentFailsUnsent()
+{
+    QVERIFY(writeBytes(home(QStringLiteral("keep.txt")), "keep"));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    ftp->cd(QStringLiteral("/\r\nDELE keep.txt"));
+    bool failed = false;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(failed);
+    QVERIFY2(ftp->errorString().contains(QLatin1String("Invalid character")), qPrintable(ftp->errorString()));
+    ftp->mkdir(QString(QStringLiteral("x")) + QChar(0) + QStringLiteral("y"));
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(failed);
+    // The connection still serves the next command, and nothing was deleted.
+    ftp->cd(QStringLiteral("/"));
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY(!failed);
+    QVERIFY(QFileInfo::exists(home(QStringLiteral("keep.txt"))));
+}
+
+void TestQFtp::multiLineLoginReplyDropsThePassword()
+{
+    // A 120 greeting is waited through; the 230 to USER means no password is needed.
+    ScriptedFtpServer server(
+        [](const QByteArray& line) -> QByteArray {
+            if (line.startsWith("USER"))
+                return "230-Welcome\r\n230-to the\r\n230 server\r\n";
+            if (line.startsWith("OPTS"))
+                return "200 ok\r\n";
+            return "500 unexpected\r\n";
+        },
+        "120 soon\r\n220 ready\r\n");
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("bob"), QStringLiteral("s3cret-word"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(ftp.state(), QFtp::LoggedIn);
+    QCOMPARE(server.lines, QList<QByteArray>({"USER bob", "OPTS UTF8 ON"}));
+}
+
+void TestQFtp::rewritesOnlySingleLine550ToMkd()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "331 pw\r\n";
+        if (line.startsWith("PASS"))
+            return "230 in\r\n";
+        if (line == "MKD exists")
+            return "550 exists\r\n";
+        if (line == "MKD multi")
+            return "550-no\r\n550 really no\r\n";
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.mkdir(QStringLiteral("exists"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    ftp.mkdir(QStringLiteral("multi"));
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    QCOMPARE(ftp.errorString(), QStringLiteral("Creating directory failed:\nno\r\nreally no"));
+}
+
+void TestQFtp::reply202Fails()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("CWD"))
+            return "202 not implemented\r\n";
+        return line.startsWith("USER") ? "230 in\r\n" : "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    const int cd = ftp.cd(QStringLiteral("/x"));
+    const int never = ftp.mkdir(QStringLiteral("y"));
+    QSignalSpy started(&ftp, &QFtp::commandStarted);
+    bool failed = false;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    // A failure empties the queue: the command behind it never starts.
+    QCOMPARE(started.last().first().toInt(), cd);
+    QVERIFY(!server.lines.contains("MKD y"));
+    QVERIFY(never > cd);
+}
+
+void TestQFtp::serveData(QTcpServer& data, ScriptedFtpServer& control, const QByteArray& bytes)
+{
+    connect(&data, &QTcpServer::newConnection, this, [&data, &control, bytes] {
+        QTcpSocket* socket = data.nextPendingConnection();
+        socket->write(bytes);
+        socket->disconnectFromHost();
+        // The completion goes out once the data connection is done.
+        QTimer::singleShot(50, &control, [&control] {
+            if (control.control())
+                control.control()->write("226 done\r\n");
+        });
+    });
+}
+
+void TestQFtp::passiveHostOfTheReplyIsIgnored()
+{
+    QTcpServer data;
+    QVERIFY(data.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = data.serverPort();
+    ScriptedFtpServer server([port](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("PASV"))
+            return QStringLiteral("227 Entering Passive Mode (10,9,8,7,%1,%2)\r\n")
+                .arg(port / 256)
+                .arg(port % 256)
+                .toLatin1();
+        if (line.startsWith("LIST"))
+            return "150 here it comes\r\n";
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    serveData(data, server, "-rw-r--r-- 1 u g 42 Jan 05  2019 only.exr\r\n");
+    QFtp ftp;
+    QStringList names;
+    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.list(QStringLiteral("/d"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(names, QStringList{QStringLiteral("only.exr")});
+}
+
+void TestQFtp::refusedEpsvFallsBackToPasv()
+{
+    QTcpServer data;
+    if (!data.listen(QHostAddress::LocalHostIPv6, 0))
+        QSKIP("no IPv6 loopback");
+    const quint16 port = data.serverPort();
+    ScriptedFtpServer server([port](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("EPSV"))
+            return "500 not understood\r\n";
+        if (line.startsWith("PASV"))
+            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
+                .arg(port / 256)
+                .arg(port % 256)
+                .toLatin1();
+        if (line.startsWith("LIST"))
+            return "150 here it comes\r\n";
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHostIPv6));
+    serveData(data, server, "01-05-19  02:05PM       <DIR>          folder\r\n");
+    QFtp ftp;
+    int entries = 0;
+    connect(&ftp, &QFtp::listInfo, this, [&entries](const QUrlInfo&) { ++entries; });
+    ftp.connectToHost(QStringLiteral("::1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.list();
+    ftp.list();
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(entries, 2);
+    // The refusal is remembered: the second listing asks for PASV at once.
+    QCOMPARE(server.lines.count("EPSV"), 1);
+    QCOMPARE(server.lines.count("PASV"), 2);
+}
+
+void TestQFtp::abortIsWrittenOnce()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("CWD"))
+            return QByteArray(); // silent until the abort
+        if (line.startsWith("ABOR"))
+            return "426 aborted\r\n226 abort done\r\n";
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    const int cd = ftp.cd(QStringLiteral("/slow"));
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(server.lines.contains("CWD /slow"), WaitMs);
+    ftp.abort();
+    ftp.abort();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toInt() == cd, WaitMs);
+    QVERIFY(finished.last().at(1).toBool());
+    QCOMPARE(server.lines.count("ABOR"), 1);
+}
+
+void TestQFtp::silentServerEndsTheJob()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "331 pw\r\n";
+        if (line.startsWith("PASS"))
+            return "230 in\r\n";
+        if (line.startsWith("OPTS"))
+            return "200 ok\r\n";
+        return QByteArray(); // never answers what follows
+    });
+    QVERIFY(server.listen());
+    FtpJob::setSilenceTimeoutMs(500);
+    auto* job = new FtpJob();
+    TarnTransConfig config;
+    config.ftpHost = QStringLiteral("127.0.0.1");
+    config.ftpPort = QString::number(server.port());
+    config.ftpUser = QStringLiteral("u");
+    config.ftpPassword = QStringLiteral("p");
+    job->SetConfig(config);
+    job->ConnectJob();
+    // The job's thread talks to the server while this thread waits, so the server is served from another thread.
+    bool connected = false;
+    QTRY_VERIFY_WITH_TIMEOUT(job->IsValid(), WaitMs);
+    connected = job->WaitConnected();
+    QVERIFY(connected);
+    QTemporaryDir local;
+    FtpTransInfo info;
+    info.type = TARN_DOWNLOAD;
+    info.localDir = local.path();
+    info.remoteDir = QStringLiteral("/a");
+    info.fileName = QStringLiteral("f.bin");
+    info.verify = QStringLiteral("false");
+    QElapsedTimer clock;
+    clock.start();
+    job->TransferFile(info);
+    bool finishedOk = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!job->IsValid(), WaitMs);
+    finishedOk = job->WaitFinished();
+    QVERIFY(!finishedOk);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(job->ErrorText(), QStringLiteral("FTP server did not answer in time."));
+    FtpJob::Dispose(job);
+    FtpJob::setSilenceTimeoutMs(120000);
+}
+
+KILN_TEST_GUILESS_MAIN(TestQFtp)
+#include "TestQFtp.moc"
