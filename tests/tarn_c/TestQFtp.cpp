@@ -81,6 +81,8 @@ private Q_SLOTS:
     void reply202Fails();
     void passiveHostOfTheReplyIsIgnored();
     void refusedEpsvFallsBackToPasv();
+    void activeModeTakesOnlyTheServersConnection();
+    void refusedEprtFailsInsteadOfWaiting();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
 
@@ -512,6 +514,74 @@ void TestQFtp::refusedEpsvFallsBackToPasv()
     // The refusal is remembered: the second listing asks for PASV at once.
     QCOMPARE(server.lines.count("EPSV"), 1);
     QCOMPARE(server.lines.count("PASV"), 2);
+}
+
+void TestQFtp::activeModeTakesOnlyTheServersConnection()
+{
+    quint16 dataPort = 0;
+    QTcpSocket stranger;
+    QTcpSocket server;
+    ScriptedFtpServer control([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("PORT ")) {
+            const QList<QByteArray> numbers = line.mid(5).split(',');
+            dataPort = quint16(numbers.value(4).toUInt() * 256 + numbers.value(5).toUInt());
+            // Another host is first to connect to the announced port.
+            stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")));
+            stranger.connectToHost(QHostAddress::LocalHost, dataPort);
+            return "200 PORT ok\r\n";
+        }
+        if (line.startsWith("LIST")) {
+            if (stranger.state() == QAbstractSocket::ConnectedState)
+                stranger.write("-rw-r--r-- 1 u g 1 Jan 01  2019 evil\r\n");
+            server.connectToHost(QHostAddress::LocalHost, dataPort);
+            return "150 here it comes\r\n";
+        }
+        return "200 ok\r\n";
+    });
+    connect(&server, &QTcpSocket::connected, this, [&] {
+        server.write("-rw-r--r-- 1 u g 1 Jan 01  2019 good\r\n");
+        server.disconnectFromHost();
+        QTimer::singleShot(50, &control, [&control] { control.control()->write("226 done\r\n"); });
+    });
+    QVERIFY(control.listen());
+    QFtp ftp;
+    QStringList names;
+    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), control.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    ftp.list(QStringLiteral("/"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(names, QStringList{QStringLiteral("good")});
+}
+
+void TestQFtp::refusedEprtFailsInsteadOfWaiting()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("EPRT"))
+            return "500 not understood\r\n";
+        return "200 ok\r\n";
+    });
+    if (!server.listen(QHostAddress::LocalHostIPv6))
+        QSKIP("no IPv6 loopback");
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("::1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    ftp.list();
+    bool failed = false;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    QVERIFY2(ftp.errorString().contains(QLatin1String("Active mode is not possible")), qPrintable(ftp.errorString()));
+    QCOMPARE(server.lines.count("EPRT"), 0); // lines are compared whole: the EPRT line carries its address
+    QVERIFY(std::any_of(server.lines.cbegin(), server.lines.cend(),
+                        [](const QByteArray& l) { return l.startsWith("EPRT |2|::1|"); }));
 }
 
 void TestQFtp::abortIsWrittenOnce()

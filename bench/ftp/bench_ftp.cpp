@@ -1,0 +1,208 @@
+// Figures of the FTP method: listing lines parsed per second against a plain split parser, and 1 GiB uploads and
+// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB.
+
+#include "FtpStorage.h"
+#include "kiln_paths.h"
+#include "qftp.h"
+#include "tarn_c.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 GiB = qint64(1) << 30;
+const QString User = QStringLiteral("bench");
+const QString Password = QStringLiteral("invented-bench-pw");
+
+QList<QByteArray> listingLines(int count)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QList<QByteArray> lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QByteArray line;
+        switch (i % 4) {
+        case 0:
+            line = QByteArray("-rw-r--r--   1 user group ") + QByteArray::number(1000 + i) + ' ' + months[i % 12]
+                   + QByteArray(" 1") + QByteArray::number(i % 10) + "  2019 frame_" + QByteArray::number(i)
+                   + ".exr\r\n";
+            break;
+        case 1:
+            line = QByteArray("drwxr-xr-x   2 user group 4096 ") + months[i % 12] + "  " + QByteArray::number(1 + i % 9)
+                   + " 1" + QByteArray::number(i % 10) + ":3" + QByteArray::number(i % 10) + " folder_"
+                   + QByteArray::number(i) + "\r\n";
+            break;
+        case 2:
+            line = QByteArray("12-3") + QByteArray::number(i % 2) + "-18  11:5" + QByteArray::number(i % 10)
+                   + "AM              " + QByteArray::number(i) + " scene_" + QByteArray::number(i) + ".max\r\n";
+            break;
+        default:
+            line = QByteArray("01-05-19  02:05PM       <DIR>          dir_") + QByteArray::number(i) + "\r\n";
+            break;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+/// The baseline: split at white space, read the size column, take the rest as the name.
+bool splitParse(const QByteArray& line, QString* name, qint64* size)
+{
+    const QList<QByteArray> parts = line.simplified().split(' ');
+    if (parts.size() < 4)
+        return false;
+    const bool unixForm = parts.size() >= 9;
+    *size = parts.at(unixForm ? 4 : 2).toLongLong();
+    *name = QString::fromLatin1(parts.mid(unixForm ? 8 : 3).join(' '));
+    return true;
+}
+
+void parseFigures()
+{
+    const QList<QByteArray> lines = listingLines(100000);
+    QElapsedTimer timer;
+    timer.start();
+    int parsed = 0;
+    for (const QByteArray& line : lines) {
+        QUrlInfo info;
+        parsed += QFtpDTP::parseDir(line, QString(), &info) ? 1 : 0;
+    }
+    const double ours = lines.size() / (timer.nsecsElapsed() / 1e9);
+    timer.restart();
+    int split = 0;
+    for (const QByteArray& line : lines) {
+        QString name;
+        qint64 size = 0;
+        split += splitParse(line, &name, &size) ? 1 : 0;
+    }
+    const double baseline = lines.size() / (timer.nsecsElapsed() / 1e9);
+    std::printf("parseDir over %d Unix and DOS lines (%d parsed): %.0f lines/s; split parser (%d): %.0f lines/s; "
+                "ratio %.2f (goal above 1000000 lines/s)\n\n",
+                int(lines.size()), parsed, ours, split, baseline, ours / baseline);
+}
+
+void writeFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 31 + i / 4093);
+    for (qint64 done = 0; done < size; done += block.size())
+        file.write(block);
+}
+
+double curlSeconds(const QStringList& arguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), arguments);
+    curl.waitForFinished(-1);
+    if (curl.exitCode() != 0)
+        std::printf("curl failed: %s\n", curl.readAllStandardError().constData());
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double clientSeconds(TarnClient& client, const TarnTransTask& task)
+{
+    std::atomic<int> ended{0};
+    const auto finished = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
+    const auto failed = QObject::connect(&client, &TarnClient::SigFailure, [&ended](TarnTransTask t) {
+        std::printf("failed: %s\n", qPrintable(t.errorText));
+        ++ended;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    client.DispatchTransTask(task);
+    while (ended == 0 && timer.elapsed() < 1800000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QObject::disconnect(finished);
+    QObject::disconnect(failed);
+    return seconds;
+}
+
+void transferFigures()
+{
+    QTemporaryDir dir;
+    kiln_paths::setApplicationDir(dir.path());
+    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/localfarm_ftp.py"),
+                dir.filePath(QStringLiteral("localfarm_ftp.py")));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    writeFile(source, GiB);
+    localfarm::FtpStorage storage(dir.filePath(QStringLiteral("storage")));
+    storage.addAccount(User, Password);
+    if (!storage.start()) {
+        std::printf("no FTP server: %s\n", qPrintable(storage.lastError()));
+        return;
+    }
+    const QString url = QStringLiteral("ftp://127.0.0.1:%1/").arg(storage.port());
+    const QString account = User + QLatin1Char(':') + Password;
+    TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+    TarnTransConfig config;
+    config.serverId = QStringLiteral("bench");
+    config.rootPath = QStringLiteral("/bench");
+    config.uploadMethod = config.downloadMethod = TARN_METHOD_FTP;
+    config.ftpHost = QStringLiteral("127.0.0.1");
+    config.ftpPort = QString::number(storage.port());
+    config.ftpUser = User;
+    config.ftpPassword = Password;
+    config.bReplace = true;
+    std::printf("1 GiB through TarnClient's FTP method against curl, same pyftpdlib server (MB/s):\n");
+    const double mb = GiB / 1e6;
+    for (const int block : {100, 1024}) {
+        QSettings(dir.filePath(QStringLiteral("data/com.kiln.users.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("kiln.ftp/buffersize"), block);
+        TarnTransTask up;
+        up.id = 1 + block;
+        up.type = TARN_UPLOAD;
+        up.name = QStringLiteral("source.bin");
+        up.srcPath = dir.path();
+        up.destPath = QStringLiteral("/up%1").arg(block);
+        up.config = config;
+        const double ours = clientSeconds(client, up);
+        const double curl = curlSeconds({QStringLiteral("-s"), QStringLiteral("-u"), account, QStringLiteral("-T"),
+                                         source, url + QStringLiteral("curl_up.bin")});
+        std::printf("  upload, block %4d KiB: TarnClient %.0f MB/s, curl -T %.0f MB/s, ratio %.2f (goal >= 0.9)\n",
+                    block, mb / ours, mb / curl, curl / ours);
+        TarnTransTask down = up;
+        down.id = 2 + block;
+        down.type = TARN_DOWNLOAD;
+        down.srcPath = up.destPath;
+        down.destPath = dir.filePath(QStringLiteral("down%1").arg(block));
+        const double oursDown = clientSeconds(client, down);
+        const double curlDown = curlSeconds({QStringLiteral("-s"), QStringLiteral("-u"), account, QStringLiteral("-o"),
+                                             dir.filePath(QStringLiteral("curl_down.bin")),
+                                             url + up.destPath.mid(1) + QStringLiteral("/source.bin")});
+        std::printf("  download (block %4d KiB): TarnClient %.0f MB/s, curl -o %.0f MB/s, ratio %.2f (goal >= 0.9)\n",
+                    block, mb / oursDown, mb / curlDown, curlDown / oursDown);
+        QDir(dir.filePath(QStringLiteral("storage/bench") + up.destPath)).removeRecursively();
+        QDir(down.destPath).removeRecursively();
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty() || parts.contains(QLatin1String("parse")))
+        parseFigures();
+    if (parts.isEmpty() || parts.contains(QLatin1String("transfer")))
+        transferFigures();
+    return 0;
+}
