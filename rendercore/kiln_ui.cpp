@@ -365,7 +365,9 @@ void kiln_ui::onChangedSkin()
                                  " qproperty-frameStatusStyle: ''; qproperty-progressBarStyle: '';"
                                  " qproperty-flagIconStyle: ''; qproperty-jobHeaderHeight: 40;"
                                  " qproperty-taskHeaderHeight: 40; qproperty-jobItemHeight: 30;"
-                                 " qproperty-taskItemHeight: 30; }"));
+                                 " qproperty-taskItemHeight: 30; }"
+                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
+                                 " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
     ensurePolished();
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
     ensurePolished();
