@@ -9,6 +9,7 @@ packages=(
   libqt5sql5-sqlite libqt5websockets5-dev libqt5svg5
   libudt-dev liblog4cpp5-dev libjsoncpp-dev libcpp-httplib-dev libsodium-dev
   python3 python3-dev python3-pyftpdlib
+  curl                    # the FTP benchmark measures against curl -T / curl -o
   7zip
   xvfb xdotool xauth
   fonts-wqy-microhei      # a small CJK font: the language buttons show 简体中文 and 繁體中文

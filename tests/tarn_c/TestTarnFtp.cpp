@@ -72,6 +72,9 @@ private Q_SLOTS:
     void fileattrCheckSkipsOrSends_data();
     void fileattrCheckSkipsOrSends();
     void missingFileIsRetriedThenReported();
+    void failsWithTheReason_data();
+    void failsWithTheReason();
+    void ownProtocolAndFtpTasksShareOneList();
     void wrongPasswordFailsTheTask();
     void pauseAndCancelWhileTransfersRun();
     void reusesAJobPerAccountAndClosesItWhenIdle();
@@ -350,17 +353,64 @@ void TestTarnFtp::missingFileIsRetriedThenReported()
     TarnTransTask missing =
         task(TARN_DOWNLOAD, QStringLiteral("nothing.exr"), QStringLiteral("/nowhere"), m_local->path());
     missing.config.retryNum = 2;
-    TarnTransTask localMissing = task(TARN_UPLOAD, QStringLiteral("gone.exr"), m_local->path(), QStringLiteral("/x"));
-    localMissing.config.retryNum = 0;
-    m_core->start({missing, localMissing});
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 2, TransferTimeoutMs);
+    m_core->start({missing});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, TransferTimeoutMs);
     QCOMPARE(m_core->retried.size(), 2);
-    QStringList errors;
-    for (const TarnTransTask& t : qAsConst(m_core->failed))
-        errors << t.errorText;
-    errors.sort();
-    QCOMPARE(errors, QStringList({QStringLiteral("Local file not exist."), QStringLiteral("Remote file not exist.")}));
+    QCOMPARE(m_core->failed.first().errorText, QStringLiteral("Remote file not exist."));
     QVERIFY(m_core->finished.isEmpty());
+}
+
+void TestTarnFtp::failsWithTheReason_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("local file missing") << int(TARN_UPLOAD) << "gone.exr"
+                                        << "Local file not exist.";
+    QTest::addRow("remote path is a folder") << int(TARN_DOWNLOAD) << "folder"
+                                             << "Remote file is dir.";
+    QTest::addRow("upload onto a remote folder") << int(TARN_UPLOAD) << "rdir"
+                                                 << "Remote file is dir.";
+    QTest::addRow("local path is a folder") << int(TARN_DOWNLOAD) << "localdir"
+                                            << "Local file is dir.";
+    QTest::addRow("name leaving its folder") << int(TARN_DOWNLOAD) << "../escape.exr"
+                                             << "Unsafe file name.";
+}
+
+void TestTarnFtp::failsWithTheReason()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QVERIFY(QDir().mkpath(remote(QStringLiteral("f/folder"))));
+    QVERIFY(QDir().mkpath(m_local->filePath(QStringLiteral("l/localdir"))));
+    QVERIFY(QDir().mkpath(remote(QStringLiteral("f/rdir"))));
+    QVERIFY(writeBytes(m_local->filePath(QStringLiteral("l/rdir")), "x"));
+    QVERIFY(writeBytes(remote(QStringLiteral("f/localdir")), "x"));
+    QVERIFY(writeBytes(remote(QStringLiteral("escape.exr")), "x"));
+    m_config.retryNum = 0;
+    const QString local = m_local->filePath(QStringLiteral("l"));
+    if (type == TARN_UPLOAD)
+        m_core->start({task(TARN_UPLOAD, name, local, QStringLiteral("/f"))});
+    else
+        m_core->start({task(TARN_DOWNLOAD, name, QStringLiteral("/f"), local)});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.first().errorText, error);
+    QVERIFY(!QFileInfo::exists(m_local->filePath(QStringLiteral("escape.exr"))));
+}
+
+void TestTarnFtp::ownProtocolAndFtpTasksShareOneList()
+{
+    QVERIFY(writeBytes(m_local->filePath(QStringLiteral("by_ftp.bin")), content(100000, 'f')));
+    QVERIFY(writeBytes(m_local->filePath(QStringLiteral("by_tarn.bin")), content(100000, 'n')));
+    TarnTransTask byTarn = task(TARN_UPLOAD, QStringLiteral("by_tarn.bin"), m_local->path(), QStringLiteral("/mix"));
+    byTarn.config.uploadMethod = TARN_METHOD_OWN;
+    m_core->start({task(TARN_UPLOAD, QStringLiteral("by_ftp.bin"), m_local->path(), QStringLiteral("/mix")), byTarn});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 2, TransferTimeoutMs);
+    QVERIFY(m_core->failed.isEmpty());
+    QCOMPARE(readBytes(remote(QStringLiteral("mix/by_ftp.bin"))), content(100000, 'f'));
+    QCOMPARE(readBytes(remote(QStringLiteral("mix/by_tarn.bin"))), content(100000, 'n'));
+    QCOMPARE(logCount(QStringLiteral("Ftp connect to host")), 1);
 }
 
 void TestTarnFtp::wrongPasswordFailsTheTask()
