@@ -8,6 +8,11 @@ Q_LOGGING_CATEGORY(lcTarnFtp, "kiln.tarn_c.ftp", QtWarningMsg)
 
 namespace tarn_ftplog {
 
+bool enabled(int level)
+{
+    return log4cpp::Category::getRoot().isPriorityEnabled(level);
+}
+
 void write(int level, const char* unit, int line, const QString& message)
 {
     log4cpp::Category& root = log4cpp::Category::getRoot();

@@ -15,7 +15,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcTarnFtp)
 namespace tarn_ftplog {
 
 void write(int level, const char* unit, int line, const QString& message);
+/// Whether a line of @p level would be written; lines on the data path are only formatted when it is.
+bool enabled(int level);
 
 } // namespace tarn_ftplog
 
-#define FTP_LOG(level, unit, message) tarn_ftplog::write(level, unit, __LINE__, message)
+#define FTP_LOG(level, unit, message)                                                                                  \
+    do {                                                                                                               \
+        if (tarn_ftplog::enabled(level))                                                                               \
+            tarn_ftplog::write(level, unit, __LINE__, message);                                                        \
+    } while (false)
