@@ -230,7 +230,8 @@ int QFtpDTP::bufferSize()
 
 void QFtpDTP::writeData()
 {
-    if (!m_socket || !m_device)
+    // In active mode the socket may still be the last transfer's until the server's new connection arrives.
+    if (!m_socket || !m_device || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     m_writeMore = false;
     QByteArray block(qint64(bufferSize()) * 1024, Qt::Uninitialized);

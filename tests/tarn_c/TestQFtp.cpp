@@ -83,6 +83,7 @@ private Q_SLOTS:
     void refusedEpsvFallsBackToPasv();
     void activeModeTakesOnlyTheServersConnection();
     void refusedEprtFailsInsteadOfWaiting();
+    void activeUploadStartsWhenTheConnectionComesLate();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
 
@@ -582,6 +583,46 @@ void TestQFtp::refusedEprtFailsInsteadOfWaiting()
     QCOMPARE(server.lines.count("EPRT"), 0); // lines are compared whole: the EPRT line carries its address
     QVERIFY(std::any_of(server.lines.cbegin(), server.lines.cend(),
                         [](const QByteArray& l) { return l.startsWith("EPRT |2|::1|"); }));
+}
+
+void TestQFtp::activeUploadStartsWhenTheConnectionComesLate()
+{
+    quint16 dataPort = 0;
+    QTcpSocket data;
+    QByteArray received;
+    ScriptedFtpServer control([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("SIZE"))
+            return "550 no such file\r\n";
+        if (line.startsWith("PORT ")) {
+            const QList<QByteArray> numbers = line.mid(5).split(',');
+            dataPort = quint16(numbers.value(4).toUInt() * 256 + numbers.value(5).toUInt());
+            return "200 PORT ok\r\n";
+        }
+        if (line.startsWith("STOR")) {
+            // The server connects only after its preliminary reply has been read.
+            QTimer::singleShot(200, &data, [&] { data.connectToHost(QHostAddress::LocalHost, dataPort); });
+            return "150 go ahead\r\n";
+        }
+        return "200 ok\r\n";
+    });
+    connect(&data, &QTcpSocket::readyRead, this, [&] { received += data.readAll(); });
+    connect(&data, &QTcpSocket::disconnected, this, [&] { control.control()->write("226 stored\r\n"); });
+    QVERIFY(control.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), control.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    const QByteArray bytes = pattern(250000);
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    ftp.put(&device, QStringLiteral("late.bin"), true);
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(received, bytes);
 }
 
 void TestQFtp::abortIsWrittenOnce()
