@@ -188,7 +188,7 @@ RecentNow recentNow()
     return cached;
 }
 
-int digitsAt(const QString& text, int at, int count)
+int digitsAt(const QStringRef& text, int at, int count)
 {
     int value = 0;
     for (int i = at; i < at + count; ++i) {
@@ -197,6 +197,11 @@ int digitsAt(const QString& text, int at, int count)
         value = value * 10 + text.at(i).digitValue();
     }
     return value;
+}
+
+int digitsAt(const QString& text, int at, int count)
+{
+    return digitsAt(QStringRef(&text), at, count);
 }
 
 /// The month of a C-locale abbreviation ("Jan" .. "Dec"), or 0.
@@ -228,7 +233,7 @@ int fastUnixDate(const QString& text, QDateTime* when)
         return -1;
     const QStringRef rest = text.midRef(7);
     const bool doubleSpace = rest.startsWith(QLatin1Char(' '));
-    const QString last = rest.trimmed().toString();
+    const QStringRef last = rest.trimmed();
     const int year = last.size() == 4 ? digitsAt(last, 0, 4) : -1;
     const int hour = last.size() == 5 && last.at(2) == QLatin1Char(':') ? digitsAt(last, 0, 2) : -1;
     const int minute = hour >= 0 ? digitsAt(last, 3, 2) : -1;
