@@ -142,8 +142,8 @@ void transferFigures()
                 dir.filePath(QStringLiteral("localfarm_ftp.py")));
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     writeFile(source, GiB);
-    localfarm::FtpStorage storage(dir.filePath(QStringLiteral("storage")));
-    storage.addAccount(User, Password);
+    localfarm::FtpStorage storage;
+    storage.addAccount(User, Password, dir.filePath(QStringLiteral("storage/bench")));
     if (!storage.start()) {
         std::printf("no FTP server: %s\n", qPrintable(storage.lastError()));
         return;

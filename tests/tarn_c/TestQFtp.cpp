@@ -104,8 +104,8 @@ void TestQFtp::initTestCase()
     m_app = std::make_unique<TestAppFolder>();
     QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + QStringLiteral("/localfarm_ftp.py"),
                         m_app->filePath(QStringLiteral("localfarm_ftp.py"))));
-    m_server = std::make_unique<localfarm::FtpStorage>(m_storage.path());
-    m_server->addAccount(User, Password);
+    m_server = std::make_unique<localfarm::FtpStorage>();
+    m_server->addAccount(User, Password, m_storage.filePath(User));
     QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
 }
 
@@ -323,8 +323,8 @@ void TestQFtp::activeModeTransfers()
 void TestQFtp::abortEndsADownload()
 {
     QTemporaryDir root;
-    localfarm::FtpStorage slow(root.path());
-    slow.addAccount(User, Password);
+    localfarm::FtpStorage slow;
+    slow.addAccount(User, Password, root.filePath(User));
     slow.setThrottle(100 * 1024);
     QVERIFY2(slow.start(), qPrintable(slow.lastError()));
     QVERIFY(writeBytes(slow.userFolder(User) + QStringLiteral("/big.bin"), pattern(4 << 20)));

@@ -111,9 +111,9 @@ void TestTarnFtp::init()
     tarn_timing::setPoolIdleMs(1000);
     m_tarn = std::make_unique<localfarm::TarnStorage>();
     QVERIFY(m_tarn->start());
-    m_ftp = std::make_unique<localfarm::FtpStorage>(m_tarn->mountPath() + QStringLiteral("/storage"));
-    m_ftp->addAccount(User, Password);
-    m_ftp->addAccount(OtherUser, OtherPassword);
+    m_ftp = std::make_unique<localfarm::FtpStorage>();
+    m_ftp->addAccount(User, Password, m_tarn->userFolder(User));
+    m_ftp->addAccount(OtherUser, OtherPassword, m_tarn->userFolder(OtherUser));
     QVERIFY2(m_ftp->start(), qPrintable(m_ftp->lastError()));
     m_local = std::make_unique<QTemporaryDir>();
     m_config = TarnTransConfig();

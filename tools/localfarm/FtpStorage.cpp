@@ -15,8 +15,7 @@ constexpr int StopTimeoutMs = 5000;
 const QString Python = QStringLiteral("/usr/bin/python3");
 } // namespace
 
-FtpStorage::FtpStorage(const QString& storageFolder)
-    : m_storageFolder(storageFolder)
+FtpStorage::FtpStorage()
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
@@ -31,21 +30,16 @@ QString FtpStorage::scriptPath()
     return kiln_paths::applicationPath(QStringLiteral("localfarm_ftp.py"));
 }
 
-void FtpStorage::addAccount(const QString& user, const QString& password)
+void FtpStorage::addAccount(const QString& user, const QString& password, const QString& home)
 {
+    QDir().mkpath(home);
     m_accounts.insert(user, password);
+    m_homes.insert(user, home);
 }
 
 void FtpStorage::setThrottle(qint64 bytesPerSecond)
 {
     m_throttle = bytesPerSecond;
-}
-
-QString FtpStorage::userFolder(const QString& user) const
-{
-    const QString folder = m_storageFolder + QLatin1Char('/') + user;
-    QDir().mkpath(folder);
-    return folder;
 }
 
 bool FtpStorage::start(quint16 port)
@@ -55,7 +49,7 @@ bool FtpStorage::start(quint16 port)
     for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
         accounts.append(QJsonObject{{QStringLiteral("user"), it.key()},
                                     {QStringLiteral("password"), it.value()},
-                                    {QStringLiteral("home"), userFolder(it.key())}});
+                                    {QStringLiteral("home"), m_homes.value(it.key())}});
     }
     const QJsonObject settings{{QStringLiteral("host"), QStringLiteral("127.0.0.1")},
                                {QStringLiteral("port"), int(port)},

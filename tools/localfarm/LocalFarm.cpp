@@ -108,11 +108,11 @@ bool LocalFarm::startFtpStorage(quint16 port)
     if (!m_tarnStorage)
         m_tarnStorage = std::make_unique<TarnStorage>();
     if (!m_ftpStorage)
-        m_ftpStorage = std::make_unique<FtpStorage>(m_tarnStorage->mountPath() + QStringLiteral("/storage"));
+        m_ftpStorage = std::make_unique<FtpStorage>();
     {
         const QMutexLocker lock(&m_state->mutex);
         for (auto it = m_state->passwords.cbegin(); it != m_state->passwords.cend(); ++it)
-            m_ftpStorage->addAccount(it.key(), it.value());
+            m_ftpStorage->addAccount(it.key(), it.value(), m_tarnStorage->userFolder(it.key()));
     }
     return m_ftpStorage->start(port);
 }
