@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "KILNDownloadProxy.h"
+#include "KILNDownloadWidget.h"
 #include "KILNWebsocket.h"
 #include "KILN_ScrollText.h"
 #include "kiln_auth.h"
@@ -131,6 +133,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     // Place of the deletion of the scene, upload and download pages, after the settings window.
     delete m_setting;
     m_setting = nullptr;
+    delete m_downloadPage;
+    m_downloadPage = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -363,9 +367,57 @@ void kiln_amfclient_frame::buildBridges()
 
 void kiln_amfclient_frame::buildDownloadPage()
 {
-    // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
-    // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
-    // onConnectWeb().
+    // The page has no parent until its tab takes it; the window deletes it.
+    m_downloadPage = new KILNDownloadWidget(nullptr);
+    initDownloadPage();
+}
+
+void kiln_amfclient_frame::initDownloadPage()
+{
+    using P = KILNDownloadProxy;
+    qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
+    KILNDownloadProxy* proxy = m_downloadPage->proxy();
+    connect(this, &kiln_amfclient_frame::sigChangedSkin, m_downloadPage, &KILNDownloadWidget::sigChangedSkin);
+    // Place of the download bridge (kiln_download_transfer on the login dialog and the transfer facade), its logger
+    // "kiln_download", its rows with the proxy's transfer commands and events and with the render core's and HTTP
+    // bridge's sigDownloadJobs; of the HTTP bridge's output-file and archive rows and of the websocket bridge's
+    // automatic-download rows.
+    connect(m_httpProxy, &kiln_http_proxy::sigLoadProjectsEnd, proxy, &P::sigInitAutoTask);
+    connect(m_transfer, &kiln_transfer::SigTransConfigReady, proxy, &P::sigInitTransfer);
+    connect(proxy, &P::sigLoadData, m_db, &kiln_db::SlotLoadDownloadDataBegin);
+    connect(proxy, &P::sigLoadFile, m_db, QOverload<QString>::of(&kiln_db::SlotLoadDownloadFiles));
+    connect(proxy, &P::sigLoadFiles, m_db, QOverload<QList<QString>>::of(&kiln_db::SlotLoadDownloadFiles));
+    connect(proxy, &P::sigDelTaskFile, m_db, &kiln_db::SlotDelDownloadTaskFile);
+    connect(m_db, &kiln_db::SigLoadDownloadFilesEnd, proxy, &P::sigLoadFileEnd);
+    connect(m_db, &kiln_db::SigLoadDownloadTaskDataEnd, proxy, &P::sigLoadTaskDataEnd);
+    connect(m_db, &kiln_db::SigLoadDownloadFileDataEnd, proxy, &P::sigLoadFileDataEnd);
+    connect(proxy, &P::sigSaveTaskData, m_db, &kiln_db::SlotAddDownloadTaskData);
+    connect(proxy, &P::sigSaveFileData, m_db, &kiln_db::SlotAddDownloadFileData);
+    connect(proxy, &P::sigDelTaskData, m_db, &kiln_db::SlotDelDownloadTaskData);
+    connect(proxy, &P::sigDelFileData, m_db, &kiln_db::SlotDelDownloadFileData);
+    connect(proxy, &P::sigClearDownloadData, m_db, &kiln_db::SlotClearDownloadData);
+    // The push channel waits for the stored downloads as well as for the first project list.
+    connect(proxy, &P::sigLoadDataEnd, this, [this] {
+        m_downloadDataLoaded = true;
+        onConnectWeb();
+    });
+    connect(proxy, &P::sigTaskCountChanged, this, &kiln_amfclient_frame::onTabNumChanged);
+    // Answered in the worker's thread: the settings fill the value before the signal returns.
+    connect(proxy, &P::sigGetGeneralConfig, m_setting,
+            QOverload<QString, QVariant&>::of(&kiln_configuration_widget::GetGeneralOpt), Qt::DirectConnection);
+    connect(this, &kiln_amfclient_frame::sigLoadProjects, proxy, &P::sigAddProject);
+    connect(this, &kiln_amfclient_frame::sigLoadProject, proxy,
+            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, proxy,
+            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigEditProjectEnd, proxy, &P::sigRefreshProject);
+    connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, proxy, &P::sigRemoveProject);
+    connect(m_websocket, &KILNWebsocket::sigJobStatus, proxy, &P::sigUpdateAutoTaskStatus);
+    connect(m_websocket, &KILNWebsocket::sigRenderEnd, proxy, &P::sigUpdateAutoTaskRenderStatus);
+    connect(proxy, &P::sigCancelAll, m_transfer, &kiln_transfer::SlotCancelDownloadAll);
+    connect(m_downloadPage, &KILNDownloadWidget::sigRemoveAutodownload, m_renderCore,
+            &kiln_rendercore::sigRemoveAutodownload);
+    connect(m_downloadPage, &KILNDownloadWidget::sigRefreshJobs, m_renderCore, &kiln_rendercore::sigRefreshJobs);
 }
 
 void kiln_amfclient_frame::registerLoggers()
@@ -380,6 +432,8 @@ void kiln_amfclient_frame::registerLoggers()
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
     // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
     // "kiln_configuration".
+    connect(m_downloadPage->proxy(), &KILNDownloadProxy::sigWriterLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_downloadPage->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
     m_renderCore->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_rendercore")));
@@ -432,6 +486,8 @@ void kiln_amfclient_frame::adoptLogIn()
 void kiln_amfclient_frame::placePagesInTabs()
 {
     // Place of the pages in the tabs' layouts.
+    if (auto* layout = ui->tabDownload->layout())
+        layout->addWidget(m_downloadPage);
 }
 
 void kiln_amfclient_frame::buildLoadingOverlay()
@@ -528,7 +584,9 @@ void kiln_amfclient_frame::startTimers()
 
 void kiln_amfclient_frame::loadDownloadData()
 {
-    // Place of the download proxy's page size and loadData().
+    // Place of the download proxy's page size and loadData(): the stored tasks are there before the window shows.
+    Q_EMIT m_downloadPage->proxy()->sigSetCountPerPage(m_generalSet.countperpage);
+    m_downloadPage->proxy()->loadData();
 }
 
 void kiln_amfclient_frame::connectSkinChanges()
@@ -1138,10 +1196,11 @@ void kiln_amfclient_frame::onConnectWeb()
 
 void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Routed by sender; place of the analysis service (tab 0), the upload manager (tab 1) and the download proxy
-    // (tab 3).
+    // Routed by sender; place of the analysis service (tab 0) and the upload manager (tab 1).
     if (m_renderCore && sender() == m_renderCore)
         Q_EMIT sigTabNumChanged(2, count);
+    if (m_downloadPage && sender() == m_downloadPage->proxy())
+        Q_EMIT sigTabNumChanged(3, count);
 }
 
 void kiln_amfclient_frame::onTabChanged(int /*index*/)

@@ -21,6 +21,7 @@
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
 
+class KILNDownloadWidget;
 class KILNWebsocket;
 class kiln_transfer;
 class KILN_ScrollText;
@@ -99,6 +100,8 @@ public:
     kiln_http_proxy* httpProxy() const { return m_httpProxy; }
     /// The current-project bar in the corner of the page tabs.
     kiln_project* projectBar() const { return m_projectBar; }
+    /// The download page in the download tab.
+    KILNDownloadWidget* downloadPage() const { return m_downloadPage; }
 
     // Test hooks: the production intervals are the defaults.
     void setUserInfoInterval(int ms);             ///< 300000 ms
@@ -213,6 +216,8 @@ private:
     void sendFirstRequests();
     void buildBridges();
     void buildDownloadPage();
+    /// The download page's rows with the store, settings, projects, push channel, transfer facade and render core.
+    void initDownloadPage();
     void registerLoggers();
     void buildProjectBar();
     void buildUploadBridge();
@@ -263,6 +268,7 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
+    KILNDownloadWidget* m_downloadPage = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

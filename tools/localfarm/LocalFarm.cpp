@@ -7,6 +7,7 @@
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
 #include "JobRoutes.h"
+#include "OutputFileRoutes.h"
 #include "ProjectRoutes.h"
 #include "PushServer.h"
 #include "TarnStorage.h"
@@ -33,6 +34,10 @@ LocalFarm::LocalFarm()
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
+    // After JobRoutes and FileJobRoutes: lists real output files and packs archives before their jobs start.
+    m_outputFileRoutes = std::make_unique<OutputFileRoutes>(*m_http, *m_state, [this](const QString& user) {
+        return m_tarnStorage ? m_tarnStorage->userFolder(user) : QString();
+    });
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
@@ -95,6 +100,11 @@ PushServer& LocalFarm::push()
 RenderJobRoutes& LocalFarm::renderJobs()
 {
     return *m_renderJobRoutes;
+}
+
+OutputFileRoutes& LocalFarm::outputFiles()
+{
+    return *m_outputFileRoutes;
 }
 
 QString LocalFarm::baseUrl() const
