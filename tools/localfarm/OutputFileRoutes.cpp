@@ -82,9 +82,15 @@ OutputFileRoutes::OutputFileRoutes(HttpServer& server, FarmState& state, UserFol
     const HttpServer::Handler previous = server.handler(post, archive);
     server.route(post, archive, s->guarded([this, s, previous](const HttpRequest& r) {
         const QString jobId = r.param(QStringLiteral("job_id"));
-        if (!previous || jobId.isEmpty() || !packJob(s->userOf(r), jobId))
-            return FarmState::refusal(1, QStringLiteral("the job has no output to pack"));
+        if (!previous)
+            return FarmState::refusal(1, QStringLiteral("no archive jobs"));
+        // A job without output in the storage gets the plain archive job, whose archive does not exist.
+        const Packing packing = packJob(s->userOf(r), jobId);
+        if (packing == Packing::Failed)
+            return FarmState::refusal(1, QStringLiteral("the job's output could not be packed"));
         HttpResponse response = previous(r);
+        if (packing == Packing::NoOutput)
+            return response;
         const QJsonObject data =
             QJsonDocument::fromJson(response.body).object().value(QStringLiteral("data")).toObject();
         const QString id = data.value(jobId).toObject().value(QStringLiteral("id")).toString();
@@ -146,13 +152,13 @@ QString OutputFileRoutes::jobOfTask(const QString& taskId) const
     return QString();
 }
 
-bool OutputFileRoutes::packJob(const QString& user, const QString& jobId) const
+OutputFileRoutes::Packing OutputFileRoutes::packJob(const QString& user, const QString& jobId) const
 {
     const QString root = user.isEmpty() || !m_userFolder ? QString() : m_userFolder(user);
     const QString output = root + jobOutputPath(jobId);
-    if (root.isEmpty() || jobId.contains(QLatin1Char('/')) || jobId.contains(QLatin1String(".."))
+    if (root.isEmpty() || jobId.isEmpty() || jobId.contains(QLatin1Char('/')) || jobId.contains(QLatin1String(".."))
         || !QFileInfo(output).isDir())
-        return false;
+        return Packing::NoOutput;
     const QString target = root + QStringLiteral("/archive/") + jobId + QStringLiteral(".zip");
     QDir().mkpath(QFileInfo(target).path());
     QFile::remove(target);
@@ -161,8 +167,9 @@ bool OutputFileRoutes::packJob(const QString& user, const QString& jobId) const
     sevenZip.start(kiln_tools::sevenZipProgram(QString()),
                    {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-r"), QStringLiteral("-y"), target,
                     QStringLiteral(".")});
-    return sevenZip.waitForFinished(kPackTimeoutMs) && sevenZip.exitStatus() == QProcess::NormalExit
-           && sevenZip.exitCode() == 0 && QFileInfo::exists(target);
+    const bool packed = sevenZip.waitForFinished(kPackTimeoutMs) && sevenZip.exitStatus() == QProcess::NormalExit
+                        && sevenZip.exitCode() == 0 && QFileInfo::exists(target);
+    return packed ? Packing::Packed : Packing::Failed;
 }
 
 } // namespace localfarm

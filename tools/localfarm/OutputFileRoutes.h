@@ -24,7 +24,8 @@ struct FarmState;
  *   comes back as sent. A job without an output folder is listed empty with status 0 (not ready yet);
  * - 5004 ("file/async_archive_job_output", job_id) packs the job's output with 7-Zip into
  *   "<user folder>/archive/<job id>.zip" before the archive job starts; its status list reports the archive under
- *   a path whose part after "studio_1" is the archive's place below the user's root.
+ *   a path whose part after "studio_1" is the archive's place below the user's root. A job without output in the
+ *   storage gets the file-job routes' plain archive job.
  *
  * Tests may add entries to a job's list as they stand (hostile names, say) with addListedEntries().
  */
@@ -42,10 +43,12 @@ public:
     void addListedEntries(const QString& jobId, const QJsonArray& entries);
 
 private:
+    enum class Packing { NoOutput, Packed, Failed };
+
     QJsonArray listFolder(const QString& user, const QString& relativeFolder) const;
     QString jobOfTask(const QString& taskId) const;
     QJsonArray extraEntries(const QString& jobId) const;
-    bool packJob(const QString& user, const QString& jobId) const;
+    Packing packJob(const QString& user, const QString& jobId) const;
 
     FarmState& m_state;
     UserFolder m_userFolder;
