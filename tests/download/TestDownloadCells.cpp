@@ -8,6 +8,7 @@
 #include "KILNItemWidget.h"
 #include "KILNTableHeader.h"
 #include "TableWidgetItem.h"
+#include "UrlOpenerCapture.h"
 #include "kiln_download_params.h"
 
 #include "kiln_testmain.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -307,6 +309,34 @@ private Q_SLOTS:
         QVERIFY(cells.at(0, 3)->isSelected());
         cells.at(0, 0)->setRowSelected(false);
         QVERIFY(!cells.widget(0, 0)->isChecked());
+    }
+
+    void openDirOpensOnlyAnAbsoluteLocalFolder_data()
+    {
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("absolute folder") << "%1/dl/job1/" << true;
+        QTest::newRow("climbing out") << "%1/dl/../../etc/" << false;
+        QTest::newRow("relative") << "dl/job1/" << false;
+        QTest::newRow("backslashes") << "%1\\dl" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void openDirOpensOnlyAnAbsoluteLocalFolder()
+    {
+        QFETCH(QString, dest);
+        QFETCH(bool, opened);
+        QTemporaryDir root;
+        UrlOpenerCapture urls;
+        CellTable cells(0, 1, 9);
+        DownloadTask task;
+        task.Dest = dest.contains(QLatin1String("%1")) ? dest.arg(root.path()) : dest;
+        cells.at(0, 8)->setTask(&task);
+        cells.widget(0, 8)->findChild<QPushButton*>("pushButton_openDir")->click();
+        QCOMPARE(urls.opened().size(), opened ? 1 : 0);
+        if (opened) {
+            QCOMPARE(urls.opened().first(), QUrl::fromLocalFile(root.path() + "/dl/job1"));
+            QVERIFY(QFileInfo(root.path() + "/dl/job1").isDir());
+        }
     }
 
     void elideLabelKeepsTheWholeTextAsToolTip()

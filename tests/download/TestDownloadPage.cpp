@@ -386,6 +386,17 @@ private Q_SLOTS:
         QCOMPARE(visibleRows(finishedTable), 0);
     }
 
+    void headerMarginsComeFromTheStyleProperty()
+    {
+        m_page->setHeaderMargin(QStringLiteral(R"({"taskHeader-2":{"left":30,"right":4},"taskHeader-99":{"left":1}})"));
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onUpdateStyle"));
+        QCOMPARE(headerItem(1)->leftMargin(), 30);
+        QCOMPARE(headerItem(1)->rightMargin(), 4);
+        QCOMPARE(headerItem(2)->leftMargin(), 12);
+        m_page->setHeaderMargin(QStringLiteral("[1, 2]"));
+        QCOMPARE(m_page->headerMargin(), QStringLiteral("{}"));
+    }
+
 private:
     void openPage(int customerType)
     {
