@@ -3,6 +3,7 @@
 #include "AdRoutes.h"
 #include "AuthRoutes.h"
 #include "DuplicateJobRoutes.h"
+#include "FarmRenderer.h"
 #include "FarmState.h"
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
@@ -34,6 +35,8 @@ LocalFarm::LocalFarm()
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
+    // After the job and file-job routes: submission and extraction read the storage once it runs.
+    m_renderer = std::make_unique<FarmRenderer>(*m_http, *m_state, *m_renderJobRoutes);
     // After JobRoutes and FileJobRoutes: lists real output files and packs archives before their jobs start.
     m_outputFileRoutes = std::make_unique<OutputFileRoutes>(*m_http, *m_state, [this](const QString& user) {
         return m_tarnStorage ? m_tarnStorage->userFolder(user) : QString();
@@ -69,6 +72,7 @@ bool LocalFarm::start(quint16 port, quint16 pushPort)
     const QMutexLocker lock(&m_state->mutex);
     m_state->baseUrl = m_http->baseUrl();
     m_state->pushUrl = m_push->url();
+    m_renderer->start();
     return true;
 }
 
@@ -76,6 +80,7 @@ void LocalFarm::stop()
 {
     m_http->stop();
     m_push->stop();
+    m_renderer->stop();
     if (m_tarnStorage)
         m_tarnStorage->stop();
 }
@@ -84,7 +89,11 @@ bool LocalFarm::startTarnStorage(quint16 port)
 {
     if (!m_tarnStorage)
         m_tarnStorage = std::make_unique<TarnStorage>();
-    return m_tarnStorage->start(port);
+    if (!m_tarnStorage->start(port))
+        return false;
+    TarnStorage* storage = m_tarnStorage.get();
+    m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
+    return true;
 }
 
 TarnStorage& LocalFarm::tarnStorage()
@@ -95,6 +104,11 @@ TarnStorage& LocalFarm::tarnStorage()
 PushServer& LocalFarm::push()
 {
     return *m_push;
+}
+
+FarmRenderer& LocalFarm::renderer()
+{
+    return *m_renderer;
 }
 
 RenderJobRoutes& LocalFarm::renderJobs()

@@ -22,6 +22,7 @@ class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
 class RenderJobRoutes;
+class FarmRenderer;
 class OutputFileRoutes;
 
 /**
@@ -66,6 +67,8 @@ public:
     TarnStorage& tarnStorage();
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
+    /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
+    FarmRenderer& renderer();
     /// The output-file lists and job archives, from the files in the users' storage folders.
     OutputFileRoutes& outputFiles();
 
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
+    std::unique_ptr<FarmRenderer> m_renderer;
     std::unique_ptr<OutputFileRoutes> m_outputFileRoutes;
 };
 
