@@ -36,6 +36,7 @@
 #include "kiln_frame_titlebar.h"
 #include "kiln_loadingWgt.h"
 #include "kiln_db.h"
+#include "kiln_download_transfer.h"
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
@@ -152,6 +153,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
+    delete m_downloadTransfer;
+    m_downloadTransfer = nullptr;
     qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                                << QThread::currentThreadId();
 }
@@ -311,8 +314,10 @@ void kiln_amfclient_frame::connectRenderJobPage()
     connect(core, qOverload<QStringList, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
             qOverload<QStringList, QVariant>(&kiln_http_proxy::getJobOutputFiles));
     connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
-    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), and of the download
-    // page's sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    connect(core, &kiln_rendercore::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask,
+            Qt::QueuedConnection);
+    // The download page's sigRemoveAutodownload and sigRefreshJobs join the core with the download page. Place of the
+    // upload manager's SigRefreshRenderTask.
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -387,10 +392,24 @@ void kiln_amfclient_frame::initDownloadPage()
     qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
     KILNDownloadProxy* proxy = m_downloadPage->proxy();
     connect(this, &kiln_amfclient_frame::sigChangedSkin, m_downloadPage, &KILNDownloadWidget::sigChangedSkin);
-    // Place of the download bridge (kiln_download_transfer on the login dialog and the transfer facade), its logger
-    // "kiln_download", its rows with the proxy's transfer commands and events and with the render core's and HTTP
-    // bridge's sigDownloadJobs; of the HTTP bridge's output-file and archive rows and of the websocket bridge's
-    // automatic-download rows.
+    // The download bridge turns the worker's file commands into the facade's and its events back; jobs to fetch
+    // reach it from the HTTP bridge here and from the render core with the render-job page's rows.
+    m_downloadTransfer = new kiln_download_transfer(m_auth, m_transfer, nullptr);
+    connect(m_downloadTransfer, &kiln_download_transfer::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_downloadTransfer->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
+    connect(m_httpProxy, &kiln_http_proxy::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask);
+    connectDownloadTransfer(proxy);
+    // Output-file lists and archives from the HTTP bridge; automatic-download decisions to the websocket bridge.
+    connect(proxy, QOverload<QString, QVariant>::of(&P::sigGetDownloadFiles), m_httpProxy,
+            QOverload<QString, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(proxy, QOverload<QStringList, QVariant>::of(&P::sigGetDownloadFiles), m_httpProxy,
+            QOverload<QStringList, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(m_httpProxy, &kiln_http_proxy::sigGetJobOutputFilesEnd, proxy, &P::sigAddFile);
+    connect(proxy, &P::sigCompressDownload, m_httpProxy, &kiln_http_proxy::getCompressDownloadFiles);
+    connect(m_httpProxy, &kiln_http_proxy::sigCompressDownloadFilesEnd, proxy, &P::sigAddFile);
+    connect(proxy, &P::sigStartAutoTask, m_webProxy, &kiln_web_proxy::onStartAutoTask);
+    connect(proxy, &P::sigPauseAutoTask, m_webProxy, &kiln_web_proxy::onPauseAutoTask);
+    connect(proxy, &P::sigRemoveAutoTask, m_webProxy, &kiln_web_proxy::onRemoveAutoTask);
     connect(m_httpProxy, &kiln_http_proxy::sigLoadProjectsEnd, proxy, &P::sigInitAutoTask);
     connect(m_transfer, &kiln_transfer::SigTransConfigReady, proxy, &P::sigInitTransfer);
     connect(proxy, &P::sigLoadData, m_db, &kiln_db::SlotLoadDownloadDataBegin);
@@ -427,6 +446,28 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(m_downloadPage, &KILNDownloadWidget::sigRemoveAutodownload, m_renderCore,
             &kiln_rendercore::sigRemoveAutodownload);
     connect(m_downloadPage, &KILNDownloadWidget::sigRefreshJobs, m_renderCore, &kiln_rendercore::sigRefreshJobs);
+}
+
+void kiln_amfclient_frame::connectDownloadTransfer(KILNDownloadProxy* proxy)
+{
+    using P = KILNDownloadProxy;
+    using T = kiln_download_transfer;
+    connect(proxy, &P::sigCreate, m_downloadTransfer, &T::sigCreate);
+    connect(proxy, &P::sigStart, m_downloadTransfer, &T::sigStart);
+    connect(proxy, &P::sigReStart, m_downloadTransfer, &T::sigReStart);
+    connect(proxy, &P::sigPause, m_downloadTransfer, &T::sigPause);
+    connect(proxy, &P::sigCancel, m_downloadTransfer, &T::sigCancel);
+    connect(proxy, &P::sigPrior, m_downloadTransfer, &T::sigPrior);
+    connect(m_downloadTransfer, &T::sigCreateEnd, proxy, &P::sigCreateEnd);
+    connect(m_downloadTransfer, &T::sigStartEnd, proxy, &P::sigStartEnd);
+    connect(m_downloadTransfer, &T::sigPauseEnd, proxy, &P::sigPauseEnd);
+    connect(m_downloadTransfer, &T::sigCancelEnd, proxy, &P::sigCancelEnd);
+    connect(m_downloadTransfer, &T::sigPriorEnd, proxy, &P::sigPriorEnd);
+    connect(m_downloadTransfer, &T::sigProgress, proxy, &P::sigProgress);
+    connect(m_downloadTransfer, &T::sigFinished, proxy, &P::sigFinished);
+    connect(m_downloadTransfer, &T::sigRetrans, proxy, &P::sigRetrans);
+    connect(m_downloadTransfer, &T::sigFailure, proxy, &P::sigFailure);
+    connect(m_downloadTransfer, &T::sigAddTask, proxy, &P::sigAddTask);
 }
 
 void kiln_amfclient_frame::registerLoggers()

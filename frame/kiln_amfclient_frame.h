@@ -21,8 +21,10 @@
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
 
+class KILNDownloadProxy;
 class KILNDownloadWidget;
 class KILNWebsocket;
+class kiln_download_transfer;
 class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
@@ -219,6 +221,8 @@ private:
     void buildDownloadPage();
     /// The download page's rows with the store, settings, projects, push channel, transfer facade and render core.
     void initDownloadPage();
+    /// The download bridge's rows with the download proxy, both ways.
+    void connectDownloadTransfer(KILNDownloadProxy* proxy);
     void registerLoggers();
     void buildProjectBar();
     void buildUploadBridge();
@@ -271,6 +275,7 @@ private:
     kiln_web_proxy* m_webProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
     KILNDownloadWidget* m_downloadPage = nullptr;
+    kiln_download_transfer* m_downloadTransfer = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

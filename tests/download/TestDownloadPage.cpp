@@ -397,7 +397,78 @@ private Q_SLOTS:
         QCOMPARE(m_page->headerMargin(), QStringLiteral("{}"));
     }
 
+    void fileUpdatesMoveRowsBetweenTabs()
+    {
+        // A task the worker does not hold, drawn by hand: the pane's lists then come only from this test.
+        const DownloadTask task = stored("m1", 1, "moving", 1);
+        const QList<DownloadTask> page{task};
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onShowTask",
+                                          QGenericArgument("QList<kiln_download::DownloadTask>", &page)));
+        QCOMPARE(visibleRows(), 1);
+        Q_EMIT firstCell(0)->sigDoubleClicked();
+        QMap<int, QList<QString>> buckets;
+        QMap<QString, DownloadFile> files;
+        for (int n = 0; n < 30; ++n) {
+            const DownloadFile file = fileOf(task, n, kiln_download::Downloading);
+            buckets[kiln_download::Downloading] << file.FileId;
+            files.insert(file.FileId, file);
+        }
+        const QList<QString> ids = buckets.value(kiln_download::Downloading);
+        prepare(task.UniqueId, buckets, files);
+        auto* list = m_page->findChild<QTableWidget*>("tableWidget_file_list");
+        QCOMPARE(visibleRows(list), 26);
+        auto* tabs = m_page->findChild<QTabWidget*>("tabWidget_download_file");
+        QTRY_COMPARE(tabs->tabText(0), QStringLiteral(" download list (30) "));
+
+        // One file finishes: its row goes, and the next file of the list fills the first positions again.
+        DownloadFile done = files.value(ids.first());
+        done.Status = kiln_download::Finished;
+        buckets[kiln_download::Downloading].removeFirst();
+        buckets[kiln_download::Finished] << done.FileId;
+        refresh(task.UniqueId, buckets, {done.FileId}, {{done.FileId, done}});
+        QCOMPARE(visibleRows(list), 26);
+        QStringList shown;
+        for (int row = 1; row < list->rowCount(); ++row) {
+            if (!list->isRowHidden(row))
+                shown << cellWidget(list, row, 0)->file()->FileId;
+        }
+        QVERIFY(!shown.contains(ids.first()));
+        QVERIFY(shown.contains(ids.at(25)));
+        QCOMPARE(shown.size(), 25);
+        QTRY_COMPARE(tabs->tabText(0), QStringLiteral(" download list (29) "));
+        QCOMPARE(tabs->tabText(2), QStringLiteral(" download finished (1) "));
+
+        // Most files change at once: the tab is rebuilt from the new lists.
+        QList<QString> changed;
+        QMap<QString, DownloadFile> records;
+        for (const QString& id : buckets.value(kiln_download::Downloading)) {
+            DownloadFile file = files.value(id);
+            file.Status = kiln_download::Failed;
+            records.insert(id, file);
+            changed << id;
+        }
+        buckets[kiln_download::Failed] = changed;
+        buckets[kiln_download::Downloading].clear();
+        refresh(task.UniqueId, buckets, changed, records);
+        QCOMPARE(visibleRows(list), 1);
+        QTRY_COMPARE(tabs->tabText(1), QStringLiteral(" download failed (29) "));
+    }
+
 private:
+    void prepare(const QString& uId, const QMap<int, QList<QString>>& buckets, const QMap<QString, DownloadFile>& files)
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onPrepareShowFile", Q_ARG(QString, uId),
+                                          QGenericArgument("QMap<int,QList<QString> >", &buckets),
+                                          QGenericArgument("QMap<QString,kiln_download::DownloadFile>", &files)));
+    }
+    void refresh(const QString& uId, const QMap<int, QList<QString>>& buckets, const QList<QString>& changed,
+                 const QMap<QString, DownloadFile>& files)
+    {
+        QVERIFY(QMetaObject::invokeMethod(
+            m_page.get(), "onRefreshFile", Q_ARG(QString, uId), QGenericArgument("QMap<int,QList<QString> >", &buckets),
+            Q_ARG(QList<QString>, changed), QGenericArgument("QMap<QString,kiln_download::DownloadFile>", &files)));
+    }
+
     void openPage(int customerType)
     {
         kiln_types::setValue(QStringLiteral("kiln.general/customertype"), QString::number(customerType),
