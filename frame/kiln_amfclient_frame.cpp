@@ -398,15 +398,9 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(m_downloadTransfer, &kiln_download_transfer::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_downloadTransfer->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
     connect(m_httpProxy, &kiln_http_proxy::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask);
-    connectDownloadTransfer(proxy);
+    joinDownloadTransfer(proxy, m_downloadTransfer);
     // Output-file lists and archives from the HTTP bridge; automatic-download decisions to the websocket bridge.
-    connect(proxy, QOverload<QString, QVariant>::of(&P::sigGetDownloadFiles), m_httpProxy,
-            QOverload<QString, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
-    connect(proxy, QOverload<QStringList, QVariant>::of(&P::sigGetDownloadFiles), m_httpProxy,
-            QOverload<QStringList, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
-    connect(m_httpProxy, &kiln_http_proxy::sigGetJobOutputFilesEnd, proxy, &P::sigAddFile);
-    connect(proxy, &P::sigCompressDownload, m_httpProxy, &kiln_http_proxy::getCompressDownloadFiles);
-    connect(m_httpProxy, &kiln_http_proxy::sigCompressDownloadFilesEnd, proxy, &P::sigAddFile);
+    joinOutputFiles(proxy, m_httpProxy);
     connect(proxy, &P::sigStartAutoTask, m_webProxy, &kiln_web_proxy::onStartAutoTask);
     connect(proxy, &P::sigPauseAutoTask, m_webProxy, &kiln_web_proxy::onPauseAutoTask);
     connect(proxy, &P::sigRemoveAutoTask, m_webProxy, &kiln_web_proxy::onRemoveAutoTask);
@@ -448,26 +442,38 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(m_downloadPage, &KILNDownloadWidget::sigRefreshJobs, m_renderCore, &kiln_rendercore::sigRefreshJobs);
 }
 
-void kiln_amfclient_frame::connectDownloadTransfer(KILNDownloadProxy* proxy)
+void kiln_amfclient_frame::joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge)
 {
     using P = KILNDownloadProxy;
     using T = kiln_download_transfer;
-    connect(proxy, &P::sigCreate, m_downloadTransfer, &T::sigCreate);
-    connect(proxy, &P::sigStart, m_downloadTransfer, &T::sigStart);
-    connect(proxy, &P::sigReStart, m_downloadTransfer, &T::sigReStart);
-    connect(proxy, &P::sigPause, m_downloadTransfer, &T::sigPause);
-    connect(proxy, &P::sigCancel, m_downloadTransfer, &T::sigCancel);
-    connect(proxy, &P::sigPrior, m_downloadTransfer, &T::sigPrior);
-    connect(m_downloadTransfer, &T::sigCreateEnd, proxy, &P::sigCreateEnd);
-    connect(m_downloadTransfer, &T::sigStartEnd, proxy, &P::sigStartEnd);
-    connect(m_downloadTransfer, &T::sigPauseEnd, proxy, &P::sigPauseEnd);
-    connect(m_downloadTransfer, &T::sigCancelEnd, proxy, &P::sigCancelEnd);
-    connect(m_downloadTransfer, &T::sigPriorEnd, proxy, &P::sigPriorEnd);
-    connect(m_downloadTransfer, &T::sigProgress, proxy, &P::sigProgress);
-    connect(m_downloadTransfer, &T::sigFinished, proxy, &P::sigFinished);
-    connect(m_downloadTransfer, &T::sigRetrans, proxy, &P::sigRetrans);
-    connect(m_downloadTransfer, &T::sigFailure, proxy, &P::sigFailure);
-    connect(m_downloadTransfer, &T::sigAddTask, proxy, &P::sigAddTask);
+    connect(proxy, &P::sigCreate, bridge, &T::sigCreate);
+    connect(proxy, &P::sigStart, bridge, &T::sigStart);
+    connect(proxy, &P::sigReStart, bridge, &T::sigReStart);
+    connect(proxy, &P::sigPause, bridge, &T::sigPause);
+    connect(proxy, &P::sigCancel, bridge, &T::sigCancel);
+    connect(proxy, &P::sigPrior, bridge, &T::sigPrior);
+    connect(bridge, &T::sigCreateEnd, proxy, &P::sigCreateEnd);
+    connect(bridge, &T::sigStartEnd, proxy, &P::sigStartEnd);
+    connect(bridge, &T::sigPauseEnd, proxy, &P::sigPauseEnd);
+    connect(bridge, &T::sigCancelEnd, proxy, &P::sigCancelEnd);
+    connect(bridge, &T::sigPriorEnd, proxy, &P::sigPriorEnd);
+    connect(bridge, &T::sigProgress, proxy, &P::sigProgress);
+    connect(bridge, &T::sigFinished, proxy, &P::sigFinished);
+    connect(bridge, &T::sigRetrans, proxy, &P::sigRetrans);
+    connect(bridge, &T::sigFailure, proxy, &P::sigFailure);
+    connect(bridge, &T::sigAddTask, proxy, &P::sigAddTask);
+}
+
+void kiln_amfclient_frame::joinOutputFiles(KILNDownloadProxy* proxy, kiln_http_proxy* http)
+{
+    using P = KILNDownloadProxy;
+    connect(proxy, QOverload<QString, QVariant>::of(&P::sigGetDownloadFiles), http,
+            QOverload<QString, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(proxy, QOverload<QStringList, QVariant>::of(&P::sigGetDownloadFiles), http,
+            QOverload<QStringList, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(http, &kiln_http_proxy::sigGetJobOutputFilesEnd, proxy, &P::sigAddFile);
+    connect(proxy, &P::sigCompressDownload, http, &kiln_http_proxy::getCompressDownloadFiles);
+    connect(http, &kiln_http_proxy::sigCompressDownloadFilesEnd, proxy, &P::sigAddFile);
 }
 
 void kiln_amfclient_frame::registerLoggers()

@@ -105,6 +105,10 @@ public:
     kiln_project* projectBar() const { return m_projectBar; }
     /// The download page in the download tab.
     KILNDownloadWidget* downloadPage() const { return m_downloadPage; }
+    /// The download bridge's rows with the download page's proxy, both ways.
+    static void joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge);
+    /// The HTTP bridge's output-file and archive rows with the download page's proxy.
+    static void joinOutputFiles(KILNDownloadProxy* proxy, kiln_http_proxy* http);
 
     // Test hooks: the production intervals are the defaults.
     void setUserInfoInterval(int ms);             ///< 300000 ms
@@ -221,8 +225,6 @@ private:
     void buildDownloadPage();
     /// The download page's rows with the store, settings, projects, push channel, transfer facade and render core.
     void initDownloadPage();
-    /// The download bridge's rows with the download proxy, both ways.
-    void connectDownloadTransfer(KILNDownloadProxy* proxy);
     void registerLoggers();
     void buildProjectBar();
     void buildUploadBridge();

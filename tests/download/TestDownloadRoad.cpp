@@ -1,9 +1,9 @@
 // The download road end to end from the page: the stand-in service lists a finished job's real output files (and
-// packs archives), the real transfer facade fetches them from its TARN storage into the folder the rule gives, and
-// the user steers the task from the page. The HTTP bridge's output-file part and the download bridge are played
-// by small adapters here.
+// packs archives), the HTTP bridge turns the lists into files, the download bridge and the real transfer facade
+// fetch them from the stand-in's TARN storage into the folder the rule gives, and the user steers the task from
+// the page.
 
-#include "DownloadHarness.h"
+#include "KILNDownload.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
 #include "KILNItemWidget.h"
@@ -14,7 +14,10 @@
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
 #include "kiln_download_keys.h"
+#include "kiln_amfclient_frame.h"
+#include "kiln_download_transfer.h"
 #include "kiln_http.h"
+#include "kiln_http_proxy.h"
 #include "kiln_httpparam.h"
 #include "kiln_transfer.h"
 #include "kiln_types.h"
@@ -66,61 +69,6 @@ QStringList filesBelow(const QString& root)
     return files;
 }
 
-/// The output-file requests of the proxy sent through the real HTTP engine, and the replies turned into files.
-void joinService(QObject* context, KILNDownloadProxy* proxy, kiln_http* http)
-{
-    QObject::connect(proxy, QOverload<QString, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles), context,
-                     [http](const QString& jobId, const QVariant& data) {
-                         kiln_httpparam request;
-                         request.getJobOutput(jobId, data);
-                         bool added = false;
-                         http->httpRequest(request, added);
-                     });
-    QObject::connect(http, &kiln_http::sigJobOutputRep, context, [proxy](kiln_httpparam params, QJsonDocument doc) {
-        QVariantMap data = params.getUserData().toMap();
-        const QJsonObject reply = doc.object().value(QStringLiteral("data")).toObject();
-        const QString output = reply.value(QStringLiteral("output")).toString();
-        QList<DownloadFile> files;
-        for (const QJsonValue& value : reply.value(QStringLiteral("files")).toArray()) {
-            const QString path = value.toObject().value(QStringLiteral("file")).toString();
-            DownloadFile file;
-            file.TaskUId = data.value(QStringLiteral("strTaskUId")).toString();
-            file.FileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-            file.FileSrc = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-            file.FileDest = file.FileSrc.startsWith(output) ? file.FileSrc.mid(output.size()) : file.FileSrc;
-            file.FileTime = QDateTime::fromSecsSinceEpoch(value.toObject().value(QStringLiteral("mtime")).toInt());
-            files << file;
-        }
-        data.insert(QStringLiteral("ret"), doc.object().value(QStringLiteral("ret")).toInt() == 0);
-        data.insert(QStringLiteral("status"), reply.value(QStringLiteral("status")).toInt(-1));
-        data.insert(QStringLiteral("output"), output);
-        data.insert(QStringLiteral("nTotalFiles"), reply.value(QStringLiteral("total")).toInt());
-        Q_EMIT proxy->sigAddFile(files, data);
-    });
-    QObject::connect(proxy, &KILNDownloadProxy::sigCompressDownload, context,
-                     [http](const QString& jobId, const QVariant& data) {
-                         kiln_httpparam request;
-                         request.asyncArchiveFile(jobId, QVariantMap{{jobId, data}});
-                         bool added = false;
-                         http->httpRequest(request, added);
-                     });
-    QObject::connect(http, &kiln_http::sigFileAsyncArchiveDoneRep, context,
-                     [proxy](const QList<kiln_file_stat>& results) {
-                         for (const kiln_file_stat& result : results) {
-                             QVariantMap data = result.userData.toMap();
-                             DownloadFile file;
-                             file.TaskUId = data.value(QStringLiteral("strTaskUId")).toString();
-                             // The part after "studio_<n>" is the archive's place below the user's root.
-                             const QString below = result.path.mid(result.path.indexOf(QLatin1String("/archive/")));
-                             file.FileName = below.mid(below.lastIndexOf(QLatin1Char('/')) + 1);
-                             file.FileSrc = file.FileDest = below.left(below.lastIndexOf(QLatin1Char('/')) + 1);
-                             data.insert(QStringLiteral("ret"), result.success);
-                             data.insert(QStringLiteral("nTotalFiles"), 1);
-                             Q_EMIT proxy->sigAddFile({file}, data);
-                         }
-                     });
-}
-
 } // namespace
 
 class TestDownloadRoad final : public QObject
@@ -166,6 +114,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
+        m_httpProxy.reset();
+        m_downloadTransfer.reset();
         m_facade.reset();
         m_local.reset();
     }
@@ -308,8 +258,12 @@ private:
                     value = QStringLiteral("Server Name/Task Id-Task Name");
             },
             Qt::DirectConnection);
-        DownloadHarness::joinTransfer(proxy, m_facade.get());
-        joinService(m_page.get(), proxy, m_http.get());
+        m_downloadTransfer = std::make_unique<kiln_download_transfer>(nullptr, m_facade.get());
+        kiln_amfclient_frame::joinDownloadTransfer(proxy, m_downloadTransfer.get());
+        connect(m_facade.get(), &kiln_transfer::SigTransConfigReady, proxy, &KILNDownloadProxy::sigInitTransfer);
+        m_httpProxy = std::make_unique<kiln_http_proxy>(&m_generalSet, m_http.get(), nullptr);
+        m_httpProxy->initialize();
+        kiln_amfclient_frame::joinOutputFiles(proxy, m_httpProxy.get());
         m_page->resize(1200, 800);
         m_page->show();
         Q_EMIT proxy->sigSetCountPerPage(20);
@@ -376,6 +330,9 @@ private:
     std::unique_ptr<kiln_http> m_http;
     std::unique_ptr<QTemporaryDir> m_local;
     std::unique_ptr<kiln_transfer> m_facade;
+    std::unique_ptr<kiln_download_transfer> m_downloadTransfer;
+    kiln_general_types::GeneralSet m_generalSet;
+    std::unique_ptr<kiln_http_proxy> m_httpProxy;
     std::unique_ptr<KILNDownloadWidget> m_page;
     QString m_user;
     QString m_job;
