@@ -236,6 +236,7 @@ private Q_SLOTS:
         forest.ProjId = QStringLiteral("p-1");
         forest.ProjName = QStringLiteral("Forest");
         Q_EMIT m_page->proxy()->sigAddProject({forest});
+        QTRY_COMPARE(m_page->proxy()->projects().size(), 1);
         headerItem(0)->findChild<QPushButton*>("btn_menu")->click();
         auto* menu = m_page->findChild<QMenu*>("menu_filter_project");
         QVERIFY(menu);
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QTRY_COMPARE(visibleRows(), 1);
         Q_EMIT m_page->proxy()->sigRemoveProject(forest);
         QSignalSpy removed(m_page.get(), &KILNDownloadWidget::sigRemoveFilterParam);
-        QTest::qWait(50); // let the worker take the removal before the blocking project list
+        QTRY_VERIFY(m_page->proxy()->projects().isEmpty());
         headerItem(0)->findChild<QPushButton*>("btn_menu")->click();
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.first().at(0).toString(), QStringLiteral("6"));
@@ -293,9 +294,8 @@ private Q_SLOTS:
         pager()->clear();
         QCOMPARE(cleared.size(), 1);
         QTRY_COMPARE(visibleRows(), 0);
-        // With nothing left, clearing asks nothing and sends nothing.
-        QTRY_COMPARE(pager()->pageCount(), 1);
-        QTest::qWait(50);
+        // With nothing left, clearing asks nothing and sends nothing. The worker's answer comes after its count.
+        QVERIFY(m_page->proxy()->task(kiln_download::taskKey("t0", false)).UniqueId.isEmpty());
         pager()->clear();
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(cleared.size(), 1);
