@@ -31,4 +31,11 @@ bool isAcceptableRenderPath(const QString& path)
     return !path.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(QStringLiteral(".."));
 }
 
+QString folderBelowRoot(const QString& folder)
+{
+    if (folder.startsWith(QLatin1Char('/')) && !folder.startsWith(QLatin1String("//")))
+        return folder.mid(1);
+    return folder;
+}
+
 } // namespace DownloadOutputCheck

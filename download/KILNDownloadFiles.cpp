@@ -268,6 +268,7 @@ void KILNDownload::addListedFile(DownloadFile file, const QString& output, const
     auto task = m_tasks.constFind(file.TaskUId);
     if (task == m_tasks.constEnd())
         return;
+    file.FileDest = DownloadOutputCheck::folderBelowRoot(file.FileDest);
     if (!DownloadOutputCheck::isSafeFileName(file.FileName)
         || !DownloadOutputCheck::isSafeRelativeFolder(file.FileDest)) {
         log(QStringLiteral("file of task[%1] dropped: unsafe name or folder.").arg(task->TaskId), __LINE__);

@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "KILNDownloadProxy.h"
+#include "KILNDownloadWidget.h"
 #include "KILNWebsocket.h"
 #include "KILN_ScrollText.h"
 #include "kiln_auth.h"
@@ -34,6 +36,7 @@
 #include "kiln_frame_titlebar.h"
 #include "kiln_loadingWgt.h"
 #include "kiln_db.h"
+#include "kiln_download_transfer.h"
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
@@ -132,6 +135,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     // Place of the deletion of the scene, upload and download pages, after the settings window.
     delete m_setting;
     m_setting = nullptr;
+    delete m_downloadPage;
+    m_downloadPage = nullptr;
     // The websocket bridge calls into the push channel from its thread: it ends first.
     delete m_webProxy;
     m_webProxy = nullptr;
@@ -148,6 +153,8 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     delete m_httpProxy;
     m_httpProxy = nullptr;
     // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
+    delete m_downloadTransfer;
+    m_downloadTransfer = nullptr;
     qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                                << QThread::currentThreadId();
 }
@@ -307,8 +314,10 @@ void kiln_amfclient_frame::connectRenderJobPage()
     connect(core, qOverload<QStringList, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
             qOverload<QStringList, QVariant>(&kiln_http_proxy::getJobOutputFiles));
     connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
-    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), and of the download
-    // page's sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    connect(core, &kiln_rendercore::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask,
+            Qt::QueuedConnection);
+    // The download page's sigRemoveAutodownload and sigRefreshJobs join the core with the download page. Place of the
+    // upload manager's SigRefreshRenderTask.
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -372,9 +381,99 @@ void kiln_amfclient_frame::buildBridges()
 
 void kiln_amfclient_frame::buildDownloadPage()
 {
-    // Place of the download page (KILNDownloadWidget) and initDownloadPage(): the download bridge, its logger
-    // "kiln_download" and the download page's rows; its sigLoadDataEnd() sets m_downloadDataLoaded and calls
-    // onConnectWeb().
+    // The page has no parent until its tab takes it; the window deletes it.
+    m_downloadPage = new KILNDownloadWidget(nullptr);
+    initDownloadPage();
+}
+
+void kiln_amfclient_frame::initDownloadPage()
+{
+    using P = KILNDownloadProxy;
+    qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
+    KILNDownloadProxy* proxy = m_downloadPage->proxy();
+    connect(this, &kiln_amfclient_frame::sigChangedSkin, m_downloadPage, &KILNDownloadWidget::sigChangedSkin);
+    // The download bridge turns the worker's file commands into the facade's and its events back; jobs to fetch
+    // reach it from the HTTP bridge here and from the render core with the render-job page's rows.
+    m_downloadTransfer = new kiln_download_transfer(m_auth, m_transfer, nullptr);
+    connect(m_downloadTransfer, &kiln_download_transfer::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_downloadTransfer->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
+    connect(m_httpProxy, &kiln_http_proxy::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask);
+    joinDownloadTransfer(proxy, m_downloadTransfer);
+    // Output-file lists and archives from the HTTP bridge; automatic-download decisions to the websocket bridge.
+    joinOutputFiles(proxy, m_httpProxy);
+    connect(proxy, &P::sigStartAutoTask, m_webProxy, &kiln_web_proxy::onStartAutoTask);
+    connect(proxy, &P::sigPauseAutoTask, m_webProxy, &kiln_web_proxy::onPauseAutoTask);
+    connect(proxy, &P::sigRemoveAutoTask, m_webProxy, &kiln_web_proxy::onRemoveAutoTask);
+    connect(m_httpProxy, &kiln_http_proxy::sigLoadProjectsEnd, proxy, &P::sigInitAutoTask);
+    connect(m_transfer, &kiln_transfer::SigTransConfigReady, proxy, &P::sigInitTransfer);
+    connect(proxy, &P::sigLoadData, m_db, &kiln_db::SlotLoadDownloadDataBegin);
+    connect(proxy, &P::sigLoadFile, m_db, QOverload<QString>::of(&kiln_db::SlotLoadDownloadFiles));
+    connect(proxy, &P::sigLoadFiles, m_db, QOverload<QList<QString>>::of(&kiln_db::SlotLoadDownloadFiles));
+    connect(proxy, &P::sigDelTaskFile, m_db, &kiln_db::SlotDelDownloadTaskFile);
+    connect(m_db, &kiln_db::SigLoadDownloadFilesEnd, proxy, &P::sigLoadFileEnd);
+    connect(m_db, &kiln_db::SigLoadDownloadTaskDataEnd, proxy, &P::sigLoadTaskDataEnd);
+    connect(m_db, &kiln_db::SigLoadDownloadFileDataEnd, proxy, &P::sigLoadFileDataEnd);
+    connect(proxy, &P::sigSaveTaskData, m_db, &kiln_db::SlotAddDownloadTaskData);
+    connect(proxy, &P::sigSaveFileData, m_db, &kiln_db::SlotAddDownloadFileData);
+    connect(proxy, &P::sigDelTaskData, m_db, &kiln_db::SlotDelDownloadTaskData);
+    connect(proxy, &P::sigDelFileData, m_db, &kiln_db::SlotDelDownloadFileData);
+    connect(proxy, &P::sigClearDownloadData, m_db, &kiln_db::SlotClearDownloadData);
+    // The push channel waits for the stored downloads as well as for the first project list.
+    connect(proxy, &P::sigLoadDataEnd, this, [this] {
+        m_downloadDataLoaded = true;
+        onConnectWeb();
+    });
+    connect(proxy, &P::sigTaskCountChanged, this, &kiln_amfclient_frame::onTabNumChanged);
+    // Answered in the worker's thread: the settings fill the value before the signal returns.
+    connect(proxy, &P::sigGetGeneralConfig, m_setting,
+            QOverload<QString, QVariant&>::of(&kiln_configuration_widget::GetGeneralOpt), Qt::DirectConnection);
+    connect(this, &kiln_amfclient_frame::sigLoadProjects, proxy, &P::sigAddProject);
+    connect(this, &kiln_amfclient_frame::sigLoadProject, proxy,
+            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, proxy,
+            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigEditProjectEnd, proxy, &P::sigRefreshProject);
+    connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, proxy, &P::sigRemoveProject);
+    connect(m_websocket, &KILNWebsocket::sigJobStatus, proxy, &P::sigUpdateAutoTaskStatus);
+    connect(m_websocket, &KILNWebsocket::sigRenderEnd, proxy, &P::sigUpdateAutoTaskRenderStatus);
+    connect(proxy, &P::sigCancelAll, m_transfer, &kiln_transfer::SlotCancelDownloadAll);
+    connect(m_downloadPage, &KILNDownloadWidget::sigRemoveAutodownload, m_renderCore,
+            &kiln_rendercore::sigRemoveAutodownload);
+    connect(m_downloadPage, &KILNDownloadWidget::sigRefreshJobs, m_renderCore, &kiln_rendercore::sigRefreshJobs);
+}
+
+void kiln_amfclient_frame::joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge)
+{
+    using P = KILNDownloadProxy;
+    using T = kiln_download_transfer;
+    connect(proxy, &P::sigCreate, bridge, &T::sigCreate);
+    connect(proxy, &P::sigStart, bridge, &T::sigStart);
+    connect(proxy, &P::sigReStart, bridge, &T::sigReStart);
+    connect(proxy, &P::sigPause, bridge, &T::sigPause);
+    connect(proxy, &P::sigCancel, bridge, &T::sigCancel);
+    connect(proxy, &P::sigPrior, bridge, &T::sigPrior);
+    connect(bridge, &T::sigCreateEnd, proxy, &P::sigCreateEnd);
+    connect(bridge, &T::sigStartEnd, proxy, &P::sigStartEnd);
+    connect(bridge, &T::sigPauseEnd, proxy, &P::sigPauseEnd);
+    connect(bridge, &T::sigCancelEnd, proxy, &P::sigCancelEnd);
+    connect(bridge, &T::sigPriorEnd, proxy, &P::sigPriorEnd);
+    connect(bridge, &T::sigProgress, proxy, &P::sigProgress);
+    connect(bridge, &T::sigFinished, proxy, &P::sigFinished);
+    connect(bridge, &T::sigRetrans, proxy, &P::sigRetrans);
+    connect(bridge, &T::sigFailure, proxy, &P::sigFailure);
+    connect(bridge, &T::sigAddTask, proxy, &P::sigAddTask);
+}
+
+void kiln_amfclient_frame::joinOutputFiles(KILNDownloadProxy* proxy, kiln_http_proxy* http)
+{
+    using P = KILNDownloadProxy;
+    connect(proxy, QOverload<QString, QVariant>::of(&P::sigGetDownloadFiles), http,
+            QOverload<QString, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(proxy, QOverload<QStringList, QVariant>::of(&P::sigGetDownloadFiles), http,
+            QOverload<QStringList, QVariant>::of(&kiln_http_proxy::getJobOutputFiles));
+    connect(http, &kiln_http_proxy::sigGetJobOutputFilesEnd, proxy, &P::sigAddFile);
+    connect(proxy, &P::sigCompressDownload, http, &kiln_http_proxy::getCompressDownloadFiles);
+    connect(http, &kiln_http_proxy::sigCompressDownloadFilesEnd, proxy, &P::sigAddFile);
 }
 
 void kiln_amfclient_frame::registerLoggers()
@@ -389,6 +488,8 @@ void kiln_amfclient_frame::registerLoggers()
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
     // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
     // "kiln_configuration".
+    connect(m_downloadPage->proxy(), &KILNDownloadProxy::sigWriterLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_downloadPage->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
     m_renderCore->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_rendercore")));
@@ -441,6 +542,8 @@ void kiln_amfclient_frame::adoptLogIn()
 void kiln_amfclient_frame::placePagesInTabs()
 {
     // Place of the pages in the tabs' layouts.
+    if (auto* layout = ui->tabDownload->layout())
+        layout->addWidget(m_downloadPage);
 }
 
 void kiln_amfclient_frame::buildLoadingOverlay()
@@ -537,7 +640,9 @@ void kiln_amfclient_frame::startTimers()
 
 void kiln_amfclient_frame::loadDownloadData()
 {
-    // Place of the download proxy's page size and loadData().
+    // Place of the download proxy's page size and loadData(): the stored tasks are there before the window shows.
+    Q_EMIT m_downloadPage->proxy()->sigSetCountPerPage(m_generalSet.countperpage);
+    m_downloadPage->proxy()->loadData();
 }
 
 void kiln_amfclient_frame::connectSkinChanges()
@@ -1147,10 +1252,11 @@ void kiln_amfclient_frame::onConnectWeb()
 
 void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Routed by sender; place of the analysis service (tab 0), the upload manager (tab 1) and the download proxy
-    // (tab 3).
+    // Routed by sender; place of the analysis service (tab 0) and the upload manager (tab 1).
     if (m_renderCore && sender() == m_renderCore)
         Q_EMIT sigTabNumChanged(2, count);
+    if (m_downloadPage && sender() == m_downloadPage->proxy())
+        Q_EMIT sigTabNumChanged(3, count);
 }
 
 void kiln_amfclient_frame::onTabChanged(int /*index*/)

@@ -21,7 +21,10 @@
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
 
+class KILNDownloadProxy;
+class KILNDownloadWidget;
 class KILNWebsocket;
+class kiln_download_transfer;
 class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
@@ -100,6 +103,12 @@ public:
     kiln_http_proxy* httpProxy() const { return m_httpProxy; }
     /// The current-project bar in the corner of the page tabs.
     kiln_project* projectBar() const { return m_projectBar; }
+    /// The download page in the download tab.
+    KILNDownloadWidget* downloadPage() const { return m_downloadPage; }
+    /// The download bridge's rows with the download page's proxy, both ways.
+    static void joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge);
+    /// The HTTP bridge's output-file and archive rows with the download page's proxy.
+    static void joinOutputFiles(KILNDownloadProxy* proxy, kiln_http_proxy* http);
 
     // Test hooks: the production intervals are the defaults.
     void setUserInfoInterval(int ms);             ///< 300000 ms
@@ -214,6 +223,8 @@ private:
     void sendFirstRequests();
     void buildBridges();
     void buildDownloadPage();
+    /// The download page's rows with the store, settings, projects, push channel, transfer facade and render core.
+    void initDownloadPage();
     void registerLoggers();
     void buildProjectBar();
     void buildUploadBridge();
@@ -265,6 +276,8 @@ private:
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_web_proxy* m_webProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
+    KILNDownloadWidget* m_downloadPage = nullptr;
+    kiln_download_transfer* m_downloadTransfer = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

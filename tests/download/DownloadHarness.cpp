@@ -134,34 +134,39 @@ void DownloadHarness::answerRequest(const QString& jobId, const QVariant& data)
     Q_EMIT m_proxy->sigAddFile(files, reply);
 }
 
-void DownloadHarness::joinTransfer(kiln_transfer* facade)
+void DownloadHarness::joinTransfer(KILNDownloadProxy* proxy, kiln_transfer* facade)
 {
-    KILNDownloadProxy* proxy = m_proxy.get();
-    connect(proxy, &KILNDownloadProxy::sigCreate, facade, [facade](const QList<DownloadFile>& files) {
+    QObject::connect(proxy, &KILNDownloadProxy::sigCreate, facade, [facade](const QList<DownloadFile>& files) {
         QMetaObject::invokeMethod(facade, "SlotDownloadFiles", Q_ARG(QList<FileInfo>, toRecords(files)));
     });
-    connect(proxy, &KILNDownloadProxy::sigReStart, facade, [facade](const QList<DownloadFile>& files) {
+    QObject::connect(proxy, &KILNDownloadProxy::sigReStart, facade, [facade](const QList<DownloadFile>& files) {
         QMetaObject::invokeMethod(facade, "SlotReDownloadFiles", Q_ARG(QList<FileInfo>, toRecords(files, true)));
     });
-    connect(proxy, &KILNDownloadProxy::sigPause, facade, [facade](const QList<DownloadFile>& files) {
+    QObject::connect(proxy, &KILNDownloadProxy::sigPause, facade, [facade](const QList<DownloadFile>& files) {
         QMetaObject::invokeMethod(facade, "SlotPauseDownloadFiles", Q_ARG(QList<FileInfo>, toRecords(files)));
     });
-    connect(proxy, &KILNDownloadProxy::sigCancel, facade, [facade](const QList<DownloadFile>& files) {
+    QObject::connect(proxy, &KILNDownloadProxy::sigCancel, facade, [facade](const QList<DownloadFile>& files) {
         QMetaObject::invokeMethod(facade, "SlotCancelDownloadFiles", Q_ARG(QList<FileInfo>, toRecords(files)));
     });
-    connect(facade, &kiln_transfer::SigTransConfigReady, proxy, &KILNDownloadProxy::sigInitTransfer);
-    connect(facade, &kiln_transfer::SigDownloadTaskCreated, proxy,
-            [proxy](const QList<FileInfo>& records) { Q_EMIT proxy->sigCreateEnd(fromRecords(records)); });
-    connect(facade, &kiln_transfer::SigDownloadTaskFinished, proxy,
-            [proxy](const QList<FileInfo>& records) { Q_EMIT proxy->sigFinished(fromRecords(records)); });
-    connect(facade, &kiln_transfer::SigDownloadTaskFailure, proxy,
-            [proxy](const FileInfo& record) { Q_EMIT proxy->sigFailure(fromRecord(record)); });
-    connect(facade, &kiln_transfer::SigDownloadTaskProgressChanged, proxy, [proxy](const TarnProgress& progress) {
-        DownloadFile file;
-        file.FileId = progress.fileId;
-        file.CurSize = progress.bytesDone;
-        file.TotalSize = progress.bytesTotal;
-        file.Rate = progress.rate;
-        Q_EMIT proxy->sigProgress(file);
+    QObject::connect(proxy, &KILNDownloadProxy::sigPrior, facade, [facade](const QList<DownloadFile>& files) {
+        QMetaObject::invokeMethod(facade, "SlotPriorityDownloadFiles", Q_ARG(QList<FileInfo>, toRecords(files)));
     });
+    QObject::connect(facade, &kiln_transfer::SigDownloadTaskPriorityFinish, proxy,
+                     [proxy](const QList<FileInfo>& records) { Q_EMIT proxy->sigPriorEnd(fromRecords(records)); });
+    QObject::connect(facade, &kiln_transfer::SigTransConfigReady, proxy, &KILNDownloadProxy::sigInitTransfer);
+    QObject::connect(facade, &kiln_transfer::SigDownloadTaskCreated, proxy,
+                     [proxy](const QList<FileInfo>& records) { Q_EMIT proxy->sigCreateEnd(fromRecords(records)); });
+    QObject::connect(facade, &kiln_transfer::SigDownloadTaskFinished, proxy,
+                     [proxy](const QList<FileInfo>& records) { Q_EMIT proxy->sigFinished(fromRecords(records)); });
+    QObject::connect(facade, &kiln_transfer::SigDownloadTaskFailure, proxy,
+                     [proxy](const FileInfo& record) { Q_EMIT proxy->sigFailure(fromRecord(record)); });
+    QObject::connect(facade, &kiln_transfer::SigDownloadTaskProgressChanged, proxy,
+                     [proxy](const TarnProgress& progress) {
+                         DownloadFile file;
+                         file.FileId = progress.fileId;
+                         file.CurSize = progress.bytesDone;
+                         file.TotalSize = progress.bytesTotal;
+                         file.Rate = progress.rate;
+                         Q_EMIT proxy->sigProgress(file);
+                     });
 }

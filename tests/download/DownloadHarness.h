@@ -34,7 +34,8 @@ public:
     /// Answers every output-file request with the files below "<storage root>/<job id>" of the user's folder.
     void serveOutputFrom(const QString& userFolder);
     /// Joins the proxy's file commands and the facade's events, as the download bridge does.
-    void joinTransfer(kiln_transfer* facade);
+    void joinTransfer(kiln_transfer* facade) { joinTransfer(m_proxy.get(), facade); }
+    static void joinTransfer(KILNDownloadProxy* proxy, kiln_transfer* facade);
 
     QStringList log() const;
 

@@ -44,6 +44,8 @@
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "RenderJobRoutes.h"
+#include "KILNDownloadProxy.h"
+#include "KILNDownloadWidget.h"
 #include <QTableView>
 
 namespace {
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void serviceRefusalOfACreateShowsItsText();
     void windowButtonsShowTheirImages();
     void showsTheJobsOnTheRenderTab();
+    void downloadPageSitsInItsTabAndOpensThePushChannel();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -623,6 +626,31 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     QCOMPARE(badge.last().at(1).toInt(), 20);
     m_farm->setJobs(QJsonArray());
     m_farm->setTasks(QJsonArray());
+}
+
+void TestKilnAmfclientFrame::downloadPageSitsInItsTabAndOpensThePushChannel()
+{
+    // The push channel opens only after the stored downloads are loaded and the first project list arrived.
+    m_window.reset();
+    const int accepted = m_farm->push().acceptedCount();
+    init();
+    KILNDownloadWidget* page = m_window->downloadPage();
+    QVERIFY(page);
+    QCOMPARE(page->parentWidget(), m_window->findChild<QWidget*>("tabDownload"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_farm->push().acceptedCount() > accepted, 10000);
+    // The page's task count reaches the download tab's badge, routed by its sender.
+    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
+    kiln_download::DownloadTask task;
+    task.TaskId = QStringLiteral("J40");
+    task.TaskIncId = QStringLiteral("1040");
+    task.SceneName = QStringLiteral("shot");
+    Q_EMIT page->proxy()->sigAddTask({task});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(badge.cbegin(), badge.cend(),
+                    [](const QList<QVariant>& call) { return call.at(0).toInt() == 3 && call.at(1).toInt() == 1; }),
+        5000);
+    for (const QList<QVariant>& call : qAsConst(badge))
+        QVERIFY(call.at(0).toInt() != 3 || call.at(1).toInt() <= 1);
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

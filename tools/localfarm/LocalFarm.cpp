@@ -8,6 +8,7 @@
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
 #include "JobRoutes.h"
+#include "OutputFileRoutes.h"
 #include "ProjectRoutes.h"
 #include "PushServer.h"
 #include "FtpStorage.h"
@@ -37,6 +38,10 @@ LocalFarm::LocalFarm()
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
     // After the job and file-job routes: submission and extraction read the storage once it runs.
     m_renderer = std::make_unique<FarmRenderer>(*m_http, *m_state, *m_renderJobRoutes);
+    // After JobRoutes and FileJobRoutes: lists real output files and packs archives before their jobs start.
+    m_outputFileRoutes = std::make_unique<OutputFileRoutes>(*m_http, *m_state, [this](const QString& user) {
+        return m_tarnStorage ? m_tarnStorage->userFolder(user) : QString();
+    });
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
@@ -135,6 +140,11 @@ FarmRenderer& LocalFarm::renderer()
 RenderJobRoutes& LocalFarm::renderJobs()
 {
     return *m_renderJobRoutes;
+}
+
+OutputFileRoutes& LocalFarm::outputFiles()
+{
+    return *m_outputFileRoutes;
 }
 
 QString LocalFarm::baseUrl() const

@@ -24,6 +24,7 @@ class TarnStorage;
 class FtpStorage;
 class RenderJobRoutes;
 class FarmRenderer;
+class OutputFileRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -76,6 +77,8 @@ public:
     RenderJobRoutes& renderJobs();
     /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
     FarmRenderer& renderer();
+    /// The output-file lists and job archives, from the files in the users' storage folders.
+    OutputFileRoutes& outputFiles();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<FtpStorage> m_ftpStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
     std::unique_ptr<FarmRenderer> m_renderer;
+    std::unique_ptr<OutputFileRoutes> m_outputFileRoutes;
 };
 
 } // namespace localfarm

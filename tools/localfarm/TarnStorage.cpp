@@ -193,6 +193,9 @@ void TarnStorage::serve(int socket)
         const std::lock_guard<std::mutex> lock(interruptLock);
         interrupts.push_back(std::async(std::launch::async, [&handler, operation] { (handler.*operation)(); }));
     };
+    // The rate control goes with the socket, which the library may free once the peer has gone: the commands
+    // are received through a guard of this call, whose end drops them, and the control is not touched again.
+    auto commandGuard = std::make_unique<QObject>();
     TARN_CCC::TarnCcc* control = nullptr;
     int size = sizeof control;
     if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) != UDT::ERROR && control) {
@@ -201,10 +204,10 @@ void TarnStorage::serve(int socket)
         if (!ccFolder.isEmpty())
             control->setPath(ccFolder);
         QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, control->proxy(),
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, commandGuard.get(),
             [&] { interruptWith(&TARN::TarnHandler2_0_0::pause); }, Qt::DirectConnection);
         QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, control->proxy(),
+            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, commandGuard.get(),
             [&] { interruptWith(&TARN::TarnHandler2_0_0::cancel); }, Qt::DirectConnection);
     }
 
@@ -217,8 +220,7 @@ void TarnStorage::serve(int socket)
             continue;
         break;
     }
-    if (control)
-        QObject::disconnect(control->proxy(), nullptr, nullptr, nullptr);
+    commandGuard.reset();
     {
         const std::lock_guard<std::mutex> lock(interruptLock);
         for (std::future<void>& interrupt : interrupts)
