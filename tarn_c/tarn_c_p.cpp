@@ -1,6 +1,8 @@
 #include "tarn_c_p.h"
 
 #include "kiln_safename.h"
+#include "tarn_c_asperajobpool.h"
+#include "tarn_c_asperarequest.h"
 #include "tarn_c_connectorpool.h"
 #include "tarn_c_log.h"
 #include "tarn_c_request.h"
@@ -81,6 +83,8 @@ TarnClientPrivate::TarnClientPrivate()
     // The pools of the other methods join here when they are built in; until then their tasks fail at once.
     m_connectorPool = new TarnConnectorPool();
     m_connectorPool->moveToThread(&m_thread);
+    m_asperaPool = new TarnAsperaJobPool();
+    m_asperaPool->moveToThread(&m_thread);
 
     m_checkTimer->setInterval(tarn_timing::startupCheckMs());
     connect(m_checkTimer, &QTimer::timeout, this, &TarnClientPrivate::CheckRunnableThreadStartupTimeout);
@@ -143,6 +147,8 @@ TarnClientPrivate::~TarnClientPrivate()
             m_checkTimer = nullptr;
             delete m_connectorPool;
             m_connectorPool = nullptr;
+            delete m_asperaPool;
+            m_asperaPool = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -221,6 +227,8 @@ TarnRequestBase* TarnClientPrivate::createDefaultRequest(const TarnTransTask& ta
     // Aspera (1) and FTP (any other value) requests slot in here with their pools.
     if (methodOf(task) == TARN_METHOD_OWN)
         return new TarnRequest(task, core->m_connectorPool, core);
+    if (methodOf(task) == TARN_METHOD_ASPERA)
+        return new TarnAsperaRequest(task, static_cast<TarnAsperaJobPool*>(core->m_asperaPool), core);
     return nullptr;
 }
 
