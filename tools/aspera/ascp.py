@@ -13,8 +13,10 @@ target rate. Misbehaviour for tests comes from the environment:
   KILN_ASCP_MODE      comma-separated: "nostart" (exit before the session starts), "fail-session" (an error
                       instead of the session), "fail-file", "fail-send", "fail-recv" (every file, or every file
                       of one direction, fails), "stall" (a file stops moving until the session is stopped),
-                      "skip" (every file is skipped), "crash" (exit 3 in the middle of a file)
+                      "skip" (every file is skipped), "crash", "crash-recv" (exit 3 a quarter into a file,
+                      into a download)
   KILN_ASCP_PASSWORD  when set, the password the session must be given (else "authentication failed")
+  KILN_ASCP_MAX_KBPS  a cap on the session's rate (kbit/s), whatever the order asks
   KILN_ASCP_RECORD    a file that gets one JSON line per start (the arguments, whether a password and which cookie
                       came) and per command read
 A source file whose name ends in ".ascp-fail" fails as with "fail-file".
@@ -86,9 +88,14 @@ class Session:
         self.opts = opts
         self.modes = modes
         self.root = os.path.realpath(root)
-        self.rate_kbps = max(1, opts["rate"])
+        self.cap_kbps = int(os.environ.get("KILN_ASCP_MAX_KBPS", "0") or 0)
+        self.rate_kbps = self.capped(opts["rate"])
         self.commands = queue.Queue()
         threading.Thread(target=self.read_input, daemon=True).start()
+
+    def capped(self, kbps):
+        kbps = max(1, int(kbps))
+        return min(kbps, self.cap_kbps) if self.cap_kbps > 0 else kbps
 
     def read_input(self):
         for text in sys.stdin:
@@ -112,7 +119,7 @@ class Session:
         op = command.get("op")
         if op == "rate":
             if "target" in command:
-                self.rate_kbps = max(1, int(command["target"]))
+                self.rate_kbps = self.capped(command["target"])
             emit(type="RATE", rate=self.rate_kbps)
         elif op in ("cancel", "stop"):
             raise SessionEnd(op)
@@ -148,6 +155,9 @@ class Session:
         return ("fail-file" in self.modes or source.endswith(".ascp-fail")
                 or ("fail-send" in self.modes and upload) or ("fail-recv" in self.modes and not upload))
 
+    def crashes(self):
+        return "crash" in self.modes or ("crash-recv" in self.modes and self.opts["mode"] == "recv")
+
     def transfer(self, source, destination):
         name = os.path.basename(destination)
         if self.opts["mode"] == "send":
@@ -178,7 +188,7 @@ class Session:
                     if "stall" in self.modes and written > 0:
                         self.poll(0.05)
                         continue
-                    if "crash" in self.modes and written > size // 2:
+                    if self.crashes() and written > size // 4:
                         os._exit(3)
                     block = src.read(CHUNK)
                     if not block:

@@ -11,6 +11,7 @@
 #include "PushServer.h"
 #include "TarnStorage.h"
 #include "RenderJobRoutes.h"
+#include "SpeedTestRoutes.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -33,6 +34,7 @@ LocalFarm::LocalFarm()
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
+    m_speedTestRoutes = std::make_unique<SpeedTestRoutes>(*m_http);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
@@ -80,6 +82,11 @@ bool LocalFarm::startTarnStorage(quint16 port)
     if (!m_tarnStorage)
         m_tarnStorage = std::make_unique<TarnStorage>();
     return m_tarnStorage->start(port);
+}
+
+SpeedTestRoutes& LocalFarm::speedTest()
+{
+    return *m_speedTestRoutes;
 }
 
 TarnStorage& LocalFarm::tarnStorage()

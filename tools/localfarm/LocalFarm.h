@@ -22,6 +22,7 @@ class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
 class RenderJobRoutes;
+class SpeedTestRoutes;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -65,6 +66,8 @@ public:
     TarnStorage& tarnStorage();
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
+    /// The speed test's clean-up request and test file.
+    SpeedTestRoutes& speedTest();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
+    std::unique_ptr<SpeedTestRoutes> m_speedTestRoutes;
 };
 
 } // namespace localfarm
