@@ -52,6 +52,7 @@ private Q_SLOTS:
     void uploadsAndDownloadsTrees();
     void progressWhileAFileMoves();
     void cancelMidTransferLeavesNothing();
+    void pauseStopsOneOfTwoParallelSessions();
     void failureIsRetriedThenReported_data();
     void failureIsRetriedThenReported();
     void rateChangeReachesTheRunningSession();
@@ -377,6 +378,31 @@ void TestTarnAspera::cancelMidTransferLeavesNothing()
     QVERIFY(m_core->retried.isEmpty() && m_core->failed.isEmpty() && m_core->finished.isEmpty());
     QVERIFY(QDir(remote(QStringLiteral("c"))).entryList(QDir::Files).isEmpty()); // no file, no partial file
     QTRY_COMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 0);      // the session was stopped, not kept
+}
+
+void TestTarnAspera::pauseStopsOneOfTwoParallelSessions()
+{
+    const QByteArray second = writeFile(m_local->filePath(QStringLiteral("two.bin")), 1 << 20);
+    writeFile(m_local->filePath(QStringLiteral("one.bin")), 2 << 20);
+    m_config.asperaConfig.uploadTargetRate = 700;
+    QSignalSpy progress(&m_core->client(), &TarnClient::SigTaskProgress);
+    QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
+    const auto tasks =
+        m_core->start({task(TARN_UPLOAD, QStringLiteral("one.bin"), m_local->path(), QStringLiteral("/p")),
+                       task(TARN_UPLOAD, QStringLiteral("two.bin"), m_local->path(), QStringLiteral("/p"))});
+    // Two requests to one host and port at the same time: a session each.
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 2, TransferTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(progress.size() >= 2, TransferTimeoutMs);
+    m_core->client().Pause(tasks.first().id, TARN_UPLOAD);
+    QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, TransferTimeoutMs);
+    QCOMPARE(paused.first().at(0).value<QList<TarnTransTask>>().first().id, tasks.first().id);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->finished.first().name, QStringLiteral("two.bin"));
+    QCOMPARE(digestOf(remote(QStringLiteral("p/two.bin"))), second);
+    QVERIFY(!QFileInfo::exists(remote(QStringLiteral("p/one.bin"))));
+    QVERIFY(m_core->retried.isEmpty() && m_core->failed.isEmpty()); // a pause is no failure
+    QVERIFY(m_core->logText().contains(QLatin1String("pause end signal has sent...")));
+    QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 1); // the finished one waits idle
 }
 
 void TestTarnAspera::failureIsRetriedThenReported_data()

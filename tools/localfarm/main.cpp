@@ -4,6 +4,8 @@
 #include "PushServer.h"
 #include "kiln_timezone.h"
 #include "RenderJobRoutes.h"
+#include "SpeedTestRoutes.h"
+#include "TarnStorage.h"
 #include "TarnBase.h"
 
 #include <QCoreApplication>
@@ -102,6 +104,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("TARN storage on udt://127.0.0.1:%u\n", unsigned(tarnPort));
+    // The speed test's download file and clean-up, for the demo account as the test account.
+    const QString demoStorage = farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+    if (localfarm::SpeedTestRoutes::seedTestFile(demoStorage, 30 * 1048576))
+        farm.speedTest().serveAccount(localfarm::LocalFarm::demoUser(), demoStorage);
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));
