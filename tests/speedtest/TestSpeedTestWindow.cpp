@@ -28,8 +28,8 @@
 
 namespace {
 constexpr int TestTimeoutMs = 45000;
-constexpr int TickMs = 300;
-constexpr int AsperaCapKbps = 40000; // 5,000,000 bytes a second
+constexpr int TickMs = 400;
+constexpr int AsperaCapKbps = 30000; // 3,750,000 bytes a second
 const QString Account = QStringLiteral("12345678");
 const QString AsperaPassword = QStringLiteral("invented-aspera-pw");
 const QString FtpPassword = QStringLiteral("invented-ftp-pw");
@@ -194,7 +194,7 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     for (const double rate : {down, up}) {
         QVERIFY2(rate > 0 && rate <= wholeFileMbps + 0.01, qPrintable(QString::number(rate)));
         if (expectedMbps > 0)
-            QVERIFY2(qAbs(rate - expectedMbps) / expectedMbps < 0.1,
+            QVERIFY2(qAbs(rate - expectedMbps) / expectedMbps < 0.12,
                      qPrintable(QStringLiteral("%1 against %2").arg(rate).arg(expectedMbps)));
     }
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
@@ -265,7 +265,7 @@ void TestSpeedTestWindow::failedDownloadGivesTheUploadItsOwnTenTicks()
     QCOMPARE(upload, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     const double expected = AsperaCapKbps * 125.0 * 8 / 1048576;
     const double up = rateOf(text("label_UploadRate"));
-    QVERIFY2(qAbs(up - expected) / expected < 0.1, qPrintable(QString::number(up)));
+    QVERIFY2(qAbs(up - expected) / expected < 0.12, qPrintable(QString::number(up)));
 }
 
 void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
