@@ -56,14 +56,12 @@ void TarnAsperaRequest::Log(int level, int line, const QString& message) const
 
 quint32 TarnAsperaRequest::State() const
 {
-    const QMutexLocker lock(&m_lock);
-    return m_state;
+    return m_state.load();
 }
 
 void TarnAsperaRequest::AddState(quint32 bits)
 {
-    const QMutexLocker lock(&m_lock);
-    m_state |= bits;
+    m_state.fetch_or(bits);
 }
 
 bool TarnAsperaRequest::StopAsked() const
@@ -185,10 +183,9 @@ TarnAsperaRequest::Outcome TarnAsperaRequest::RunTasks()
         }
         next.connectCount = 1;
         SetTask(next);
-        {
-            const QMutexLocker lock(&m_lock);
-            m_state = Handed;
-        }
+        // A stop asked for the new task since SetTask() is kept.
+        m_state.fetch_and(PauseAsked | CancelAsked);
+        m_state.fetch_or(Handed);
         ResetProgress();
     }
     return Outcome::Done;
@@ -202,7 +199,7 @@ void TarnAsperaRequest::LeaveAfterFailure()
     bool stopped = false;
     {
         const QMutexLocker lock(&m_lock);
-        stopped = (m_state & (PauseAsked | CancelAsked)) != 0;
+        stopped = (State() & (PauseAsked | CancelAsked)) != 0;
         if (m_job) {
             if (m_job->callback)
                 m_job->callback->clearProgressSinks();
@@ -224,17 +221,19 @@ bool TarnAsperaRequest::_applyConnector()
     REQ_LOG(tarn_log::Debug, QStringLiteral("_applyConnector"));
     _freeConnector();
     m_running = true;
+    TarnTransConfig working = GetTask().config;
+    // Asked before the lock: the core holds its queue's lock while it reads this request.
+    const int sharing = m_core->CountRunningRequests(working.serverId, m_type);
     REQ_LOG(tarn_log::Debug, QStringLiteral("_applyConnector will be locked"));
     const QMutexLocker lock(&m_lock);
     REQ_LOG(tarn_log::Debug, QStringLiteral("_applyConnector locked"));
-    if (m_state & (PauseAsked | CancelAsked))
+    if (StopAsked())
         return false;
     REQ_LOG(tarn_log::Debug, QStringLiteral("_applyConnector create aspera job!"));
-    TarnTransConfig working = GetTask().config;
     m_job = new AsperaJobEntry();
     m_job->type = m_type;
     m_job->config = working;
-    TarnRequestBase::ApplyTarnParams(working, m_core->CountRunningRequests(working.serverId, m_type));
+    TarnRequestBase::ApplyTarnParams(working, sharing);
     {
         const QMutexLocker taskLock(&m_taskMutex);
         ++m_task.connectCount;
@@ -369,12 +368,12 @@ void TarnAsperaRequest::BeginStop(qint64 nId, bool cancel)
     {
         const QMutexLocker lock(&m_lock);
         const quint32 refused = cancel ? (CancelAsked | Finished) : (PauseAsked | CancelAsked | Finished);
-        if (m_state & refused) {
+        if (State() & refused) {
             REQ_LOG(tarn_log::Warn, QStringLiteral("begin %1 end because:%2...")
                                         .arg(word, cancel ? QStringLiteral("canceling") : QStringLiteral("pausing")));
             return;
         }
-        m_state |= cancel ? CancelAsked : PauseAsked;
+        m_state.fetch_or(cancel ? CancelAsked : PauseAsked);
         {
             const QMutexLocker taskLock(&m_taskMutex);
             m_task.config.bRetrans = false;

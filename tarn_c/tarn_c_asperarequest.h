@@ -5,6 +5,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 class TarnAsperaJobPool;
 struct AsperaJobEntry;
 
@@ -61,8 +63,10 @@ private:
 
     TarnAsperaJobPool* const m_pool;
     AsperaJobEntry* m_job = nullptr; ///< owned; guarded by m_lock
-    quint32 m_state = 0;             ///< guarded by m_lock
-    mutable QMutex m_lock;
+    /// Read without a lock: the core's monitor reads it while it holds its queue's lock, which a request never
+    /// takes while it holds m_lock. A stop's check and set happen under m_lock.
+    std::atomic<quint32> m_state{0};
+    mutable QMutex m_lock; ///< never held while the request calls into the core
     // Written by the session's events while the monitor reads them.
     double m_rate = 0.0;
     qint64 m_bytesDone = 0;

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void progressWhileAFileMoves();
     void cancelMidTransferLeavesNothing();
     void pauseStopsOneOfTwoParallelSessions();
+    void parallelUploadsUnderAFastMonitor();
     void failureIsRetriedThenReported_data();
     void failureIsRetriedThenReported();
     void rateChangeReachesTheRunningSession();
@@ -403,6 +404,24 @@ void TestTarnAspera::pauseStopsOneOfTwoParallelSessions()
     QVERIFY(m_core->retried.isEmpty() && m_core->failed.isEmpty()); // a pause is no failure
     QVERIFY(m_core->logText().contains(QLatin1String("pause end signal has sent...")));
     QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 1); // the finished one waits idle
+}
+
+void TestTarnAspera::parallelUploadsUnderAFastMonitor()
+{
+    // The monitor reads every request while sessions are applied and files handed over: nothing may wait on
+    // a lock that a request holds while it asks the core.
+    tarn_timing::setMonitorPeriodMs(1);
+    tarn_timing::setMonitorConnectionPauseMs(0);
+    QList<TarnTransTask> uploads;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        writeFile(m_local->filePath(name), 20000);
+        uploads.append(task(TARN_UPLOAD, name, m_local->path(), QStringLiteral("/many")));
+    }
+    m_core->start(uploads);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 20, TransferTimeoutMs);
+    QVERIFY(m_core->failed.isEmpty());
+    QCOMPARE(QDir(remote(QStringLiteral("many"))).entryList(QDir::Files).size(), 20);
 }
 
 void TestTarnAspera::failureIsRetriedThenReported_data()
