@@ -23,6 +23,7 @@ class PushServer;
 class TarnStorage;
 class RenderJobRoutes;
 class SpeedTestRoutes;
+class FarmRenderer;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -68,6 +69,8 @@ public:
     RenderJobRoutes& renderJobs();
     /// The speed test's clean-up request and test file.
     SpeedTestRoutes& speedTest();
+    /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
+    FarmRenderer& renderer();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<TarnStorage> m_tarnStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
     std::unique_ptr<SpeedTestRoutes> m_speedTestRoutes;
+    std::unique_ptr<FarmRenderer> m_renderer;
 };
 
 } // namespace localfarm
