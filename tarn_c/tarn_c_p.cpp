@@ -1,6 +1,8 @@
 #include "tarn_c_p.h"
 
 #include "kiln_safename.h"
+#include "tarn_c_asperajobpool.h"
+#include "tarn_c_asperarequest.h"
 #include "tarn_c_connectorpool.h"
 #include "tarn_c_ftpjobpool.h"
 #include "tarn_c_ftprequest.h"
@@ -80,11 +82,13 @@ TarnClientPrivate::TarnClientPrivate()
     connect(this, &TarnClientPrivate::SigTarnConfig, this, &TarnClientPrivate::SlotTarnConfig, Qt::QueuedConnection);
 
     m_active = true;
-    // The pools of the other methods join here when they are built in; until then their tasks fail at once.
+    // One pool per transfer method.
     m_connectorPool = new TarnConnectorPool();
     m_connectorPool->moveToThread(&m_thread);
     m_ftpPool = new TarnFtpJobPool();
     m_ftpPool->moveToThread(&m_thread);
+    m_asperaPool = new TarnAsperaJobPool();
+    m_asperaPool->moveToThread(&m_thread);
 
     m_checkTimer->setInterval(tarn_timing::startupCheckMs());
     connect(m_checkTimer, &QTimer::timeout, this, &TarnClientPrivate::CheckRunnableThreadStartupTimeout);
@@ -149,6 +153,8 @@ TarnClientPrivate::~TarnClientPrivate()
             m_connectorPool = nullptr;
             delete m_ftpPool;
             m_ftpPool = nullptr;
+            delete m_asperaPool;
+            m_asperaPool = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -224,13 +230,12 @@ void TarnClientPrivate::setRequestFactory(RequestFactory factory)
 
 TarnRequestBase* TarnClientPrivate::createDefaultRequest(const TarnTransTask& task, TarnClientPrivate* core)
 {
-    // Aspera (1) and FTP (any other value) requests slot in here with their pools.
     if (methodOf(task) == TARN_METHOD_OWN)
         return new TarnRequest(task, core->m_connectorPool, core);
+    if (methodOf(task) == TARN_METHOD_ASPERA)
+        return new TarnAsperaRequest(task, static_cast<TarnAsperaJobPool*>(core->m_asperaPool), core);
     // FTP serves every method number but the own protocol's and Aspera's.
-    if (methodOf(task) != TARN_METHOD_ASPERA)
-        return new TarnFtpRequest(task, static_cast<TarnFtpJobPool*>(core->m_ftpPool), core);
-    return nullptr;
+    return new TarnFtpRequest(task, static_cast<TarnFtpJobPool*>(core->m_ftpPool), core);
 }
 
 QString TarnClientPrivate::ReadLocalMac()

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "TarnStorage.h"
+#include "TransferFiles.h"
 #include "TestAppFolder.h"
 #include "kiln_paths.h"
 #include "tarn_c.h"
@@ -7,41 +8,16 @@
 
 #include "kiln_testmain.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QtTest>
+
+using transfer_files::digestOf;
+using transfer_files::writeFile;
 
 namespace {
 constexpr int TransferTimeoutMs = 60000;
 const QString User = QStringLiteral("alice");
-
-QByteArray writeFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QByteArray();
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    QRandomGenerator random{quint32(size)};
-    for (qint64 left = size; left > 0; left -= block.size()) {
-        for (int i = 0; i < block.size(); i += 4)
-            *reinterpret_cast<quint32*>(block.data() + i) = random.generate();
-        const QByteArray part = block.left(int(qMin<qint64>(left, block.size())));
-        file.write(part);
-        digest.addData(part);
-    }
-    return digest.result();
-}
-
-QByteArray digestOf(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash digest(QCryptographicHash::Md5);
-    return file.open(QIODevice::ReadOnly) && digest.addData(&file) ? digest.result() : QByteArray();
-}
 } // namespace
 
 /**
@@ -90,14 +66,7 @@ void TestTarnTransfer::init()
     m_storage = std::make_unique<localfarm::TarnStorage>();
     QVERIFY(m_storage->start());
     m_local = std::make_unique<QTemporaryDir>();
-    m_config = TarnTransConfig();
-    m_config.serverId = QStringLiteral("s1");
-    m_config.rootPath = localfarm::TarnStorage::userRootPath(User);
-    m_config.appKey = localfarm::TarnStorage::appKey();
-    m_config.appVersion = QStringLiteral("4.0.0");
-    m_config.tarnConfig.host = QStringLiteral("127.0.0.1");
-    m_config.tarnConfig.port = QString::number(m_storage->port());
-    m_config.tarnConfig.userName = User;
+    m_config = transfer_files::storageConfig(*m_storage, User);
     m_core = std::make_unique<CoreFixture>();
     m_core->client().SetMaxConcurrence(TARN_UPLOAD, 5);
     m_core->client().SetMaxConcurrence(TARN_DOWNLOAD, 5);
@@ -300,9 +269,10 @@ void TestTarnTransfer::priorityMovesTheAskedTaskFirst()
 
 void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
 {
-    // A client whose pool closes idle connections after 1.5 s (long enough to build the second upload).
+    // A client whose pool closes idle connections after 3 s (long enough to build the second upload, also on a
+    // loaded machine).
     m_core.reset();
-    tarn_timing::setPoolIdleMs(1500);
+    tarn_timing::setPoolIdleMs(3000);
     m_core = std::make_unique<CoreFixture>();
     writeFile(m_local->filePath(QStringLiteral("one.txt")), 100);
     writeFile(m_local->filePath(QStringLiteral("two.txt")), 100);
@@ -315,7 +285,7 @@ void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
     QCOMPARE(m_storage->connectionCount(), 1); // the second upload went over the first one's connection
     // Given back again, the connection is closed once it has been idle longer than the (shortened) interval.
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 1, TransferTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 10000);
 }
 
 void TestTarnTransfer::missingHandlerFailsWithoutHang()

@@ -213,6 +213,7 @@ HttpServer::HttpServer()
     auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
     d->server.Get(".*", serve);
     d->server.Post(".*", serve);
+    d->server.Delete(".*", serve); // the storage service's clean-up request
 }
 
 HttpServer::~HttpServer()

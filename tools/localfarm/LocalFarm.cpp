@@ -14,6 +14,7 @@
 #include "FtpStorage.h"
 #include "TarnStorage.h"
 #include "RenderJobRoutes.h"
+#include "SpeedTestRoutes.h"
 #include "UpdateRoutes.h"
 
 namespace localfarm {
@@ -36,6 +37,7 @@ LocalFarm::LocalFarm()
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
+    m_speedTestRoutes = std::make_unique<SpeedTestRoutes>(*m_http);
     // After the job and file-job routes: submission and extraction read the storage once it runs.
     m_renderer = std::make_unique<FarmRenderer>(*m_http, *m_state, *m_renderJobRoutes);
     // After JobRoutes and FileJobRoutes: lists real output files and packs archives before their jobs start.
@@ -101,6 +103,11 @@ bool LocalFarm::startTarnStorage(quint16 port)
     TarnStorage* storage = m_tarnStorage.get();
     m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
     return true;
+}
+
+SpeedTestRoutes& LocalFarm::speedTest()
+{
+    return *m_speedTestRoutes;
 }
 
 TarnStorage& LocalFarm::tarnStorage()

@@ -23,6 +23,7 @@ class PushServer;
 class TarnStorage;
 class FtpStorage;
 class RenderJobRoutes;
+class SpeedTestRoutes;
 class FarmRenderer;
 class OutputFileRoutes;
 
@@ -75,6 +76,8 @@ public:
     FtpStorage& ftpStorage();
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
+    /// The speed test's clean-up request and test file.
+    SpeedTestRoutes& speedTest();
     /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
     FarmRenderer& renderer();
     /// The output-file lists and job archives, from the files in the users' storage folders.
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<TarnStorage> m_tarnStorage;
     std::unique_ptr<FtpStorage> m_ftpStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
+    std::unique_ptr<SpeedTestRoutes> m_speedTestRoutes;
     std::unique_ptr<FarmRenderer> m_renderer;
     std::unique_ptr<OutputFileRoutes> m_outputFileRoutes;
 };

@@ -5,6 +5,8 @@
 #include "kiln_timezone.h"
 #include "RenderJobRoutes.h"
 #include "FtpStorage.h"
+#include "SpeedTestRoutes.h"
+#include "TarnStorage.h"
 #include "TarnBase.h"
 
 #include <QCoreApplication>
@@ -110,6 +112,10 @@ int main(int argc, char* argv[])
         std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(ftpPort));
     else
         std::fprintf(stderr, "localfarm: no FTP storage: %s\n", qPrintable(farm.ftpStorage().lastError()));
+    // The speed test's download file and clean-up, for the demo account as the test account.
+    const QString demoStorage = farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+    if (localfarm::SpeedTestRoutes::seedTestFile(demoStorage, 30 * 1048576))
+        farm.speedTest().serveAccount(localfarm::LocalFarm::demoUser(), demoStorage);
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));

@@ -1,0 +1,287 @@
+#include "LocalFarm.h"
+#include "SpeedTestRoutes.h"
+#include "TarnStorage.h"
+#include "TestAppFolder.h"
+#include "kiln_db.h"
+#include "kiln_httptransfer.h"
+#include "kiln_paths.h"
+#include "kiln_speedtest.h"
+#include "kiln_transfertest.h"
+#include "tarn_c_asperacallback.h"
+#include "tarn_c_timing.h"
+
+#include "kiln_testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+constexpr int TestTimeoutMs = 45000;
+constexpr int TickMs = 400;
+constexpr int AsperaCapKbps = 30000; // 3,750,000 bytes a second
+const QString Account = QStringLiteral("12345678");
+const QString AsperaPassword = QStringLiteral("invented-aspera-pw");
+const QString FtpPassword = QStringLiteral("invented-ftp-pw");
+
+double rateOf(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : -1.0;
+}
+} // namespace
+
+/**
+ * The speed-test window offscreen against the stand-in service: download then upload of the test file with TARN
+ * and with Aspera (the ascp stand-in capped to a known rate), the rate shown against bytes over elapsed time,
+ * cancel mid-test, a direction that fails mid-measurement, a missing storage root, and the clean-up request.
+ */
+class TestSpeedTestWindow final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void measuresDownloadThenUpload_data();
+    void measuresDownloadThenUpload();
+    void cancelMidTestEndsWithoutCleanUp();
+    void failedDownloadGivesTheUploadItsOwnTenTicks();
+    void emptyRootPathFailsAtOnce();
+
+private:
+    void openWindow(const QString& protocol);
+    QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(QLatin1String(name)); }
+    QString text(const char* name) const { return button(name)->text(); }
+    bool testRunning() const { return m_testButton->objectName() == QLatin1String("btnCancel"); }
+    /// Clicks the test button and waits until the test has started and ended.
+    void runTest();
+    QString storage() const { return m_farm->tarnStorage().userFolder(Account); }
+
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<localfarm::LocalFarm> m_farm;
+    std::unique_ptr<kiln_speedtest> m_window;
+    QPushButton* m_testButton = nullptr;
+};
+
+void TestSpeedTestWindow::initTestCase()
+{
+    kiln_transfertest::setTickIntervalMs(TickMs);
+    kiln_speedtest::setPauseBetweenTestsMs(50);
+    AsperaJobCallBack::setWaitLimitsMs(10000, 10000);
+}
+
+void TestSpeedTestWindow::init()
+{
+    tarn_timing::setMonitorPeriodMs(100);
+    tarn_timing::setMonitorConnectionPauseMs(5);
+    m_app = std::make_unique<TestAppFolder>();
+    const QString build = TestAppFolder::buildAppDir();
+    for (const char* name : {"libtarn_2_0_0.so", "aspera", "skin", "language"})
+        QVERIFY(QFile::link(build + QLatin1Char('/') + QLatin1String(name), m_app->filePath(QLatin1String(name))));
+    for (const QString& store : QDir(build + QStringLiteral("/data")).entryList({QStringLiteral("amf4_*.db")}))
+        QVERIFY(
+            QFile::copy(build + QStringLiteral("/data/") + store, m_app->filePath(QStringLiteral("data/") + store)));
+
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    QVERIFY(m_farm->start());
+    QVERIFY(m_farm->startTarnStorage());
+    QVERIFY(localfarm::SpeedTestRoutes::seedTestFile(storage(), kiln_transfertest::TestFileBytes));
+    m_farm->speedTest().serveAccount(Account, storage());
+    qputenv("KILN_ASCP_ROOT", QFile::encodeName(m_farm->tarnStorage().mountPath() + QStringLiteral("/storage")));
+    qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
+    qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
+    qunsetenv("KILN_ASCP_MODE");
+
+    QSettings ini(m_app->iniFile(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("kiln.speedtest"));
+    ini.setValue(QStringLiteral("ftpuser"), Account);
+    ini.setValue(QStringLiteral("ftppassword"), FtpPassword);
+    ini.setValue(QStringLiteral("asperauser"), Account);
+    ini.setValue(QStringLiteral("asperapassword"), AsperaPassword);
+    ini.setValue(QStringLiteral("rootpath"), localfarm::TarnStorage::userRootPath(Account));
+    ini.setValue(QStringLiteral("appkey"), localfarm::TarnStorage::appKey());
+    ini.setValue(QStringLiteral("tarnport"), QString::number(m_farm->tarnStorage().port()));
+    ini.setValue(QStringLiteral("cleanuphost"), QStringLiteral("127.0.0.1"));
+    ini.setValue(QStringLiteral("cleanupport"), m_farm->http().port());
+    ini.endGroup();
+    ini.sync();
+
+    // The servers the client stored: one platform with a TARN and an Aspera line and no FTP.
+    kiln_general_types::AuthSet::Server server;
+    server.ServerId = QStringLiteral("9");
+    server.ServerName = QStringLiteral("local9");
+    server.NetworkOperator =
+        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":null,"tarn":{"LOCAL":"127.0.0.1"}})");
+    kiln_db db;
+    db.SlotClearAuthServerData();
+    db.SlotAddAuthServerData({server});
+    db.FlushAll();
+}
+
+void TestSpeedTestWindow::cleanup()
+{
+    m_window.reset();
+    m_farm.reset();
+    m_app.reset();
+    tarn_timing::resetAll();
+    kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
+}
+
+void TestSpeedTestWindow::openWindow(const QString& protocol)
+{
+    m_window = std::make_unique<kiln_speedtest>();
+    m_window->SetStartArgs(
+        QStringList{QStringLiteral("kiln_speedtest"), QStringLiteral("local9"), protocol, QStringLiteral("LOCAL")});
+    m_window->Init();
+    m_window->show();
+    m_testButton = button("btnTest");
+    QVERIFY(m_testButton);
+    auto* platforms = m_window->findChild<QComboBox*>(QStringLiteral("cmbPlatfrom"));
+    QTRY_COMPARE_WITH_TIMEOUT(platforms->count(), 1, 10000);
+    QCOMPARE(platforms->currentText(), QStringLiteral("LOCAL9"));
+    QCOMPARE(m_window->findChild<QComboBox*>(QStringLiteral("cmbProtocol"))->currentText(), protocol.toUpper());
+}
+
+void TestSpeedTestWindow::runTest()
+{
+    m_testButton->click();
+    QVERIFY(testRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!testRunning(), TestTimeoutMs);
+}
+
+void TestSpeedTestWindow::measuresDownloadThenUpload_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<double>("expectedMbps"); ///< the paced rate; 0: a transfer that ends inside the window
+    QTest::addRow("TARN") << QStringLiteral("tarn") << 0.0;
+    QTest::addRow("Aspera") << QStringLiteral("aspera") << AsperaCapKbps * 125.0 * 8 / 1048576;
+}
+
+void TestSpeedTestWindow::measuresDownloadThenUpload()
+{
+    QFETCH(QString, protocol);
+    QFETCH(double, expectedMbps);
+    openWindow(protocol);
+    QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
+    QSignalSpy cleanupSent(m_window->cleanup(), &kiln_httptransfer::SigRequestSent);
+    runTest();
+
+    QCOMPARE(text("lblDownloadResult"), QStringLiteral("Mbps"));
+    QCOMPARE(text("lblUploadResult"), QStringLiteral("Mbps"));
+    const double down = rateOf(text("labelDonloadRate"));
+    const double up = rateOf(text("label_UploadRate"));
+    qInfo().noquote() << protocol << "download" << down << "upload" << up << "Mbps";
+    // Ten ticks per direction, the tenth with the rate.
+    QCOMPARE(ticks.size(), 20);
+    QCOMPARE(ticks.at(9).at(0).toInt(), 100);
+    QCOMPARE(ticks.at(19).at(1).toString(), text("label_UploadRate") + QStringLiteral(" Mbps"));
+    // Bytes over elapsed time: the whole file over the ten ticks at most, the paced rate when it is paced.
+    const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
+    for (const double rate : {down, up}) {
+        QVERIFY2(rate > 0 && rate <= wholeFileMbps + 0.01, qPrintable(QString::number(rate)));
+        if (expectedMbps > 0)
+            QVERIFY2(qAbs(rate - expectedMbps) / expectedMbps < 0.12,
+                     qPrintable(QStringLiteral("%1 against %2").arg(rate).arg(expectedMbps)));
+    }
+    QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+    QCOMPARE(m_window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 100);
+
+    // The clean-up request removes the uploaded file.
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 1, 10000);
+    const localfarm::HttpRequest request =
+        m_farm->http().requests(localfarm::SpeedTestRoutes::cleanupPath(Account)).first();
+    QCOMPARE(request.method, QStringLiteral("DELETE"));
+    QCOMPARE(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
+    const QDir remote(storage() + QStringLiteral("/speedtest"));
+    const QStringList left = remote.entryList(QDir::Files);
+    QCOMPARE(left, QStringList{QStringLiteral("test.bin")}); // the uploaded file is gone again
+    const QJsonArray paths = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("path")).toArray();
+    QCOMPARE(paths.size(), 4);
+    QVERIFY(paths.at(0).toString().startsWith(QLatin1String("/speedtest/")));
+    QCOMPARE(paths.at(1).toString(), paths.at(0).toString() + QStringLiteral(".aspx"));
+    QCOMPARE(request.body, kiln_httptransfer::cleanupBody(paths.at(0).toString()));
+    QVERIFY(!request.body.contains(FtpPassword.toUtf8()) && !request.path.contains(FtpPassword));
+    QCOMPARE(cleanupSent.size(), 1);
+    QVERIFY(!QFile::exists(m_app->filePath(QStringLiteral("test.bin")))); // the local leftovers too
+}
+
+void TestSpeedTestWindow::cancelMidTestEndsWithoutCleanUp()
+{
+    openWindow(QStringLiteral("aspera"));
+    QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
+    m_testButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, TestTimeoutMs);
+    QCOMPARE(m_testButton->objectName(), QStringLiteral("btnCancel"));
+    m_testButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!testRunning(), TestTimeoutMs);
+    QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+    QCOMPARE(m_window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 0);
+    QCOMPARE(text("labelDonloadRate"), QStringLiteral("0"));
+    QVERIFY(m_window->findChild<QGroupBox*>(QStringLiteral("gbxPlatform"))->isEnabled());
+    const int ticksAtCancel = ticks.size();
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(ticks.size(), ticksAtCancel); // the measurement stopped
+    QCOMPARE(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 0);
+    QVERIFY(!QFile::exists(m_app->filePath(QStringLiteral("test.bin.aspx"))));
+    // The cancelled download runs again first, with ten ticks of its own.
+    ticks.clear();
+    qputenv("KILN_ASCP_MODE", "fail-send");
+    runTest();
+    QVERIFY(rateOf(text("labelDonloadRate")) > 0);
+    QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
+    QCOMPARE(ticks.size(), 10);
+}
+
+void TestSpeedTestWindow::failedDownloadGivesTheUploadItsOwnTenTicks()
+{
+    qputenv("KILN_ASCP_MODE", "crash-recv"); // the download fails a quarter into the file, mid-measurement
+    openWindow(QStringLiteral("aspera"));
+    QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
+    QSignalSpy failures(m_window->transferTest(), &kiln_transfertest::SigTaskFailure);
+    runTest();
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(text("labelDonloadRate"), QStringLiteral("failed!"));
+    QCOMPARE(text("lblDownloadResult"), QString());
+    QList<int> percents;
+    for (const QList<QVariant>& tick : qAsConst(ticks))
+        percents << tick.at(0).toInt();
+    QVERIFY2(percents.size() > 10, "the download had begun its measurement");
+    // After the failure the upload counts from the first tick, to the tenth.
+    const QList<int> upload = percents.mid(percents.size() - 10);
+    QCOMPARE(upload, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    const double expected = AsperaCapKbps * 125.0 * 8 / 1048576;
+    const double up = rateOf(text("label_UploadRate"));
+    QVERIFY2(qAbs(up - expected) / expected < 0.12, qPrintable(QString::number(up)));
+}
+
+void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
+{
+    QSettings ini(m_app->iniFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("kiln.speedtest/rootpath"), QString());
+    ini.sync();
+    openWindow(QStringLiteral("tarn"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runTest();
+    QVERIFY(elapsed.elapsed() < 5000);
+    QCOMPARE(text("labelDonloadRate"), QStringLiteral("failed!"));
+    QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
+    QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+}
+
+KILN_TEST_MAIN(TestSpeedTestWindow)
+#include "TestSpeedTestWindow.moc"
