@@ -178,7 +178,13 @@ void kiln_pluginoptions::onDownloadPluginScriptFinished(kiln_httpparam request, 
     if (!m_updateInProgress || m_updateTag.isEmpty() || request.getUserData().toString() != m_updateTag)
         return;
     ++m_completed;
-    const auto found = m_entries.constFind(savedPath);
+    // A failed download names no file: its entry is found by its staging folder.
+    const QString staged = savedPath.isEmpty() ? request.getDestPath() + QLatin1Char('/') : savedPath;
+    auto found = m_entries.constFind(savedPath);
+    for (auto it = m_entries.constBegin(); savedPath.isEmpty() && it != m_entries.constEnd(); ++it) {
+        if (it.key().startsWith(staged))
+            found = it;
+    }
     const QString failedFolder = found != m_entries.constEnd() ? found->destinationFolder : request.getDestPath();
     if (savedPath.isEmpty() || found == m_entries.constEnd() || !installDownloaded(*found, savedPath)) {
         log(kiln_log::Error, QStringLiteral("plug-in update: %1 not installed").arg(failedFolder), KILN_LOG_HERE);
