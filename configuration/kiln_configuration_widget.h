@@ -105,6 +105,8 @@ public Q_SLOTS:
     void OnChangeSkin();
     void OnWriteLog(int logLevel, QString strLog, const wchar_t* func, int line);
     void UpdateShowSelectProjDlgValue(QString unused, QVariant value);
+    /// One installation run over the DCC table: mode 0 refills it first, mode 1 reports to the user.
+    void OnPluginInstall(int mode);
 
 protected Q_SLOTS:
     void EnableApply();
@@ -127,8 +129,6 @@ protected Q_SLOTS:
     void UpdateCamera();
     void InsertItemToCamera(QString name);
     void OnPluginInstallmanually();
-    /// One installation run over the DCC table: mode 0 refills it first, mode 1 reports to the user.
-    void OnPluginInstall(int mode);
     void SelectPathSuffix();
     void OnSelectDefaultDownloadPath();
     void OnSelectAnalysisCachePath();

@@ -3,6 +3,7 @@
 #include "kiln_filewatcher.h"
 #include "kiln_monitorwork.h"
 
+#include "PluginTreeFixture.h"
 #include "kiln_testmain.h"
 
 #include <QDateTime>
@@ -10,13 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString stamp(qint64 secondsAgo)
 {

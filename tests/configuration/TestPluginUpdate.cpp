@@ -5,6 +5,7 @@
 #include "UpdateRoutes.h"
 #include "kiln_pluginoptions.h"
 
+#include "PluginTreeFixture.h"
 #include "kiln_testmain.h"
 
 #include <QCryptographicHash>
@@ -12,19 +13,6 @@
 #include <QJsonObject>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString kGup = QStringLiteral("/plugins/3dsmax/3ds Max 2014/en/Orvo_Rendering_2014.gup");
 const QString kMse = QStringLiteral("/script/max/MaxRenderGlobalsParser.mse");
