@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QThread>
@@ -93,16 +94,21 @@ void kiln_monitorwork::ScanIndexFiles()
 
 void kiln_monitorwork::AddIndexFiles(const QStringList& files)
 {
+    // Sets beside the lists keep a pass over a year of index files linear.
+    QSet<QString> started(sltStarted.cbegin(), sltStarted.cend());
+    QSet<QString> pending(sltPending.cbegin(), sltPending.cend());
     for (const QString& path : files) {
         if (!path.endsWith(QLatin1String("txt")) || QFileInfo::exists(path + QStringLiteral(".E")))
             continue;
         const QString marker = path + QStringLiteral(".B");
         if (QFileInfo::exists(marker)) {
-            if (!sltStarted.contains(marker)) {
+            if (!started.contains(marker)) {
+                started.insert(marker);
                 sltStarted.append(marker);
                 qCDebug(lcConfiguration) << QStringLiteral("start file add: %1").arg(marker);
             }
-        } else if (!sltPending.contains(path)) {
+        } else if (!pending.contains(path)) {
+            pending.insert(path);
             sltPending.append(path);
             qCDebug(lcConfiguration) << QStringLiteral("file add: %1").arg(path);
         }
@@ -193,13 +199,16 @@ bool kiln_monitorwork::IsTmpFileTimeout(const QString& marker) const
 void kiln_monitorwork::CheckTmpFile()
 {
     const QStringList markers = sltStarted;
+    QSet<QString> pending(sltPending.cbegin(), sltPending.cend());
     for (const QString& marker : markers) {
         const QString base = baseOfMarker(marker);
         const bool timedOut = IsTmpFileTimeout(marker);
-        if (QFileInfo::exists(base + QStringLiteral(".E")))
+        if (QFileInfo::exists(base + QStringLiteral(".E"))) {
             sltStarted.removeAll(marker);
-        else if (timedOut && !sltPending.contains(base))
+        } else if (timedOut && !pending.contains(base)) {
+            pending.insert(base);
             sltPending.append(base);
+        }
     }
 }
 

@@ -151,6 +151,10 @@ QList<PluginFileEntry> kiln_pluginoptions::entriesOfReply(const QJsonArray& data
 
 void kiln_pluginoptions::startDownloads()
 {
+    if (!m_http) {
+        endUpdate();
+        return;
+    }
     const QList<PluginFileEntry> entries = m_entries.values();
     for (const PluginFileEntry& entry : entries) {
         kiln_httpparam request;
