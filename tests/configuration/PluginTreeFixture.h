@@ -40,6 +40,7 @@ class PluginTreeFixture
 {
 public:
     PluginTreeFixture()
+        : m_commonBefore(qgetenv("KILN_COMMON_APPDATA"))
     {
         qputenv("KILN_COMMON_APPDATA", m_common.path().toUtf8());
         const QString client = m_app.path();
@@ -73,7 +74,7 @@ public:
     {
         options.reset();
         kiln_shell::setElevationProgram(QString());
-        qunsetenv("KILN_COMMON_APPDATA");
+        qputenv("KILN_COMMON_APPDATA", m_commonBefore);
     }
 
     /// The elevated start goes through a script with @p body; an empty body: no elevation on this machine.
@@ -104,6 +105,7 @@ public:
     bool answer = true;
 
 private:
+    QByteArray m_commonBefore;
     TestAppFolder m_app;
     QTemporaryDir m_common;
     QTemporaryDir m_installs;

@@ -421,6 +421,7 @@ private Q_SLOTS:
     void pluginInstallerIsWired()
     {
         QTemporaryDir common;
+        const QByteArray before = qgetenv("KILN_COMMON_APPDATA");
         qputenv("KILN_COMMON_APPDATA", common.path().toUtf8());
         window()->SetCurrentUserInfo(testLogin());
         Q_EMIT window()->sigUpdatePluginCfg({{"port", 10005}});
@@ -434,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().first().text, QString("No plugins has been installed/updated!"));
         QCOMPARE(statuses.count(), 3);
         QCOMPARE(statuses.at(1).first().toString(), QString("Install finish!"));
-        qunsetenv("KILN_COMMON_APPDATA");
+        qputenv("KILN_COMMON_APPDATA", before);
     }
 
     // Choosing an install folder on the Version page: a folder without the analyser changes nothing; one with it
