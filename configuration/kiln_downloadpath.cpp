@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "kiln_form_make.h"
 #include "kiln_list_widget.h"
 
 /// The widgets of the form "kiln_download_path", built in code.
@@ -37,12 +38,7 @@ struct kiln_download_path_form
 
 namespace {
 
-template <typename W> W* make(QWidget* parent, const char* name)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using kiln_form::make;
 
 QString formText(const char* text)
 {
