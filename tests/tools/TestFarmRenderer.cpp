@@ -30,6 +30,7 @@ private slots:
     void stoppedJobDoesNotAdvance();
     void extractionUnpacksThePackage_data();
     void extractionUnpacksThePackage();
+    void regionsNameTheStorage();
     void servicePathsStayInTheStorage_data();
     void servicePathsStayInTheStorage();
 
@@ -161,10 +162,11 @@ void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
     QCOMPARE(jobStatus(), 4);
 
     const QString output = userFolder() + "/output/" + id;
-    const QStringList frames = QDir(output).entryList({"*.png"}, QDir::Files, QDir::Name);
-    QCOMPARE(frames, QStringList({"shot.0001.png", "shot.0002.png"}));
-    QCOMPARE(QImage(output + "/shot.0001.png").size(), QSize(64, 48));
-    QVERIFY(QImage(output + "/shot.0001.png") != QImage(output + "/shot.0002.png"));
+    QCOMPARE(QDir(output + "/" + id + "T1").entryList({"*.png"}, QDir::Files), QStringList({"shot.0001.png"}));
+    QCOMPARE(QDir(output + "/" + id + "T2").entryList({"*.png"}, QDir::Files), QStringList({"shot.0002.png"}));
+    const QImage first(output + "/" + id + "T1/shot.0001.png");
+    QCOMPARE(first.size(), QSize(64, 48));
+    QVERIFY(first != QImage(output + "/" + id + "T2/shot.0002.png"));
 
     const QJsonArray jobs = listed("/api/web/v1/job/list", "jobs");
     for (const QJsonValue& job : jobs) {
@@ -236,6 +238,16 @@ void TestFarmRenderer::extractionUnpacksThePackage()
         QVERIFY(unpacked.open(QIODevice::ReadOnly));
         QCOMPARE(unpacked.readAll(), QByteArray("packed scene"));
     }
+}
+
+void TestFarmRenderer::regionsNameTheStorage()
+{
+    // The client's transfer settings take the UDT port and the root path from the region and the log-in.
+    const QJsonObject regions = call("GET", "/capi/v1/server/domain", {}).value("data").toObject();
+    QCOMPARE(regions.value("Local").toObject().value("udtport").toString(),
+             QString::number(m_farm->tarnStorage().port()));
+    QCOMPARE(localfarm::TarnStorage::userRootPath("demo"), QString("/studio_demo"));
+    QVERIFY(userFolder().endsWith("/studio_demo"));
 }
 
 void TestFarmRenderer::servicePathsStayInTheStorage_data()

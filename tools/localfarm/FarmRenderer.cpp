@@ -243,7 +243,7 @@ void FarmRenderer::tick()
         }
     }
     for (const Step& step : qAsConst(finishing)) {
-        writeFrame(step.user, step.outputDir, step.sceneName, step.frame);
+        writeFrame(step.user, step.outputDir + QLatin1Char('/') + step.taskId, step.sceneName, step.frame);
         m_jobs.finishTask(step.taskId);
     }
     for (const QString& taskId : qAsConst(starting))

@@ -17,7 +17,8 @@ class RenderJobRoutes;
  * The stand-in's render nodes. A submitted job (POST "job/submit") is accepted only when the scene file it names
  * lies in the user's storage; it gets one task per frame, and a clock advances them: each tick starts the next
  * waiting task of every job and finishes the task rendered on the previous tick, leaving one small PNG per frame in
- * the job's output folder of the storage. Every state change is pushed as a job event, as the service does.
+ * its task's folder ("<task id>/") of the job's output folder in the storage. Every state change is pushed as a job
+ * event, as the service does.
  *
  * A packed scene is unpacked first (POST "file/async_extract"): the package must lie in the user's storage and is
  * extracted there with 7-Zip; the server-side job ends done or failed by what really happened.

@@ -88,6 +88,10 @@ bool LocalFarm::startTarnStorage(quint16 port)
         m_tarnStorage = std::make_unique<TarnStorage>();
     if (!m_tarnStorage->start(port))
         return false;
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        m_state->tarnPort = m_tarnStorage->port();
+    }
     TarnStorage* storage = m_tarnStorage.get();
     m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
     return true;
