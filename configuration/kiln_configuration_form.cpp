@@ -4,14 +4,11 @@
 #include <QHeaderView>
 #include <QSpacerItem>
 
+#include "kiln_form_make.h"
+
 namespace {
 
-template <typename W> W* make(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using kiln_form::make;
 
 QHBoxLayout* hbox(QWidget* parent, const char* name, int spacing = -1)
 {

@@ -7,10 +7,12 @@
 #include <QIntValidator>
 #include <QScrollBar>
 
+#include "kiln_filewatcher.h"
 #include "kiln_log.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_metatypes.h"
 #include "kiln_paths.h"
+#include "kiln_pluginoptions.h"
 #include "kiln_windowshadow.h"
 #include "kiln_configuration_form.h"
 
@@ -55,6 +57,19 @@ kiln_configuration_widget::kiln_configuration_widget(kiln_general_types::General
 
     connect(this, &kiln_configuration_widget::sigNewProject, this, &kiln_configuration_widget::InsertNewItemToTable);
     connect(this, &kiln_configuration_widget::sigCurrentProject, this, &kiln_configuration_widget::SetProjectToCurrent);
+
+    m_pluginOptions = new kiln_pluginoptions(http, this);
+    connect(this, &kiln_configuration_widget::sigUpdatePluginCfg, m_pluginOptions,
+            &kiln_pluginoptions::onUpdateMaxPluginCfg);
+    connect(this, &kiln_configuration_widget::sigUpdatePluginTriggered, m_pluginOptions,
+            &kiln_pluginoptions::onUpdateAllPluginsScripts);
+    connect(this, &kiln_configuration_widget::sigCopyC4dPyp, m_pluginOptions, &kiln_pluginoptions::onCopyC4dPyp);
+    connect(m_pluginOptions, &kiln_pluginoptions::sigLog, this, &kiln_configuration_widget::OnWriteLog);
+    connect(m_pluginOptions, &kiln_pluginoptions::sigDownloadPluginScriptFinish, this,
+            &kiln_configuration_widget::OnPluginInstallmanually);
+    connect(this, &kiln_configuration_widget::sigInstallPlugin, this, &kiln_configuration_widget::OnPluginInstall);
+    connect(m_pluginOptions, &kiln_pluginoptions::sigUpdateStatus, this,
+            &kiln_configuration_widget::sigUpdatePluginStatus);
     InitElements();
 }
 
@@ -110,6 +125,7 @@ void kiln_configuration_widget::InitUiElements()
     m_built = true;
     m_limits = kiln_transfer_limits();
 
+    m_fileWatcher = std::make_unique<kiln_filewatcher>();
     ui->swtTransmisson->hide();
     ui->BtnPersional->hide();
     ui->Radstop->hide();
@@ -169,6 +185,7 @@ void kiln_configuration_widget::CreateAction()
     connect(ui->BtnSpeedTest, &QPushButton::clicked, this, &kiln_configuration_widget::SpeedTest);
     connect(ui->BtnAddMonitor, &QPushButton::clicked, this, &kiln_configuration_widget::AddMonitorItem);
     connect(ui->BtnAddCamera, &QPushButton::clicked, this, &kiln_configuration_widget::CreateCamera);
+    connect(ui->btn_editPathSuffix, &QPushButton::clicked, this, &kiln_configuration_widget::SelectPathSuffix);
 }
 
 void kiln_configuration_widget::setTransferCurrentIndex()

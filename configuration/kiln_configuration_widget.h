@@ -22,7 +22,9 @@
 #include "kiln_transfer_settings.h"
 #include "tarn_types.h"
 
+class kiln_filewatcher;
 class kiln_http;
+class kiln_pluginoptions;
 class QIntValidator;
 class QPushButton;
 class QTableWidgetItem;
@@ -65,6 +67,10 @@ public:
     static void setFolderChooser(FolderChooser chooser);
     /// The settings store behind the lookups.
     const kiln_settings_store& store() const { return m_store; }
+    /// The DCC plug-in installer the window owns.
+    kiln_pluginoptions* pluginOptions() const { return m_pluginOptions; }
+    /// The watcher of the monitored scene folders.
+    kiln_filewatcher* fileWatcher() const { return m_fileWatcher.get(); }
 
 Q_SIGNALS:
     void SigTarnParams(TarnTransConfig config);
@@ -99,6 +105,8 @@ public Q_SLOTS:
     void OnChangeSkin();
     void OnWriteLog(int logLevel, QString strLog, const wchar_t* func, int line);
     void UpdateShowSelectProjDlgValue(QString unused, QVariant value);
+    /// One installation run over the DCC table: mode 0 refills it first, mode 1 reports to the user.
+    void OnPluginInstall(int mode);
 
 protected Q_SLOTS:
     void EnableApply();
@@ -121,6 +129,7 @@ protected Q_SLOTS:
     void UpdateCamera();
     void InsertItemToCamera(QString name);
     void OnPluginInstallmanually();
+    void SelectPathSuffix();
     void OnSelectDefaultDownloadPath();
     void OnSelectAnalysisCachePath();
 
@@ -207,6 +216,10 @@ private:
     QMap<QString, kiln_general_types::Project> m_projects;
     QPointer<QPushButton> m_currentSetButton;
     QPointer<QPushButton> m_currentDeleteButton;
+
+    // Plug-ins, monitored folders
+    kiln_pluginoptions* m_pluginOptions = nullptr;
+    std::unique_ptr<kiln_filewatcher> m_fileWatcher;
 
     // Personal
     QStringList m_monitorPaths;

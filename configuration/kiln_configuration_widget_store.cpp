@@ -1,6 +1,8 @@
 // The settings store side of the window: the reading at log-in, the General page, Apply and its enabling rules.
 #include "kiln_configuration_widget.h"
 
+#include "kiln_filewatcher.h"
+
 #include "kiln_ini_view.h"
 #include "kiln_log.h"
 #include "kiln_user_settings_file.h"
@@ -61,11 +63,14 @@ void kiln_configuration_widget::ReadPersionalSettings()
     if (m_userSettings->contains(QStringLiteral("kiln.monitor/path"))) {
         const QStringList parts = stored.split(QLatin1Char('&'));
         m_monitorPaths.clear();
-        m_monitorPaths << parts.value(0);
+        // An empty entry is no folder: a worker would scan the working folder.
+        if (!parts.value(0).isEmpty())
+            m_monitorPaths << parts.value(0);
         const QString second = parts.value(1);
         if (!second.isEmpty() && second != parts.value(0))
             m_monitorPaths << second;
     }
+    m_fileWatcher->SetMonitorPaths(m_monitorPaths);
     if (m_userSettings->contains(QStringLiteral("kiln.camera/camera")))
         m_cameras = m_userSettings->value(QStringLiteral("kiln.camera/camera"))
                         .toString()
@@ -230,6 +235,7 @@ void kiln_configuration_widget::TriggerApply()
     applyGeneralPage();
     UpdateCamera();
     UpdateMonitor();
+    m_fileWatcher->SetMonitorPaths(m_monitorPaths);
     Q_EMIT sigConfChanged();
     if (ui->cmbTransferType->count() > 0)
         applyTransferPage();

@@ -10,6 +10,7 @@
 #include "kiln_installed_apps.h"
 #include "kiln_monitoritem_widget.h"
 #include "kiln_paths.h"
+#include "kiln_pluginoptions.h"
 #include "kiln_configuration_form.h"
 
 namespace {
@@ -115,6 +116,11 @@ void kiln_configuration_widget::ShowSoftwareVersion()
                     &kiln_monitoritem_widget::ResizeWidget);
             if (!folder.isEmpty())
                 pathItem->setToolTip(folder);
+            if (!folder.isEmpty() && m_pluginOptions->isPluginInstalled(it.key(), folder)) {
+                auto* status = new QTableWidgetItem(tr("installed"));
+                status->setTextAlignment(Qt::AlignCenter);
+                table->setItem(row, 2, status);
+            }
         }
     }
 }

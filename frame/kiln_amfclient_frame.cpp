@@ -39,6 +39,7 @@
 #include "kiln_download_transfer.h"
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
+#include "kiln_pluginassist.h"
 #include "kiln_http_proxy.h"
 #include "kiln_web_proxy.h"
 #include "kiln_rendercore.h"
@@ -152,9 +153,12 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_renderCore = nullptr;
     delete m_httpProxy;
     m_httpProxy = nullptr;
-    // Place of the websocket, database, upload and download bridges and the plug-in endpoint, in that order.
+    // Place of the database and upload bridges, before the download bridge.
     delete m_downloadTransfer;
     m_downloadTransfer = nullptr;
+    // The endpoint's destructor returns once its worker thread has ended.
+    delete m_pluginAssist;
+    m_pluginAssist = nullptr;
     qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                                << QThread::currentThreadId();
 }
@@ -279,6 +283,7 @@ void kiln_amfclient_frame::buildSettingsWindow()
             SLOT(SetNewProject(kiln_general_types::Project, bool)));
     connect(m_setting, &kiln_configuration_widget::sigUpdatePluginStatus, this,
             &kiln_amfclient_frame::onPluginsUpdateStatus);
+    connect(this, &kiln_amfclient_frame::sigAutoInstallPlugin, m_setting, &kiln_configuration_widget::OnPluginInstall);
     // The region's transfer configuration and concurrency limits reach the facade on its thread.
     connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_transfer, &kiln_transfer::SlotSetTarnParams);
     connect(m_setting, &kiln_configuration_widget::SigMaxConcurrence, m_transfer,
@@ -338,8 +343,12 @@ void kiln_amfclient_frame::buildUploadPage()
 
 void kiln_amfclient_frame::buildPluginEndpoint()
 {
-    // Place of the plug-in endpoint (kiln_pluginassist): built here, its configuration signal joined to the
-    // settings, then Start().
+    // Without a parent: it moves itself to its own thread, and the window deletes it.
+    m_pluginAssist = new kiln_pluginassist;
+    connect(m_pluginAssist, &kiln_pluginassist::SigUpdatePluginCfg, m_setting,
+            &kiln_configuration_widget::sigUpdatePluginCfg);
+    // Joined before Start(): the port is reported once, as soon as the endpoint listens.
+    m_pluginAssist->Start();
 }
 
 void kiln_amfclient_frame::connectPagesToService()
@@ -495,7 +504,8 @@ void kiln_amfclient_frame::registerLoggers()
     m_renderCore->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_rendercore")));
     connect(m_renderCore, &kiln_rendercore::sigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_websocket->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_websocket")));
-    // Place of "kiln_pluginassist".
+    connect(m_pluginAssist, &kiln_pluginassist::sigWriterLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_pluginAssist->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_pluginassist")));
 }
 
 void kiln_amfclient_frame::buildProjectBar()

@@ -31,6 +31,7 @@ class kiln_balance_widget;
 class kiln_http_proxy;
 class kiln_web_proxy;
 class kiln_configuration_widget;
+class kiln_pluginassist;
 class kiln_rendercore;
 class kiln_project;
 class kiln_loadingWgt;
@@ -269,6 +270,7 @@ private:
     kiln_logger* m_logger = nullptr;
     kiln_tray* m_tray = nullptr;
     KILNWebsocket* m_websocket = nullptr;
+    kiln_pluginassist* m_pluginAssist = nullptr;
     kiln_transfer* m_transfer = nullptr;
     KILN_ScrollText* m_scrollText = nullptr;
     kiln_loadingWgt* m_loadingWidget = nullptr;

@@ -1,6 +1,7 @@
 #include "kiln_sceneanalysis.h"
 
 #include "kiln_analysercmd.h"
+#include "kiln_commondata.h"
 #include "kiln_duplicatejob.h"
 #include "kiln_log.h"
 #include "kiln_result_backend.h"
@@ -96,9 +97,8 @@ QString kiln_sceneanalysis::getPlugin7ZDir() const
 {
     if (!m_plugin7ZDir.isEmpty())
         return m_plugin7ZDir;
-    // Windows keeps it in the common application-data folder; here the first system-wide data folder.
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(folders.isEmpty() ? QStringLiteral("/usr/share") : folders.last());
+    // The machine-wide folder that the installer fills and the 3ds Max plug-in writes its requests into.
+    return QDir::cleanPath(QString::fromStdString(kiln_commondata::commonAppDataFolder()));
 }
 
 QString kiln_sceneanalysis::pluginFolder() const

@@ -63,6 +63,11 @@ kiln_shell::Result kiln_shell::runAs(const QString& path)
     return startDetached(elevation, {info.absoluteFilePath()}, info.absolutePath()) ? Result::Ok : Result::Failed;
 }
 
+bool kiln_shell::elevationAvailable()
+{
+    return isRunnable(elevationProgram());
+}
+
 void kiln_shell::setOpenerProgram(const QString& program)
 {
     const QMutexLocker lock(&programs().mutex);

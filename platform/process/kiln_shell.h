@@ -29,6 +29,8 @@ public:
     static Result open(const QString& path);
     /// Starts the program @p path elevated.
     static Result runAs(const QString& path);
+    /// Whether elevationProgram() is there to start programs elevated.
+    static bool elevationAvailable();
 
     /// The desktop's opener program; empty restores the default (/usr/bin/xdg-open).
     static void setOpenerProgram(const QString& program);

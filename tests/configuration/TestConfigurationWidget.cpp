@@ -21,6 +21,8 @@
 #include "WindowFixture.h"
 #include "kiln_camera_dialog.h"
 #include "kiln_configuration_widget.h"
+#include "kiln_filewatcher.h"
+#include "kiln_pluginoptions.h"
 #include "kiln_installed_apps.h"
 #include "kiln_monitoritem_widget.h"
 #include "kiln_paths.h"
@@ -367,6 +369,73 @@ private Q_SLOTS:
             apply();
         });
         QVERIFY(!userFile().contains("kiln.monitor/path"));
+        QCOMPARE(window()->fileWatcher()->monitoredPaths(), QStringList());
+    }
+
+    // The stored folders reach the watcher at log-in and at every Apply; an empty entry is no folder.
+    void monitoredFoldersReachTheWatcher()
+    {
+        const QString a = m_app->filePath("scenesA");
+        QSettings(kiln_user_settings_file::path("alice"), QSettings::IniFormat).setValue("kiln.monitor/path", "&" + a);
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(window()->fileWatcher()->monitoredPaths(), QStringList{a});
+        QCOMPARE(kiln_filewatcher::GetInstance(), window()->fileWatcher());
+        m_chosen = QStringList{m_app->filePath("scenesB")};
+        showAnd(false, [&](QWidget* w) {
+            child<QPushButton>(w, "BtnAddMonitor")->click();
+            apply();
+        });
+        QCOMPARE(window()->fileWatcher()->monitoredPaths(), (QStringList{a, m_app->filePath("scenesB")}));
+    }
+
+    // The template button opens the dialog; its keys become the template, its text is stored at once.
+    void downloadPathTemplate()
+    {
+        window()->SetCurrentUserInfo(testLogin());
+        showAnd(false, [&](QWidget* w) {
+            child<QCheckBox>(w, "checkBox_PathSuffix")->setChecked(true);
+            child<QLineEdit>(w, "lineEdit_pathSuffix")->setText("Task Name/");
+            onNextModal("kiln_downloadpath", [](QWidget* dialog) {
+                auto* list = child<QListWidget>(dialog, "lwtVisible");
+                Q_EMIT list->itemPressed(list->item(3));
+                child<QLineEdit>(dialog, "lineEdit_custom")->setText("  shots ");
+                child<QPushButton>(dialog, "btn_ok")->click();
+            });
+            child<QPushButton>(w, "btn_editPathSuffix")->click();
+            QCOMPARE(child<QLineEdit>(w, "lineEdit_pathSuffix")->text(), QString("Task Name/Customize/"));
+            onNextModal("kiln_downloadpath", [](QWidget* dialog) {
+                child<QLineEdit>(dialog, "lineEdit_custom")->setText("other");
+                child<QPushButton>(dialog, "btn_cancel")->click();
+            });
+            child<QPushButton>(w, "btn_editPathSuffix")->click();
+            QCOMPARE(child<QLineEdit>(w, "lineEdit_pathSuffix")->text(), QString("Task Name/Customize/"));
+            apply();
+        });
+        QCOMPARE(userFile().value("kiln.general/custompath").toString(), QString("shots"));
+        QCOMPARE(window()->GetGeneralOpt("custompath").toString(), QString("shots"));
+        QCOMPARE(userFile().value("kiln.general/defaultdownloadpathsuffix").toString(),
+                 QString("Task Name/Customize/"));
+    }
+
+    // The endpoint's port reaches the installer's settings file; an installation run without 3ds Max says so.
+    void pluginInstallerIsWired()
+    {
+        QTemporaryDir common;
+        const QByteArray before = qgetenv("KILN_COMMON_APPDATA");
+        qputenv("KILN_COMMON_APPDATA", common.path().toUtf8());
+        window()->SetCurrentUserInfo(testLogin());
+        Q_EMIT window()->sigUpdatePluginCfg({{"port", 10005}});
+        QSettings ini(kiln_pluginoptions::sharedFolder() + "/script/kiln_plugin.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("port").toString(), QString("10005"));
+        QSignalSpy statuses(window(), &kiln_configuration_widget::sigUpdatePluginStatus);
+        MessageBoxCapture boxes;
+        m_set.autoinstallplugin = 1;
+        QVERIFY(QMetaObject::invokeMethod(window(), "OnPluginInstallmanually"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.shown().first().text, QString("No plugins has been installed/updated!"));
+        QCOMPARE(statuses.count(), 3);
+        QCOMPARE(statuses.at(1).first().toString(), QString("Install finish!"));
+        qputenv("KILN_COMMON_APPDATA", before);
     }
 
     // Choosing an install folder on the Version page: a folder without the analyser changes nothing; one with it

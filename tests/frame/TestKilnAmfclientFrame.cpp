@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -117,6 +120,7 @@ private Q_SLOTS:
     void windowButtonsShowTheirImages();
     void showsTheJobsOnTheRenderTab();
     void downloadPageSitsInItsTabAndOpensThePushChannel();
+    void runsThePluginEndpoint();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -651,6 +655,31 @@ void TestKilnAmfclientFrame::downloadPageSitsInItsTabAndOpensThePushChannel()
         5000);
     for (const QList<QVariant>& call : qAsConst(badge))
         QVERIFY(call.at(0).toInt() != 3 || call.at(1).toInt() <= 1);
+}
+
+void TestKilnAmfclientFrame::runsThePluginEndpoint()
+{
+    // The window's endpoint listens on loopback and its port reaches the plug-in settings file through the settings.
+    m_window.reset();
+    QTemporaryDir common;
+    const QByteArray before = qgetenv("KILN_COMMON_APPDATA");
+    qputenv("KILN_COMMON_APPDATA", common.path().toUtf8());
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    kiln_types::setValue("kiln.general/httpserverport", QString::number(port), m_app->iniFile());
+    init();
+    const QString ini = common.path() + "/Orvo Rendering/script/kiln_plugin.ini";
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings(ini, QSettings::IniFormat).value("port").toInt(), int(port), 10000);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST / HTTP/1.1\r\nContent-Length 2\r\n\r\n{}");
+    QByteArray reply;
+    QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).startsWith("HTTP/1.1 400 Bad Request\r\n"), 5000);
+    m_window.reset();
+    qputenv("KILN_COMMON_APPDATA", before);
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

@@ -32,6 +32,8 @@ public:
         QVERIFY(m_farm.start());
         kiln_types::setValue(QStringLiteral("kiln.web/server"), m_farm.baseUrl(), m_app.iniFile());
         kiln_types::setValue(QStringLiteral("kiln.web/update"), m_farm.baseUrl() + "/update/check", m_app.iniFile());
+        kiln_types::setValue(QStringLiteral("kiln.web/update-subfiles"), m_farm.baseUrl() + "/update/subfiles",
+                             m_app.iniFile());
         m_engine = std::make_unique<kiln_http>();
         m_engine->setDispatchInterval(20);
         m_engine->setCheckerInterval(50);

@@ -16,6 +16,7 @@
 #include "RenderJobRoutes.h"
 #include "SpeedTestRoutes.h"
 #include "UpdateRoutes.h"
+#include "PluginFileRoutes.h"
 
 namespace localfarm {
 
@@ -28,6 +29,7 @@ LocalFarm::LocalFarm()
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
+    m_pluginFileRoutes = std::make_unique<PluginFileRoutes>(*m_http);
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
     m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
     m_adRoutes = std::make_unique<AdRoutes>(*m_http, *m_state);
@@ -167,6 +169,11 @@ HttpServer& LocalFarm::http()
 UpdateRoutes& LocalFarm::updates()
 {
     return *m_updateRoutes;
+}
+
+PluginFileRoutes& LocalFarm::pluginFiles()
+{
+    return *m_pluginFileRoutes;
 }
 
 ProjectRoutes& LocalFarm::projects()

@@ -15,6 +15,7 @@ class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
 class UpdateRoutes;
+class PluginFileRoutes;
 class ProjectRoutes;
 class AdRoutes;
 class FrameRoutes;
@@ -57,6 +58,8 @@ public:
     HttpServer& http();
     /// The client and loader update endpoints and the packages they offer.
     UpdateRoutes& updates();
+    /// The plug-in file list (4012) and the plug-in files it offers.
+    PluginFileRoutes& pluginFiles();
     /// Projects (tags) and node pools.
     ProjectRoutes& projects();
     /// The "api.php" endpoint: the login window's advertisement and its images.
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
+    std::unique_ptr<PluginFileRoutes> m_pluginFileRoutes;
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
     std::unique_ptr<AdRoutes> m_adRoutes;
     std::unique_ptr<FrameRoutes> m_frameRoutes;

@@ -1,0 +1,208 @@
+// The download path template dialog and its drop list, driven as a user would while it runs modally.
+
+#include "kiln_downloadpath.h"
+#include "kiln_list_widget.h"
+
+#include "kiln_testmain.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTranslator>
+
+#include <functional>
+
+namespace {
+
+/// Translates every text of the dialog's own context, so a language change shows.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("kiln_downloadpath") ? QStringLiteral("T:") + source : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+struct Run
+{
+    QStringList result;
+    QString custom;
+    int accepted = -1;
+};
+
+} // namespace
+
+class TestDownloadPathDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initialLabels_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("checkedRows");
+        QTest::addColumn<bool>("customVisible");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QStringList>("okResult");
+        QTest::addRow("lower case, Customize and no key")
+            << QStringList{"task name", "Customize", "bogus"} << QStringList{"Task Name", "Customize"} << true
+            << "$(Output)/$(Task Name)/$(Customize)/" << QStringList{"Task Name", "Customize"};
+        QTest::addRow("order of the labels plays no part")
+            << QStringList{"Task Name", "Task Id"} << QStringList{"Task Id", "Task Name"} << false
+            << "$(Output)/$(Task Id)/$(Task Name)/" << QStringList{"Task Id", "Task Name"};
+        QTest::addRow("none") << QStringList() << QStringList() << false << "$(Output)/" << QStringList();
+    }
+    void initialLabels()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, checkedRows);
+        QFETCH(bool, customVisible);
+        QFETCH(QString, preview);
+        QFETCH(QStringList, okResult);
+        for (const QString button : {"btn_ok", "btn_cancel", "btn_close"}) {
+            const Run run = runDialog(labels, " shots ", [&](QDialog* dialog) {
+                auto* list = dialog->findChild<QListWidget*>("lwtVisible");
+                QStringList keys, checked;
+                for (int i = 0; i < list->count(); ++i) {
+                    keys << list->item(i)->data(Qt::UserRole).toString();
+                    if (list->item(i)->checkState() == Qt::Checked)
+                        checked << keys.last();
+                }
+                QCOMPARE(keys, (QStringList{"Task Id", "Task Name", "Server Name", "Customize"}));
+                QCOMPARE(checked, checkedRows);
+                QCOMPARE(dialog->findChild<QGroupBox*>("gbx_custom")->isVisibleTo(dialog), customVisible);
+                QCOMPARE(dialog->findChild<QLineEdit*>("lineEdit_example")->text(), preview);
+                dialog->findChild<QPushButton*>(button)->click();
+            });
+            QCOMPARE(run.result, button == QLatin1String("btn_ok") ? okResult : labels);
+            QCOMPARE(run.accepted, button == QLatin1String("btn_ok") ? 1 : 0);
+            QCOMPARE(run.custom, QString("shots"));
+        }
+    }
+
+    void pressingAnItemTicksItAndMovesThePreview()
+    {
+        const Run run = runDialog({"Task Id"}, QString(), [](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("lwtVisible");
+            auto* custom = dialog->findChild<QGroupBox*>("gbx_custom");
+            auto* example = dialog->findChild<QLineEdit*>("lineEdit_example");
+            QListWidgetItem* customize = list->item(3);
+            Q_EMIT list->itemPressed(customize);
+            QVERIFY(custom->isVisibleTo(dialog));
+            QCOMPARE(example->text(), QString("$(Output)/$(Task Id)/$(Customize)/"));
+            // Reordered as a drop does it; the preview follows once the drop has been reported.
+            list->insertItem(0, list->takeItem(3));
+            Q_EMIT static_cast<kiln_list_widget*>(list)->stateChanged();
+            QTRY_COMPARE(example->text(), QString("$(Output)/$(Customize)/$(Task Id)/"));
+            Q_EMIT list->itemPressed(list->item(0));
+            QVERIFY(!custom->isVisibleTo(dialog));
+            QCOMPARE(example->text(), QString("$(Output)/$(Task Id)/"));
+            Q_EMIT list->itemPressed(list->item(0));
+            dialog->findChild<QPushButton*>("btn_ok")->click();
+        });
+        QCOMPARE(run.result, (QStringList{"Customize", "Task Id"}));
+    }
+
+    void customText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("slash and backslash") << "  a/b\\c  "
+                                             << "a/b\\c" << true;
+        QTest::addRow("refused characters") << "a<b>c:d\"e*f?g|h(i)"
+                                            << "abcdefghi" << true;
+        QTest::addRow("a folder up") << "../out"
+                                     << "../out" << false;
+        QTest::addRow("a folder up inside") << "a\\..\\b"
+                                            << "a\\..\\b" << false;
+        QTest::addRow("dots in a name") << "v..2"
+                                        << "v..2" << true;
+        QTest::addRow("empty") << ""
+                               << "" << true;
+    }
+    void customText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, accepted);
+        const Run run = runDialog({"Customize"}, QString(), [&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit_custom");
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            dialog->findChild<QPushButton*>("btn_ok")->click();
+            // A custom text with a ".." part keeps the dialog open.
+            QCOMPARE(dialog->isVisible(), !accepted);
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>("btn_cancel")->click();
+        });
+        QCOMPARE(run.accepted, accepted ? 1 : 0);
+        QCOMPARE(run.custom, kept.trimmed());
+    }
+
+    void everyDropIsReportedOnce()
+    {
+        struct Exposed : kiln_list_widget
+        {
+            using kiln_list_widget::dropEvent;
+        } list;
+        list.setDragDropMode(QAbstractItemView::InternalMove);
+        list.addItems({"a", "b"});
+        list.show();
+        QSignalSpy spy(&list, &kiln_list_widget::stateChanged);
+        QMimeData mime;
+        mime.setText("outside");
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // A drop from outside, which an internal-move list refuses: it is reported all the same.
+        list.dropEvent(&drop);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(list.count(), 2);
+    }
+
+    void languageChangeRetranslatesItsOwnTexts()
+    {
+        MarkingTranslator translator;
+        runDialog({}, QString(), [&](QDialog* dialog) {
+            QApplication::installTranslator(&translator);
+            QTRY_COMPARE(dialog->findChild<QLabel*>("lbl_text")->text(), QString("T:Append download path"));
+            QCOMPARE(dialog->findChild<QPushButton*>("btn_ok")->text(), QString("T:Ok"));
+            QCOMPARE(dialog->findChild<QPushButton*>("btn_cancel")->text(), QString("T:Cancel"));
+            QCOMPARE(dialog->findChild<QListWidget*>("lwtVisible")->item(2)->text(), QString("T:Server Name"));
+            QCOMPARE(dialog->findChild<QLabel*>("label_7")->text(), QString("Preview:"));
+            QApplication::removeTranslator(&translator);
+            dialog->reject();
+        });
+    }
+
+private:
+    /// Runs the dialog modally and lets @p act drive it once it shows.
+    Run runDialog(const QStringList& labels, const QString& custom, const std::function<void(QDialog*)>& act)
+    {
+        QWidget parent;
+        kiln_downloadpath dialog(labels, custom, &parent);
+        bool acted = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            act(&dialog);
+            acted = true;
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        Run run;
+        run.result = dialog.selectLabels();
+        run.accepted = dialog.result();
+        run.custom = dialog.customText();
+        [&] { QVERIFY(acted); }();
+        return run;
+    }
+};
+
+KILN_TEST_MAIN(TestDownloadPathDialog)
+#include "TestDownloadPathDialog.moc"
