@@ -21,7 +21,11 @@ class EngineFixture
 {
 public:
     EngineFixture();
+    /// Sets up @p service (one that a scene page owns) the same way; the fixture does not delete it.
+    explicit EngineFixture(kiln_sceneanalysis* service);
     ~EngineFixture();
+    /// Sets up another page's service in the same folders (a restarted client); not deleted by the fixture.
+    void adopt(kiln_sceneanalysis* service);
 
     bool isValid() const { return m_app.isValid() && m_work.isValid(); }
     kiln_sceneanalysis& service() { return *m_service; }
@@ -41,8 +45,11 @@ public:
     static QJsonObject soundResult(int type);
 
 private:
+    void setUp();
+
     TestAppFolder m_app;
     QTemporaryDir m_work;
     kiln_general_types::GeneralSet m_general;
     kiln_sceneanalysis* m_service = nullptr;
+    bool m_ownsService = true;
 };

@@ -1,0 +1,2 @@
+# Tests of the scene page, the scene table and rows, and the warning and V-Ray dialogs.
+kiln_add_test(NAME sceneanalysis-scenetable SOURCES TestSceneTable.cpp LIBS kiln::sceneanalysis)
