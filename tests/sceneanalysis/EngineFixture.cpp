@@ -55,10 +55,10 @@ EngineFixture::EngineFixture()
     setUp();
 }
 
-EngineFixture::EngineFixture(kiln_sceneanalysis* service)
-    : m_service(service)
-    , m_ownsService(false)
+EngineFixture::EngineFixture(const std::function<kiln_sceneanalysis*()>& make)
+    : m_ownsService(false)
 {
+    m_service = make();
     setUp();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,8 @@ class EngineFixture
 {
 public:
     EngineFixture();
-    /// Sets up @p service (one that a scene page owns) the same way; the fixture does not delete it.
-    explicit EngineFixture(kiln_sceneanalysis* service);
+    /// Sets up a service that @p make builds once the folders exist (a scene page's); the fixture does not delete it.
+    explicit EngineFixture(const std::function<kiln_sceneanalysis*()>& make);
     ~EngineFixture();
     /// Sets up another page's service in the same folders (a restarted client); not deleted by the fixture.
     void adopt(kiln_sceneanalysis* service);
