@@ -19,6 +19,10 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_apply.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_projectprompt.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_projectprompt.cpp
 )
 list(APPEND KILN_SCENEANALYSIS_LIBS
     PUBLIC Qt5::Widgets # the dialogs and their rows
