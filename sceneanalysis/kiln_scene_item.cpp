@@ -15,7 +15,7 @@
 #include <QTextCodec>
 
 #include "kiln_messagebox_dialog.h"
-#include "kiln_paramset_call.h"
+#include "kiln_paramset.h"
 #include "kiln_prerender.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_queues.h"
@@ -367,7 +367,8 @@ void kiln_scene_item::onParamset()
         return;
     const kiln_general_types::Project project =
         m_table ? m_table->projectById(m_scene.ProjId) : kiln_general_types::Project();
-    if (runParamsetDialog(project, &m_scene, general(), m_parentWidget) == 1)
+    kiln_paramset dialog(project, &m_scene, general(), m_parentWidget);
+    if (dialog.run() == 1)
         Q_EMIT sigParamSetEnd(m_scene);
     checkNoMoreWarning();
     if (m_scene.CommitAfterApply)
@@ -376,7 +377,8 @@ void kiln_scene_item::onParamset()
 
 void kiln_scene_item::onDuplicateJobRep2ParamSet(Scene scene, kiln_scene_types::Project project)
 {
-    if (runParamsetDialog(project, &scene, general(), m_parentWidget) == 1)
+    kiln_paramset dialog(project, &scene, general(), m_parentWidget);
+    if (dialog.run() == 1)
         onCommitCopy(scene);
 }
 

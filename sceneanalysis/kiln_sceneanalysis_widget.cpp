@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "kiln_messagebox_dialog.h"
+#include "kiln_projectprompt.h"
 #include "kiln_scene_queues.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis.h"
@@ -256,30 +257,12 @@ void kiln_sceneanalysis_widget::handleInputFiles(QStringList files)
 
 void kiln_sceneanalysis_widget::chooseProjectAndScan(const QStringList& files, bool dropped)
 {
-    kiln_scene_types::SceneData& data = m_service->data();
-    bool ask = false;
-    kiln_projectprompt prompt;
-    {
-        // The engine's loops read the same settings and projects.
-        const QMutexLocker lock(&data.settingsLock);
-        ask = data.general.showSelectProjDialog && !data.projects.isEmpty();
-        prompt = kiln_projectprompt::build(data.projects, data.current, data.general.pools, dropped);
-    }
-    QString projectId = prompt.currentId;
-    if (ask) {
-        const kiln_projectanswer answer = m_prompter(prompt, m_parentWidget);
-        if (!answer.accepted)
-            return;
-        projectId = answer.projectId;
-        if (answer.dontPromptAgain) {
-            {
-                const QMutexLocker lock(&data.settingsLock);
-                data.general.showSelectProjDialog = false;
-            }
-            Q_EMIT sigDonotShowSelectProjDlg(QStringLiteral("ShowSelectProjDialog"), QVariant(false));
-        }
-    }
-    Q_EMIT sigScanDrop(files, projectId);
+    const kiln_projectchoice choice = kiln_projectprompt::ask(*m_service, m_parentWidget, dropped);
+    if (!choice.scan)
+        return;
+    if (choice.stopPrompting)
+        Q_EMIT sigDonotShowSelectProjDlg(QStringLiteral("ShowSelectProjDialog"), QVariant(false));
+    Q_EMIT sigScanDrop(files, choice.projectId);
 }
 
 QStringList kiln_sceneanalysis_widget::localFiles(const QList<QUrl>& urls)

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "kiln_project_types.h"
-#include "kiln_projectchoice.h"
 
 class QClipboard;
 class kiln_messagebox_dialog;
@@ -37,8 +36,6 @@ public:
     kiln_scene_table* table() const { return m_table; }
     /// Hands scene files (the command line's) to the project choice and the scan, as if dropped.
     void handleInputFiles(QStringList files);
-    /// Replaces how the page asks for the project of new files (the select-project dialog by default).
-    void setProjectPrompter(kiln_projectprompter prompter) { m_prompter = std::move(prompter); }
 
 Q_SIGNALS:
     void sigScanDrop(QStringList files, QString projId);
@@ -86,5 +83,4 @@ private:
     kiln_messagebox_dialog* m_messageBox = nullptr;
     QClipboard* m_clipboard = nullptr;
     bool m_clipboardArmed = false;
-    kiln_projectprompter m_prompter = runSelectProjectDialog;
 };

@@ -4,10 +4,6 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_list.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_list.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_call.h
-    ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_call.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/kiln_projectchoice.h
-    ${CMAKE_CURRENT_LIST_DIR}/kiln_projectchoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_item.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_item.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_table.h

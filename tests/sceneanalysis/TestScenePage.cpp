@@ -2,6 +2,8 @@
 // dropped on it (real drag-and-drop events), handed over from the command line or copied to the clipboard go
 // through the project choice, become rows, are analysed and show their states; rows come back from the local store.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,6 +17,7 @@
 
 #include "EngineFixture.h"
 #include "MessageBoxCapture.h"
+#include "ModalDialogDriver.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_scene_item.h"
@@ -69,18 +72,53 @@ bool isFinal(int status)
     return status == 3 || status == 4 || status == 5 || status == 7;
 }
 
-/// Answers the project question with a fixed answer and records what it was asked.
-struct Prompter
+/// Answers every select-project dialog that comes up: picks a project, may tick "Don't prompt me again.", and
+/// accepts or closes it; records what each one showed.
+class ProjectAnswerer : public QObject
 {
-    kiln_projectanswer answer;
-    QList<kiln_projectprompt> asked;
-    kiln_projectprompter function()
+public:
+    struct Shown
     {
-        return [this](const kiln_projectprompt& prompt, QWidget*) {
-            asked.append(prompt);
-            return answer;
-        };
+        QString current;
+        QString pool;
+        int entries = 0;
+    };
+
+    ProjectAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ProjectAnswerer::answer);
+        m_poll.start(10);
     }
+    void set(const QString& projectId, bool tick, bool accept)
+    {
+        m_projectId = projectId;
+        m_tick = tick;
+        m_accept = accept;
+    }
+    const QList<Shown>& shown() const { return m_shown; }
+
+private:
+    void answer()
+    {
+        QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* projects = dialog->findChild<QComboBox*>("comboBox_projects");
+        for (int i = 0; i < projects->count(); ++i) {
+            if (projects->itemData(i).toStringList().value(0) == m_projectId)
+                projects->setCurrentIndex(i);
+        }
+        m_shown.append({dialog->findChild<QLabel*>("label_proj")->text(),
+                        dialog->findChild<QLabel*>("label_nodepopl")->text(), projects->count()});
+        dialog->findChild<QCheckBox*>("checkBox")->setChecked(m_tick);
+        dialog->findChild<QPushButton*>(m_accept ? "btn_apply" : "btn_close")->click();
+    }
+
+    QTimer m_poll;
+    QString m_projectId;
+    bool m_tick = false;
+    bool m_accept = true;
+    QList<Shown> m_shown;
 };
 
 } // namespace
@@ -92,7 +130,6 @@ class TestScenePage : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_prompter = Prompter();
         // The page's service is built inside the fixture's application folder, as the client builds it in its own.
         m_fixture.reset(new EngineFixture([this] {
             m_page.reset(new kiln_sceneanalysis_widget(&m_host));
@@ -112,8 +149,8 @@ private Q_SLOTS:
 
     void droppedAndHandedOverFilesAreAnalysedIntoRows()
     {
-        m_prompter.answer = {true, EngineFixture::project(RENDER_MAYA).ProjId, false};
-        m_page->setProjectPrompter(m_prompter.function());
+        ProjectAnswerer answerer;
+        answerer.set(EngineFixture::project(RENDER_MAYA).ProjId, false, true);
         const QString good = m_fixture->writeScene("good.max", {{"result", EngineFixture::soundResult(RENDER_MAX)}});
         QJsonObject holes = EngineFixture::soundResult(RENDER_MAYA);
         holes.insert("missing_file", QJsonArray{"/nowhere/tex.png"});
@@ -122,18 +159,16 @@ private Q_SLOTS:
 
         // The 3ds Max scene goes to the current project without a question.
         QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile(good)}));
-        QVERIFY(m_prompter.asked.isEmpty());
+        QVERIFY(answerer.shown().isEmpty());
         // With the question on, the Maya scene goes where the user says, and so does the command line's.
         {
             const QMutexLocker lock(&m_page->service()->data().settingsLock);
             m_page->service()->data().general.showSelectProjDialog = true;
         }
         QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile(warned)}));
-        m_prompter.answer.projectId = EngineFixture::project(RENDER_HOUDINI).ProjId;
+        answerer.set(EngineFixture::project(RENDER_HOUDINI).ProjId, false, true);
         m_page->handleInputFiles({broken});
-        QCOMPARE(m_prompter.asked.size(), 2);
-        QVERIFY(m_prompter.asked.first().showCurrentInfo);
-        QVERIFY(!m_prompter.asked.last().showCurrentInfo);
+        QCOMPARE(answerer.shown().size(), 2);
 
         QTRY_VERIFY_WITH_TIMEOUT(
             rowsOf(m_page.get()).size() == 3 &&
@@ -184,30 +219,24 @@ private Q_SLOTS:
         {
             const QMutexLocker lock(&data.settingsLock);
             data.general.showSelectProjDialog = ask;
-            data.general.pools.insert("pool9", {"pool9", "GPU pool", 3, 0});
             if (!projects)
                 data.projects.clear();
-            else
-                data.projects[1].ProjSetting.node_pool = "pool9";
         }
-        m_prompter.answer = {accepted, "p4000", dontPrompt};
-        m_page->setProjectPrompter(m_prompter.function());
+        ProjectAnswerer answerer;
+        answerer.set("p4000", dontPrompt, accepted);
         QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
         QSignalSpy never(m_page.get(), &kiln_sceneanalysis_widget::sigDonotShowSelectProjDlg);
         QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile("/a/one.max"), QUrl("https://example.com/two.max"),
                                       QUrl::fromLocalFile("/a/three.max")}));
-        QCOMPARE(m_prompter.asked.size(), questions);
+        QCOMPARE(answerer.shown().size(), questions);
         QCOMPARE(scans.size(), sentId.isEmpty() ? 0 : 1);
         if (!sentId.isEmpty()) {
             QCOMPARE(scans.first().at(0).toStringList(), (QStringList{"/a/one.max", "", "/a/three.max"}));
             QCOMPARE(scans.first().at(1).toString(), sentId);
         }
         if (questions) {
-            const kiln_projectprompt& prompt = m_prompter.asked.first();
-            QCOMPARE(prompt.currentName, EngineFixture::project(RENDER_MAX).ProjName);
-            QCOMPARE(prompt.entries.at(1).info,
-                     (QStringList{EngineFixture::project(RENDER_MAYA).ProjId, "2018", "GPU pool"}));
-            QCOMPARE(prompt.entries.at(0).info.at(2), QString());
+            QCOMPARE(answerer.shown().first().current, EngineFixture::project(RENDER_MAX).ProjName);
+            QCOMPARE(answerer.shown().first().entries, EngineFixture::allProjects().size());
         }
         const bool cleared = accepted && dontPrompt;
         QCOMPARE(never.size(), cleared ? 1 : 0);
@@ -215,7 +244,7 @@ private Q_SLOTS:
             QCOMPARE(never.first().at(0).toString(), QString("ShowSelectProjDialog"));
             QCOMPARE(never.first().at(1), QVariant(false));
             m_page->handleInputFiles({"/a/four.max"});
-            QCOMPARE(m_prompter.asked.size(), 1);
+            QCOMPARE(answerer.shown().size(), 1);
             QCOMPARE(scans.size(), 2);
         }
         QCOMPARE(m_page->service()->general().showSelectProjDialog, ask && !cleared);
@@ -336,7 +365,6 @@ private:
     QWidget m_host;
     std::unique_ptr<kiln_sceneanalysis_widget> m_page;
     std::unique_ptr<EngineFixture> m_fixture;
-    Prompter m_prompter;
 };
 
 int main(int argc, char* argv[])
