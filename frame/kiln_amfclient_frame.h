@@ -28,6 +28,7 @@ class kiln_balance_widget;
 class kiln_http_proxy;
 class kiln_configuration_widget;
 class kiln_rendercore;
+class kiln_sceneanalysis_widget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -233,6 +234,7 @@ private:
     void loadDownloadData();
     void connectSkinChanges();
     void handOverInputFiles(const QStringList& inputFiles);
+    void handOverPendingInputFiles();
 
     void connectTitleBar();
     void initInfoBar();
@@ -263,6 +265,8 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
+    kiln_sceneanalysis_widget* m_scenePage = nullptr;
+    QStringList m_pendingInputFiles; ///< command-line scene files waiting for the project list
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;
