@@ -41,11 +41,12 @@ QGroupBox* cellBox(const char* name, QWidget* parent, QHBoxLayout*& layout, cons
     return box;
 }
 
-/// Sets a dynamic property and sets the widget's style sheet again, so that property selectors apply.
+/// Sets a dynamic property and, when it changed, polishes the widget again so that property selectors apply.
 void setStyleProperty(QWidget* widget, const char* name, const QString& value)
 {
+    if (widget->property(name).toString() == value && widget->property(name).isValid())
+        return;
     widget->setProperty(name, value);
-    widget->setStyleSheet(widget->styleSheet());
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

@@ -4,43 +4,74 @@
 
 using kiln_scene_types::Scene;
 
-int kiln_scene_list::indexOf(const QList<Scene>& list, const QString& sceneId)
+namespace {
+
+/// Between the two names in a search key: no typed search part holds it, so no part matches across the names.
+const QChar kNameSeparator(0x1);
+
+} // namespace
+
+kiln_scene_list::Item::Item(const Scene& s)
+    : scene(s)
+    , searchKey(searchKeyOf(s))
+{
+}
+
+QString kiln_scene_list::searchKeyOf(const Scene& scene)
+{
+    return scene.SceneName.toCaseFolded() + kNameSeparator + scene.ProjName.toCaseFolded();
+}
+
+int kiln_scene_list::indexOf(const QList<Entry>& list, const QString& sceneId)
 {
     for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).SceneId == sceneId)
+        if (list.at(i)->scene.SceneId == sceneId)
             return i;
     }
     return -1;
 }
 
+QList<Scene> kiln_scene_list::all() const
+{
+    QList<Scene> scenes;
+    scenes.reserve(m_all.size());
+    for (const Entry& entry : m_all)
+        scenes.append(entry->scene);
+    return scenes;
+}
+
+void kiln_scene_list::setAll(const QList<Scene>& scenes)
+{
+    m_all.clear();
+    m_all.reserve(scenes.size());
+    for (const Scene& scene : scenes)
+        m_all.append(std::make_shared<Item>(scene));
+}
+
 bool kiln_scene_list::append(const Scene& scene)
 {
-    m_all.append(scene);
+    const Entry entry = std::make_shared<Item>(scene);
+    m_all.append(entry);
     if (m_mode == 1)
         return true;
-    if (!matchesSearch(scene))
+    if (!matchesKey(entry->searchKey))
         return false;
-    m_found.append(scene);
+    m_found.append(entry);
     return true;
 }
 
 void kiln_scene_list::replace(const Scene& scene)
 {
-    const auto replaceIn = [&scene](QList<Scene>& list) {
-        for (Scene& held : list) {
-            if (held.SceneId == scene.SceneId)
-                held = scene;
-        }
-    };
-    replaceIn(m_all);
-    if (m_mode == 0)
-        replaceIn(m_found);
+    for (const Entry& entry : qAsConst(m_all)) {
+        if (entry->scene.SceneId == scene.SceneId)
+            *entry = Item(scene);
+    }
 }
 
 bool kiln_scene_list::remove(const QString& sceneId, bool alsoResults)
 {
-    const auto sameId = [&sceneId](const Scene& held) { return held.SceneId == sceneId; };
-    const auto before = m_all.size();
+    const auto sameId = [&sceneId](const Entry& entry) { return entry->scene.SceneId == sceneId; };
+    const int before = m_all.size();
     m_all.erase(std::remove_if(m_all.begin(), m_all.end(), sameId), m_all.end());
     if (m_mode == 0 || alsoResults)
         m_found.erase(std::remove_if(m_found.begin(), m_found.end(), sameId), m_found.end());
@@ -56,51 +87,41 @@ void kiln_scene_list::clear()
 Scene* kiln_scene_list::find(const QString& sceneId)
 {
     const int index = indexOf(m_all, sceneId);
-    return index < 0 ? nullptr : &m_all[index];
+    return index < 0 ? nullptr : &m_all.at(index)->scene;
 }
 
-QStringList kiln_scene_list::searchParts(const QString& text)
+bool kiln_scene_list::matchesKey(const QString& key) const
 {
-    QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString& part : parts)
-        part = part.trimmed();
-    return parts;
-}
-
-bool kiln_scene_list::matchesParts(const QStringList& parts, const Scene& scene)
-{
-    if (parts.isEmpty())
+    if (m_searchParts.isEmpty())
         return true;
-    // A part that is blank after trimming is contained in every name.
-    return std::any_of(parts.cbegin(), parts.cend(), [&scene](const QString& part) {
-        return scene.SceneName.contains(part, Qt::CaseInsensitive)
-               || scene.ProjName.contains(part, Qt::CaseInsensitive);
+    return std::any_of(m_searchParts.cbegin(), m_searchParts.cend(), [&key](const QStringMatcher& part) {
+        const QString& text = part.pattern();
+        if (text.contains(kNameSeparator))
+            return false;
+        return text.isEmpty() || part.indexIn(key) >= 0;
     });
-}
-
-bool kiln_scene_list::matchesSearch(const QString& text, const Scene& scene)
-{
-    return matchesParts(searchParts(text), scene);
 }
 
 bool kiln_scene_list::matchesSearch(const Scene& scene) const
 {
-    return matchesParts(m_searchParts, scene);
+    return matchesKey(searchKeyOf(scene));
 }
 
 void kiln_scene_list::search(const QString& text)
 {
     m_searchText = text;
-    m_searchParts = searchParts(text);
+    m_searchParts.clear();
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        m_searchParts.append(QStringMatcher(part.trimmed().toCaseFolded(), Qt::CaseSensitive));
     m_found.clear();
     if (text.isEmpty()) {
         m_mode = 1;
         return;
     }
     m_mode = 0;
-    for (const Scene& scene : qAsConst(m_all)) {
-        if (matchesParts(m_searchParts, scene))
-            m_found.append(scene);
+    for (const Entry& entry : qAsConst(m_all)) {
+        if (matchesKey(entry->searchKey))
+            m_found.append(entry);
     }
 }
 
@@ -123,48 +144,42 @@ bool kiln_scene_list::matchesFilters(const Scene& scene) const
 
 int kiln_scene_list::filteredCount() const
 {
-    const QList<Scene>& list = current();
+    const QList<Entry>& list = current();
     if (m_projectFilter.isEmpty() && m_stateFilter == 0)
         return list.size();
-    return int(std::count_if(list.cbegin(), list.cend(), [this](const Scene& s) { return matchesFilters(s); }));
+    return int(std::count_if(list.cbegin(), list.cend(), [this](const Entry& e) { return matchesFilters(e->scene); }));
 }
 
 QList<Scene> kiln_scene_list::page(int page, int pageSize) const
 {
     pageSize = std::max(1, pageSize);
     const int skip = std::max(0, page - 1) * pageSize;
+    const QList<Entry>& list = current();
+    const bool unfiltered = m_projectFilter.isEmpty() && m_stateFilter == 0;
     QList<Scene> scenes;
-    const QList<Scene>& list = current();
-    if (m_projectFilter.isEmpty() && m_stateFilter == 0)
-        return list.mid(skip, pageSize);
     int passed = 0;
-    for (const Scene& scene : list) {
-        if (!matchesFilters(scene))
-            continue;
-        if (passed++ < skip)
+    // Without filters the page starts at its offset; with them every scene before it is tested.
+    for (int i = unfiltered ? skip : 0; i < list.size() && scenes.size() < pageSize; ++i) {
+        const Scene& scene = list.at(i)->scene;
+        if (!unfiltered && (!matchesFilters(scene) || passed++ < skip))
             continue;
         scenes.append(scene);
-        if (scenes.size() == pageSize)
-            break;
     }
     return scenes;
 }
 
-bool kiln_scene_list::takeFromCurrent(const QString& sceneId)
+kiln_scene_list::Entry kiln_scene_list::takeFromCurrent(const QString& sceneId)
 {
-    QList<Scene>& list = current();
+    QList<Entry>& list = current();
     const int index = indexOf(list, sceneId);
-    if (index < 0)
-        return false;
-    list.removeAt(index);
-    return true;
+    return index < 0 ? Entry() : list.takeAt(index);
 }
 
-void kiln_scene_list::insertAfterAnalysing(const QList<Scene>& moved)
+void kiln_scene_list::insertAfterAnalysing(const QList<Entry>& moved)
 {
-    QList<Scene>& list = current();
+    QList<Entry>& list = current();
     const int analysing = std::max(0, indexOf(list, m_analysingId));
-    const int at = std::min(analysing + 1, list.size());
+    const int at = std::min(analysing + 1, int(list.size()));
     for (int i = 0; i < moved.size(); ++i)
         list.insert(at + i, moved.at(i));
 }

@@ -233,8 +233,8 @@ void kiln_scene_table::removeRow(const Scene& scene)
 void kiln_scene_table::removeScene(const Scene& scene)
 {
     m_scenes.remove(scene.SceneId);
-    Q_EMIT sigSceneCountChanged(m_scenes.all().size());
-    Q_EMIT sigCurrentStateCountChanged(m_scenes.current().size());
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
+    Q_EMIT sigCurrentStateCountChanged(m_scenes.currentCount());
     removeRow(scene);
 }
 
@@ -249,7 +249,7 @@ void kiln_scene_table::onLoadScene(QList<Scene> scenes)
 void kiln_scene_table::addScene(Scene scene)
 {
     const bool listed = m_scenes.append(scene);
-    Q_EMIT sigSceneCountChanged(m_scenes.all().size());
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
     if (!listed || !m_scenes.matchesFilters(scene))
         return;
     emitNumChanged();
@@ -369,7 +369,7 @@ void kiln_scene_table::generalSetChanged(GeneralSet settings)
             m_rows.at(i)->updateView();
         return;
     }
-    if (m_scenes.all().isEmpty())
+    if (m_scenes.isEmpty())
         return;
     QList<Scene> committed;
     const QList<Scene> scenes = m_scenes.all();
@@ -394,7 +394,7 @@ void kiln_scene_table::generalSetChanged(GeneralSet settings)
     }
     Q_EMIT sigUpload(committed);
     emitNumChanged();
-    Q_EMIT sigSceneCountChanged(m_scenes.all().size());
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
     m_pageBar->setCurrentPage(1, true);
 }
 

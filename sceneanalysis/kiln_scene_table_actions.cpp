@@ -105,7 +105,7 @@ void kiln_scene_table::removeChecked(const QList<Scene>& scenes)
 {
     for (const Scene& scene : scenes)
         m_scenes.remove(scene.SceneId);
-    Q_EMIT sigSceneCountChanged(m_scenes.all().size());
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
     reshowPage();
     emitNumChanged();
     Q_EMIT sigRemoveScene(scenes);
@@ -127,7 +127,7 @@ void kiln_scene_table::commitChecked(const QList<Scene>& scenes)
     }
     for (const Scene& scene : qAsConst(committable))
         m_scenes.remove(scene.SceneId);
-    Q_EMIT sigSceneCountChanged(m_scenes.all().size());
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
     reshowPage();
     emitNumChanged();
     Q_EMIT sigUpload(committable);
@@ -142,21 +142,29 @@ void kiln_scene_table::priority()
 
 void kiln_scene_table::prioritiseChecked(const QList<Scene>& scenes)
 {
-    QList<Scene> moved;
+    QList<kiln_scene_list::Entry> moved;
+    QList<Scene> movedScenes;
     for (const Scene& scene : scenes) {
-        if (scene.AnalysisStatus == 1 && m_scenes.takeFromCurrent(scene.SceneId))
-            moved.append(scene);
+        if (scene.AnalysisStatus != 1)
+            continue;
+        if (kiln_scene_list::Entry entry = m_scenes.takeFromCurrent(scene.SceneId)) {
+            moved.append(entry);
+            movedScenes.append(scene);
+        }
     }
     m_scenes.insertAfterAnalysing(moved);
     reshowPage();
-    Q_EMIT sigPriorityScene(moved);
+    Q_EMIT sigPriorityScene(movedScenes);
 }
 
 void kiln_scene_table::priorityScene(Scene scene)
 {
-    if (scene.AnalysisStatus != 1 || !m_scenes.takeFromCurrent(scene.SceneId))
+    if (scene.AnalysisStatus != 1)
         return;
-    m_scenes.insertAfterAnalysing({scene});
+    const kiln_scene_list::Entry entry = m_scenes.takeFromCurrent(scene.SceneId);
+    if (!entry)
+        return;
+    m_scenes.insertAfterAnalysing({entry});
     reshowPage();
     Q_EMIT sigPriorityScene({scene});
 }
@@ -182,7 +190,7 @@ void kiln_scene_table::removeFromTable(Scene scene)
 
 void kiln_scene_table::clearScenes()
 {
-    if (m_scenes.all().isEmpty() || !confirm(tr("Are you sure to clear all scenes?")))
+    if (m_scenes.isEmpty() || !confirm(tr("Are you sure to clear all scenes?")))
         return;
     clear();
     m_scenes.clear();

@@ -1,6 +1,6 @@
-// The scene table with 10,000 scenes and a page of 50 rows: changing the page, searching and removing a scene, per
-// operation, each against the same operation on a plain QList of the scene records (the slice of one page, a
-// filtered copy, a removal by id) without any row widget.
+// The scene table with 10,000 scenes and a page of 20 rows (the settings' default): changing the page, searching and
+// removing a scene, per operation, each against the same operation on a plain QList of the scene records (the slice of
+// one page, a filtered copy, a removal by id) without any row widget.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ using kiln_scene_types::Scene;
 namespace {
 
 const int kScenes = 10000;
-const int kPageSize = 50;
+const int kPageSize = 20; // the settings' built-in rows per page
 
 Scene makeScene(int i)
 {
