@@ -37,6 +37,7 @@
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
+#include "kiln_web_proxy.h"
 #include "kiln_rendercore.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
@@ -135,6 +136,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_setting = nullptr;
     delete m_scenePage;
     m_scenePage = nullptr;
+    // The websocket bridge calls into the push channel from its thread: it ends first.
+    delete m_webProxy;
+    m_webProxy = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -302,9 +306,13 @@ void kiln_amfclient_frame::connectRenderJobPage()
     // The 300-second refresh reloads the job list and keeps the checked jobs and shown children.
     connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigRefreshJobs);
     connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigAutoRefresh);
-    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), of its
-    // sigGetDownloadFiles / sigGetTasksDownloadFiles to the HTTP bridge, and of the download page's
-    // sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    connect(core, qOverload<QString, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
+            qOverload<QString, QVariant>(&kiln_http_proxy::getJobOutputFiles));
+    connect(core, qOverload<QStringList, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
+            qOverload<QStringList, QVariant>(&kiln_http_proxy::getJobOutputFiles));
+    connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
+    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), and of the download
+    // page's sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -374,10 +382,11 @@ void kiln_amfclient_frame::buildBridges()
 {
     // The HTTP bridge; the render core joins it once the render-job page is built (nullptr until then).
     m_httpProxy = new kiln_http_proxy(&m_generalSet, m_http, nullptr);
-    // Place of the bridge's rows to the push channel (sigSaveSubmittedJobs, sigUpdateAutoJobs), to the render core
-    // (sigRemoveProjectEnd, sigCreateProjectEnd, and its sigGetDownloadFiles / sigGetTasksDownloadFiles) and to
-    // the analysis service's onGeneralSetChanged.
-    // Place of the websocket bridge (kiln_web_proxy on the push channel).
+    // Submitted jobs, and jobs whose automatic download was switched on, are followed by the push channel.
+    connect(m_httpProxy, &kiln_http_proxy::sigSaveSubmittedJobs, m_websocket, &KILNWebsocket::slotSubmittedJobs);
+    connect(m_httpProxy, &kiln_http_proxy::sigUpdateAutoJobs, m_websocket, &KILNWebsocket::slotUpdateSubmittedJobs);
+    // Place of the bridge's row to the analysis service's onGeneralSetChanged.
+    m_webProxy = new kiln_web_proxy(m_websocket);
 }
 
 void kiln_amfclient_frame::buildDownloadPage()
@@ -519,7 +528,8 @@ void kiln_amfclient_frame::buildDatabaseBridge()
     // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
     connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
             SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
-    // The scene page's rows live in the scene store; the stored ones come back once the projects are known.
+    // The scene page's rows live in the scene store; the stored ones come back once the projects are known. These
+    // rows are the ones KNDbFrame::connectService() makes: they go when the bridge is built here.
     kiln_sceneanalysis* service = m_scenePage->service();
     connect(service, &kiln_sceneanalysis::sigInsertIntoDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
     connect(service, &kiln_sceneanalysis::sigUpdateFromDb, m_db, &kiln_db::SlotAddAnalysisSceneData);

@@ -90,8 +90,8 @@ public:
     /// Closes the socket, as the client core does after a pause or cancel.
     void close();
 
-    QString rootPath = QStringLiteral("/alice");
-    QString appKey = QStringLiteral("kiln");
+    QString rootPath = QStringLiteral("/studio_alice"); ///< the stand-in storage's root of "alice"
+    QString appKey = QStringLiteral("AMF");
     QString mac = QStringLiteral("a1b2c3d4e5f6");
     std::int64_t done = 0;
     std::int64_t total = 0;

@@ -38,9 +38,9 @@ bool connectionEnded(TarnTestClient& client)
 
 Params common(const Params& extra)
 {
-    Params task{{QStringLiteral("rootPath"), QStringLiteral("/alice")},
+    Params task{{QStringLiteral("rootPath"), QStringLiteral("/studio_alice")},
                 {QStringLiteral("userName"), QStringLiteral("alice")},
-                {QStringLiteral("appKey"), QStringLiteral("kiln")},
+                {QStringLiteral("appKey"), QStringLiteral("AMF")},
                 {QStringLiteral("appVersion"), QStringLiteral("4.0.0")}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         task.insert(it.key(), it.value());

@@ -182,17 +182,18 @@ void TestTarnListing::pathsOutsideTheStorage_data()
     QTest::addColumn<QString>("rootPath");
     QTest::addColumn<QString>("folder");
     QTest::addRow("createDir up and out")
-        << QStringLiteral("createDir") << QStringLiteral("/alice") << QStringLiteral("../../../evil");
-    QTest::addRow("root steps up") << QStringLiteral("createDir") << QStringLiteral("/alice/../..")
+        << QStringLiteral("createDir") << QStringLiteral("/studio_alice") << QStringLiteral("../../../evil");
+    QTest::addRow("root steps up") << QStringLiteral("createDir") << QStringLiteral("/studio_alice/../..")
                                    << QStringLiteral("evil");
-    QTest::addRow("list up") << QStringLiteral("list") << QStringLiteral("/alice") << QStringLiteral("../..");
-    QTest::addRow("list through a link") << QStringLiteral("list") << QStringLiteral("/alice") << QStringLiteral("out");
+    QTest::addRow("list up") << QStringLiteral("list") << QStringLiteral("/studio_alice") << QStringLiteral("../..");
+    QTest::addRow("list through a link") << QStringLiteral("list") << QStringLiteral("/studio_alice")
+                                         << QStringLiteral("out");
     QTest::addRow("download through a link")
-        << QStringLiteral("download") << QStringLiteral("/alice") << QStringLiteral("out");
+        << QStringLiteral("download") << QStringLiteral("/studio_alice") << QStringLiteral("out");
     QTest::addRow("upload through a link")
-        << QStringLiteral("upload") << QStringLiteral("/alice") << QStringLiteral("out");
+        << QStringLiteral("upload") << QStringLiteral("/studio_alice") << QStringLiteral("out");
     QTest::addRow("createDir through a link")
-        << QStringLiteral("createDir") << QStringLiteral("/alice") << QStringLiteral("out/new");
+        << QStringLiteral("createDir") << QStringLiteral("/studio_alice") << QStringLiteral("out/new");
 }
 
 void TestTarnListing::pathsOutsideTheStorage()
@@ -231,10 +232,10 @@ void TestTarnListing::hostConfinesTheRoot_data()
 {
     QTest::addColumn<QString>("rootPath");
     QTest::addColumn<bool>("served");
-    QTest::addRow("own root") << QStringLiteral("/bob") << true;
-    QTest::addRow("below it") << QStringLiteral("/bob/sub") << true;
-    QTest::addRow("another user's") << QStringLiteral("/alice") << false;
-    QTest::addRow("a longer name") << QStringLiteral("/bobby") << false;
+    QTest::addRow("own root") << QStringLiteral("/studio_bob") << true;
+    QTest::addRow("below it") << QStringLiteral("/studio_bob/sub") << true;
+    QTest::addRow("another user's") << QStringLiteral("/studio_alice") << false;
+    QTest::addRow("a longer name") << QStringLiteral("/studio_bobby") << false;
 }
 
 void TestTarnListing::hostConfinesTheRoot()
@@ -248,10 +249,10 @@ void TestTarnListing::hostConfinesTheRoot()
     server.setParams({{QStringLiteral("endPoint"), QStringLiteral("server")},
                       {QStringLiteral("serverSocket"), QString::number(pair.second())},
                       {QStringLiteral("mountPath"), mount.path()},
-                      {QStringLiteral("appPath"), QStringLiteral("kiln:/storage")},
-                      {QStringLiteral("allowedRootPath"), QStringLiteral("/bob")}});
+                      {QStringLiteral("appPath"), QStringLiteral("AMF:/storage")},
+                      {QStringLiteral("allowedRootPath"), QStringLiteral("/studio_bob")}});
     const QMap<QString, QString> task{{QStringLiteral("operator"), QStringLiteral("createDir")},
-                                      {QStringLiteral("appKey"), QStringLiteral("kiln")},
+                                      {QStringLiteral("appKey"), QStringLiteral("AMF")},
                                       {QStringLiteral("rootPath"), rootPath},
                                       {QStringLiteral("destPath"), QStringLiteral("made")}};
     QVERIFY(TARN::TarnBase::send(pair.first(), TARN::TaskParam, TARN::TarnBase::serializeParam(task)));

@@ -18,7 +18,7 @@ QJsonObject region(const FarmState& s, const QString& id)
     region.insert(QStringLiteral("subcenterid"), id);
     region.insert(QStringLiteral("server"), s.baseUrl);
     region.insert(QStringLiteral("udtserver"), QStringLiteral("127.0.0.1"));
-    region.insert(QStringLiteral("udtport"), QStringLiteral("0"));
+    region.insert(QStringLiteral("udtport"), QString::number(s.tarnPort));
     region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
     region.insert(QStringLiteral("asperaserver"), QString());
     region.insert(QStringLiteral("asperaport"), QString());

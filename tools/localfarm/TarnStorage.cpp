@@ -105,7 +105,7 @@ quint16 TarnStorage::port() const
 
 QString TarnStorage::userRootPath(const QString& user)
 {
-    return QLatin1Char('/') + user;
+    return QStringLiteral("/studio_") + user;
 }
 
 QString TarnStorage::userFolder(const QString& user) const

@@ -20,9 +20,9 @@ namespace localfarm {
  * handler in server mode, one thread per connection.
  *
  * Storage lives under a folder the server owns (a temporary folder unless one is given): the handler's mount path,
- * with the application key appKey() mapped to the folder "/storage"; a user's root below it is "/<user>"
- * (userRootPath()), so a user's files lie in userFolder(). Rate-control plug-ins requested by a peer load from
- * rateControlFolder().
+ * with the application key appKey() (the one the client sends) mapped to the folder "/storage"; a user's root below
+ * it is "/studio_<user>" (userRootPath(), the path the log-in gives), so a user's files lie in userFolder().
+ * Rate-control plug-ins requested by a peer load from rateControlFolder().
  */
 class TarnStorage
 {
@@ -39,7 +39,7 @@ public:
     void stop();
     quint16 port() const;
 
-    static QString appKey() { return QStringLiteral("kiln"); }
+    static QString appKey() { return QStringLiteral("AMF"); }
     /// The rootPath a client of @p user sends.
     static QString userRootPath(const QString& user);
     /// The local folder that holds @p user's files (created when missing).
