@@ -21,6 +21,8 @@
 #include "kiln_types.h"
 #include "kiln_windowshadow.h"
 
+// The V-Ray dialog is built beside this one; until it is in the tree the V-Ray button opens nothing. Drop the
+// guard once it has landed.
 #if __has_include("kiln_vray_set.h")
 #include "kiln_vray_set.h"
 #define KILN_HAVE_VRAY_SET 1

@@ -122,6 +122,9 @@ void kiln_row_item::modifySizeSetting()
         return;
     m_camera.width = QString::number(dialog.cameraWidth());
     m_camera.height = QString::number(dialog.cameraHeight());
+    // The getters read the size from the spin boxes: without this the accepted size would be lost on read-back.
+    m_ui->spinBox_w->setValue(dialog.cameraWidth());
+    m_ui->spinBox_h->setValue(dialog.cameraHeight());
 }
 
 void kiln_row_item::lockAspectRatio()

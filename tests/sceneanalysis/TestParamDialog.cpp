@@ -76,6 +76,14 @@ SceneNode node(const QString& name, const QString& renderType, const QString& gr
     return n;
 }
 
+// Every field of a camera, to compare whole records.
+QStringList fields(const SceneCamera& c)
+{
+    return {c.name,         c.renderable,    c.width,          c.height,         c.instance,     c.start_frame,
+            c.end_frame,    c.by_frame_step, c.customer_frame, c.rend_time_type, c.pre_frame,    c.sub_task_frame,
+            c.split_render, c.split_block,   c.is_region,      c.frame,          c.image_format, c.filename_prefix};
+}
+
 QLineEdit* edit(QWidget* parent, const char* name)
 {
     return parent->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -227,7 +235,30 @@ private Q_SLOTS:
         QCOMPARE(scene.ParamSet.blocks, before.ParamSet.blocks);
         QCOMPARE(scene.ParamSet.split_render, before.ParamSet.split_render);
         QCOMPARE(scene.ParamSet.design_sketch, true);
-        QCOMPARE(scene.AnalysisResult.render_setting.cameras.at(0).filename_prefix, QStringLiteral("beauty"));
+        for (int i = 0; i < before.AnalysisResult.render_setting.cameras.size(); ++i)
+            QCOMPARE(fields(scene.AnalysisResult.render_setting.cameras.at(i)),
+                     fields(before.AnalysisResult.render_setting.cameras.at(i)));
+        QCOMPARE(scene.AnalysisResult.vray_setting.gi_on, QStringLiteral("TRUE"));
+        QVERIFY(!scene.SetParam);
+        QVERIFY(!scene.CommitAfterApply);
+    }
+
+    void escapeRejectsWithoutWriting()
+    {
+        Scene scene;
+        scene.SceneType = 0x4000;
+        scene.ParamSet.blocks = 3;
+        scene.AnalysisResult.nodes = {node(QStringLiteral("/out/a"), QStringLiteral("1"), QString())};
+        kiln_paramset dialog({}, &scene, {}, nullptr);
+        whileModal("kiln_paramset", [](QWidget* d) {
+            edit(listRows<kiln_row_item>(d).at(0), "lineEdit_endFrame")->setText(QStringLiteral("99"));
+            edit(listRows<kiln_row_item>(d).at(0), "priority_lineEdit")->setText(QStringLiteral("9"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.run(), int(QDialog::Rejected));
+        QCOMPARE(scene.AnalysisResult.nodes.at(0).end_frame, QStringLiteral("24"));
+        QCOMPARE(scene.AnalysisResult.nodes.at(0).group, QString());
+        QCOMPARE(scene.ParamSet.blocks, 3);
         QVERIFY(!scene.SetParam);
     }
 
@@ -485,8 +516,12 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), 2);
             QVERIFY(rows.at(0)->isChecked());
             QVERIFY(!rows.at(1)->isChecked());
-            QCOMPARE(d->findChild<QCheckBox*>(QStringLiteral("checkBox_row_clarisse"))->checkState(),
-                     Qt::PartiallyChecked);
+            auto* header = d->findChild<QCheckBox*>(QStringLiteral("checkBox_row_clarisse"));
+            QCOMPARE(header->checkState(), Qt::PartiallyChecked);
+            header->setCheckState(Qt::Unchecked);
+            QVERIFY(!rows.at(0)->isChecked());
+            header->setCheckState(Qt::Checked);
+            QVERIFY(rows.at(1)->isChecked());
             edit(rows.at(1), "lineEdit_endFrame")->setText(QStringLiteral("5"));
             rows.at(1)->findChild<QComboBox*>(QStringLiteral("comboBox_outputType"))->setCurrentIndex(0);
             click(d, "btn_ok");
