@@ -43,6 +43,8 @@
 #include "kiln_http_proxy.h"
 #include "kiln_web_proxy.h"
 #include "kiln_rendercore.h"
+#include "kiln_sceneanalysis.h"
+#include "kiln_sceneanalysis_widget.h"
 #include "kiln_ui.h"
 #include "kiln_language.h"
 #include "kiln_log.h"
@@ -133,11 +135,13 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // Place of the deletion of the scene, upload and download pages, after the settings window.
+    // Place of the deletion of the upload and download pages, after the settings window.
     delete m_setting;
     m_setting = nullptr;
     delete m_downloadPage;
     m_downloadPage = nullptr;
+    delete m_scenePage;
+    m_scenePage = nullptr;
     // The websocket bridge calls into the push channel from its thread: it ends first.
     delete m_webProxy;
     m_webProxy = nullptr;
@@ -333,7 +337,20 @@ void kiln_amfclient_frame::connectRenderJobPage()
 
 void kiln_amfclient_frame::buildScenePage()
 {
-    // Place of the scene page (kiln_sceneanalysis_widget), built here with the window as parent.
+    // The page keeps the window as the parent of its dialogs; the tab's layout takes it in placePagesInTabs().
+    m_scenePage = new kiln_sceneanalysis_widget(this);
+    kiln_sceneanalysis* service = m_scenePage->service();
+    connect(this, SIGNAL(sigActiveStateChange()), m_scenePage, SLOT(onActiveStateChange()));
+    connect(this, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,
+            SLOT(onGeneralSetChanged(kiln_general_types::GeneralSet)));
+    connect(this, SIGNAL(sigLoadProjects(QList<kiln_general_types::Project>)), service,
+            SLOT(onLoadProjects(QList<kiln_general_types::Project>)));
+    connect(service, SIGNAL(sigSceneCountChanged(int)), this, SLOT(onTabNumChanged(int)));
+    connect(m_scenePage, SIGNAL(sigDonotShowSelectProjDlg(QString, QVariant)), m_setting,
+            SLOT(UpdateShowSelectProjDlgValue(QString, QVariant)), Qt::QueuedConnection);
+    // The analysis asks for single settings from its worker threads and needs the answer before it goes on.
+    connect(service, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), m_setting,
+            SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
 }
 
 void kiln_amfclient_frame::buildUploadPage()
@@ -354,7 +371,9 @@ void kiln_amfclient_frame::buildPluginEndpoint()
 void kiln_amfclient_frame::connectPagesToService()
 {
     connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
-    // Place of the scene page's minimise row and of the plug-in endpoint's rows with the scene page.
+    // The minimise button also stops the scene page from taking the next clipboard change. Place of the plug-in
+    // endpoint's rows with the scene page.
+    connect(ui->btnMin, SIGNAL(clicked()), m_scenePage, SLOT(onMinimizedStateChange()));
     // The transfer credentials go to the settings untouched; nothing here logs them.
     connect(m_http, &kiln_http::sigTransSecretRep, this,
             [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
@@ -495,10 +514,12 @@ void kiln_amfclient_frame::registerLoggers()
     m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
     connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
-    // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
-    // "kiln_configuration".
+    // Place of "kiln_upload", registered here before "kiln_download".
     connect(m_downloadPage->proxy(), &KILNDownloadProxy::sigWriterLog, m_logger, &kiln_logger::SlotWriteLog);
     m_downloadPage->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
+    kiln_sceneanalysis* service = m_scenePage->service();
+    connect(service, &kiln_sceneanalysis::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    service->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_sceneanalysis")));
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
     m_renderCore->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_rendercore")));
@@ -523,7 +544,8 @@ void kiln_amfclient_frame::buildProjectBar()
             SLOT(onEditProject(kiln_general_types::Project)));
     connect(m_setting, SIGNAL(sigUpdateProjectFalsh(QMap<QString, kiln_general_types::Project>)), m_projectBar,
             SLOT(onUpdateProjectFlash(QMap<QString, kiln_general_types::Project>)));
-    // Place of the bar's row with the scene page (sigCurrentProjChanged).
+    connect(m_projectBar, SIGNAL(sigCurrentProjectChanged(QString)), m_scenePage->service(),
+            SIGNAL(sigCurrentProjChanged(QString)));
 }
 
 void kiln_amfclient_frame::buildUploadBridge()
@@ -551,7 +573,9 @@ void kiln_amfclient_frame::adoptLogIn()
 
 void kiln_amfclient_frame::placePagesInTabs()
 {
-    // Place of the pages in the tabs' layouts.
+    if (auto* layout = ui->tabSceneAnalysis->layout())
+        layout->addWidget(m_scenePage);
+    // Place of the upload page in its tab's layout.
     if (auto* layout = ui->tabDownload->layout())
         layout->addWidget(m_downloadPage);
 }
@@ -584,7 +608,17 @@ void kiln_amfclient_frame::initTabWidget()
 
 void kiln_amfclient_frame::startHttpBridge()
 {
-    // Place of the rows between the analysis service and the HTTP bridge (commits, project results).
+    // The bridge's project results and new general settings reach the analysis service. Place of the commit rows
+    // between the two (sigHttpCommit, sigCommitEnd, the duplicate-job reply).
+    kiln_sceneanalysis* service = m_scenePage->service();
+    connect(m_httpProxy, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,
+            SLOT(onGeneralSetChanged(kiln_general_types::GeneralSet)));
+    connect(m_httpProxy, SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), service,
+            SIGNAL(sigCreateProject(kiln_general_types::Project, bool)));
+    connect(m_httpProxy, SIGNAL(sigEditProjectEnd(kiln_general_types::Project)), service,
+            SIGNAL(sigUpdateProject(kiln_general_types::Project)));
+    connect(m_httpProxy, SIGNAL(sigRemoveProjectEnd(kiln_general_types::Project)), service,
+            SIGNAL(sigRemoveProject(kiln_general_types::Project)));
     connect(m_httpProxy, SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), m_setting,
             SLOT(SetNewProject(kiln_general_types::Project, bool)));
     connect(m_httpProxy, SIGNAL(sigEditProjectEnd(kiln_general_types::Project)), m_setting,
@@ -607,6 +641,16 @@ void kiln_amfclient_frame::buildDatabaseBridge()
     // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
     connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
             SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
+    // The scene page's rows live in the scene store; the stored ones come back once the projects are known. These
+    // rows are the ones KNDbFrame::connectService() makes: they go when the bridge is built here.
+    kiln_sceneanalysis* service = m_scenePage->service();
+    connect(service, &kiln_sceneanalysis::sigInsertIntoDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
+    connect(service, &kiln_sceneanalysis::sigUpdateFromDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
+    connect(service, &kiln_sceneanalysis::sigRemoveFromDb, m_db, &kiln_db::SlotDelAnalysisSceneData);
+    connect(service, &kiln_sceneanalysis::sigClearAnalysisDb, m_db, &kiln_db::SlotClearAnalysisData);
+    connect(m_db, &kiln_db::SigLoadAnalysisSceneDataEnd, service, &kiln_sceneanalysis::sigLoadScene);
+    // The stored list replaces the page's list: the command line's scenes come after it.
+    connect(service, &kiln_sceneanalysis::sigLoadSceneForUi, this, &kiln_amfclient_frame::handOverPendingInputFiles);
     QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::AutoConnection);
 }
 
@@ -633,6 +677,7 @@ void kiln_amfclient_frame::waitForStoredUploads()
 void kiln_amfclient_frame::connectAfterStoredUploads()
 {
     // Place of the HTTP bridge's project rows to the database bridge.
+    connect(ui->tabWidget, SIGNAL(sigTabChanged(int)), this, SLOT(onTabChanged(int)));
     // Files as they come when the user allows concurrent transfers, else one job's files after the other's.
     m_transfer->SetUploadMode(m_generalSet.uploadconcurrent ? transfer_space::NormalMode : transfer_space::SerialMode);
     m_transfer->SetDownloadMode(m_generalSet.downloadconcurrent ? transfer_space::NormalMode
@@ -660,16 +705,27 @@ void kiln_amfclient_frame::connectSkinChanges()
     connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_setting, SLOT(OnChangeSkin()));
-    // Place of the skin rows of the other pages.
+    connect(this, SIGNAL(sigChangedSkin()), m_scenePage, SLOT(onChangedSkin()));
+    // Place of the skin rows of the upload and download pages.
 }
 
 void kiln_amfclient_frame::handOverInputFiles(const QStringList& inputFiles)
 {
-    // Place of the hand-over of the command-line scene files to the scene page (handleInputFiles), which treats
-    // them like dropped files.
-    if (!inputFiles.isEmpty())
-        log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()),
-            KILN_LOG_HERE);
+    // The scene page treats the command line's scene files like dropped files. Its scan needs the projects (it
+    // refuses every file while it knows none) and the stored scenes would replace its list, so the files wait for
+    // both (handOverPendingInputFiles, once the stored scenes reached the page).
+    if (inputFiles.isEmpty())
+        return;
+    log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()), KILN_LOG_HERE);
+    m_pendingInputFiles = inputFiles;
+}
+
+void kiln_amfclient_frame::handOverPendingInputFiles()
+{
+    const QStringList files = m_pendingInputFiles;
+    m_pendingInputFiles.clear();
+    if (!files.isEmpty())
+        m_scenePage->handleInputFiles(files);
 }
 
 void kiln_amfclient_frame::connectTitleBar()
@@ -1235,9 +1291,11 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
         for (const kiln_general_types::Project& project : qAsConst(projects))
             Q_EMIT sigLoadProject(project, project.ProjId == current);
         Q_EMIT sigLoadProjects(projects);
-        // Place of the analysis service's sigCurrentProjChanged(current).
+        Q_EMIT m_scenePage->service()->sigCurrentProjChanged(current);
         m_projectBar->onLoadProject(projects, current);
     }
+    // The stored scenes follow the projects, so that each finds its own.
+    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadAnalysisDataBegin, Qt::AutoConnection);
     onConnectWeb();
     if (m_generalSet.autoinstallplugin == 0)
         Q_EMIT sigAutoInstallPlugin(0);
@@ -1262,16 +1320,20 @@ void kiln_amfclient_frame::onConnectWeb()
 
 void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Routed by sender; place of the analysis service (tab 0) and the upload manager (tab 1).
-    if (m_renderCore && sender() == m_renderCore)
+    // Routed by sender; place of the upload manager (tab 1).
+    if (m_scenePage && sender() == m_scenePage->service())
+        Q_EMIT sigTabNumChanged(0, count);
+    else if (m_renderCore && sender() == m_renderCore)
         Q_EMIT sigTabNumChanged(2, count);
     if (m_downloadPage && sender() == m_downloadPage->proxy())
         Q_EMIT sigTabNumChanged(3, count);
 }
 
-void kiln_amfclient_frame::onTabChanged(int /*index*/)
+void kiln_amfclient_frame::onTabChanged(int index)
 {
-    // Place of the analysis service's sigUiRefresh() when the scene tab (0) becomes current.
+    // The scene rows take the header's column widths again when their tab shows.
+    if (index == 0 && m_scenePage)
+        Q_EMIT m_scenePage->service()->sigUiRefresh();
 }
 
 void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QString folder)

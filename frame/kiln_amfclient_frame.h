@@ -33,6 +33,7 @@ class kiln_web_proxy;
 class kiln_configuration_widget;
 class kiln_pluginassist;
 class kiln_rendercore;
+class kiln_sceneanalysis_widget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -246,6 +247,7 @@ private:
     void loadDownloadData();
     void connectSkinChanges();
     void handOverInputFiles(const QStringList& inputFiles);
+    void handOverPendingInputFiles();
 
     void connectTitleBar();
     void initInfoBar();
@@ -280,6 +282,8 @@ private:
     kiln_rendercore* m_renderCore = nullptr;
     KILNDownloadWidget* m_downloadPage = nullptr;
     kiln_download_transfer* m_downloadTransfer = nullptr;
+    kiln_sceneanalysis_widget* m_scenePage = nullptr;
+    QStringList m_pendingInputFiles; ///< command-line scene files waiting for the project list
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

@@ -72,6 +72,7 @@ struct GeneralSet
     bool prerender = false;
     bool priorityrendering = false;
     bool houdinical = false;
+    bool resolvenodes = false; ///< a Houdini node of the scene resolves (set only in the parameter dialog's copy)
     bool setargument = false;
     bool reanalysis = false;
     bool downloadpathsuffix = false;

@@ -21,6 +21,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "kiln_project.h"
 #include "PushServer.h"
 #include "MessageBoxCapture.h"
+#include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "UrlOpenerCapture.h"
@@ -42,6 +45,9 @@
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
+#include "kiln_scene_table.h"
+#include "kiln_sceneanalysis.h"
+#include "kiln_sceneanalysis_widget.h"
 #include "kiln_logger.h"
 #include "kiln_testmain.h"
 #include "kiln_tray.h"
@@ -121,6 +127,7 @@ private Q_SLOTS:
     void showsTheJobsOnTheRenderTab();
     void downloadPageSitsInItsTabAndOpensThePushChannel();
     void runsThePluginEndpoint();
+    void hostsTheScenePageWithTheCommandLineScenes();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -625,9 +632,15 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
     // One page of the demo account's 20 jobs.
     QCOMPARE(jobs->model()->rowCount(), qMin(20, m_window->generalSet().countperpage));
-    QTRY_VERIFY(!badge.isEmpty());
-    QCOMPARE(badge.last().at(0).toInt(), 2);
-    QCOMPARE(badge.last().at(1).toInt(), 20);
+    // The scene tab counts on the same signal: the render tab's last count.
+    const auto renderCount = [&badge] {
+        for (int i = badge.size() - 1; i >= 0; --i) {
+            if (badge.at(i).at(0).toInt() == 2)
+                return badge.at(i).at(1).toInt();
+        }
+        return -1;
+    };
+    QTRY_COMPARE(renderCount(), 20);
     m_farm->setJobs(QJsonArray());
     m_farm->setTasks(QJsonArray());
 }
@@ -680,6 +693,67 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
     QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).startsWith("HTTP/1.1 400 Bad Request\r\n"), 5000);
     m_window.reset();
     qputenv("KILN_COMMON_APPDATA", before);
+}
+
+void TestKilnAmfclientFrame::hostsTheScenePageWithTheCommandLineScenes()
+{
+    // A window started with a scene file on its command line shows it on the scene page in the first tab, counts
+    // it on that tab, and files dropped later join it.
+    m_window.reset();
+    const QString first = m_app->filePath("first shot.max");
+    const QString second = m_app->filePath("second.max");
+    for (const QString& path : {first, second}) {
+        QFile scene(path);
+        QVERIFY(scene.open(QIODevice::WriteOnly));
+        scene.write("{}");
+    }
+    // The settings ask for the project of new files: the 3ds Max project is the answer.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [] {
+        QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
+        if (!dialog)
+            return;
+        auto* projects = dialog->findChild<QComboBox*>("comboBox_projects");
+        for (int i = 0; i < projects->count(); ++i) {
+            if (projects->itemData(i).toStringList().value(0) == "p-1")
+                projects->setCurrentIndex(i);
+        }
+        dialog->findChild<QPushButton*>("btn_apply")->click();
+    });
+    answerer.start(20);
+    m_auth.reset();
+    m_db.reset(); // one store facade at a time: they share their connection names
+    m_db = std::make_unique<kiln_db>();
+    m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
+    m_auth->autoLogin(m_login);
+    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
+                                                      m_tray.get(), QStringList{first});
+    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
+    m_window->show();
+    auto* page = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_sceneanalysis_widget*>();
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    kiln_scene_table* table = page->table();
+    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 1, 10000);
+    QCOMPARE(table->scenes().all().first().SceneName, QString("first shot"));
+    QCOMPARE(table->scenes().all().first().ProjId, QString("p-1"));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drop);
+    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 2, 10000);
+    QTRY_VERIFY(!badge.isEmpty() && badge.last().at(0).toInt() == 0 && badge.last().at(1).toInt() == 2);
+
+    // The scene tab's rows take the header's widths again whenever the tab shows.
+    QSignalSpy refresh(page->service(), &kiln_sceneanalysis::sigUiRefresh);
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentIndex(2);
+    tabs->setCurrentIndex(0);
+    QCOMPARE(refresh.size(), 1);
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

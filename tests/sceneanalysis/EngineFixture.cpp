@@ -51,6 +51,19 @@ QJsonObject EngineFixture::soundResult(int type)
 
 EngineFixture::EngineFixture()
 {
+    m_service = new kiln_sceneanalysis;
+    setUp();
+}
+
+EngineFixture::EngineFixture(const std::function<kiln_sceneanalysis*()>& make)
+    : m_ownsService(false)
+{
+    m_service = make();
+    setUp();
+}
+
+void EngineFixture::setUp()
+{
     const QString script = m_app.filePath("script");
     QDir().mkpath(script + "/max");
     QDir().mkpath(script + "/temp");
@@ -83,7 +96,17 @@ EngineFixture::EngineFixture()
     m_general.autodownload = 1;
 
     setConcurrency(2);
-    m_service = new kiln_sceneanalysis;
+    adopt(m_service);
+}
+
+void EngineFixture::adopt(kiln_sceneanalysis* service)
+{
+    if (service != m_service) {
+        if (m_ownsService)
+            delete m_service;
+        m_ownsService = false;
+        m_service = service;
+    }
     m_service->setPlugin7ZDir(m_work.path() + "/common");
     QDir().mkpath(m_work.path() + "/common/Orvo Rendering/compress");
     kiln_scenebase* engine = m_service->engine();
@@ -104,7 +127,8 @@ EngineFixture::EngineFixture()
 
 EngineFixture::~EngineFixture()
 {
-    delete m_service;
+    if (m_ownsService)
+        delete m_service;
 }
 
 void EngineFixture::applyGeneral()

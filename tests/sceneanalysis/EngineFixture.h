@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,11 @@ class EngineFixture
 {
 public:
     EngineFixture();
+    /// Sets up a service that @p make builds once the folders exist (a scene page's); the fixture does not delete it.
+    explicit EngineFixture(const std::function<kiln_sceneanalysis*()>& make);
     ~EngineFixture();
+    /// Sets up another page's service in the same folders (a restarted client); not deleted by the fixture.
+    void adopt(kiln_sceneanalysis* service);
 
     bool isValid() const { return m_app.isValid() && m_work.isValid(); }
     kiln_sceneanalysis& service() { return *m_service; }
@@ -41,8 +47,11 @@ public:
     static QJsonObject soundResult(int type);
 
 private:
+    void setUp();
+
     TestAppFolder m_app;
     QTemporaryDir m_work;
     kiln_general_types::GeneralSet m_general;
     kiln_sceneanalysis* m_service = nullptr;
+    bool m_ownsService = true;
 };

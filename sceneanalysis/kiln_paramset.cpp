@@ -1,0 +1,293 @@
+#include "kiln_paramset.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+#include "kiln_checkBox.h"
+#include "kiln_paramset_form.h"
+#include "kiln_pathform.h"
+#include "kiln_paths.h"
+#include "kiln_row_clarisseitem.h"
+#include "kiln_row_item.h"
+#include "kiln_types.h"
+#include "kiln_windowshadow.h"
+
+// The V-Ray dialog is built beside this one; until it is in the tree the V-Ray button opens nothing. Drop the
+// guard once it has landed.
+#if __has_include("kiln_vray_set.h")
+#include "kiln_vray_set.h"
+#define KILN_HAVE_VRAY_SET 1
+#endif
+
+using namespace kiln_scene_types;
+
+namespace {
+
+void setWidth(QWidget* widget, int width)
+{
+    widget->setMinimumWidth(qMax(0, width));
+    widget->setMaximumWidth(qMax(0, width));
+}
+
+void changeWidth(QWidget* widget, int by)
+{
+    widget->setMinimumWidth(qMax(0, widget->minimumWidth() + by));
+    if (widget->maximumWidth() < QWIDGETSIZE_MAX)
+        widget->setMaximumWidth(qMax(0, widget->maximumWidth() + by));
+}
+
+} // namespace
+
+kiln_paramset::kiln_paramset(kiln_general_types::Project project, Scene* scene, kiln_general_types::GeneralSet general,
+                             QWidget* parent)
+    : QDialog(parent)
+    , m_ui(new Ui::kiln_param_set)
+    , m_general(general)
+    , m_project(project)
+    , m_scene(scene)
+    , m_parent(parent)
+    , m_stepValidator(new QRegExpValidator(QRegExp(QStringLiteral("[1-9]{1}[0-9]{0,2}$"))))
+    , m_frameValidator(new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]{0,5}$"))))
+{
+    qRegisterMetaType<Global_Setting_Frame>("kiln_scene_types::Global_Setting_Frame");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+kiln_paramset::~kiln_paramset() = default;
+
+kiln_paramset::Kind kiln_paramset::sceneKind() const
+{
+    switch (m_scene->SceneType) {
+    case 0x1000:
+        return Kind::Max;
+    case 0x2000:
+        return Kind::Maya;
+    case 0x4000:
+        return Kind::Houdini;
+    case 0x8000:
+        return Kind::Cinema4D;
+    case 0x10000:
+        return Kind::Elara;
+    case 0x10001:
+        return Kind::Clarisse;
+    default:
+        return Kind::None;
+    }
+}
+
+int kiln_paramset::run()
+{
+    if (sceneKind() == Kind::None)
+        return 0;
+    m_kind = m_scene->ParamSet.design_sketch ? Kind::DesignSketch : sceneKind();
+    // What a rejected dialog restores: building design-sketch rows and the global bar change the set at once.
+    const kiln_general_types::ProjectSetting opened = m_scene->ParamSet;
+    buildFrame();
+    connectControls();
+    layOut();
+    buildRows();
+    adjustWidths();
+    const int result = exec();
+    if (result == QDialog::Accepted) {
+        if (m_kind == Kind::Clarisse)
+            writeBackClarisse();
+        else
+            writeBack();
+        m_scene->SetParam = true;
+    } else {
+        m_scene->ParamSet = opened;
+    }
+    return result;
+}
+
+void kiln_paramset::buildFrame()
+{
+    m_ui->setupUi(this);
+    const int margin = kiln_windowshadow::margin(9);
+    resize(minimumSize() + QSize(margin, margin));
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    kiln_windowshadow::apply(this, m_ui->groupBox_in);
+    onChangedSkin();
+    m_ui->label_sceneName->setText(kiln_pathform::fileName(m_scene->SceneFile.path));
+
+    m_ui->lneStepGlobal->setValidator(m_stepValidator.get());
+    for (QLineEdit* edit : {m_ui->lneStartFrameGlobal, m_ui->lneEndFrameGlobal, m_ui->lnePrerend1Global,
+                            m_ui->lnePrerend2Global, m_ui->lnePrerend3Global})
+        edit->setValidator(m_frameValidator.get());
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->label_class, m_ui->label_priority,
+                                                           m_ui->cmbMaxNodesGlobal, m_ui->label_13})
+        widget->hide();
+    m_filterTargets = {m_ui->btn_close, m_ui->gbx_main, m_ui->cmbCameraGlobal, m_ui->btnOkGlobal};
+    for (QWidget* widget : qAsConst(m_filterTargets))
+        widget->installEventFilter(this);
+}
+
+void kiln_paramset::connectControls()
+{
+    connect(m_ui->btnOkGlobal, &QPushButton::clicked, this, &kiln_paramset::globalApply);
+    connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_headerLink = connect(m_ui->checkBox_row, &QCheckBox::stateChanged, this, &kiln_paramset::rowSelectionChanged);
+    connect(m_ui->btn_ok, &QPushButton::clicked, this, &kiln_paramset::apply);
+    connect(m_ui->btnSubmit, &QPushButton::clicked, this, [this]() {
+        m_scene->CommitAfterApply = true;
+        m_ui->btn_ok->click();
+    });
+    if (m_kind == Kind::Max)
+        connect(m_ui->btnVRaySet, &QPushButton::clicked, this, &kiln_paramset::vraySet);
+}
+
+void kiln_paramset::layOut()
+{
+    Ui::kiln_param_set& ui = *m_ui;
+    if (m_kind == Kind::DesignSketch) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 ui.label_9, ui.lneStartFrameGlobal, ui.label_25, ui.lneEndFrameGlobal, ui.label_10, ui.lneStepGlobal,
+                 ui.groupBox_globalCamera, ui.label_12, ui.groupBox_13, ui.label_cameraCol, ui.label_prerender,
+                 ui.label_frameCol, ui.lblGpu, ui.groupBox_head_clarisse, ui.btnVRaySet})
+            widget->hide();
+        ui.label_13->show();
+        ui.cmbMaxNodesGlobal->show();
+        ui.cmbMaxNodesGlobal->addItems(
+            kiln_types::getValues(QStringLiteral("kiln.general/camerasplitcount"), kiln_paths::defaultIniFile()));
+        ui.checkBox_row->setText(tr("Camera"));
+        return;
+    }
+    ui.label_xgt_frame->hide();
+    QList<QWidget*> hidden;
+    switch (m_kind) {
+    case Kind::Max:
+        hidden = {ui.groupBox_globalCamera, ui.label_cameraCol, ui.lblGpu, ui.groupBox_head_clarisse};
+        ui.btnVRaySet->show();
+        ui.checkBox_row->setText(tr("Camera"));
+        break;
+    case Kind::Maya:
+        hidden = {ui.label_outfilename, ui.lblGpu, ui.label_blocks, ui.groupBox_head_clarisse, ui.btnVRaySet};
+        ui.groupBox_globalCamera->show();
+        ui.label_cameraCol->show();
+        fillGlobalCameras();
+        ui.checkBox_row->setText(tr("Layer"));
+        break;
+    case Kind::Houdini:
+        hidden = {ui.groupBox_globalCamera, ui.label_cameraCol,        ui.label_size, ui.label_outfilename,
+                  ui.label_blocks,          ui.groupBox_head_clarisse, ui.btnVRaySet};
+        ui.label_class->show();
+        ui.label_priority->show();
+        ui.checkBox_row->setText(tr("Node"));
+        break;
+    case Kind::Cinema4D:
+        hidden = {ui.groupBox_globalCamera, ui.label_cameraCol, ui.label_outfilename, ui.btnVRaySet,
+                  ui.checkBox_row,          ui.lblGpu,          ui.label_blocks,      ui.groupBox_head_clarisse};
+        break;
+    case Kind::Elara:
+        hidden = {ui.groupBox_globalCamera, ui.label_cameraCol, ui.lblGpu,     ui.label_frameCol,
+                  ui.label_blocks,          ui.label_prerender, ui.btnVRaySet, ui.label_outfilename,
+                  ui.groupBox_head_clarisse};
+        ui.gbx_global->setEnabled(false);
+        ui.checkBox_row->setText(tr("Camera"));
+        break;
+    case Kind::Clarisse:
+        hidden = {ui.groupBox_head, ui.btnVRaySet, ui.groupBox_globalCamera};
+        break;
+    default:
+        break;
+    }
+    for (QWidget* widget : qAsConst(hidden))
+        widget->hide();
+}
+
+void kiln_paramset::fillGlobalCameras()
+{
+    QComboBox* cameras = m_ui->cmbCameraGlobal;
+    const QString byDefault = QStringLiteral("(default)");
+    cameras->addItem(byDefault, false);
+    cameras->setItemData(0, byDefault, Qt::ToolTipRole);
+    for (const SceneCamera& camera : m_scene->AnalysisResult.render_setting.cameras) {
+        cameras->addItem(camera.name, camera.renderable);
+        cameras->setItemData(cameras->count() - 1, camera.name, Qt::ToolTipRole);
+    }
+    cameras->setCurrentIndex(-1);
+    m_ui->lneStepGlobal->setText(m_scene->AnalysisResult.render_setting.by_frame_step);
+}
+
+void kiln_paramset::adjustWidths()
+{
+    Ui::kiln_param_set& ui = *m_ui;
+    // The dialog narrows by the columns its kind does not show, but never below what its layout needs.
+    const int least = layout()->minimumSize().width();
+    int dialogWidth = minimumWidth();
+    if (m_kind == Kind::DesignSketch || m_kind == Kind::Elara)
+        dialogWidth -= ui.gbx_global->sizeHint().width() + ui.label_frameCol->sizeHint().width();
+    if (m_kind != Kind::DesignSketch)
+        dialogWidth -= ui.label_xgt_frame->sizeHint().width();
+    setWidth(this, qMax(least, dialogWidth));
+    switch (m_kind) {
+    case Kind::DesignSketch:
+        changeWidth(ui.label_size, -20);
+        ui.checkBox_row->setMinimumWidth(ui.checkBox_row->minimumWidth() + 12);
+        ui.checkBox_row->setMaximumWidth(ui.checkBox_row->minimumWidth() + 12);
+        break;
+    case Kind::Elara:
+        ui.label_format->setMinimumWidth(ui.label_format->minimumWidth() + 40);
+        break;
+    case Kind::Max:
+    case Kind::Clarisse:
+        changeWidth(ui.label_frameCol, -65);
+        break;
+    case Kind::Houdini:
+        changeWidth(ui.label_frameCol, ui.label_cameraCol->sizeHint().width());
+        break;
+    case Kind::Cinema4D:
+        changeWidth(ui.label_size, ui.label_cameraCol->sizeHint().width());
+        break;
+    default:
+        break;
+    }
+}
+
+void kiln_paramset::vraySet()
+{
+#ifdef KILN_HAVE_VRAY_SET
+    auto* dialog = new kiln_vray_set(m_scene->AnalysisResult, this);
+    if (dialog->exec() == QDialog::Accepted)
+        m_scene->AnalysisResult.vray_setting = dialog->getVraySetting();
+    delete dialog;
+#endif
+}
+
+void kiln_paramset::onChangedSkin()
+{
+    QFile sheet(QStringLiteral(":/qss/parameter.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+bool kiln_paramset::eventFilter(QObject* obj, QEvent* event)
+{
+    const bool target = m_filterTargets.contains(qobject_cast<QWidget*>(obj));
+    if (target && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove))
+        return true;
+    return QObject::eventFilter(obj, event);
+}
+
+void kiln_paramset::mousePressEvent(QMouseEvent* event)
+{
+    m_dragOffset = event->globalPos() - pos();
+    QDialog::mousePressEvent(event);
+}
+
+void kiln_paramset::mouseMoveEvent(QMouseEvent* event)
+{
+    move(event->globalPos() - m_dragOffset);
+    QDialog::mouseMoveEvent(event);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "kiln_sceneanalysis_export.h"
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "kiln_general_set.h"
+#include "kiln_project_types.h"
+#include "kiln_scene_texts.h"
+#include "kiln_scene_types.h"
+
+class kiln_scene_headerview;
+class kiln_scene_table;
+class Ui_kiln_sceneitem_widget;
+
+namespace kiln_scene_types {
+struct SceneData;
+}
+
+/**
+ * One row of the scene list: the row's own copy of a scene shown in seven cells aligned with the header's
+ * columns (check box and project, scene name, state, start time, result, operations). It opens the per-scene
+ * dialogs (parameters, warnings, error details) on its copy and reports every user action as a signal with the
+ * scene. The table owns the row; the row reads the service's general settings under their lock.
+ */
+class KILN_SCENEANALYSIS_EXPORT kiln_scene_item : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(kiln_scene_item)
+
+public:
+    /// @p parentWidget is the parent of every dialog the row opens; the row itself has no Qt parent.
+    kiln_scene_item(kiln_scene_table* table, const kiln_scene_types::Scene& scene, kiln_scene_types::SceneData* data,
+                    kiln_scene_headerview* header, QWidget* parentWidget);
+    ~kiln_scene_item() override;
+
+    kiln_scene_types::Scene scene() const { return m_scene; }
+    Qt::CheckState checkState() const;
+    void setChecked(bool checked);
+    /// Takes a new state of the scene (a packing scene keeps its progress text) and redraws.
+    void setScene(kiln_scene_types::Scene scene);
+    void updateUi();
+    /// The same redraw under the name the table's settings change uses.
+    void updateView() { updateUi(); }
+
+Q_SIGNALS:
+    void sigRemove();
+    void sigResizeItem(QString sceneId, int width);
+    void sigRemoveFromTable(kiln_scene_types::Scene scene);
+    void sigPrority(kiln_scene_types::Scene scene);
+    void sigCommit(kiln_scene_types::Scene scene);
+    void sigRestart(QList<kiln_scene_types::Scene> scenes);
+    void sigParamSetEnd(kiln_scene_types::Scene scene);
+    /// A warning scene has no warning left: it is finished now.
+    void sigNomoreWarning(kiln_scene_types::Scene scene);
+
+public Q_SLOTS:
+    void adjustUi();
+    void checkStateChanged(int state);
+    void onRemove();
+    void onPriority();
+    void onCommit();
+    void onCommitCopy(kiln_scene_types::Scene scene);
+    void resizeItem(int width);
+    void showMore();
+    void onParamset();
+    void onUpdateResult();
+    void onUpdateAnalysisProgress();
+    void onAnalysisAss(QString text);
+    void onDuplicateJobRep2ParamSet(kiln_scene_types::Scene scene, kiln_scene_types::Project project);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    kiln_general_types::GeneralSet general() const;
+    void checkNoMoreWarning();
+    void showErrorBox(const QString& text, const QString& detail, const QString& hint);
+    void setResultText(const QString& text);
+
+    QWidget* m_parentWidget = nullptr;
+    const std::unique_ptr<Ui_kiln_sceneitem_widget> m_ui;
+    kiln_scene_table* m_table = nullptr;
+    kiln_scene_headerview* m_header = nullptr;
+    kiln_scene_types::Scene m_scene;
+    kiln_scene_types::SceneData* m_data = nullptr;
+    bool m_progressFrozen = false;
+};

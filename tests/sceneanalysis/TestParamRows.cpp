@@ -1,0 +1,495 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "DialogFixture.h"
+#include "MessageBoxCapture.h"
+#include "TestAppFolder.h"
+#include "kiln_camera_size.h"
+#include "kiln_row_clarisseitem.h"
+#include "kiln_row_item.h"
+#include "kiln_testmain.h"
+
+using namespace kiln_scene_types;
+
+namespace {
+
+SceneCamera camera()
+{
+    SceneCamera c;
+    c.name = QStringLiteral("CamA");
+    c.renderable = QStringLiteral("1");
+    c.width = QStringLiteral("1920");
+    c.height = QStringLiteral("1080");
+    c.start_frame = QStringLiteral("1");
+    c.end_frame = QStringLiteral("10");
+    c.by_frame_step = QStringLiteral("2");
+    c.pre_frame = QStringLiteral("false");
+    c.split_block = QStringLiteral("4");
+    c.image_format = QStringLiteral("exr");
+    c.filename_prefix = QStringLiteral("beauty");
+    return c;
+}
+
+kiln_general_types::GeneralSet preRender(bool on)
+{
+    kiln_general_types::GeneralSet general;
+    general.prerender = on;
+    return general;
+}
+
+template <typename W> W* child(QWidget* parent, const char* name)
+{
+    return parent->findChild<W*>(QString::fromLatin1(name));
+}
+
+QStringList preRenderEdits(QWidget* row)
+{
+    return {child<QLineEdit>(row, "lineEdit_prerend1")->text(), child<QLineEdit>(row, "lineEdit_prerend2")->text(),
+            child<QLineEdit>(row, "lineEdit_prerend3")->text()};
+}
+
+// Which of the columns a row shows, in a fixed order, as one text.
+QString shownColumns(QWidget* row)
+{
+    QStringList shown;
+    for (const char* name : {"checkBox_row", "gbxCustom", "groupBox_frame", "groupBox_camera", "gbx_outFileName",
+                             "lblGpu", "groupBox_format", "label_output_format", "groupBox_blocks", "groupBox_lne_size",
+                             "groupBox_prerender", "groupBox_xgt_frame", "priority_lineEdit"}) {
+        if (child<QWidget>(row, name)->isVisibleTo(row))
+            shown.append(QString::fromLatin1(name));
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+/// The parameter rows of every kind, the Clarisse rows and the camera size dialog.
+class TestParamRows final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_app.isValid()); }
+
+    void freshFormDefaults()
+    {
+        kiln_row_item row(camera(), preRender(false));
+        QCOMPARE(row.height(), 36);
+        QVERIFY(!child<QPushButton>(&row, "btn_locked")->isChecked());
+        QCOMPARE(child<QSpinBox>(&row, "spinBox_xgt_frame")->minimum(), -9999);
+        QCOMPARE(child<QSpinBox>(&row, "spinBox_w")->maximum(), 99999);
+        QComboBox* formats = child<QComboBox>(&row, "comboBox_format");
+        QStringList items;
+        for (int i = 0; i < formats->count(); ++i)
+            items.append(formats->itemText(i));
+        QCOMPARE(items, QStringList({"tga", "jpg", "bmp", "png", "tif", "rla", "rpf", "exr"}));
+    }
+
+    void eachKindShowsItsColumns()
+    {
+        SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("fg");
+        SceneNode node;
+        node.node_name = QStringLiteral("/out/a");
+        SceneCamera custom = camera();
+        custom.rend_time_type = QStringLiteral("4");
+        const auto general = preRender(false);
+        kiln_row_item layerRow(QStringLiteral("1"), layer, general);
+        kiln_row_item cameraRow(QStringLiteral("1"), camera(), general);
+        kiln_row_item customRow(QStringLiteral("1"), custom, general);
+        kiln_row_item nodeRow(QStringLiteral("1"), node, general, -1);
+        kiln_row_item sketchRow(camera());
+        kiln_row_item sceneRow(QStringLiteral("1"), SceneResult(), general);
+        kiln_row_item sizeRow(camera(), general);
+        QCOMPARE(shownColumns(&layerRow), QStringLiteral("checkBox_row groupBox_frame groupBox_camera "
+                                                         "label_output_format groupBox_lne_size groupBox_prerender"));
+        QCOMPARE(shownColumns(&cameraRow), QStringLiteral("checkBox_row groupBox_frame gbx_outFileName groupBox_format "
+                                                          "groupBox_blocks groupBox_lne_size groupBox_prerender"));
+        QCOMPARE(shownColumns(&customRow), QStringLiteral("checkBox_row gbxCustom gbx_outFileName groupBox_format "
+                                                          "groupBox_blocks groupBox_lne_size groupBox_prerender"));
+        QCOMPARE(shownColumns(&nodeRow), QStringLiteral("checkBox_row groupBox_frame lblGpu label_output_format "
+                                                        "groupBox_prerender priority_lineEdit"));
+        QCOMPARE(shownColumns(&sketchRow), QStringLiteral("checkBox_row gbx_outFileName label_output_format "
+                                                          "groupBox_blocks groupBox_lne_size groupBox_xgt_frame"));
+        QCOMPARE(shownColumns(&sceneRow),
+                 QStringLiteral("groupBox_frame label_output_format groupBox_lne_size groupBox_prerender"));
+        QCOMPARE(shownColumns(&sizeRow), QStringLiteral("checkBox_row groupBox_format groupBox_lne_size"));
+        QCOMPARE(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth(), 491);
+        QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 192);
+    }
+
+    void checkStateFollowsRenderable_data()
+    {
+        QTest::addColumn<QString>("renderable");
+        QTest::addColumn<bool>("cameraChecked");
+        QTest::addColumn<bool>("nodeChecked");
+        QTest::addRow("1") << "1" << true << true;
+        QTest::addRow("0") << "0" << false << false;
+        QTest::addRow("empty") << "" << true << false;
+        QTest::addRow("true") << "true" << true << false;
+    }
+
+    void checkStateFollowsRenderable()
+    {
+        QFETCH(QString, renderable);
+        QFETCH(bool, cameraChecked);
+        QFETCH(bool, nodeChecked);
+        SceneCamera c = camera();
+        c.renderable = renderable;
+        SceneNode node;
+        node.renderable = renderable;
+        kiln_row_item cameraRow(QStringLiteral("1"), c, preRender(false));
+        kiln_row_item nodeRow(QStringLiteral("1"), node, preRender(false), 1);
+        QCOMPARE(cameraRow.checkState() == Qt::Checked, cameraChecked);
+        QCOMPARE(nodeRow.checkState() == Qt::Checked, nodeChecked);
+    }
+
+    void setCheckStateNotifiesOnlyWhenAsked()
+    {
+        kiln_row_item row(QStringLiteral("1"), camera(), preRender(false));
+        QSignalSpy changed(&row, &kiln_row_item::sigCheckStateChanged);
+        row.setCheckState(Qt::Unchecked, false);
+        QCOMPARE(changed.count(), 0);
+        row.setCheckState(Qt::Unchecked, true);
+        QCOMPARE(changed.count(), 1);
+        child<QCheckBox>(&row, "checkBox_row")->click();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().first().toInt(), int(Qt::Checked));
+    }
+
+    void rangeWarnings_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("preRenderAfter");
+        QTest::addRow("start after end") << "10"
+                                         << "5"
+                                         << "start frame is greater than the end frame!" << QStringList{"", "", ""};
+        QTest::addRow("empty end") << "10"
+                                   << ""
+                                   << "" << QStringList{"", "", ""};
+        QTest::addRow("over 9999 frames") << "1"
+                                          << "10000"
+                                          << "Frame range is over 9999!" << QStringList{"1", "5", "9"};
+        QTest::addRow("9999 frames") << "1"
+                                     << "9999"
+                                     << "" << QStringList{"1", "5000", "9999"};
+        QTest::addRow("one frame") << "7"
+                                   << "7"
+                                   << "" << QStringList{"", "", ""};
+    }
+
+    void rangeWarnings()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        QFETCH(QStringList, preRenderAfter);
+        kiln_row_item row(QStringLiteral("1"), camera(), preRender(true));
+        QCOMPARE(preRenderEdits(&row), QStringList({"1", "5", "9"}));
+        child<QLineEdit>(&row, "lineEdit_step")->setText(QStringLiteral("1"));
+        child<QLineEdit>(&row, "lineEdit_startFrame")->setText(start);
+        MessageBoxCapture capture;
+        typeInto<QLineEdit>(&row, "lineEdit_endFrame", end);
+        QCOMPARE(capture.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(capture.shown().first().text, message);
+        QCOMPARE(preRenderEdits(&row), preRenderAfter);
+        QCOMPARE(child<QLineEdit>(&row, "lineEdit_endFrame")->text(), end);
+    }
+
+    void preRenderFrameWarnings_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("warned");
+        QTest::addRow("off the step") << "4" << true;
+        QTest::addRow("rendered") << "9" << false;
+        QTest::addRow("zero is not checked") << "0" << false;
+        QTest::addRow("negative is not checked") << "-3" << false;
+        QTest::addRow("empty is not checked") << "" << false;
+        QTest::addRow("past the end") << "11" << true;
+    }
+
+    void preRenderFrameWarnings()
+    {
+        QFETCH(QString, frame);
+        QFETCH(bool, warned);
+        kiln_row_item row(QStringLiteral("1"), camera(), preRender(true));
+        MessageBoxCapture capture;
+        typeInto<QLineEdit>(&row, "lineEdit_prerend2", frame);
+        QCOMPARE(capture.count(), warned ? 1 : 0);
+        if (warned)
+            QCOMPARE(capture.shown().first().text, QStringLiteral("invalid frame index!"));
+        QCOMPARE(child<QLineEdit>(&row, "lineEdit_prerend2")->text(), frame);
+    }
+
+    void preRenderOptionOffLeavesTheEditsEmpty()
+    {
+        SceneCamera c = camera();
+        c.pre_frame = QStringLiteral("1,5");
+        kiln_row_item row(QStringLiteral("1"), c, preRender(false));
+        QCOMPARE(preRenderEdits(&row), QStringList({"", "", ""}));
+        typeInto<QLineEdit>(&row, "lineEdit_endFrame", QStringLiteral("20"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"", "", ""}));
+        QCOMPARE(row.getCamera().pre_frame, QStringLiteral("false"));
+    }
+
+    void aspectLockCouplesTheSizes()
+    {
+        kiln_row_item row(QStringLiteral("1"), camera(), preRender(false));
+        QSpinBox* width = child<QSpinBox>(&row, "spinBox_w");
+        QSpinBox* height = child<QSpinBox>(&row, "spinBox_h");
+        QLabel* ratio = child<QLabel>(&row, "label_ratio");
+        child<QPushButton>(&row, "btn_locked")->click();
+        QVERIFY(ratio->isVisibleTo(&row));
+        QCOMPARE(ratio->text(), QStringLiteral("1.78"));
+        width->setValue(1366);
+        QCOMPARE(height->value(), 768);
+        height->setValue(600);
+        QCOMPARE(width->value(), 1067);
+        child<QPushButton>(&row, "btn_locked")->click();
+        QVERIFY(!ratio->isVisibleTo(&row));
+        width->setValue(100);
+        QCOMPARE(height->value(), 600);
+    }
+
+    void cameraReadBack()
+    {
+        SceneCamera c = camera();
+        c.image_format = QStringLiteral("dpx");
+        c.split_block = QStringLiteral("0");
+        kiln_row_item row(QStringLiteral("3"), c, preRender(true));
+        child<QLineEdit>(&row, "lineEdit_outFielName")->setText(QStringLiteral(" out "));
+        child<QCheckBox>(&row, "checkBox_row")->setChecked(false);
+        const SceneCamera back = row.getCamera();
+        QCOMPARE(back.image_format, QStringLiteral("dpx"));
+        QCOMPARE(back.filename_prefix, QStringLiteral("out"));
+        QCOMPARE(back.sub_task_frame, QStringLiteral("3"));
+        QCOMPARE(back.split_render, QStringLiteral("false"));
+        QCOMPARE(back.renderable, QStringLiteral("0"));
+        QCOMPARE(back.pre_frame, QStringLiteral("1,5,9"));
+        QCOMPARE(back.width, QStringLiteral("1920"));
+    }
+
+    void designSketchReadBack()
+    {
+        SceneCamera c = camera();
+        c.customer_frame = QStringLiteral("1-5");
+        c.sub_task_frame = QStringLiteral("2");
+        kiln_row_item row(c);
+        child<QSpinBox>(&row, "spinBox_xgt_frame")->setValue(25);
+        const SceneCamera back = row.getCamera();
+        QCOMPARE(back.start_frame, QStringLiteral("25"));
+        QCOMPARE(back.end_frame, QStringLiteral("25"));
+        QCOMPARE(back.by_frame_step, QStringLiteral("1"));
+        QCOMPARE(back.pre_frame, QStringLiteral("false"));
+        QCOMPARE(back.sub_task_frame, QString());
+        QCOMPARE(back.customer_frame, QString());
+        QCOMPARE(back.split_block, QStringLiteral("4"));
+    }
+
+    void layerKeepsItsCameraChoice()
+    {
+        SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("fg");
+        SceneCamera shot = camera();
+        shot.name = QStringLiteral("shotCam");
+        layer.render_setting.cameras = {shot};
+        layer.render_setting.select_camera = QStringLiteral("missing");
+        kiln_row_item row(QStringLiteral("1"), layer, preRender(false));
+        QCOMPARE(row.getLayer().render_setting.select_camera, QStringLiteral("(default)"));
+        Global_Setting_Frame global;
+        global.cameraName = QStringLiteral("shotCam");
+        global.preFrame1 = QStringLiteral("3");
+        row.globalSettingChanged(global);
+        QCOMPARE(row.getLayer().render_setting.select_camera, QStringLiteral("shotCam"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"3", "", ""}));
+        row.setCheckState(Qt::Unchecked, false);
+        global.preFrame1 = QStringLiteral("4");
+        row.globalSettingChanged(global);
+        QCOMPARE(preRenderEdits(&row), QStringList({"3", "", ""}));
+    }
+
+    void customFrameEditAcceptsTheSampleOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("sample") << "1,2-10x1,21-30x2,31-40x1a2" << true;
+        QTest::addRow("empty") << "" << true;
+        QTest::addRow("step x0") << "1-10x0" << false;
+        QTest::addRow("five digits") << "12345" << false;
+        QTest::addRow("negative later frame") << "1,-3" << false;
+    }
+
+    void customFrameEditAcceptsTheSampleOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        SceneCamera c = camera();
+        c.rend_time_type = QStringLiteral("4");
+        kiln_row_item row(QStringLiteral("1"), c, preRender(false));
+        QLineEdit* custom = child<QLineEdit>(&row, "lineEdit_Custom");
+        QVERIFY(custom->validator());
+        int position = 0;
+        QString text = typed;
+        QCOMPARE(custom->validator()->validate(text, position) == QValidator::Acceptable, accepted);
+        QVERIFY(custom->toolTip().contains(QStringLiteral("Custom the frame parameters")));
+    }
+
+    void sizeDialogStoresOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<QString>("storedWidth");
+        QTest::addColumn<int>("shownWidth");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("widthAfter");
+        QTest::addRow("accepted") << "1920" << 1920 << "btn_ok"
+                                  << "1280";
+        QTest::addRow("not a number shows 1") << "abc" << 1 << "btn_ok"
+                                              << "1280";
+        QTest::addRow("too large shows the maximum") << "123456" << 99999 << "btn_ok"
+                                                     << "1280";
+        QTest::addRow("closed") << "1920" << 1920 << "btn_close"
+                                << "1920";
+    }
+
+    void sizeDialogStoresOnlyWhenAccepted()
+    {
+        QFETCH(QString, storedWidth);
+        QFETCH(int, shownWidth);
+        QFETCH(QString, button);
+        QFETCH(QString, widthAfter);
+        SceneCamera c = camera();
+        c.width = storedWidth;
+        kiln_row_item row(QStringLiteral("1"), c, preRender(false));
+        int shown = 0;
+        whileModal("kiln_camera_size", [&](QWidget* d) {
+            shown = child<QSpinBox>(d, "spinBox_w")->value();
+            child<QSpinBox>(d, "spinBox_w")->setValue(1280);
+            click(d, button.toLatin1().constData());
+        });
+        child<QSpinBox>(&row, "spinBox_w")->setValue(1920);
+        Q_EMIT row.sigModifySizeSetting();
+        QCOMPARE(shown, shownWidth);
+        QCOMPARE(row.getCameraSize().width, widthAfter);
+        QCOMPARE(row.getCameraSize().height, QStringLiteral("1080"));
+    }
+
+    void sizeDialogIsDraggedByItsFrameOnly()
+    {
+        kiln_camera_size dialog;
+        dialog.setCameraHeight(0);
+        QCOMPARE(dialog.cameraHeight(), 1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint before = dialog.pos();
+        QWidget* title = child<QWidget>(&dialog, "groupBox_Title");
+        QWidget* main = child<QWidget>(&dialog, "widget_main");
+        QMouseEvent press(QEvent::MouseButtonPress, QPoint(5, 5), title->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(title, &press);
+        QMouseEvent overMain(QEvent::MouseMove, QPoint(5, 5), main->mapToGlobal(QPoint(45, 25)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main, &overMain);
+        QCOMPARE(dialog.pos(), before);
+        QMouseEvent overTitle(QEvent::MouseMove, QPoint(45, 25), title->mapToGlobal(QPoint(45, 25)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(title, &overTitle);
+        QCOMPARE(dialog.pos(), before + QPoint(40, 20));
+    }
+
+    void clarisseRowProposesAndWarns()
+    {
+        RenderSetting image;
+        image.pure_name = QStringLiteral("beauty");
+        image.save_to_disk = QStringLiteral("1");
+        image.start_frame = QStringLiteral("1");
+        image.end_frame = QStringLiteral("10");
+        image.by_frame_step = QStringLiteral("3");
+        image.image_format = QStringLiteral("exr");
+        kiln_row_clarisseitem row(image, SceneResult(), preRender(true), QStringLiteral("beauty"), false);
+        QCOMPARE(row.outputType(), QStringLiteral("yes"));
+        QCOMPARE(row.subLayerName(), QString());
+        QCOMPARE(preRenderEdits(&row), QStringList({"1", "7", "10"}));
+        MessageBoxCapture capture;
+        typeInto<QLineEdit>(&row, "lineEdit_prerend2", QStringLiteral("4"));
+        QCOMPARE(capture.count(), 0);
+        typeInto<QLineEdit>(&row, "lineEdit_prerend2", QStringLiteral("5"));
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(capture.shown().last().text, QStringLiteral("invalid frame index!"));
+        typeInto<QLineEdit>(&row, "lineEdit_prerend2", QStringLiteral("0"));
+        QCOMPARE(capture.count(), 1);
+        child<QLineEdit>(&row, "lineEdit_step")->setText(QStringLiteral("1"));
+        typeInto<QLineEdit>(&row, "lineEdit_startFrame", QStringLiteral("1"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"1", "6", "10"}));
+        typeInto<QLineEdit>(&row, "lineEdit_endFrame", QStringLiteral("1"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"", "", ""}));
+        child<QLineEdit>(&row, "lineEdit_startFrame")->setText(QStringLiteral("10"));
+        typeInto<QLineEdit>(&row, "lineEdit_endFrame", QStringLiteral("5"));
+        QCOMPARE(capture.shown().last().text, QStringLiteral("start frame is greater than the end frame!"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"", "", ""}));
+        child<QLineEdit>(&row, "lineEdit_startFrame")->setText(QStringLiteral("1"));
+        child<QLineEdit>(&row, "lineEdit_prerend1")->setText(QStringLiteral("7"));
+        typeInto<QLineEdit>(&row, "lineEdit_endFrame", QStringLiteral("10000"));
+        QCOMPARE(capture.shown().last().text, QStringLiteral("Frame range is over 9999!"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"7", "", ""}));
+    }
+
+    void clarisseRowTakesTheGlobalBarWhenChecked()
+    {
+        RenderSetting layer;
+        layer.pure_name = QStringLiteral("diffuse");
+        layer.save_to_disk = QStringLiteral("0");
+        layer.start_frame = QStringLiteral("1");
+        layer.end_frame = QStringLiteral("10");
+        layer.by_frame_step = QStringLiteral("1");
+        SceneResult result;
+        result.render_setting.pre_frame = QStringLiteral("2,2,8");
+        kiln_row_clarisseitem row(layer, result, preRender(true), QStringLiteral("beauty"), true);
+        QCOMPARE(row.subLayerName(), QStringLiteral("diffuse"));
+        QCOMPARE(row.layerName(), QStringLiteral("beauty"));
+        QCOMPARE(row.outputType(), QStringLiteral("no"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"2", "8", ""}));
+        QSignalSpy changed(&row, &kiln_row_clarisseitem::sigCheckStateChanged);
+        row.setCheckState(Qt::Unchecked, true);
+        QCOMPARE(changed.count(), 1);
+
+        const auto push = [&row](const Global_Setting_Frame& g) {
+            QVERIFY(QMetaObject::invokeMethod(&row, "slotGlobalSettingChanged",
+                                              Q_ARG(kiln_scene_types::Global_Setting_Frame, g)));
+        };
+        Global_Setting_Frame global;
+        global.startFrame = QStringLiteral("5");
+        global.endFrame = QStringLiteral("9");
+        global.frameStep = QString();
+        global.preFrame1 = QStringLiteral("5");
+        push(global);
+        QCOMPARE(row.startFrame(), QStringLiteral("1"));
+        row.setCheckState(Qt::Checked, false);
+        push(global);
+        QCOMPARE(row.startFrame(), QStringLiteral("1"));
+        QCOMPARE(preRenderEdits(&row), QStringList({"5", "", ""}));
+        global.frameStep = QStringLiteral("2");
+        push(global);
+        QCOMPARE(row.startFrame(), QStringLiteral("5"));
+        QCOMPARE(row.frameStep(), QStringLiteral("2"));
+
+        child<QLineEdit>(&row, "lineEdit_prerend1")->setText(QStringLiteral(" 7"));
+        child<QLineEdit>(&row, "lineEdit_prerend2")->setText(QStringLiteral("7"));
+        child<QLineEdit>(&row, "lineEdit_prerend3")->clear();
+        QCOMPARE(row.preRenderFrames(), QStringList{"7"});
+    }
+
+private:
+    TestAppFolder m_app;
+};
+
+KILN_TEST_MAIN(TestParamRows)
+#include "TestParamRows.moc"

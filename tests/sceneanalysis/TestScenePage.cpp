@@ -1,0 +1,379 @@
+// The scene page with its own analysis service on the build's process runner and analyser stand-ins: files
+// dropped on it (real drag-and-drop events), handed over from the command line or copied to the clipboard go
+// through the project choice, become rows, are analysed and show their states; rows come back from the local store.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "EngineFixture.h"
+#include "MessageBoxCapture.h"
+#include "ModalDialogDriver.h"
+#include "kiln_db.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_scene_item.h"
+#include "kiln_scene_queues.h"
+#include "kiln_scene_table.h"
+#include "kiln_sceneanalysis.h"
+#include "kiln_sceneanalysis_widget.h"
+#include "kiln_testmain.h"
+
+using namespace kiln_general_types;
+using kiln_scene_types::Scene;
+
+namespace {
+
+/// Sends a drag of @p urls over @p page and drops it; returns whether the page accepted the drag.
+bool dropOn(QWidget* page, const QList<QUrl>& urls, const QString& format = "text/uri-list")
+{
+    QMimeData mime;
+    if (format == "text/uri-list")
+        mime.setUrls(urls);
+    else
+        mime.setText("plain words");
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drop);
+    return enter.isAccepted() && move.isAccepted();
+}
+
+/// The rows the page shows, by scene name.
+QHash<QString, kiln_scene_item*> rowsOf(kiln_sceneanalysis_widget* page)
+{
+    QHash<QString, kiln_scene_item*> rows;
+    kiln_scene_table* table = page->table();
+    for (int i = 0; i < table->rowsInUse(); ++i)
+        rows.insert(table->row(i)->scene().SceneName, table->row(i));
+    return rows;
+}
+
+QString cell(kiln_scene_item* row, const char* name)
+{
+    if (auto* label = row->findChild<QLabel*>(QString::fromLatin1(name)))
+        return label->text();
+    return row->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+}
+
+bool isFinal(int status)
+{
+    return status == 3 || status == 4 || status == 5 || status == 7;
+}
+
+/// Answers every select-project dialog that comes up: picks a project, may tick "Don't prompt me again.", and
+/// accepts or closes it; records what each one showed.
+class ProjectAnswerer : public QObject
+{
+public:
+    struct Shown
+    {
+        QString current;
+        QString pool;
+        int entries = 0;
+    };
+
+    ProjectAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ProjectAnswerer::answer);
+        m_poll.start(10);
+    }
+    void set(const QString& projectId, bool tick, bool accept)
+    {
+        m_projectId = projectId;
+        m_tick = tick;
+        m_accept = accept;
+    }
+    const QList<Shown>& shown() const { return m_shown; }
+
+private:
+    void answer()
+    {
+        QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* projects = dialog->findChild<QComboBox*>("comboBox_projects");
+        for (int i = 0; i < projects->count(); ++i) {
+            if (projects->itemData(i).toStringList().value(0) == m_projectId)
+                projects->setCurrentIndex(i);
+        }
+        m_shown.append({dialog->findChild<QLabel*>("label_proj")->text(),
+                        dialog->findChild<QLabel*>("label_nodepopl")->text(), projects->count()});
+        dialog->findChild<QCheckBox*>("checkBox")->setChecked(m_tick);
+        dialog->findChild<QPushButton*>(m_accept ? "btn_apply" : "btn_close")->click();
+    }
+
+    QTimer m_poll;
+    QString m_projectId;
+    bool m_tick = false;
+    bool m_accept = true;
+    QList<Shown> m_shown;
+};
+
+} // namespace
+
+class TestScenePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        // The page's service is built inside the fixture's application folder, as the client builds it in its own.
+        m_fixture.reset(new EngineFixture([this] {
+            m_page.reset(new kiln_sceneanalysis_widget(&m_host));
+            return m_page->service();
+        }));
+        QVERIFY(m_fixture->isValid());
+        m_fixture->general().setargument = true;
+        m_fixture->general().analysiserror = true;
+        m_fixture->applyGeneral();
+        Q_EMIT m_page->service()->sigLoadProject(EngineFixture::allProjects());
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_fixture.reset();
+    }
+
+    void droppedAndHandedOverFilesAreAnalysedIntoRows()
+    {
+        ProjectAnswerer answerer;
+        answerer.set(EngineFixture::project(RENDER_MAYA).ProjId, false, true);
+        const QString good = m_fixture->writeScene("good.max", {{"result", EngineFixture::soundResult(RENDER_MAX)}});
+        QJsonObject holes = EngineFixture::soundResult(RENDER_MAYA);
+        holes.insert("missing_file", QJsonArray{"/nowhere/tex.png"});
+        const QString warned = m_fixture->writeScene("holes.mb", {{"result", holes}});
+        const QString broken = m_fixture->writeScene("broken.hip", {{"mode", "fail"}});
+
+        // The 3ds Max scene goes to the current project without a question.
+        QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile(good)}));
+        QVERIFY(answerer.shown().isEmpty());
+        // With the question on, the Maya scene goes where the user says, and so does the command line's.
+        {
+            const QMutexLocker lock(&m_page->service()->data().settingsLock);
+            m_page->service()->data().general.showSelectProjDialog = true;
+        }
+        QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile(warned)}));
+        answerer.set(EngineFixture::project(RENDER_HOUDINI).ProjId, false, true);
+        m_page->handleInputFiles({broken});
+        QCOMPARE(answerer.shown().size(), 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rowsOf(m_page.get()).size() == 3 &&
+                [this] {
+                    for (kiln_scene_item* row : rowsOf(m_page.get())) {
+                        if (!isFinal(row->scene().AnalysisStatus))
+                            return false;
+                    }
+                    return true;
+                }(),
+            30000);
+        const auto rows = rowsOf(m_page.get());
+        QVERIFY2(rows.value("good")->scene().AnalysisStatus == 3, qPrintable(cell(rows.value("good"), "btn_result")));
+        QCOMPARE(cell(rows.value("good"), "label_anaState"), QString("analysis finished"));
+        QCOMPARE(rows.value("good")->scene().ProjId, EngineFixture::project(RENDER_MAX).ProjId);
+        QCOMPARE(cell(rows.value("holes"), "label_anaState"), QString("analysis warning"));
+        QCOMPARE(cell(rows.value("holes"), "btn_result"), QString("Missing files"));
+        QCOMPARE(rows.value("holes")->scene().ProjId, EngineFixture::project(RENDER_MAYA).ProjId);
+        QCOMPARE(cell(rows.value("broken"), "label_anaState"), QString("analysis failed"));
+        QCOMPARE(cell(rows.value("broken"), "btn_result"), QString("Analysis failed"));
+        QCOMPARE(cell(rows.value("broken"), "label_projName"), EngineFixture::project(RENDER_HOUDINI).ProjName);
+    }
+
+    void projectChoiceDecidesWhereABatchGoes_data()
+    {
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<bool>("projects");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("dontPrompt");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("sentId");
+        QTest::addRow("question off") << false << true << true << false << 0 << "p1000";
+        QTest::addRow("no project known") << true << false << true << false << 0 << "p1000";
+        QTest::addRow("answered") << true << true << true << false << 1 << "p4000";
+        QTest::addRow("cancelled, box ticked") << true << true << false << true << 1 << "";
+        QTest::addRow("answered, never again") << true << true << true << true << 1 << "p4000";
+    }
+    void projectChoiceDecidesWhereABatchGoes()
+    {
+        QFETCH(bool, ask);
+        QFETCH(bool, projects);
+        QFETCH(bool, accepted);
+        QFETCH(bool, dontPrompt);
+        QFETCH(int, questions);
+        QFETCH(QString, sentId);
+        m_fixture->setConcurrency(0);
+        kiln_scene_types::SceneData& data = m_page->service()->data();
+        {
+            const QMutexLocker lock(&data.settingsLock);
+            data.general.showSelectProjDialog = ask;
+            if (!projects)
+                data.projects.clear();
+        }
+        ProjectAnswerer answerer;
+        answerer.set("p4000", dontPrompt, accepted);
+        QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
+        QSignalSpy never(m_page.get(), &kiln_sceneanalysis_widget::sigDonotShowSelectProjDlg);
+        QVERIFY(dropOn(m_page.get(), {QUrl::fromLocalFile("/a/one.max"), QUrl("https://example.com/two.max"),
+                                      QUrl::fromLocalFile("/a/three.max")}));
+        QCOMPARE(answerer.shown().size(), questions);
+        QCOMPARE(scans.size(), sentId.isEmpty() ? 0 : 1);
+        if (!sentId.isEmpty()) {
+            QCOMPARE(scans.first().at(0).toStringList(), (QStringList{"/a/one.max", "", "/a/three.max"}));
+            QCOMPARE(scans.first().at(1).toString(), sentId);
+        }
+        if (questions) {
+            QCOMPARE(answerer.shown().first().current, EngineFixture::project(RENDER_MAX).ProjName);
+            QCOMPARE(answerer.shown().first().entries, EngineFixture::allProjects().size());
+        }
+        const bool cleared = accepted && dontPrompt;
+        QCOMPARE(never.size(), cleared ? 1 : 0);
+        if (cleared) {
+            QCOMPARE(never.first().at(0).toString(), QString("ShowSelectProjDialog"));
+            QCOMPARE(never.first().at(1), QVariant(false));
+            m_page->handleInputFiles({"/a/four.max"});
+            QCOMPARE(answerer.shown().size(), 1);
+            QCOMPARE(scans.size(), 2);
+        }
+        QCOMPARE(m_page->service()->general().showSelectProjDialog, ask && !cleared);
+    }
+
+    void dragsWithoutFileListsAreRefused()
+    {
+        QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
+        QVERIFY(!dropOn(m_page.get(), {}, "text/plain"));
+        QCOMPARE(scans.size(), 0);
+    }
+
+    void clipboardIsTakenOncePerActivationAndNeverCleared()
+    {
+        m_fixture->setConcurrency(0);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QCOMPARE(clipboard->text(), QString("kept from before")); // set before the page was built
+        QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
+        const auto copyFiles = [clipboard](const QString& path) {
+            auto* mime = new QMimeData;
+            mime->setUrls({QUrl::fromLocalFile(path)});
+            clipboard->setMimeData(mime);
+        };
+        copyFiles("/a/unarmed.max");
+        QCOMPARE(scans.size(), 0);
+        // Taking from the clipboard is off: the change still disarms.
+        QMetaObject::invokeMethod(m_page.get(), "onActiveStateChange");
+        copyFiles("/a/off.max");
+        m_fixture->general().clipboardsubmitting = true;
+        m_fixture->applyGeneral();
+        copyFiles("/a/disarmed.max");
+        QCOMPARE(scans.size(), 0);
+        QMetaObject::invokeMethod(m_page.get(), "onActiveStateChange");
+        copyFiles("/a/first.max");
+        copyFiles("/a/second.max");
+        QCOMPARE(scans.size(), 1);
+        QCOMPARE(scans.first().first().toStringList(), QStringList{"/a/first.max"});
+        QMetaObject::invokeMethod(m_page.get(), "onActiveStateChange");
+        QMetaObject::invokeMethod(m_page.get(), "onMinimizedStateChange");
+        copyFiles("/a/minimised.max");
+        QCOMPARE(scans.size(), 1);
+    }
+
+    void searchLineAndButtonAskTheTable()
+    {
+        QSignalSpy searches(m_page.get(), &kiln_sceneanalysis_widget::sigSearchScene);
+        auto* line = m_page->findChild<QLineEdit*>("searchLineEditAnalysis");
+        line->setText("shot");
+        QTest::keyClick(line, Qt::Key_Return);
+        line->clear();
+        m_page->findChild<QPushButton*>("btnSearch")->click();
+        QCOMPARE(searches.size(), 2);
+        QCOMPARE(searches.at(0).first().toString(), QString("shot"));
+        QCOMPARE(searches.at(1).first().toString(), QString());
+        QCOMPARE(m_page->table()->scenes().mode(), 1);
+    }
+
+    void currentProjectFollowsTheServiceAndAnUnknownIdKeepsIt()
+    {
+        QSignalSpy ended(m_page->service(), &kiln_sceneanalysis::sigCurrentProjChangedEnd);
+        Q_EMIT m_page->service()->sigCurrentProjChanged(EngineFixture::project(RENDER_C4D).ProjId);
+        QCOMPARE(m_page->service()->currentProject().ProjId, EngineFixture::project(RENDER_C4D).ProjId);
+        Q_EMIT m_page->service()->sigCurrentProjChanged("no such project");
+        QCOMPARE(m_page->service()->currentProject().ProjId, EngineFixture::project(RENDER_C4D).ProjId);
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended.last().first().toString(), QString("no such project"));
+    }
+
+    void serviceErrorsShareThePagesOneMessageBox()
+    {
+        MessageBoxCapture capture{QString()}; // left open
+        Q_EMIT m_page->service()->sigRaiseErrorMsgBox("Current project configuration is not correct!");
+        Q_EMIT m_page->service()->sigRaiseErrorMsgBox("second");
+        QCOMPARE(capture.count(), 1);
+        const auto boxes = m_host.findChildren<kiln_messagebox_dialog*>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->findChild<QLabel*>("label_text")->text(), QString("second"));
+    }
+
+    void rowsComeBackFromTheStoreAfterARestart()
+    {
+        kiln_db db;
+        AuthSet::LoginInfo login;
+        login.UserName = "u1";
+        login.server.ServerId = "1";
+        db.SlotSetCurrentUser(login);
+        const auto store = [&db](kiln_sceneanalysis* service) {
+            connect(service, &kiln_sceneanalysis::sigInsertIntoDb, &db, &kiln_db::SlotAddAnalysisSceneData);
+            connect(service, &kiln_sceneanalysis::sigUpdateFromDb, &db, &kiln_db::SlotAddAnalysisSceneData);
+            connect(service, &kiln_sceneanalysis::sigRemoveFromDb, &db, &kiln_db::SlotDelAnalysisSceneData);
+        };
+        store(m_page->service());
+        const QJsonObject sound{{"result", EngineFixture::soundResult(RENDER_MAX)}};
+        m_page->handleInputFiles({m_fixture->writeScene("kept.max", sound), m_fixture->writeScene("also.max", sound)});
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(m_page.get()).size() == 2
+                                     && rowsOf(m_page.get()).value("kept")->scene().AnalysisStatus == 3
+                                     && rowsOf(m_page.get()).value("also")->scene().AnalysisStatus == 3,
+                                 30000);
+        // The user removes one of them before the client ends.
+        MessageBoxCapture capture("btn_ok");
+        m_page->table()->removeFromTable(rowsOf(m_page.get()).value("also")->scene());
+        QTest::qWait(100);
+        db.FlushAll();
+
+        m_page.reset(new kiln_sceneanalysis_widget(&m_host));
+        m_fixture->adopt(m_page->service());
+        m_fixture->general().setargument = true;
+        m_fixture->applyGeneral();
+        store(m_page->service());
+        connect(&db, SIGNAL(SigLoadAnalysisSceneDataEnd(QList<kiln_scene_types::Scene>)), m_page->service(),
+                SIGNAL(sigLoadScene(QList<kiln_scene_types::Scene>)));
+        db.SlotLoadAnalysisDataBegin();
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_page.get()).keys(), QStringList{"kept"}, 10000);
+        QCOMPARE(cell(rowsOf(m_page.get()).value("kept"), "label_anaState"), QString("analysis finished"));
+    }
+
+private:
+    QWidget m_host;
+    std::unique_ptr<kiln_sceneanalysis_widget> m_page;
+    std::unique_ptr<EngineFixture> m_fixture;
+};
+
+int main(int argc, char* argv[])
+{
+    kiln_test::prepareProcess();
+    QApplication app(argc, argv);
+    // Something the user copied before the client started; the page must leave it alone.
+    QGuiApplication::clipboard()->setText("kept from before");
+    TestScenePage test;
+    return kiln_test::exec(&test, argc, argv);
+}
+#include "TestScenePage.moc"

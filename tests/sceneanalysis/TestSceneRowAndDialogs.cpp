@@ -1,0 +1,515 @@
+// The scene row's texts, cells and dialogs, the analysis warning dialog and the V-Ray dialog, with their modal
+// runs answered by the test.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+#include "MessageBoxCapture.h"
+#include "ModalDialogDriver.h"
+#include "TestAppFolder.h"
+#include "kiln_scene_item.h"
+#include "kiln_scene_queues.h"
+#include "kiln_scene_texts.h"
+#include "kiln_scenetemp.h"
+#include "kiln_testmain.h"
+#include "kiln_vray_set.h"
+#include "kiln_warning_info.h"
+
+using kiln_scene_types::Scene;
+
+Q_DECLARE_METATYPE(QList<kiln_scene_types::Scene>)
+
+namespace {
+
+Scene makeScene(int status, int code = 0, const QString& message = QString())
+{
+    Scene scene;
+    scene.SceneId = "row1";
+    scene.SceneName = "shot";
+    scene.ProjName = "Alpha";
+    scene.SceneType = 0x2000;
+    scene.AnalysisStatus = status;
+    scene.ErrorCode = code;
+    scene.ErrorMsg = message;
+    return scene;
+}
+
+/// Runs @p work inside the next modal dialog of @p className (once it is shown), then leaves it with @p button.
+void whileModal(const QByteArray& className, std::function<void(QWidget*)> work, const QString& button = "btn_ok")
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, className, work, button] {
+        QWidget* modal = ModalDialogDriver::activeModal(className);
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        work(modal);
+        if (auto* push = modal->findChild<QPushButton*>(button))
+            push->click();
+    });
+    poll->start();
+}
+
+QString resultText(const kiln_scene_item& row)
+{
+    return row.findChild<QPushButton*>("btn_result")->text();
+}
+
+bool shown(const kiln_scene_item& row, const char* name)
+{
+    return row.findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(&row);
+}
+
+QStringList tabNames(QWidget* dialog)
+{
+    QStringList names;
+    auto* tabs = dialog->findChild<QTabWidget*>("tabWarningInfo");
+    for (int i = 0; i < tabs->count(); ++i)
+        names.append(tabs->widget(i)->objectName());
+    return names;
+}
+
+} // namespace
+
+class TestSceneRowAndDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<QList<Scene>>("QList<kiln_scene_types::Scene>"); }
+
+    void resultTextsFollowTheErrorBits_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<bool>("allowed");
+        QTest::addRow("two failures, last without detail")
+            << 4 << 0x10000005u << ""
+            << "Masterlayers error, analysis process crashed" << false << false;
+        QTest::addRow("message first, then a failure") << 4 << 0x10000008u << "Oops"
+                                                       << "Oops, renderable layers do not exist" << true << false;
+        QTest::addRow("project missing is the sign bit alone") << 4 << 0x80000000u << ""
+                                                               << "Scene's project is missing" << false << false;
+        QTest::addRow("a bit without its class adds nothing") << 4 << 0x4u << ""
+                                                              << "" << false << false;
+        QTest::addRow("two warnings") << 7 << 0x20001002u << ""
+                                      << "Missing files, Please resubmit after delete pgYetiPreRender!" << false
+                                      << true;
+        QTest::addRow("warning bits are not failures") << 4 << 0x20000002u << ""
+                                                       << "" << false << false;
+        QTest::addRow("time-out") << 5 << 0u << ""
+                                  << "analysis timeout" << true << false;
+        QTest::addRow("finished") << 3 << 0u << ""
+                                  << "-" << false << true;
+        QTest::addRow("waiting") << 1 << 0u << ""
+                                 << "-" << false << false;
+        QTest::addRow("committing") << 10 << 0u << ""
+                                    << "-" << false << false;
+    }
+    void resultTextsFollowTheErrorBits()
+    {
+        QFETCH(int, status);
+        QFETCH(uint, code);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QFETCH(bool, detail);
+        QFETCH(bool, allowed);
+        bool paramAllowed = !allowed;
+        const ResultText result = analysisResultText(makeScene(status, int(code), message), &paramAllowed);
+        QCOMPARE(result.text, text);
+        QCOMPARE(result.showDetail, detail);
+        QCOMPARE(paramAllowed, allowed);
+        QCOMPARE(result.showIcon, status == 4 || status == 5 || status == 7);
+    }
+
+    void stateTextsCoverTheFilterValues()
+    {
+        QCOMPARE(analysisStatusText(0).text, QString("all"));
+        QCOMPARE(analysisStatusText(9).text, QString("compressing"));
+        QCOMPARE(analysisStatusText(5).colorType, QString("Failed"));
+        QCOMPARE(analysisStatusText(7).iconType, QString("Warning"));
+        QVERIFY(analysisStatusText(11).text.isEmpty());
+        QCOMPARE(analysisStatusText(11).colorType, QString("Normal"));
+    }
+
+    void cellsShowTheStateAndTheButtons_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("setargument");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("parameters");
+        QTest::addRow("finished, parameters on") << 3 << true << false << true;
+        QTest::addRow("finished, parameters off") << 3 << false << false << false;
+        QTest::addRow("warning") << 7 << true << true << true;
+        QTest::addRow("failed") << 4 << true << false << false;
+        QTest::addRow("waiting") << 1 << true << true << false;
+    }
+    void cellsShowTheStateAndTheButtons()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, setargument);
+        QFETCH(bool, result);
+        QFETCH(bool, parameters);
+        kiln_scene_types::SceneData data;
+        data.general.setargument = setargument;
+        kiln_scene_item row(nullptr,
+                            makeScene(status, status == 7   ? 0x20000002
+                                              : status == 4 ? 0x10000002
+                                                            : 0),
+                            &data, nullptr, nullptr);
+        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), analysisStatusText(status).text);
+        QCOMPARE(row.findChild<QLabel*>("label_anaState")->property("color_type").toString(),
+                 analysisStatusText(status).colorType);
+        QCOMPARE(shown(row, "btn_set"), parameters);
+        QCOMPARE(shown(row, "btn_result"), result || status == 4);
+    }
+
+    void packingKeepsTheProgressTextAndFinishedRowsFreeze()
+    {
+        kiln_scene_types::SceneData data;
+        Scene scene = makeScene(2);
+        scene.ProgressText = "packing 10%";
+        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        QCOMPARE(resultText(row), QString("packing 10%"));
+        Scene update = scene;
+        update.AnalysisStatus = 8;
+        update.CompressState = 2;
+        update.ProgressText = "other";
+        row.setScene(update);
+        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), QString("wait compress"));
+        QCOMPARE(row.scene().ProgressText, QString("packing 10%"));
+        row.setScene(update); // the row's scene is packing now
+        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), QString("compressing"));
+        QCOMPARE(row.scene().ProgressText, QString("packing 10%"));
+        update.CompressState = 0;
+        row.setScene(update);
+        QCOMPARE(row.scene().ProgressText, QString("other"));
+
+        row.setScene(makeScene(4, 0x10000002));
+        row.onAnalysisAss("late progress");
+        QCOMPARE(resultText(row), QString("Analysis failed"));
+    }
+
+    void detailButtonActsByState()
+    {
+        kiln_scene_types::SceneData data;
+        kiln_scene_item row(nullptr, makeScene(5), &data, nullptr, nullptr);
+        QSignalSpy restart(&row, &kiln_scene_item::sigRestart);
+        row.showMore();
+        QCOMPARE(restart.size(), 1);
+        QCOMPARE(restart.first().first().value<QList<Scene>>().size(), 1);
+
+        MessageBoxCapture capture("btn_close");
+        row.setScene(makeScene(4, 0x10000008));
+        row.showMore();
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(capture.shown().first().errorTitle, QString("analysis failed"));
+        row.setScene(makeScene(4, 0x10000100));
+        row.showMore();
+        QCOMPARE(capture.count(), 1);
+    }
+
+    void warningWithNothingLeftTurnsFinishedOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("cleared");
+        QTest::addRow("no class bit, lists empty") << 0x2 << true;
+        QTest::addRow("class bit set") << 0x20000002 << false;
+    }
+    void warningWithNothingLeftTurnsFinishedOnce()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, cleared);
+        kiln_scene_types::SceneData data;
+        kiln_scene_item row(nullptr, makeScene(7, code, "msg"), &data, nullptr, nullptr);
+        QSignalSpy nomore(&row, &kiln_scene_item::sigNomoreWarning);
+        ModalDialogDriver::answerNext("kiln_warning_info", "btn_ok");
+        row.showMore();
+        QCOMPARE(nomore.size(), cleared ? 1 : 0);
+        QCOMPARE(row.scene().AnalysisStatus, cleared ? 3 : 7);
+        QCOMPARE(row.scene().ErrorMsg.isEmpty(), cleared);
+    }
+
+    void parameterButtonActsOnlyForFinishedAndWarningScenes()
+    {
+        kiln_scene_types::SceneData data;
+        kiln_scene_item row(nullptr, makeScene(1), &data, nullptr, nullptr);
+        QSignalSpy commit(&row, &kiln_scene_item::sigCommit);
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(10);
+        row.onParamset();
+        QCOMPARE(commit.size(), 0);
+        Scene scene = makeScene(3);
+        scene.CommitAfterApply = true;
+        row.setScene(scene);
+        row.onParamset();
+        QCOMPARE(commit.size(), 1);
+    }
+
+    void warningTextIsPlainAndTheErrFileComesFirst()
+    {
+        QTemporaryDir dir;
+        Scene scene = makeScene(7, 0x20000040 | 0x20000400);
+        scene.ResultFile = dir.filePath("shot.ret");
+        QFile err(scene.ResultFile + ".err");
+        QVERIFY(err.open(QIODevice::WriteOnly));
+        err.write("<b>camera</b> &amp; <a href=\"http://x\">link</a>");
+        err.close();
+        kiln_warning_info dialog(false, 1, nullptr);
+        QString shownText;
+        QStringList tabs;
+        whileModal("kiln_warning_info", [&](QWidget* modal) {
+            shownText = modal->findChild<QTextBrowser*>("textBrowser")->toPlainText();
+            tabs = tabNames(modal);
+        });
+        QCOMPARE(dialog.execScene(&scene), 1);
+        QVERIFY2(shownText.startsWith("<b>camera</b> &amp; <a href=\"http://x\">link</a>\n\n\"Separate render"),
+                 qPrintable(shownText));
+        QCOMPARE(tabs, QStringList{"tab_terrible_info"});
+    }
+
+    void tabsShowOnlyWhatThereIs_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QStringList>("layers");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<bool>("recheck");
+        QTest::addRow("camera warning without .err file")
+            << 0x20000080 << QStringList() << QStringList() << QStringList() << false;
+        QTest::addRow("russian file with the camera bit")
+            << (0x20000080 | 0x20000001) << QStringList() << QStringList() << QStringList{"tab_terrible_info"} << false;
+        QTest::addRow("missing files first") << 0x20000002 << QStringList{"/a/1.png", "/a/2.png", "/a/3.png"}
+                                             << QStringList() << QStringList{"tab_missingfile"} << true;
+        QTest::addRow("layers and same names") << 0x20000200 << QStringList() << QStringList{"L1"}
+                                               << QStringList{"tab_layer_error", "tab_duplicate_files"} << false;
+    }
+    void tabsShowOnlyWhatThereIs()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, missing);
+        QFETCH(QStringList, layers);
+        QFETCH(QStringList, tabs);
+        QFETCH(bool, recheck);
+        Scene scene = makeScene(7, code);
+        scene.ResultFile = "/nonexistent/shot.ret";
+        scene.AnalysisResult.missing_file = missing;
+        scene.AnalysisResult.errors.layers = layers;
+        kiln_warning_info dialog(false, 1, nullptr);
+        QStringList shownTabs;
+        bool recheckShown = false;
+        QStringList items;
+        whileModal("kiln_warning_info", [&](QWidget* modal) {
+            shownTabs = tabNames(modal);
+            recheckShown = modal->findChild<QPushButton*>("btn_recheck")->isVisible();
+            auto* list = modal->findChild<QListWidget*>("lwtMissingFiles");
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text() + "|" + list->item(i)->toolTip();
+        });
+        dialog.execScene(&scene);
+        QCOMPARE(shownTabs, tabs);
+        QCOMPARE(recheckShown, recheck);
+        QCOMPARE(items.size(), missing.size());
+        if (!missing.isEmpty())
+            QCOMPARE(items.first(), missing.first() + "|" + missing.first());
+    }
+
+    void copyPathPutsThatPathOnTheClipboard()
+    {
+        Scene scene = makeScene(7, 0x20000002);
+        scene.AnalysisResult.missing_file = QStringList{"/maps/one.png", "/maps/two.png"};
+        kiln_warning_info dialog(false, 1, nullptr);
+        whileModal("kiln_warning_info", [](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>("lwtMissingFiles");
+            QTimer::singleShot(0, qApp, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QAction* copy = menu->actions().first();
+                QCOMPARE(copy->text(), QString("copy path"));
+                menu->close();
+                copy->trigger();
+            });
+            Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(1)).center());
+        });
+        dialog.execScene(&scene);
+        QCOMPARE(QApplication::clipboard()->text(), QString("/maps/two.png"));
+    }
+
+    void recheckMovesFilesThatAppearedIntoTheReferences()
+    {
+        TestAppFolder app;
+        QTemporaryDir dir;
+        Scene scene = makeScene(7, 0x20000002);
+        scene.SceneFile = kiln_scene_types::SceneFile(dir.filePath("shot.ma"));
+        const QString back = dir.filePath("back.png");
+        const QString known = dir.filePath("known.png");
+        const QString still = dir.filePath("still-missing.png");
+        scene.AnalysisResult.reference_file.append(kiln_scene_types::SceneFile(known));
+        scene.AnalysisResult.missing_file = QStringList{back, known, still};
+        for (const QString& path : {back, known, scene.SceneFile.path}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        kiln_warning_info dialog(false, 1, nullptr);
+        QStringList tabsAfter;
+        whileModal("kiln_warning_info", [&](QWidget* modal) {
+            modal->findChild<QPushButton*>("btn_recheck")->click();
+            tabsAfter = tabNames(modal);
+        });
+        dialog.execScene(&scene);
+        QCOMPARE(scene.AnalysisResult.missing_file, QStringList{still});
+        QCOMPARE(scene.AnalysisResult.reference_file.size(), 2);
+        QCOMPARE(scene.ErrorCode, 0x20000002);
+        QVERIFY(QFile::exists(kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId)));
+        QCOMPARE(tabsAfter, QStringList{"tab_missingfile"});
+    }
+
+    void duplicateCheckFillsTheTreeAndNeverOutlivesTheDialog()
+    {
+        Scene scene = makeScene(7, 0x20000200);
+        scene.AnalysisResult.reference_file = {kiln_scene_types::SceneFile("/a/x.png"),
+                                               kiln_scene_types::SceneFile("/b/X.png")};
+        {
+            kiln_warning_info dialog(false, 1, nullptr);
+            QStringList tree;
+            whileModal("kiln_warning_info", [&](QWidget* modal) {
+                auto* widget = modal->findChild<QTreeWidget*>("treeWidget");
+                QTRY_COMPARE(widget->topLevelItemCount() == 1 && widget->topLevelItem(0)->childCount() == 2, true);
+                tree << widget->topLevelItem(0)->text(0);
+            });
+            dialog.execScene(&scene);
+            QCOMPARE(tree, QStringList{"x.png"});
+        }
+        // A long check still running when the dialog goes: its result must not reach the dead dialog.
+        for (int i = 0; i < 300000; ++i)
+            scene.AnalysisResult.reference_file.append(kiln_scene_types::SceneFile(QString("/f%1/x.png").arg(i)));
+        for (int round = 0; round < 2; ++round) {
+            kiln_warning_info dialog(false, 1, nullptr);
+            whileModal("kiln_warning_info", [](QWidget*) {});
+            dialog.execScene(&scene);
+        }
+        QTest::qWait(50);
+        QCOMPARE(scene.AnalysisResult.reference_file.size(), 300002);
+    }
+
+    void vraySettingsEditThreeFields_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QString>("shownMode");
+        QTest::addColumn<bool>("stepRow");
+        QTest::addColumn<bool>("scaleRow");
+        QTest::addColumn<QString>("storedMode");
+        QTest::addColumn<QString>("storedStep");
+        QTest::addColumn<QString>("storedScale");
+        QTest::addRow("defaults") << ""
+                                  << "5"
+                                  << "33%"
+                                  << "Single frame" << false << false << "0"
+                                  << "5"
+                                  << "33%";
+        QTest::addRow("prepass") << "6"
+                                 << "5"
+                                 << "33%"
+                                 << "Animation(prepass)" << false << true << "6"
+                                 << "5"
+                                 << "33%";
+        QTest::addRow("unknown mode 5") << "5"
+                                        << "5"
+                                        << "33%"
+                                        << "Single frame" << false << false << "0"
+                                        << "5"
+                                        << "33%";
+        QTest::addRow("unknown scale, step too small") << "1"
+                                                       << "0"
+                                                       << "12.5%"
+                                                       << "Multi frame" << true << true << "1"
+                                                       << "1"
+                                                       << "100%";
+        QTest::addRow("step too large") << "4"
+                                        << "250000"
+                                        << "25%"
+                                        << "Incremental add to current map" << true << true << "4"
+                                        << "99999"
+                                        << "25%";
+    }
+    void vraySettingsEditThreeFields()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, step);
+        QFETCH(QString, scale);
+        QFETCH(QString, shownMode);
+        QFETCH(bool, stepRow);
+        QFETCH(bool, scaleRow);
+        QFETCH(QString, storedMode);
+        QFETCH(QString, storedStep);
+        QFETCH(QString, storedScale);
+        kiln_scene_types::SceneResult result;
+        result.vray_setting.irradmap_mode = mode;
+        result.vray_setting.frame_step = step;
+        result.vray_setting.image_scale = scale;
+        result.vray_setting.lightcache_load_filename = "/cache/lc.vrlmap";
+        kiln_vray_set dialog(result, nullptr);
+        QCOMPARE(dialog.findChild<QComboBox*>("cmbIrradmapMode")->currentText(), shownMode);
+        QCOMPARE(dialog.findChild<QGroupBox*>("gbxStep")->isVisibleTo(&dialog), stepRow);
+        QCOMPARE(dialog.findChild<QGroupBox*>("gbxScale")->isVisibleTo(&dialog), scaleRow);
+        const kiln_scene_types::VraySetting stored = dialog.getVraySetting();
+        QCOMPARE(stored.irradmap_mode, storedMode);
+        QCOMPARE(stored.frame_step, storedStep);
+        QCOMPARE(stored.image_scale, storedScale);
+        QCOMPARE(stored.lightcache_load_filename, QString("/cache/lc.vrlmap"));
+    }
+
+    void vrayModeSwitchesRowsAndTheRunAnswers()
+    {
+        kiln_vray_set dialog(kiln_scene_types::SceneResult(), nullptr);
+        auto* modes = dialog.findChild<QComboBox*>("cmbIrradmapMode");
+        modes->setCurrentIndex(modes->findText("Multi frame"));
+        QVERIFY(dialog.findChild<QGroupBox*>("gbxStep")->isVisibleTo(&dialog));
+        modes->setCurrentIndex(modes->findText("From File"));
+        QVERIFY(!dialog.findChild<QGroupBox*>("gbxScale")->isVisibleTo(&dialog));
+        modes->setCurrentIndex(modes->findText("Incremental add to current map"));
+        dialog.findChild<QSpinBox*>("spbGiStep")->setValue(250);
+        auto* scales = dialog.findChild<QComboBox*>("cmbGiScale");
+        scales->setCurrentIndex(scales->findText("25%"));
+        ModalDialogDriver::answerNext("kiln_vray_set", "btn_ok");
+        QCOMPARE(dialog.exec(), 1);
+        const kiln_scene_types::VraySetting stored = dialog.getVraySetting();
+        QCOMPARE(stored.irradmap_mode, QString("4"));
+        QCOMPARE(stored.frame_step, QString("250"));
+        QCOMPARE(stored.image_scale, QString("25%"));
+        ModalDialogDriver::answerNext("kiln_vray_set", "btn_close");
+        QCOMPARE(dialog.exec(), 0);
+    }
+};
+
+KILN_TEST_MAIN(TestSceneRowAndDialogs)
+#include "TestSceneRowAndDialogs.moc"

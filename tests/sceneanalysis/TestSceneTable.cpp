@@ -1,0 +1,496 @@
+// The scene table on its own: the test plays the analysis service by calling the table's slots, answers its
+// confirmations and menus, and reads what its rows show.
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "MessageBoxCapture.h"
+#include "UrlOpenerCapture.h"
+#include "kiln_page_bar.h"
+#include "kiln_scene_headerview.h"
+#include "kiln_scene_item.h"
+#include "kiln_scene_queues.h"
+#include "kiln_scene_table.h"
+#include "kiln_testmain.h"
+
+using kiln_general_types::Project;
+using kiln_scene_types::Scene;
+
+Q_DECLARE_METATYPE(QList<kiln_scene_types::Scene>)
+
+namespace {
+
+Scene makeScene(int number, const QString& projId = "pa", int status = 1)
+{
+    Scene scene;
+    scene.SceneId = QString("s%1").arg(number, 5, 10, QChar('0'));
+    scene.SceneName = QString("shot_%1").arg(number);
+    scene.ProjId = projId;
+    scene.ProjName = projId == "pa" ? "Alpha" : "Beta";
+    scene.AnalysisStatus = status;
+    scene.SceneType = 0x2000;
+    return scene;
+}
+
+Project makeProject(const QString& id, const QString& name)
+{
+    Project project;
+    project.ProjId = id;
+    project.ProjName = name;
+    return project;
+}
+
+/// The page's three hosts, a real shared record and the table on them.
+struct TableFixture
+{
+    explicit TableFixture(int pageSize = 10, bool setargument = true)
+    {
+        new QHBoxLayout(&headerHost);
+        new QHBoxLayout(&barHost);
+        list = new QListWidget(&page);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->resize(800, 400);
+        data.general.countperpage = pageSize;
+        data.general.setargument = setargument;
+        data.projects = {makeProject("pa", "Alpha"), makeProject("pb", "Beta")};
+        table = std::make_unique<kiln_scene_table>(&data, &headerHost, &barHost, list, &page);
+    }
+
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (int i = 0; i < table->rowsInUse(); ++i)
+            ids.append(table->row(i)->scene().SceneId);
+        return ids;
+    }
+    void check(int row) { list->item(row)->setSelected(true); }
+
+    QWidget page;
+    QWidget headerHost;
+    QWidget barHost;
+    QListWidget* list = nullptr;
+    kiln_scene_types::SceneData data;
+    std::unique_ptr<kiln_scene_table> table;
+};
+
+} // namespace
+
+class TestSceneTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<QList<Scene>>("QList<kiln_scene_types::Scene>"); }
+
+    void pagesFiltersAndSearchOverManyScenes_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstOnPage2");
+        // 250 scenes: even numbers in project "pa", odd in "pb"; state = number % 10 (0 reads as 1).
+        QTest::addRow("everything") << "" << 0 << "" << 250 << "s00010";
+        QTest::addRow("one project, every state") << "pb" << 0 << "" << 125 << "s00021";
+        QTest::addRow("every project, one state") << "" << 3 << "" << 25 << "s00103";
+        QTest::addRow("one project and one state") << "pa" << 4 << "" << 25 << "s00104";
+        QTest::addRow("search by name part") << "" << 0 << "shot_1" << 111 << "s00019";
+        QTest::addRow("search by project name, any case") << "" << 0 << "bETA" << 125 << "s00021";
+        QTest::addRow("two parts, either matches") << "" << 0 << "shot_7, shot_9" << 22 << "s00078";
+        QTest::addRow("only commas match everything") << "" << 0 << ",,," << 250 << "s00010";
+        QTest::addRow("a blank part matches everything") << "" << 0 << "zzz, ,qqq" << 250 << "s00010";
+        QTest::addRow("search and filter together") << "pa" << 0 << "shot_2" << 31 << "s00208";
+        QTest::addRow("nothing matches") << "" << 0 << "nothing" << 0 << "";
+    }
+    void pagesFiltersAndSearchOverManyScenes()
+    {
+        QFETCH(QString, project);
+        QFETCH(int, state);
+        QFETCH(QString, search);
+        QFETCH(int, count);
+        QFETCH(QString, firstOnPage2);
+        TableFixture f;
+        QList<Scene> scenes;
+        for (int i = 0; i < 250; ++i)
+            scenes.append(makeScene(i, i % 2 ? "pb" : "pa", i % 10 == 0 ? 1 : i % 10));
+        QSignalSpy counted(f.table.get(), &kiln_scene_table::sigCurrentStateCountChanged);
+        f.table->onLoadScene(scenes);
+        f.table->search(search);
+        f.table->selectProjFilter(1, project);
+        f.table->selectProjFilter(3, state);
+        QCOMPARE(counted.last().first().toInt(), count);
+        QCOMPARE(f.table->pageBar()->pageCount(), std::max(1, (count + 9) / 10));
+        QCOMPARE(f.table->rowsInUse(), std::min(10, count));
+        f.table->pageBar()->setCurrentPage(2);
+        if (firstOnPage2.isEmpty()) {
+            QCOMPARE(f.table->rowsInUse(), 0);
+        } else {
+            QCOMPARE(f.shownIds().first(), firstOnPage2);
+            for (const QString& id : f.shownIds()) {
+                const Scene shown = f.table->scenes().all().at(id.mid(1).toInt());
+                QVERIFY(project.isEmpty() || shown.ProjId == project);
+                QVERIFY(state == 0 || shown.AnalysisStatus == state);
+            }
+        }
+    }
+
+    void projectAndStateFiltersOfferTheirEntries()
+    {
+        TableFixture f;
+        QSignalSpy entries(f.table.get(), &kiln_scene_table::sigProjListChanged);
+        f.table->projListChanged();
+        const QVariantList list = entries.last().first().toList();
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list.at(0).toMap().value("all").toString(), QString());
+        QCOMPARE(list.at(2).toMap().value("Beta").toString(), QString("pb"));
+        QCOMPARE(f.table->projectById("pb").ProjName, QString("Beta"));
+        QVERIFY(f.table->projectById("nope").ProjId.isEmpty());
+    }
+
+    void newScenesFillThePageAndThenOnlyCount()
+    {
+        TableFixture f;
+        for (int i = 0; i < 12; ++i)
+            f.table->addScene(makeScene(i));
+        QCOMPARE(f.table->rowsInUse(), 10);
+        QCOMPARE(f.table->pageBar()->pageCount(), 2);
+        QVERIFY(!f.shownIds().contains("s00011"));
+        // Deleting the first row moves the others up and brings in the first scene of the next page.
+        f.table->sceneChanged(makeScene(0, "pa", 3));
+        f.table->commitScene(f.table->row(0)->scene());
+        QCOMPARE(f.shownIds().first(), QString("s00001"));
+        QCOMPARE(f.shownIds().last(), QString("s00010"));
+        QCOMPARE(f.table->rowsInUse(), 10);
+    }
+
+    void endedScenesLeaveOrStayBySettings_data()
+    {
+        QTest::addColumn<bool>("setargument");
+        QTest::addColumn<bool>("analysiserror");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("uploaded");
+        QTest::addRow("finished, parameters wanted") << true << false << 3 << false;
+        QTest::addRow("finished, straight to commit") << false << false << 3 << true;
+        QTest::addRow("warning while warnings hold") << false << true << 7 << false;
+        QTest::addRow("warning while they do not") << false << false << 7 << true;
+        QTest::addRow("failed stays") << false << false << 4 << false;
+    }
+    void endedScenesLeaveOrStayBySettings()
+    {
+        QFETCH(bool, setargument);
+        QFETCH(bool, analysiserror);
+        QFETCH(int, status);
+        QFETCH(bool, uploaded);
+        TableFixture f(10, setargument);
+        f.data.general.analysiserror = analysiserror;
+        f.table->addScene(makeScene(1));
+        QSignalSpy upload(f.table.get(), &kiln_scene_table::sigUpload);
+        const Scene ended = makeScene(1, "pa", status);
+        if (status == 3)
+            f.table->sceneEnd(ended);
+        else
+            f.table->sceneError(ended);
+        QCOMPARE(upload.size(), uploaded ? 1 : 0);
+        QCOMPARE(f.table->rowsInUse(), uploaded ? 0 : 1);
+        if (!uploaded)
+            QCOMPARE(f.table->row(0)->scene().AnalysisStatus, status);
+    }
+
+    void turningParametersOffCommitsTheFinishedScenes()
+    {
+        TableFixture f;
+        f.table->onLoadScene({makeScene(1, "pa", 3), makeScene(2, "pa", 2), makeScene(3, "pa", 7)});
+        QSignalSpy upload(f.table.get(), &kiln_scene_table::sigUpload);
+        kiln_general_types::GeneralSet settings = f.data.general;
+        settings.setargument = false;
+        f.table->generalSetChanged(settings);
+        QCOMPARE(upload.size(), 1);
+        QCOMPARE(upload.first().first().value<QList<Scene>>().size(), 2);
+        QCOMPARE(f.shownIds(), QStringList{"s00002"});
+        // Nothing left to commit: the signal still comes, empty.
+        f.table->generalSetChanged(settings);
+        QCOMPARE(upload.size(), 2);
+        QVERIFY(upload.last().first().value<QList<Scene>>().isEmpty());
+    }
+
+    void pageSizeChangesGrowThePoolAndABadSizeIsOne()
+    {
+        TableFixture f(0);
+        QCOMPARE(f.table->pageSize(), 1);
+        for (int i = 0; i < 30; ++i)
+            f.table->addScene(makeScene(i));
+        QCOMPARE(f.table->rowsInUse(), 1);
+        QCOMPARE(f.table->pageBar()->pageCount(), 30);
+        kiln_general_types::GeneralSet settings = f.data.general;
+        settings.countperpage = 20;
+        f.table->generalSetChanged(settings);
+        QCOMPARE(f.table->rowsInUse(), 20);
+        settings.countperpage = 10;
+        f.table->generalSetChanged(settings);
+        QCOMPARE(f.table->rowsInUse(), 10);
+        QCOMPARE(f.list->count(), 20);
+        settings.countperpage = -5;
+        f.table->generalSetChanged(settings);
+        QCOMPARE(f.table->pageSize(), 1);
+    }
+
+    void selectionDecidesTheCheckBoxes()
+    {
+        TableFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.table->addScene(makeScene(i));
+        f.check(1);
+        QCOMPARE(f.table->row(1)->checkState(), Qt::Checked);
+        QCOMPARE(f.table->row(0)->checkState(), Qt::Unchecked);
+        Q_EMIT f.table->header()->sigCheckStateChanged(Qt::Checked);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.table->row(i)->checkState(), Qt::Checked);
+        QVERIFY(f.table->header()->isChecked());
+        Q_EMIT f.table->header()->sigCheckStateChanged(Qt::Unchecked);
+        QCOMPARE(f.table->row(2)->checkState(), Qt::Unchecked);
+    }
+
+    void buttonsClearTheSelectionAndSendTheCheckedScenes_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addRow("start") << "start";
+        QTest::addRow("stop") << "pause";
+        QTest::addRow("re-analysis") << "restart";
+    }
+    void buttonsClearTheSelectionAndSendTheCheckedScenes()
+    {
+        QFETCH(QString, operation);
+        TableFixture f;
+        for (int i = 0; i < 4; ++i)
+            f.table->addScene(makeScene(i));
+        QPushButton button;
+        QVERIFY(connect(&button, SIGNAL(clicked()), f.table.get(), qPrintable("1" + operation + "()")));
+        const char* signal = operation == "start"   ? SIGNAL(sigStartScene(QList<kiln_scene_types::Scene>))
+                             : operation == "pause" ? SIGNAL(sigPauseScene(QList<kiln_scene_types::Scene>))
+                                                    : SIGNAL(sigRestartScene(QList<kiln_scene_types::Scene>));
+        QSignalSpy sent(f.table.get(), signal);
+        button.click(); // nothing checked: nothing sent
+        QCOMPARE(sent.size(), 0);
+        f.check(1);
+        f.check(3);
+        button.click();
+        QCOMPARE(sent.size(), 1);
+        const auto scenes = sent.first().first().value<QList<Scene>>();
+        QCOMPARE(scenes.size(), 2);
+        QCOMPARE(scenes.at(1).SceneId, QString("s00003"));
+        QCOMPARE(f.table->row(1)->checkState(), Qt::Unchecked);
+    }
+
+    void deletingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("left");
+        QTest::addRow("confirmed") << "btn_ok" << 1;
+        QTest::addRow("declined") << "btn_cancel" << 3;
+    }
+    void deletingAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, left);
+        TableFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.table->addScene(makeScene(i));
+        MessageBoxCapture capture(answer);
+        QSignalSpy removed(f.table.get(), &kiln_scene_table::sigRemoveScene);
+        f.check(0);
+        f.check(2);
+        f.table->remove();
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(capture.shown().first().text, QString("Are you sure to delete those scene?"));
+        QCOMPARE(f.table->rowsInUse(), left);
+        QCOMPARE(removed.size(), left == 1 ? 1 : 0);
+        // A row's own delete button asks the same question.
+        f.table->removeFromTable(f.table->row(0)->scene());
+        QCOMPARE(capture.count(), 2);
+        QCOMPARE(f.table->rowsInUse(), left - (answer == "btn_ok" ? 1 : 0));
+    }
+
+    void committingSendsOnlyFinishedAndWarningScenes()
+    {
+        TableFixture f;
+        f.table->onLoadScene({makeScene(1, "pa", 1), makeScene(2, "pa", 3), makeScene(3, "pa", 7)});
+        QSignalSpy upload(f.table.get(), &kiln_scene_table::sigUpload);
+        f.check(0);
+        f.table->commit();
+        QCOMPARE(upload.size(), 1);
+        QVERIFY(upload.last().first().value<QList<Scene>>().isEmpty());
+        for (int i = 0; i < 3; ++i)
+            f.check(i);
+        f.table->commit();
+        QCOMPARE(upload.last().first().value<QList<Scene>>().size(), 2);
+        QCOMPARE(f.shownIds(), QStringList{"s00001"});
+        // A row's commit button works only for those two states.
+        f.table->commitScene(f.table->row(0)->scene());
+        QCOMPARE(upload.size(), 2);
+    }
+
+    void priorityMovesWaitingScenesBehindTheAnalysedOne()
+    {
+        TableFixture f;
+        QList<Scene> scenes;
+        for (int i = 0; i < 6; ++i)
+            scenes.append(makeScene(i));
+        f.table->onLoadScene(scenes);
+        f.table->sceneChanged(makeScene(1, "pa", 2));
+        QSignalSpy moved(f.table.get(), &kiln_scene_table::sigPriorityScene);
+        f.check(4);
+        f.check(5);
+        f.check(1); // analysing: not moved
+        f.table->priority();
+        QCOMPARE(f.shownIds(), (QStringList{"s00000", "s00001", "s00004", "s00005", "s00002", "s00003"}));
+        QCOMPARE(moved.last().first().value<QList<Scene>>().size(), 2);
+        // A row's button with the analysed scene gone from the list: behind the first scene.
+        f.table->commitScene(makeScene(1, "pa", 3));
+        f.table->priorityScene(makeScene(3));
+        QCOMPARE(f.shownIds(), (QStringList{"s00000", "s00003", "s00004", "s00005", "s00002"}));
+    }
+
+    void clearingAsksOnceAndOnlyWhenThereAreScenes()
+    {
+        TableFixture f;
+        MessageBoxCapture capture("btn_ok");
+        QSignalSpy cleared(f.table.get(), &kiln_scene_table::sigClear);
+        f.table->clearScenes();
+        QCOMPARE(capture.count(), 0);
+        f.table->addScene(makeScene(1));
+        f.table->clearScenes();
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(capture.shown().first().text, QString("Are you sure to clear all scenes?"));
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(f.table->rowsInUse(), 0);
+        QVERIFY(f.table->scenes().all().isEmpty());
+    }
+
+    void contextMenuEnablesByTheCheckedStates_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addRow("waiting") << QList<int>{1} << QStringList{"stop analysis", "delete", "priority", "path"};
+        QTest::addRow("analysing") << QList<int>{2} << QStringList{"stop analysis", "delete", "path"};
+        QTest::addRow("finished") << QList<int>{3} << QStringList{"re-analysis", "delete", "commit", "path"};
+        QTest::addRow("failed") << QList<int>{4} << QStringList{"re-analysis", "delete", "path"};
+        QTest::addRow("paused") << QList<int>{6} << QStringList{"start analysis", "re-analysis", "delete", "path"};
+        QTest::addRow("compressing") << QList<int>{9} << QStringList{"stop analysis", "delete", "path"};
+        QTest::addRow("three states together")
+            << QList<int>{1, 3, 6}
+            << QStringList{"start analysis", "stop analysis", "re-analysis", "delete", "commit", "priority"};
+    }
+    void contextMenuEnablesByTheCheckedStates()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(QStringList, enabled);
+        TableFixture f;
+        for (int i = 0; i < states.size(); ++i)
+            f.table->addScene(makeScene(i, "pa", states.at(i)));
+        for (int i = 0; i < states.size(); ++i)
+            f.check(i);
+        QStringList seen;
+        QTimer::singleShot(0, qApp, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            seen << menu->objectName();
+            for (QAction* action : menu->actions()) {
+                if (action->isEnabled())
+                    seen << action->text();
+            }
+            menu->close();
+        });
+        Q_EMIT f.table->row(0)->customContextMenuRequested(QPoint());
+        QCOMPARE(seen, QStringList{"sceneAnalysisListMenu"} + enabled);
+    }
+
+    void contextMenuOnAnUncheckedRowActsOnItAlone()
+    {
+        TableFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.table->addScene(makeScene(i));
+        f.check(0);
+        f.check(1);
+        QSignalSpy paused(f.table.get(), &kiln_scene_table::sigPauseScene);
+        QTimer::singleShot(0, qApp, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* stop = menu->actions().at(1);
+            menu->close();
+            stop->trigger();
+        });
+        Q_EMIT f.table->row(2)->customContextMenuRequested(QPoint());
+        QCOMPARE(paused.size(), 1);
+        const auto scenes = paused.first().first().value<QList<Scene>>();
+        QCOMPARE(scenes.size(), 1);
+        QCOMPARE(scenes.first().SceneId, QString("s00002"));
+        // The menu's entries leave the row checked, unlike the page's buttons.
+        QCOMPARE(f.table->row(2)->checkState(), Qt::Checked);
+    }
+
+    void pathEntryOpensTheSceneFolderCreatingIt()
+    {
+        TableFixture f;
+        QTemporaryDir root;
+        const QString folder = root.path() + "/shots/seq 01";
+        Scene scene = makeScene(1);
+        scene.SceneFile.path = folder + "/scene.ma";
+        f.table->addScene(scene);
+        UrlOpenerCapture opener;
+        QTimer::singleShot(0, qApp, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* path = menu->actions().last();
+            menu->close();
+            path->trigger();
+        });
+        Q_EMIT f.table->row(0)->customContextMenuRequested(QPoint());
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(opener.opened(), QList<QUrl>{QUrl::fromLocalFile(folder)});
+    }
+
+    void progressReachesOnlyAnalysingRows()
+    {
+        TableFixture f;
+        f.table->addScene(makeScene(1));
+        f.table->sceneChanged(makeScene(1, "pa", 2));
+        Scene progress = makeScene(1, "pa", 2);
+        progress.ProgressText = "parsing ret file";
+        f.table->progressScene(progress);
+        QCOMPARE(f.table->row(0)->findChild<QPushButton*>("btn_result")->text(), QString("parsing ret file"));
+        QCOMPARE(f.table->scenes().all().first().ProgressText, QString("parsing ret file"));
+        f.table->sceneChanged(makeScene(1, "pa", 4));
+        progress.ProgressText = "late";
+        f.table->progressScene(progress);
+        QVERIFY(f.table->row(0)->findChild<QPushButton*>("btn_result")->text() != QString("late"));
+    }
+
+    void cancelledDuplicateJobCommitsNothingAndLeavesNoRow()
+    {
+        TableFixture f;
+        QSignalSpy copied(f.table.get(), &kiln_scene_table::sigCommitCopyScene);
+        const int rowsBefore = f.page.findChildren<kiln_scene_item*>().size();
+        const auto dialogs = std::make_shared<int>(0);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [dialogs] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++*dialogs;
+                modal->close();
+            }
+        });
+        poll.start(10);
+        f.table->onDuplicateJobRep2ParamSetST(makeScene(7, "pa", 3), makeProject("pa", "Alpha"));
+        QCOMPARE(copied.size(), 0);
+        QCOMPARE(f.page.findChildren<kiln_scene_item*>().size(), rowsBefore);
+    }
+};
+
+KILN_TEST_MAIN(TestSceneTable)
+#include "TestSceneTable.moc"
