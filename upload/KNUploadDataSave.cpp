@@ -1,5 +1,7 @@
 #include "KNUploadDataSave.h"
 
+#include "kiln_upload.h"
+
 using namespace kiln_upload_types;
 
 KNUploadDataSave::KNUploadDataSave(kiln_upload* manager)
@@ -7,6 +9,12 @@ KNUploadDataSave::KNUploadDataSave(kiln_upload* manager)
 {
     moveToThread(&m_thread);
     m_thread.start(QThread::InheritPriority);
+    if (!m_manager)
+        return;
+    connect(this, &KNUploadDataSave::SigLoadJobsDBFinish, m_manager, &kiln_upload::OnLoadJobDBFinish);
+    connect(this, &KNUploadDataSave::SigLoadFileDBFinish, m_manager, &kiln_upload::OnLoadFileDBFinish);
+    connect(m_manager, &kiln_upload::SigSaveUploadJobDB, this, &KNUploadDataSave::OnSaveUploadJobDB);
+    connect(m_manager, &kiln_upload::SigDelUploadJobDB, this, &KNUploadDataSave::OnDelUploadJobDB);
 }
 
 KNUploadDataSave::~KNUploadDataSave()

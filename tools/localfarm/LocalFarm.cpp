@@ -4,6 +4,7 @@
 #include "AuthRoutes.h"
 #include "DuplicateJobRoutes.h"
 #include "FarmState.h"
+#include "FileCheckRoutes.h"
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
 #include "JobRoutes.h"
@@ -23,6 +24,8 @@ LocalFarm::LocalFarm()
     m_authRoutes = std::make_unique<AuthRoutes>(*m_http, *m_state);
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
+    // Extends the file-check routes of the asynchronous jobs with what the storage holds.
+    m_fileCheckRoutes = std::make_unique<FileCheckRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
     m_projectRoutes = std::make_unique<ProjectRoutes>(*m_http, *m_state);
@@ -79,7 +82,13 @@ bool LocalFarm::startTarnStorage(quint16 port)
 {
     if (!m_tarnStorage)
         m_tarnStorage = std::make_unique<TarnStorage>();
-    return m_tarnStorage->start(port);
+    if (!m_tarnStorage->start(port))
+        return false;
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->storageFolderOf = [storage = m_tarnStorage.get()](const QString& user) {
+        return storage->userFolder(user);
+    };
+    return true;
 }
 
 TarnStorage& LocalFarm::tarnStorage()

@@ -14,6 +14,7 @@ struct FarmState;
 class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
+class FileCheckRoutes;
 class UpdateRoutes;
 class ProjectRoutes;
 class AdRoutes;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<AuthRoutes> m_authRoutes;
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
+    std::unique_ptr<FileCheckRoutes> m_fileCheckRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
     std::unique_ptr<ProjectRoutes> m_projectRoutes;
     std::unique_ptr<AdRoutes> m_adRoutes;
