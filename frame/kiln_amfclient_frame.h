@@ -28,6 +28,7 @@ class kiln_balance_widget;
 class kiln_http_proxy;
 class kiln_configuration_widget;
 class kiln_rendercore;
+class KNUploadWidget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -263,6 +264,7 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
+    KNUploadWidget* m_uploadWidget = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;
