@@ -21,7 +21,7 @@ QString UploadAnalysisFile::pathFor(const QString& jobName, const QString& jobId
     const QString sceneName = dot < 0 ? jobName : jobName.left(dot);
     const QString path = kiln_scenetemp::cleanedResultFile(sceneName, jobId);
     const QString root = QDir::cleanPath(kiln_paths::applicationDir() + QStringLiteral("/script/temp"));
-    if (path.isEmpty() || !kiln_safename::isUnder(root, QDir::cleanPath(path)))
+    if (jobId.isEmpty() || path.isEmpty() || !kiln_safename::isUnder(root, QDir::cleanPath(path)))
         return QString();
     return path;
 }

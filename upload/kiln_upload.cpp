@@ -16,7 +16,6 @@ namespace {
 
 // Every line of the upload library has this level.
 const int kLogLevel = 1;
-const int kDefaultPageSize = 20;
 const int kDefaultCheckBatch = 200;
 const int kSmallestCheckBatch = 50;
 const int kMaxRetries = 3;
@@ -63,7 +62,6 @@ void kiln_upload::shutdown()
     m_jobTable.clear();
     m_fileTable.clear();
     m_knownIds.clear();
-    m_viewJobs.clear();
     m_current.clear();
 }
 
@@ -138,8 +136,7 @@ void kiln_upload::SlotInitial()
     m_stallTimer->start();
 
     const QString ini = kiln_paths::applicationDir() + QStringLiteral("/data/kiln_default.ini");
-    const int pageSize = kiln_types::getValue(QStringLiteral("kiln.general/countperpage"), ini).toInt();
-    m_pageSize = pageSize >= 1 ? pageSize : kDefaultPageSize;
+    m_listView.setPageSize(kiln_types::getValue(QStringLiteral("kiln.general/countperpage"), ini).toInt());
     const int batch = kiln_types::getValue(QStringLiteral("kiln.general/httpcount"), ini).toInt();
     m_checkBatchSize = batch >= kSmallestCheckBatch ? batch : kDefaultCheckBatch;
     if (m_http)
@@ -164,7 +161,7 @@ void kiln_upload::OnUpload(QList<Job*> jobs)
         m_knownIds.append(job->JobId);
         m_jobTable.insert(job->JobId, job);
         log(QStringLiteral("get upload job %1").arg(job->JobName), KILN_LOG_HERE);
-        if (!m_filters.contains(4) || m_filters.value(4).toInt() == 0)
+        if (!m_listView.hasStatusFilter() || m_listView.statusFilter() == Waiting)
             emitJob(job, JobAdded);
         saveJob(job);
     }
@@ -549,8 +546,7 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
     m_jobTable.remove(job->JobId);
     m_speeds.remove(job->JobId);
     stopCheckDeadline(job->JobId);
-    if (m_viewActive)
-        m_viewJobs.removeOne(job);
+    m_listView.forget(job);
     if (m_current.removeOne(job))
         *wasCurrent = true;
     Q_EMIT SigTotalCountChanged(m_jobs.size());
@@ -563,7 +559,7 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
 
 void kiln_upload::OnDeleteJobEnd(QStringList jobIds)
 {
-    const int pagesBefore = pageCount();
+    const int pagesBefore = m_listView.pageCount(filteredJobs().size());
     bool currentRemoved = false;
     for (const QString& id : qAsConst(jobIds)) {
         Job* job = jobOf(id);
@@ -572,11 +568,10 @@ void kiln_upload::OnDeleteJobEnd(QStringList jobIds)
     }
     if (currentRemoved)
         StartNextJob();
-    QList<Job*> filtered;
-    GetFilterJobs(filtered);
-    if (m_currentPage < pagesBefore) {
+    const QList<Job*> filtered = filteredJobs();
+    if (m_listView.currentPage() < pagesBefore) {
         // The jobs that move up onto the current page are new rows there.
-        const int from = qMax(0, m_currentPage * m_pageSize - jobIds.size());
+        const int from = qMax(0, m_listView.currentPage() * m_listView.pageSize() - jobIds.size());
         for (int i = from; i < filtered.size() && i < from + jobIds.size(); ++i)
             emitJob(filtered.at(i), JobAdded);
     }
@@ -599,7 +594,7 @@ void kiln_upload::OnPriorityWaitForCheckJobs(QList<Job> lstJobs)
         }
         m_jobs.insert(head, job);
     }
-    OnShowUploadJobsAccordingPage(m_currentPage);
+    OnShowUploadJobsAccordingPage(m_listView.currentPage());
 }
 
 void kiln_upload::OnSetJobPriorityEnd(QString jobId)
@@ -607,7 +602,7 @@ void kiln_upload::OnSetJobPriorityEnd(QString jobId)
     Job* job = jobOf(jobId);
     if (job && m_jobs.removeOne(job))
         m_jobs.prepend(job);
-    OnShowUploadJobsAccordingPage(m_currentPage);
+    OnShowUploadJobsAccordingPage(m_listView.currentPage());
 }
 
 void kiln_upload::OnJobSpeedCollectTimeout()
@@ -624,7 +619,7 @@ void kiln_upload::OnJobSpeedCollectTimeout()
 
 void kiln_upload::OnUpdateJobTimeout()
 {
-    const int count = qMin(m_pageSize, m_jobs.size());
+    const int count = qMin(m_listView.pageSize(), m_jobs.size());
     for (int i = 0; i < count; ++i) {
         Job* job = m_jobs.at(i);
         if (job->JobStatus != Running || m_speeds.contains(job->JobId))

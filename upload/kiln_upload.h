@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UploadJobListView.h"
 #include "kiln_httpparam.h"
 #include "kiln_upload_export.h"
 #include "kiln_upload_types.h"
@@ -144,7 +145,7 @@ private:
     void armCheckDeadline(const QString& jobId);
     void stopCheckDeadline(const QString& jobId);
     void onCheckDeadline(const QString& jobId);
-    int pageCount();
+    QList<Job*> filteredJobs() const;
     void removeJob(Job* job, bool* wasCurrent);
     void shutdown();
 
@@ -152,12 +153,8 @@ private:
     QMap<QString, Job*> m_jobTable;
     QMap<QString, QMap<QString, File*>> m_fileTable;
     QStringList m_knownIds;
-    QList<Job*> m_viewJobs;
-    bool m_viewActive = false;
     QList<Job*> m_current;
-    QMap<int, QVariant> m_filters;
-    int m_currentPage = 1;
-    int m_pageSize = 20;
+    UploadJobListView m_listView; ///< filters, search or sort view, page size and current page
     int m_checkBatchSize = 200;
     QMap<QString, double> m_speeds;
     QTimer* m_speedTimer = nullptr;
