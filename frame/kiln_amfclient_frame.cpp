@@ -37,6 +37,7 @@
 #include "kiln_http.h"
 #include "kiln_configuration_widget.h"
 #include "kiln_http_proxy.h"
+#include "kiln_web_proxy.h"
 #include "kiln_rendercore.h"
 #include "kiln_ui.h"
 #include "kiln_language.h"
@@ -131,6 +132,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     // Place of the deletion of the scene, upload and download pages, after the settings window.
     delete m_setting;
     m_setting = nullptr;
+    // The websocket bridge calls into the push channel from its thread: it ends first.
+    delete m_webProxy;
+    m_webProxy = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -298,9 +302,13 @@ void kiln_amfclient_frame::connectRenderJobPage()
     // The 300-second refresh reloads the job list and keeps the checked jobs and shown children.
     connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigRefreshJobs);
     connect(&m_userInfoTimer, &QTimer::timeout, core, &kiln_rendercore::sigAutoRefresh);
-    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), of its
-    // sigGetDownloadFiles / sigGetTasksDownloadFiles to the HTTP bridge, and of the download page's
-    // sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    connect(core, qOverload<QString, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
+            qOverload<QString, QVariant>(&kiln_http_proxy::getJobOutputFiles));
+    connect(core, qOverload<QStringList, QVariant>(&kiln_rendercore::sigGetDownloadFiles), m_httpProxy,
+            qOverload<QStringList, QVariant>(&kiln_http_proxy::getJobOutputFiles));
+    connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
+    // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), and of the download
+    // page's sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -355,10 +363,11 @@ void kiln_amfclient_frame::buildBridges()
 {
     // The HTTP bridge; the render core joins it once the render-job page is built (nullptr until then).
     m_httpProxy = new kiln_http_proxy(&m_generalSet, m_http, nullptr);
-    // Place of the bridge's rows to the push channel (sigSaveSubmittedJobs, sigUpdateAutoJobs), to the render core
-    // (sigRemoveProjectEnd, sigCreateProjectEnd, and its sigGetDownloadFiles / sigGetTasksDownloadFiles) and to
-    // the analysis service's onGeneralSetChanged.
-    // Place of the websocket bridge (kiln_web_proxy on the push channel).
+    // Submitted jobs, and jobs whose automatic download was switched on, are followed by the push channel.
+    connect(m_httpProxy, &kiln_http_proxy::sigSaveSubmittedJobs, m_websocket, &KILNWebsocket::slotSubmittedJobs);
+    connect(m_httpProxy, &kiln_http_proxy::sigUpdateAutoJobs, m_websocket, &KILNWebsocket::slotUpdateSubmittedJobs);
+    // Place of the bridge's row to the analysis service's onGeneralSetChanged.
+    m_webProxy = new kiln_web_proxy(m_websocket);
 }
 
 void kiln_amfclient_frame::buildDownloadPage()

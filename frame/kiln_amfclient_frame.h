@@ -26,6 +26,7 @@ class kiln_transfer;
 class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
+class kiln_web_proxy;
 class kiln_configuration_widget;
 class kiln_rendercore;
 class kiln_project;
@@ -262,6 +263,7 @@ private:
     kiln_loadingWgt* m_loadingWidget = nullptr;
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
+    kiln_web_proxy* m_webProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;

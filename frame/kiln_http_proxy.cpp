@@ -52,8 +52,12 @@ kiln_http_proxy::kiln_http_proxy(kiln_general_types::GeneralSet* generalSet, kil
     connect(m_http, &kiln_http::sigCreateTagRep, this, &kiln_http_proxy::onCreateProject);
     connect(m_http, &kiln_http::sigDeleteTagRep, this, &kiln_http_proxy::onRemoveProject);
     connect(m_http, &kiln_http::sigUpdateTagRep, this, &kiln_http_proxy::onUpdateProject);
-    // Place of the job-submission road's rows: sigCommitStart -> commit, and the engine's sigJobSubmitRep,
-    // sigFileAsyncExtractDoneRep, sigRepairJobRep, sigDuplicateJobRep and sigAutoDownloadRep to their handlers.
+    connect(this, &kiln_http_proxy::sigCommitStart, this, &kiln_http_proxy::commit);
+    connect(m_http, &kiln_http::sigJobSubmitRep, this, &kiln_http_proxy::onCommit);
+    connect(m_http, &kiln_http::sigFileAsyncExtractDoneRep, this, &kiln_http_proxy::onDecompress);
+    connect(m_http, &kiln_http::sigRepairJobRep, this, &kiln_http_proxy::onRepairCommit);
+    connect(m_http, &kiln_http::sigDuplicateJobRep, this, &kiln_http_proxy::onDuplicateCommit);
+    connect(m_http, &kiln_http::sigAutoDownloadRep, this, &kiln_http_proxy::slotAutoDownloadRep);
     connect(m_http, &kiln_http::sigPoolListRep, this, &kiln_http_proxy::parsePoolList);
     connect(m_http, &kiln_http::sigTagsRep, this, &kiln_http_proxy::parseProjectList);
     connect(m_http, &kiln_http::sigUserInfoRep, this, &kiln_http_proxy::onGetUserInfo);
@@ -77,7 +81,12 @@ void kiln_http_proxy::initialize()
     // to the engine's httpRequest (a direct call, so the bool& is filled before it returns).
     qRegisterMetaType<kiln_httpparam>("kiln_httpparam");
     qRegisterMetaType<QList<kiln_file_stat>>("QList<kiln_file_stat>");
-    // Place of the output-file rows: sigJobOutputRep, sigFileAsyncArchiveDoneRep and sigFrameOutputRep.
+    if (!m_http)
+        return;
+    connect(m_http, &kiln_http::sigJobOutputRep, this, &kiln_http_proxy::onGetJobOutputFiles, Qt::UniqueConnection);
+    connect(m_http, &kiln_http::sigFileAsyncArchiveDoneRep, this, &kiln_http_proxy::onGetCompressDownload,
+            Qt::UniqueConnection);
+    connect(m_http, &kiln_http::sigFrameOutputRep, this, &kiln_http_proxy::onGetFrameOutputFile, Qt::UniqueConnection);
 }
 
 void kiln_http_proxy::setLogger(int id)

@@ -5,15 +5,19 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include "kiln_download_types.h"
+#include "kiln_file_stat.h"
 #include "kiln_general_set.h"
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
+#include "kiln_scene_types.h"
 
 class kiln_http;
 class kiln_rendercore;
@@ -57,21 +61,34 @@ Q_SIGNALS:
     void sigCreateProjectEnd(kiln_general_types::Project project, bool setCurrent);
     void sigRemoveProjectEnd(kiln_general_types::Project project);
     void sigEditProjectEnd(kiln_general_types::Project project);
-    // Place of sigDuplicateJobRep2ParamSetHP(QJsonDocument), sigCommitStart(Scene, QString) and
-    // sigCommitEnd(QString, bool): the job-submission road.
-    // Place of sigGetJobOutputFilesEnd and sigCompressDownloadFilesEnd (QList<DownloadFile>, QVariant): output files.
+    /// The duplicate-job analysis reply, whatever it holds, for the analysis service.
+    void sigDuplicateJobRep2ParamSetHP(QJsonDocument doc);
+    /// The analysis service's submission, relayed to commit() (the main window joins it to the service).
+    void sigCommitStart(kiln_scene_types::Scene scene, QString json);
+    /// The end of one submission: the scene's id and whether the service accepted the job.
+    void sigCommitEnd(QString id, bool ok);
+    /// An output-file list (job or tasks) for the download side; @p data is the request's map with the results.
+    void sigGetJobOutputFilesEnd(QList<kiln_download::DownloadFile> files, QVariant data);
+    /// A finished (or, after the last retry, failed) archive of a job's output.
+    void sigCompressDownloadFilesEnd(QList<kiln_download::DownloadFile> files, QVariant data);
     /// Fresh account figures are in the general settings' user information.
     void sigUserInfoChanged();
     /// The "data" object of the transfer-parameter reply, unread.
     void sigTransferParams(QVariantMap params);
     void sigLog(int loggerId, int level, QString text, const wchar_t* file, int line);
-    // Place of sigSaveSubmittedJobs, sigUpdateAutoJobs (QList<WebInfo>) and sigDownloadJobs(LoginInfo,
-    // QVariantList): submitted and automatically downloaded jobs.
+    /// Jobs the push channel should follow from now on.
+    void sigSaveSubmittedJobs(QList<kiln_general_types::WebInfo> lstWebInfo);
+    void sigUpdateAutoJobs(QList<kiln_general_types::WebInfo> lstWebInfo);
+    /// Job records whose output is to be downloaded, for the download bridge.
+    void sigDownloadJobs(kiln_general_types::AuthSet::LoginInfo loginInfo, QVariantList lstJobs);
     /// The node-pool map of the general settings has just been updated.
     void sigPoolChanged();
     /// A copy of the general settings after the node pools changed.
     void sigGeneralSetChanged(kiln_general_types::GeneralSet generalSet);
-    // Place of sigOverDueTrans() and sigReNewTrans(): the account's arrears from submission replies.
+    /// A submission was refused because the account is in arrears.
+    void sigOverDueTrans();
+    /// A submission was accepted.
+    void sigReNewTrans();
     /// The service's error codes: code -> (English text, Chinese text).
     void sigGetErrorInfo(QMap<int, QStringList> mapErrorInfo);
     /**
@@ -91,18 +108,27 @@ public Q_SLOTS:
     void createProject(kiln_general_types::Project project, bool setCurrent);
     void removeProject(kiln_general_types::Project project);
     void updateProject(kiln_general_types::Project project);
-    // Place of onCommit, onRepairCommit, onDuplicateCommit, slotAutoDownloadRep and onDecompress: the
-    // job-submission road's replies.
-    // Place of onGetJobOutputFiles, onGetCompressDownload and onGetFrameOutputFile: output-file replies.
+    void onCommit(kiln_httpparam params, QJsonDocument doc);
+    void onRepairCommit(kiln_httpparam params, QJsonDocument doc);
+    void onDuplicateCommit(kiln_httpparam params, QJsonDocument doc);
+    void slotAutoDownloadRep(kiln_httpparam params, QJsonDocument doc);
+    void onDecompress(QList<kiln_file_stat> list);
+    void onGetJobOutputFiles(kiln_httpparam params, QJsonDocument doc);
+    void onGetCompressDownload(QList<kiln_file_stat> list);
+    void onGetFrameOutputFile(kiln_httpparam params, QJsonDocument doc);
     void onGetErrorCode(kiln_httpparam params, QJsonDocument doc);
-    // Place of commit(Scene, QString) and decompress(Scene, QString): the start of a submission.
-    // Place of getJobOutputFiles (QString and QStringList overloads) and getCompressDownloadFiles.
+    /// Submits a scene's job document; a packed scene is unpacked on the service first.
+    void commit(kiln_scene_types::Scene scene, QString json);
+    void decompress(kiln_scene_types::Scene scene, QString strJson);
+    void getJobOutputFiles(QString jobId, QVariant data);
+    void getJobOutputFiles(QStringList strlstFrameList, QVariant data);
+    void getCompressDownloadFiles(QString jobId, QVariant data);
     /// The projects kept in the local store; asks for the node pools, then (once) for the project list.
     void onLoadProjectsBegin(QList<kiln_general_types::Project> projects);
     void initUserInfo();
     /// Asks for the node pools again (the project dialog's details page).
     void reLoadPool();
-    // Place of getTasksOutputFiles(QString, QString, QVariant): output files of a download.
+    void getTasksOutputFiles(QString jobId, QString downloadId, QVariant data);
 
 private:
     enum class RetRule {
@@ -120,12 +146,19 @@ private:
     /// Tells the user of a refused project request (not of a malformed reply).
     void reportProjectRefusal(const QVariantMap& reply, bool isObject);
     static QString tagSettings(const kiln_general_types::Project& project, bool forUpdate);
+    void submit(const QString& sceneId, const QString& json);
+    void readOutputReply(const QString& prefix, const kiln_httpparam& params, const QJsonDocument& doc, bool task);
+    /// A failed archive: asked for again up to three times, then reported. Called with m_retryLock held.
+    void retryArchive(QVariantMap map, const kiln_download::DownloadFile& record);
+    /// The login record to hand on with download jobs: the render core's, else the general settings'.
+    kiln_general_types::AuthSet::LoginInfo loginInfo() const;
 
     kiln_general_types::GeneralSet* m_generalSet = nullptr;
     kiln_http* m_http = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
     int m_loggerId = 0;
-    // Place of the retry lock and the archive retry counts (QMutex, QMap<QString, int>) of archive downloads.
+    QMutex m_retryLock;
+    QMap<QString, int> m_archiveRetries; ///< retry key -> retries made, under m_retryLock
     bool m_projectListRequested = false;
     int m_customerType = 0;
 };

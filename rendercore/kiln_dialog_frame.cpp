@@ -69,6 +69,23 @@ QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButto
     return bar;
 }
 
+QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, QPushButton** ok, QPushButton** cancel)
+{
+    auto* buttons = new QWidget(parent);
+    buttons->setObjectName(QStringLiteral("widget_buttons"));
+    auto* layout = new QHBoxLayout(buttons);
+    layout->setSpacing(5);
+    layout->setContentsMargins(margins);
+    layout->addStretch();
+    *ok = new QPushButton(buttons);
+    (*ok)->setObjectName(QStringLiteral("btn_ok"));
+    *cancel = new QPushButton(buttons);
+    (*cancel)->setObjectName(QStringLiteral("btn_cancel"));
+    layout->addWidget(*ok);
+    layout->addWidget(*cancel);
+    return buttons;
+}
+
 QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout)
 {
     auto* top = new QVBoxLayout(dialog);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 
@@ -27,6 +28,8 @@ public:
      * stretch and "btn_close". Returned for the caller's layout.
      */
     static QWidget* titleBar(QWidget* parent, QLabel** title, QPushButton** close);
+    /// The button row "widget_buttons": a stretch, then "btn_ok" and "btn_cancel" 5 pixels apart.
+    static QWidget* buttonRow(QWidget* parent, const QMargins& margins, QPushButton** ok, QPushButton** cancel);
     /// The dialog's "widget_border" in a top layout without spacing, with its own vertical layout in @p layout.
     static QWidget* border(QDialog* dialog, QVBoxLayout** layout);
 

@@ -42,18 +42,7 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
     contentLayout->addWidget(m_hint);
     contentLayout->addWidget(m_list);
     mainLayout->addWidget(content);
-    auto* buttons = new QWidget(main);
-    buttons->setObjectName(QStringLiteral("widget_buttons"));
-    auto* buttonLayout = new QHBoxLayout(buttons);
-    buttonLayout->setSpacing(5);
-    buttonLayout->setContentsMargins(5, 5, 5, 5);
-    buttonLayout->addStretch();
-    m_ok = new QPushButton(buttons);
-    m_ok->setObjectName(QStringLiteral("btn_ok"));
-    m_cancel = new QPushButton(buttons);
-    m_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    buttonLayout->addWidget(m_ok);
-    buttonLayout->addWidget(m_cancel);
+    QWidget* buttons = kiln_dialog_frame::buttonRow(main, QMargins(5, 5, 5, 5), &m_ok, &m_cancel);
     mainLayout->addWidget(buttons);
     borderLayout->addWidget(main);
 

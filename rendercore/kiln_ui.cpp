@@ -1,7 +1,9 @@
 #include "kiln_ui.h"
 
 #include "kiln_auth.h"
+#include "kiln_headerview.h"
 #include "kiln_http.h"
+#include "kiln_item_delegate.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_job_columns.h"
 #include "kiln_page_bar.h"
@@ -74,12 +76,24 @@ kiln_ui::kiln_ui(const kiln_general_types::GeneralSet& generalSet, QWidget* pare
     , m_ui(std::make_unique<kiln_ui_form>())
 {
     m_ui->setupUi(this);
+    m_itemDelegate = new kiln_item_delegate();
     init();
 }
 
 kiln_ui::~kiln_ui()
 {
     qCDebug(KILN_RENDERCORE) << "kiln_ui::~kiln_ui";
+    // The views outlive this body: the delegate leaves every column before it goes, and the headers stay with
+    // the views that own them.
+    for (auto it = m_delegateColumns.constBegin(); it != m_delegateColumns.constEnd(); ++it) {
+        for (int column : it.value())
+            it.key()->setItemDelegateForColumn(column, nullptr);
+    }
+    m_delegateColumns.clear();
+    delete m_itemDelegate;
+    m_itemDelegate = nullptr;
+    m_jobHeader = nullptr;
+    m_taskHeader = nullptr;
 }
 
 void kiln_ui::init()
@@ -98,7 +112,10 @@ void kiln_ui::init()
                 &kiln_ui::sigTotalJobChanged);
     initPageBar(m_taskPageBar, m_ui->horizontalLayout_5, &kiln_ui::sigTaskCurrentPageChanged,
                 &kiln_ui::sigTotalTaskChanged);
-    connect(m_ui->btnInfoClose, &QPushButton::clicked, this, [this]() { showInfo(false); });
+    connect(m_ui->btnInfoClose, &QPushButton::clicked, this, [this]() {
+        m_infoWidth = 0;
+        showInfo(false);
+    });
     connect(m_ui->btnFrame, &QPushButton::clicked, this, [this]() {
         resetTableViewStyle(HR_FRAME);
         Q_EMIT sigCurrentJob(HR_FRAME);
@@ -110,16 +127,6 @@ void kiln_ui::init()
     });
     connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
     connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
-    // The job header's context menu chooses the visible columns.
-    m_ui->tbvAssignment->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ui->tbvAssignment->horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) {
-                if (auto* model = qobject_cast<kiln_model*>(m_ui->tbvAssignment->model()))
-                    showSetColumn(model, pos);
-            });
-    // A scrolled task table has its error buttons placed again by the next paint.
-    connect(m_ui->tbvInfo->verticalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
-    connect(m_ui->tbvInfo->horizontalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
     initToolBar();
     createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
                                                        1016, 2004, 4011}
@@ -127,7 +134,22 @@ void kiln_ui::init()
                                                        1020, 1008, 1005, 1014, 4011});
     createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
                                            : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
+    placeDelegate(m_ui->tbvInfo, 2, m_itemDelegate);
+    installStartDelegates();
+    setHeaderView(m_ui->tbvAssignment, K_JOB);
+    setHeaderView(m_ui->tbvInfo, K_TASK);
     showInfo(false);
+    // Buttons are made after the paint that asked for them, never from inside it.
+    connect(m_itemDelegate, &kiln_item_delegate::sigCreateButton, this, &kiln_ui::queueButton);
+    // A scrolled task table has its error buttons placed again by the next paint.
+    connect(m_ui->tbvInfo->verticalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
+    connect(m_ui->tbvInfo->horizontalScrollBar(), &QScrollBar::valueChanged, this, &kiln_ui::slotClearButtons);
+    // The job header's context menu chooses the visible columns.
+    m_jobHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_jobHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (auto* model = qobject_cast<kiln_model*>(m_ui->tbvAssignment->model()))
+            showSetColumn(model, pos);
+    });
 }
 
 void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
@@ -195,10 +217,15 @@ void kiln_ui::showInfo(bool show)
 {
     (m_customerType == 2 ? m_ui->grbJobFilter : m_ui->grbJobOp)->setVisible(!show);
     m_ui->grbInfo->setVisible(show);
+    m_jobHeader->setCompact(show);
+    // Hiding columns resizes sections: not a drag of the user's.
+    connectSectionResized(false);
     QAbstractItemModel* jobs = m_ui->tbvAssignment->model();
     for (int column = 3; jobs && column < jobs->columnCount(); ++column)
         m_ui->tbvAssignment->setColumnHidden(column, show);
+    connectSectionResized(true);
     m_jobPageBar->setMaxVisiblePages(show ? 3 : 10);
+    slotResized();
     abortTaskLog();
 }
 
@@ -206,17 +233,22 @@ void kiln_ui::showSetColumn(kiln_model* model, const QPoint& pos)
 {
     if (!model)
         return;
-    kiln_setcolumn chooser(kiln_job_columns::jobColumns(), kiln_job_columns::visibleJobTitles(), this, pos);
+    const QStringList current = m_chosenTitles.isEmpty() ? kiln_job_columns::visibleJobTitles() : m_chosenTitles;
+    kiln_setcolumn chooser(kiln_job_columns::jobColumns(), current, this, pos);
     const QStringList titles = chooser.getVisibleLabels();
     if (titles.isEmpty())
         return;
-    const QString value = titles.join(QLatin1Char(','));
-    const QString file = kiln_paths::defaultIniFile();
-    kiln_types::setValue(QStringLiteral("kiln.general/joblabels"), value, file);
     // The defaults file may be read-only where the client is installed: the choice then lasts for this run.
-    if (kiln_types::getValues(QStringLiteral("kiln.general/joblabels"), file).join(QLatin1Char(',')) != value)
+    m_chosenTitles = titles;
+    const QString file = kiln_paths::defaultIniFile();
+    if (!kiln_types::setValue(QStringLiteral("kiln.general/joblabels"), titles.join(QLatin1Char(',')), file))
         qCWarning(KILN_RENDERCORE) << "the column choice could not be saved to" << file;
+    for (int role : {ROLE_PROGRESS_COLUMN, ROLE_STATUS_COLUMN, ROLE_JOB_NUMBER_COLUMN})
+        resetColumnDelegate(model, role);
     model->setHeaderList(getJobModelHeader(titles));
+    slotResized();
+    for (int role : {ROLE_PROGRESS_COLUMN, ROLE_STATUS_COLUMN, ROLE_JOB_NUMBER_COLUMN})
+        setColumnDelegate(model, role);
     Q_EMIT sigRefreshJobs();
 }
 
@@ -333,7 +365,9 @@ void kiln_ui::onChangedSkin()
                                  " qproperty-frameStatusStyle: ''; qproperty-progressBarStyle: '';"
                                  " qproperty-flagIconStyle: ''; qproperty-jobHeaderHeight: 40;"
                                  " qproperty-taskHeaderHeight: 40; qproperty-jobItemHeight: 30;"
-                                 " qproperty-taskItemHeight: 30; }"));
+                                 " qproperty-taskItemHeight: 30; }"
+                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
+                                 " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
     ensurePolished();
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
     ensurePolished();
@@ -388,6 +422,7 @@ void kiln_ui::slotGetErrorInfo(const QMap<int, QStringList>& errorInfo)
 
 void kiln_ui::slotClearButtons()
 {
+    m_queuedButtons.clear();
     qDeleteAll(m_exitCodeButtons.keys());
     m_exitCodeButtons.clear();
 }

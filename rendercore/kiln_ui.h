@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QSet>
 #include <QStringList>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,9 +21,11 @@
 
 class QLayout;
 class QMenu;
+class kiln_headerview;
+class kiln_item_delegate;
 class kiln_model;
 class QPushButton;
-class QStyleOptionViewItem;
+class QAbstractItemDelegate;
 class QTableView;
 class kiln_page_bar;
 struct kiln_ui_form;
@@ -74,6 +78,12 @@ public:
     /// The account's customer type from the defaults file (2: status filter buttons in place of operations).
     int customerType() const { return m_customerType; }
     kiln_page_bar* jobPageBar() const { return m_jobPageBar; }
+    kiln_headerview* jobHeader() const { return m_jobHeader; }
+    kiln_headerview* taskHeader() const { return m_taskHeader; }
+    kiln_item_delegate* itemDelegate() const { return m_itemDelegate; }
+    /// The widths the two tables had at their last layout (0: not laid out since the side panel was closed).
+    int jobWidth() const { return m_jobWidth; }
+    int infoWidth() const { return m_infoWidth; }
     kiln_page_bar* taskPageBar() const { return m_taskPageBar; }
 
     /// Set by slotAutoRefresh: the next job rows keep their checks and child rows; cleared by the job model.
@@ -135,6 +145,10 @@ public:
     void prepareContextMenu(QTableView* view);
 
 public Q_SLOTS:
+    /// Shares each table's width out among its columns by their width units.
+    void slotResized();
+    /// Takes a section size the user dragged into the columns' width units.
+    void slotResizedSection();
     void onChangedSkin();
     /// Applies the skin's header and row heights to the two tables.
     void onUpdateStyle();
@@ -189,6 +203,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -214,6 +229,24 @@ private:
     void pressViewButton(QPushButton* button);
     void abortTaskLog();
     void search();
+    void setHeaderView(QTableView* view, K_TYPE type);
+    void connectSectionResized(bool connected);
+    void onSectionResized(int logicalIndex, int oldSize, int newSize);
+    void placeDelegate(QTableView* view, int column, QAbstractItemDelegate* delegate);
+    void setColumnDelegate(kiln_model* model, int role);
+    void resetColumnDelegate(kiln_model* model, int role);
+    void installStartDelegates();
+    /// Queues the button for a failed frame that the delegate painted; buttons are made after the paint.
+    void queueButton(const QStyleOptionViewItem& op, const QPixmap& pixmap, int nExitCode);
+    void createQueuedButtons();
+    /// The widths the two tables may use now; sets the splitter's proportions when the side panel is new.
+    void availableWidths(int* jobWidth, int* infoWidth);
+    /// The job table's columns that take part in its layout: the first three while the side panel is open.
+    QList<int> jobLayoutColumns() const;
+    void layoutInfoTable(int width);
+    void layoutJobTable(int width);
+    void recordInfoDrag(int width);
+    void recordJobDrag(int width);
 
     const kiln_general_types::GeneralSet& m_generalSet;
     const std::unique_ptr<kiln_ui_form> m_ui;
@@ -228,8 +261,26 @@ private:
     QMap<QPushButton*, int> m_exitCodeButtons;
     QMap<int, QMenu*> m_menus;
     QSet<QString> m_filterStatuses;
+    /// The last column choice, kept for the run even when the defaults file could not take it.
+    QStringList m_chosenTitles;
     int m_countPerPage = 20;
     bool m_keepState = false;
+    kiln_headerview* m_jobHeader = nullptr;
+    kiln_headerview* m_taskHeader = nullptr;
+    kiln_item_delegate* m_itemDelegate = nullptr;
+    /// Where the item delegate is installed, so that it leaves every view before it is deleted.
+    QMap<QTableView*, QSet<int>> m_delegateColumns;
+    QStyledItemDelegate m_plainDelegate;
+    struct QueuedButton
+    {
+        QStyleOptionViewItem op;
+        QPixmap pixmap;
+        int exitCode;
+    };
+    QList<QueuedButton> m_queuedButtons;
+    bool m_shown = false;
+    int m_jobWidth = 0;
+    int m_infoWidth = 0;
 
     QColor m_foregroundColor;
     kiln_page_style m_checkBoxStyle;

@@ -50,11 +50,12 @@ QString kiln_types::getValue(const QString& key, const QString& file)
     return readValue(key, file).toString();
 }
 
-void kiln_types::setValue(const QString& key, const QString& value, const QString& file)
+bool kiln_types::setValue(const QString& key, const QString& value, const QString& file)
 {
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(key, QVariant(value));
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QStringList kiln_types::getValues(const QString& key, const QString& file)

@@ -21,8 +21,8 @@ public:
 
     /// The value of @p key as text; empty when the key or the file is missing, or when the value is a list.
     static QString getValue(const QString& key, const QString& file);
-    /// Stores @p value under @p key; the file is written before the call returns.
-    static void setValue(const QString& key, const QString& value, const QString& file);
+    /// Stores @p value under @p key; the file is written before the call returns. False when it could not be.
+    static bool setValue(const QString& key, const QString& value, const QString& file);
     /// The value as a list: the comma-separated parts, or a single value as one element; empty when missing.
     static QStringList getValues(const QString& key, const QString& file);
 

@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void pressTogglesAnItem();
     void reorderedChoiceIsSavedAndShown();
     void emptyChoiceChangesNothing();
+    void unsavableChoiceIsLoggedAndKept();
 
 private:
     std::unique_ptr<TestAppFolder> m_app;
@@ -134,6 +138,34 @@ void TestColumnChooser::emptyChoiceChangesNothing()
     QCOMPARE(model->columnCount(), 12);
     QCOMPARE(refresh.count(), 0);
     QVERIFY(kiln_types::getValue("kiln.general/joblabels", m_app->iniFile()).isEmpty());
+}
+
+void TestColumnChooser::unsavableChoiceIsLoggedAndKept()
+{
+    // A folder where the defaults file should be: nothing can be written there.
+    QVERIFY(QFile::remove(m_app->iniFile()));
+    QVERIFY(QDir().mkpath(m_app->iniFile()));
+    kiln_ui* page = m_core->Widget();
+    kiln_model* model = m_core->data()->getModels().value(K_JOB);
+    onChooser([](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("lwtVisible");
+        for (int i = 0; i < list->count(); ++i) {
+            const QString title = list->item(i)->data(Qt::UserRole).toString();
+            list->item(i)->setCheckState(title == "Scene" || title == "Cost" ? Qt::Checked : Qt::Unchecked);
+        }
+        dialog->findChild<QPushButton*>("btn_ok")->click();
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("column choice could not be saved"));
+    page->showSetColumn(model, QPoint());
+    QCOMPARE(model->columnCount(), 2);
+
+    QStringList ticked;
+    onChooser([&ticked](QDialog* dialog) {
+        ticked = listed(dialog->findChild<QListWidget*>("lwtVisible"), true);
+        dialog->findChild<QPushButton*>("btn_cancel")->click();
+    });
+    page->showSetColumn(model, QPoint());
+    QCOMPARE(ticked, (QStringList{"Scene", "Cost"}));
 }
 
 KILN_TEST_MAIN(TestColumnChooser)

@@ -3,6 +3,7 @@
 #include "AdRoutes.h"
 #include "AuthRoutes.h"
 #include "DuplicateJobRoutes.h"
+#include "FarmRenderer.h"
 #include "FarmState.h"
 #include "FileCheckRoutes.h"
 #include "FileJobRoutes.h"
@@ -36,6 +37,8 @@ LocalFarm::LocalFarm()
     m_frameRoutes = std::make_unique<FrameRoutes>(*m_http, *m_state);
     // After JobRoutes: replaces its plain answer to 1020.
     m_duplicateJobRoutes = std::make_unique<DuplicateJobRoutes>(*m_http, *m_state);
+    // After the job and file-job routes: submission and extraction read the storage once it runs.
+    m_renderer = std::make_unique<FarmRenderer>(*m_http, *m_state, *m_renderJobRoutes);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
@@ -67,6 +70,7 @@ bool LocalFarm::start(quint16 port, quint16 pushPort)
     const QMutexLocker lock(&m_state->mutex);
     m_state->baseUrl = m_http->baseUrl();
     m_state->pushUrl = m_push->url();
+    m_renderer->start();
     return true;
 }
 
@@ -74,6 +78,7 @@ void LocalFarm::stop()
 {
     m_http->stop();
     m_push->stop();
+    m_renderer->stop();
     if (m_tarnStorage)
         m_tarnStorage->stop();
 }
@@ -84,10 +89,10 @@ bool LocalFarm::startTarnStorage(quint16 port)
         m_tarnStorage = std::make_unique<TarnStorage>();
     if (!m_tarnStorage->start(port))
         return false;
+    TarnStorage* storage = m_tarnStorage.get();
+    m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
     const QMutexLocker lock(&m_state->mutex);
-    m_state->storageFolderOf = [storage = m_tarnStorage.get()](const QString& user) {
-        return storage->userFolder(user);
-    };
+    m_state->storageFolderOf = [storage](const QString& user) { return storage->userFolder(user); };
     return true;
 }
 
@@ -99,6 +104,11 @@ TarnStorage& LocalFarm::tarnStorage()
 PushServer& LocalFarm::push()
 {
     return *m_push;
+}
+
+FarmRenderer& LocalFarm::renderer()
+{
+    return *m_renderer;
 }
 
 RenderJobRoutes& LocalFarm::renderJobs()

@@ -23,6 +23,7 @@ class DuplicateJobRoutes;
 class PushServer;
 class TarnStorage;
 class RenderJobRoutes;
+class FarmRenderer;
 
 /**
  * The local stand-in of the render-farm service: its HTTP API on 127.0.0.1 with a small state (users, tokens,
@@ -66,6 +67,8 @@ public:
     TarnStorage& tarnStorage();
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
+    /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
+    FarmRenderer& renderer();
 
     void addUser(const QString& name, const QString& password);
     void setProjects(const QJsonArray& projects);
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<PushServer> m_push;
     std::unique_ptr<TarnStorage> m_tarnStorage;
     std::unique_ptr<RenderJobRoutes> m_renderJobRoutes;
+    std::unique_ptr<FarmRenderer> m_renderer;
 };
 
 } // namespace localfarm

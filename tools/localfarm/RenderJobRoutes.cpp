@@ -1,5 +1,6 @@
 #include "RenderJobRoutes.h"
 
+#include "FarmRecords.h"
 #include "FarmState.h"
 #include "HttpServer.h"
 
@@ -18,20 +19,12 @@ namespace localfarm {
 
 namespace {
 
-const QString kJobId = QStringLiteral("job_id");
-const QString kTaskId = QStringLiteral("task_id");
-const QString kJobStatus = QStringLiteral("job_status");
-const QString kTaskStatus = QStringLiteral("task_status");
+using namespace records;
 
 /// Split-render pictures of the stand-in: four blocks of 200 x 50 make 200 x 200.
 const int kBlocks = 4;
 const int kBlockWidth = 200;
 const int kBlockHeight = 50;
-
-QString text(const QJsonValue& value)
-{
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
 
 /// The values of a list parameter ("name[0]", "name[1]", ...), in order.
 QStringList listParam(const HttpRequest& request, const QString& name)
@@ -545,10 +538,37 @@ bool RenderJobRoutes::finishTask(const QString& taskId)
             events << eventText(QStringLiteral("job_finished"), client, job, QString());
         }
     }
-    if (m_state.pushEvent) {
-        for (const QString& event : events)
-            m_state.pushEvent(event);
+    pushEvents(m_state, events);
+    return true;
+}
+
+bool RenderJobRoutes::startTask(const QString& taskId)
+{
+    QStringList events;
+    {
+        const QMutexLocker lock(&m_state.mutex);
+        const QList<QJsonObject> started = changeRecords(m_state.tasks, kTaskId, {taskId}, [](QJsonObject& task) {
+            if (task.value(kTaskStatus).toInt() != 0)
+                return false;
+            task.insert(kTaskStatus, 1);
+            return true;
+        });
+        if (started.isEmpty())
+            return false;
+        const QString jobId = text(started.first().value(kJobId));
+        const QList<QJsonObject> jobs = changeRecords(m_state.jobs, kJobId, {jobId}, [](QJsonObject& job) {
+            if (job.value(kJobStatus).toInt() != 0)
+                return false;
+            job.insert(kJobStatus, 1);
+            return true;
+        });
+        for (const QJsonObject& job : jobs) {
+            const QString client = m_state.clientOfUser.value(text(job.value(QStringLiteral("user_name"))),
+                                                              m_state.clientOfUser.values().value(0));
+            events << eventText(QStringLiteral("job_status"), client, job, QString());
+        }
     }
+    pushEvents(m_state, events);
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     /// Marks a task completed, as a render node would, and pushes its "task_finished" event; the job becomes
     /// completed with its last task ("job_finished"). False when there is no such task.
     bool finishTask(const QString& taskId);
+    /// Marks a waiting task rendering, as a render node taking it would; a waiting job becomes rendering with it
+    /// and its "job_status" event is pushed. False when there is no such waiting task.
+    bool startTask(const QString& taskId);
 
     /// A few jobs of the demo account in each job state, with their tasks.
     static QJsonArray demoJobs();

@@ -1,0 +1,166 @@
+// The database bridge's start-up load over real SQLite stores: stored upload jobs against stored scenes and their
+// cleaned analysis files, the deletion of orphaned jobs, and the bounded wait.
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "KNDbFrame.h"
+#include "KNUploadDB.h"
+#include "StoreFixture.h"
+#include "kiln_db.h"
+#include "kiln_scenetemp.h"
+#include "kiln_testmain.h"
+
+using kiln_scene_types::Scene;
+using kiln_upload_types::Job;
+
+namespace {
+
+Scene scene(const QString& id, int status = 5)
+{
+    Scene s;
+    s.ProjId = QStringLiteral("p");
+    s.SceneId = id;
+    s.SceneName = QStringLiteral("shot_") + id;
+    s.SceneFile.path = QStringLiteral("/scenes/shot_%1.max").arg(id);
+    s.AnalysisStatus = status;
+    return s;
+}
+
+Job job(const QString& id)
+{
+    Job j;
+    j.ProjId = QStringLiteral("p");
+    j.JobId = id;
+    j.JobName = QStringLiteral("shot_%1.max").arg(id);
+    return j;
+}
+
+void writeCleanedFile(const Scene& s)
+{
+    const QString path = kiln_scenetemp::cleanedResultFile(s.SceneName, s.SceneId);
+    QVERIFY(!path.isEmpty());
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+}
+
+QStringList idsOf(const QList<Job>& jobs)
+{
+    QStringList ids;
+    for (const Job& j : jobs)
+        ids << j.JobId;
+    return ids;
+}
+
+QMap<QString, int> statesOf(const QList<Scene>& scenes)
+{
+    QMap<QString, int> states;
+    for (const Scene& s : scenes)
+        states.insert(s.SceneId, s.AnalysisStatus);
+    return states;
+}
+
+} // namespace
+
+class TestDbBridge final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StoreFixture>();
+        QVERIFY(m_fixture->isValid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void reconcileKeepsWhatCanStillBeUploaded()
+    {
+        const Scene ready = scene("A");
+        writeCleanedFile(ready);
+        const QList<Scene> scenes{ready, scene("B"), scene("C", 10), scene("D", 10)};
+        // A: scene and cleaned file; B: scene without its file; X: no scene; A twice: both kept.
+        const QList<Job> jobs{job("A"), job("B"), job("X"), job("A")};
+        const KNDbFrame::Reconciled result = KNDbFrame::reconcile(jobs, scenes);
+        QCOMPARE(idsOf(result.kept), QStringList({"A", "A"}));
+        QCOMPARE(idsOf(result.dropped), QStringList({"X"}));
+        const QMap<QString, int> states = statesOf(result.scenes);
+        QCOMPARE(states.value("A"), 10);
+        QCOMPARE(states.value("B"), 2);
+        // A scene stored as committing without a job to upload goes back to analysed-and-waiting.
+        QCOMPARE(states.value("C"), 2);
+        QCOMPARE(states.value("D"), 2);
+        QCOMPARE(result.scenes.size(), 4);
+    }
+
+    void reconcileNamesThatAreNotSafeFindNoFile()
+    {
+        Scene hostile = scene("../../evil");
+        hostile.SceneName = QStringLiteral("..");
+        const KNDbFrame::Reconciled result = KNDbFrame::reconcile({job("../../evil")}, {hostile});
+        QVERIFY(result.kept.isEmpty());
+        QCOMPARE(result.scenes.first().AnalysisStatus, 2);
+    }
+
+    void startUpLoadOverTheStores()
+    {
+        kiln_general_types::AuthSet::LoginInfo login;
+        login.UserName = QStringLiteral("u1");
+        login.server.ServerId = QStringLiteral("7");
+        auto db = std::make_unique<kiln_db>();
+        db->SlotSetCurrentUser(login);
+        const Scene ready = scene("A");
+        writeCleanedFile(ready);
+        db->SlotAddAnalysisSceneData({ready, scene("B"), scene("C", 10)});
+        db->SlotAddUploadJobData({job("A"), job("B"), job("X")});
+        db->FlushAll();
+
+        KNDbFrame bridge(db.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        QSignalSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
+        QSignalSpy scenes(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd);
+        // The analysis service asks for the scenes once it has its project list.
+        db->SlotLoadAnalysisDataBegin();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(idsOf(finished.first().at(0).value<QList<Job>>()), QStringList({"A"}));
+        QCOMPARE(scenes.size(), 1);
+        const QMap<QString, int> states = statesOf(scenes.first().at(0).value<QList<Scene>>());
+        QCOMPARE(states.value("A"), 10);
+        QCOMPARE(states.value("B"), 2);
+        QCOMPARE(states.value("C"), 2);
+
+        // The orphaned job is gone from the store; the one waiting for its file stays.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&db] {
+                db->FlushAll();
+                return StoreFixture::query(db->uploadStore()->DatabasePath(),
+                                           QStringLiteral("select JobId from tb_jobs order by JobId"))
+                       == QStringList({"A", "B"});
+            }(),
+            5000);
+    }
+
+    void waitEndsWithoutAStartUpChain()
+    {
+        KNDbFrame bridge(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        QSignalSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
+        QSignalSpy logged(&bridge, &KNDbFrame::sigLog);
+        bridge.setLoadTimeout(100);
+        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.first().at(0).value<QList<Job>>().isEmpty());
+        QCOMPARE(logged.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(finished.size(), 1);
+    }
+
+private:
+    std::unique_ptr<StoreFixture> m_fixture;
+};
+
+KILN_TEST_GUILESS_MAIN(TestDbBridge)
+#include "TestDbBridge.moc"

@@ -1,0 +1,340 @@
+// The HTTP bridge's job road against the stand-in service (submission, service-side unpacking) and its output-file
+// and archive handlers on crafted replies, hostile entries included.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "EngineFixture.h"
+#include "TarnStorage.h"
+#include "kiln_general_set.h"
+#include "kiln_http_proxy.h"
+#include "kiln_output_files.h"
+#include "kiln_testmain.h"
+
+using kiln_download::DownloadFile;
+using kiln_general_types::WebInfo;
+
+namespace {
+
+QJsonDocument doc(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json);
+}
+
+kiln_httpparam withUserData(const QVariant& data)
+{
+    kiln_httpparam p;
+    p.getTagList(data);
+    return p;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestHttpProxyJobs final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EngineFixture> f;
+    kiln_general_types::GeneralSet m_set;
+    std::unique_ptr<kiln_http_proxy> m_proxy;
+
+    QString storage() { return f->m_farm.tarnStorage().userFolder("demo"); }
+
+    kiln_scene_types::Scene scene(const QString& id)
+    {
+        kiln_scene_types::Scene s;
+        s.SceneId = id;
+        s.SceneFile.dest_path = "/D/shots";
+        s.SceneFile.dest_file = "/D/shots/shot.max";
+        return s;
+    }
+
+    static QString jobDocument(const QString& sceneFile)
+    {
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"scene_file", sceneFile}, {"job_name", "shot.max"}}).toJson());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<EngineFixture>();
+        QVERIFY(f->login());
+        QVERIFY(f->m_farm.startTarnStorage());
+        f->m_farm.setAsyncOutcome(0, 2);
+    }
+    void init()
+    {
+        m_set = kiln_general_types::GeneralSet();
+        m_set.userInfo.Path = "/data/users/studio_demo";
+        m_proxy = std::make_unique<kiln_http_proxy>(&m_set, f->m_engine.get(), nullptr);
+        m_proxy->initialize();
+    }
+    void cleanup() { m_proxy.reset(); }
+    void cleanupTestCase() { f.reset(); }
+
+    void submissionReachesTheServiceAndIsFollowed()
+    {
+        writeFile(storage() + "/D/shots/shot.max", "scene");
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy renewed(m_proxy.get(), &kiln_http_proxy::sigReNewTrans);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene("S1"), jobDocument("/D/shots/shot.max"));
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.first().at(0).toString(), QString("S1"));
+        QVERIFY(ended.first().at(1).toBool());
+        QCOMPARE(renewed.size(), 1);
+        QCOMPARE(watched.size(), 1);
+        const QList<WebInfo> jobs = watched.first().at(0).value<QList<WebInfo>>();
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(!jobs.first().JobId.isEmpty());
+
+        // The service refuses a job whose scene it does not hold.
+        Q_EMIT m_proxy->sigCommitStart(scene("S2"), jobDocument("/D/shots/missing.max"));
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.at(1).at(0).toString(), QString("S2"));
+        QVERIFY(!ended.at(1).at(1).toBool());
+        // An empty document is refused before anything is sent.
+        Q_EMIT m_proxy->sigCommitStart(scene("S3"), QString());
+        QCOMPARE(ended.size(), 3);
+        QVERIFY(!ended.at(2).at(1).toBool());
+    }
+
+    void packedSceneIsUnpackedOnTheServiceFirst()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("shot.max"), "packed scene");
+        const QString package = local.filePath("S4.7z");
+        QCOMPARE(QProcess::execute("7zz", {"a", "-bso0", package, local.filePath("shot.max")}), 0);
+        // The upload put the package beside where the scene belongs.
+        QDir().mkpath(storage() + "/D/packed");
+        QVERIFY(QFile::copy(package, storage() + "/D/packed/S4.7z"));
+
+        kiln_scene_types::Scene packed = scene("S4");
+        packed.SceneFile.dest_path = "/D/packed";
+        packed.SceneFile.dest_file = "/D/packed/shot.max";
+        packed.CompressState = 3;
+        packed.CompressFile = package;
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        Q_EMIT m_proxy->sigCommitStart(packed, jobDocument("/D/packed/shot.max"));
+        QVERIFY(ended.wait(8000));
+        QVERIFY(ended.first().at(1).toBool());
+        const auto extracts = f->m_farm.http().requests("/api/web/v1/file/async_extract");
+        QVERIFY(!extracts.isEmpty());
+        QCOMPARE(extracts.last().param("path"), QString("\\studio_demo\\D\\packed\\S4.7z"));
+        QCOMPARE(extracts.last().param("dest"), QString("\\studio_demo\\D\\packed"));
+        QCOMPARE(extracts.last().param("file"), QString("\\studio_demo\\D\\packed\\shot.max"));
+        QFile unpacked(storage() + "/D/packed/shot.max");
+        QVERIFY(unpacked.open(QIODevice::ReadOnly));
+        QCOMPARE(unpacked.readAll(), QByteArray("packed scene"));
+
+        // A package the service cannot find ends the submission as failed.
+        packed.SceneId = "S5";
+        packed.SceneFile.dest_path = "/D/elsewhere";
+        Q_EMIT m_proxy->sigCommitStart(packed, jobDocument("/D/packed/shot.max"));
+        QVERIFY(ended.wait(8000));
+        QCOMPARE(ended.at(1).at(0).toString(), QString("S5"));
+        QVERIFY(!ended.at(1).at(1).toBool());
+    }
+
+    void submissionReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("overdue");
+        QTest::addColumn<int>("watched");
+        QTest::addRow("accepted") << QByteArray(R"({"ret":0,"data":{"job_ids":["7","8"]}})") << true << false << 2;
+        QTest::addRow("accepted, no ids") << QByteArray(R"({"ret":0})") << true << false << -1;
+        QTest::addRow("numeric text") << QByteArray(R"({"ret":"0","data":{"job_ids":["7"]}})") << true << false << 1;
+        QTest::addRow("arrears") << QByteArray(R"({"ret":11003})") << false << true << -1;
+        QTest::addRow("refused") << QByteArray(R"({"ret":5})") << false << false << -1;
+        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"ok"})") << false << false << -1;
+        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << false << false << -1;
+        QTest::addRow("not an object") << QByteArray("[1]") << false << false << -1;
+    }
+
+    void submissionReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, accepted);
+        QFETCH(bool, overdue);
+        QFETCH(int, watched);
+        QStringList order;
+        connect(m_proxy.get(), &kiln_http_proxy::sigOverDueTrans, this, [&order] { order << "overdue"; });
+        connect(m_proxy.get(), &kiln_http_proxy::sigCommitEnd, this, [&order] { order << "end"; });
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy jobs(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        m_proxy->onCommit(withUserData(QVariantMap{{"id", "S9"}}), doc(reply));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(0).toString(), QString("S9"));
+        QCOMPARE(ended.first().at(1).toBool(), accepted);
+        QCOMPARE(order.first(), overdue ? QString("overdue") : QString("end"));
+        QCOMPARE(jobs.size(), watched < 0 ? 0 : 1);
+        if (watched > 0)
+            QCOMPARE(jobs.first().at(0).value<QList<WebInfo>>().size(), watched);
+    }
+
+    void automaticDownloadReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("handedOn");
+        QTest::addRow("switched on") << QByteArray(R"({"ret":0,"data":{"auto_download":1}})") << true;
+        QTest::addRow("switched off") << QByteArray(R"({"ret":0,"data":{"auto_download":0}})") << false;
+        QTest::addRow("refused") << QByteArray(R"({"ret":3,"data":{"auto_download":1}})") << false;
+        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"no","data":{"auto_download":1}})") << false;
+    }
+
+    void automaticDownloadReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, handedOn);
+        QSignalSpy updated(m_proxy.get(), &kiln_http_proxy::sigUpdateAutoJobs);
+        QSignalSpy download(m_proxy.get(), &kiln_http_proxy::sigDownloadJobs);
+        const QVariantMap request{{"id", "J1"}, {"list", QVariantList{QVariantMap{{"job_id", "J1"}}}}};
+        m_proxy->slotAutoDownloadRep(withUserData(request), doc(reply));
+        QCOMPARE(updated.size(), handedOn ? 1 : 0);
+        QCOMPARE(download.size(), handedOn ? 1 : 0);
+        if (!handedOn)
+            return;
+        QCOMPARE(updated.first().at(0).value<QList<WebInfo>>().first().JobId, QString("J1"));
+        const QVariantMap job = download.first().at(1).toList().first().toMap();
+        QCOMPARE(job.value("auto_download").toInt(), 1);
+        QVERIFY(job.value("req_job").toBool());
+    }
+
+    void outputLists_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("customerType");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QStringList>("files"); // src|name|dest
+        QTest::addRow("prefix stripped") << QByteArray(
+            R"({"ret":0,"data":{"output":"/out","files":[{"file":"/out/job1/a.exr","mtime":5}]}})")
+                                         << 0 << true << QStringList{"/out/job1/|a.exr|/job1/"};
+        QTest::addRow("customer type 2 keeps the folder")
+            << QByteArray(R"({"ret":0,"data":{"output":"/out","files":[{"file":"/out/job1/a.exr"}]}})") << 2 << true
+            << QStringList{"/out/job1/|a.exr|/out/job1/"};
+        QTest::addRow("folders and empty names skipped")
+            << QByteArray(R"({"ret":0,"data":{"files":[{"file":"/out/dir/"},{"file":""},{"x":1}]}})") << 0 << true
+            << QStringList{};
+        QTest::addRow("hostile entries dropped") << QByteArray(
+            R"({"ret":0,"data":{"output":"/out","files":[{"file":"/out/../../x"},{"file":"C:\\x"},)"
+            R"({"file":"a\\..\\b"},{"file":"/out/../etc/passwd"},{"file":"/out/ok/.."},{"file":"/out/ok/b.png"}]}})")
+                                                 << 0 << true << QStringList{"/out/ok/|b.png|/ok/"};
+        QTest::addRow("no data") << QByteArray(R"({"ret":0})") << 0 << true << QStringList{};
+        QTest::addRow("refused") << QByteArray(R"({"ret":1001})") << 0 << false << QStringList{};
+        QTest::addRow("refused as text") << QByteArray(R"({"ret":"1001"})") << 0 << false << QStringList{};
+        QTest::addRow("ret a boolean") << QByteArray(R"({"ret":false})") << 0 << false << QStringList{};
+        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << 0 << false << QStringList{};
+    }
+
+    void outputLists()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, customerType);
+        QFETCH(bool, valid);
+        QFETCH(QStringList, files);
+        const kiln_output_files::OutputList list =
+            kiln_output_files::readOutputList(doc(reply), customerType, "uid", true);
+        QCOMPARE(list.valid, valid);
+        QStringList got;
+        for (const DownloadFile& file : list.files) {
+            got << file.FileSrc + "|" + file.FileName + "|" + file.FileDest;
+            QCOMPARE(file.TaskUId, QString("uid"));
+            QCOMPARE(file.ReStart, 1);
+        }
+        QCOMPARE(got, files);
+    }
+
+    void outputReplyReachesTheDownloadSide()
+    {
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigGetJobOutputFilesEnd);
+        m_proxy->onGetFrameOutputFile(
+            withUserData(QVariantMap{{"strTaskUId", "u7"}}),
+            doc(R"({"ret":0,"data":{"status":1,"layers":"L","output":"/out","total":10,"render_path":"/r",)"
+                R"("files":[{"file":"/out/job1/a.exr"},{"file":"/out/../../x"}]}})"));
+        QCOMPARE(ended.size(), 1);
+        const QVariantMap map = ended.first().at(1).toMap();
+        QVERIFY(map.value("ret").toBool());
+        QCOMPARE(map.value("status").toInt(), 1);
+        QCOMPARE(map.value("layer").toString(), QString("L"));
+        QCOMPARE(map.value("nTotalFiles").toInt(), 10);
+        QCOMPARE(map.value("render_path").toString(), QString("/r"));
+        QCOMPARE(map.value("strTaskUId").toString(), QString("u7"));
+        QCOMPARE(ended.first().at(0).value<QList<DownloadFile>>().size(), 1);
+        // Without a file time the record gets the epoch.
+        QCOMPARE(ended.first().at(0).value<QList<DownloadFile>>().first().FileTime.toSecsSinceEpoch(), qint64(0));
+
+        m_proxy->onGetJobOutputFiles(withUserData(QVariantMap{}), doc(R"({"ret":"x"})"));
+        QCOMPARE(ended.size(), 2);
+        QVERIFY(!ended.at(1).at(1).toMap().value("ret").toBool());
+    }
+
+    void archiveSourceFolders_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("below the root") << "/data/studio_7/output/J1/J1.zip"
+                                        << "/output/J1";
+        QTest::addRow("in the root") << "/studio_7/J1.zip"
+                                     << "/";
+        QTest::addRow("no numeric root") << "/studio_demo/J1.zip"
+                                         << "/studio_demo/J1.zip";
+    }
+
+    void archiveSourceFolders()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QCOMPARE(kiln_output_files::archiveSourceFolder(path), folder);
+    }
+
+    void failedArchiveIsRetriedThreeTimesThenReported()
+    {
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCompressDownloadFilesEnd);
+        const QVariantMap map{
+            {"strTaskUId", "u1"}, {"retryId", "J1"}, {"retryUniqueId", "J1_getCompressDownloadFiles"}};
+        kiln_file_stat failed;
+        failed.userData = map;
+        for (int i = 0; i < 3; ++i)
+            m_proxy->onGetCompressDownload({failed});
+        QCOMPARE(ended.size(), 0);
+        m_proxy->onGetCompressDownload({failed});
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!ended.first().at(1).toMap().value("ret").toBool());
+        // The entry is gone: the next failure starts counting again.
+        m_proxy->onGetCompressDownload({failed});
+        QCOMPARE(ended.size(), 1);
+
+        kiln_file_stat done;
+        done.userData = map;
+        done.success = true;
+        done.path = "/data/studio_7/output/J1/J1.zip";
+        m_proxy->onGetCompressDownload({done});
+        QCOMPARE(ended.size(), 2);
+        const DownloadFile archive = ended.at(1).at(0).value<QList<DownloadFile>>().first();
+        QCOMPARE(archive.FileName, QString("J1.zip"));
+        QCOMPARE(archive.FileSrc, QString("/output/J1"));
+        QCOMPARE(ended.at(1).at(1).toMap().value("nTotalFiles").toInt(), 1);
+        // Every retry went out as a new archive request.
+        QTRY_VERIFY(f->m_farm.http().requestCount("/api/web/v1/file/async_archive_job_output") >= 4);
+    }
+};
+
+KILN_TEST_MAIN(TestHttpProxyJobs)
+#include "TestHttpProxyJobs.moc"

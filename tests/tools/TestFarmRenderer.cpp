@@ -1,0 +1,265 @@
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "FarmRenderer.h"
+#include "HttpServer.h"
+#include "LocalFarm.h"
+#include "TarnStorage.h"
+#include "kiln_testmain.h"
+
+using localfarm::HttpRequest;
+
+/// The stand-in's render nodes: submissions checked against the storage, extraction with 7-Zip, tasks on a clock
+/// and the frames they leave.
+class TestFarmRenderer final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void submissionNeedsTheSceneInTheStorage_data();
+    void submissionNeedsTheSceneInTheStorage();
+    void clockRendersEveryFrameAndPushesEvents();
+    void stoppedJobDoesNotAdvance();
+    void extractionUnpacksThePackage_data();
+    void extractionUnpacksThePackage();
+    void servicePathsStayInTheStorage_data();
+    void servicePathsStayInTheStorage();
+
+private:
+    QJsonObject call(const QString& method, const QString& path, QList<QPair<QString, QString>> params);
+    QString submit(const QString& sceneFile);
+    QJsonArray listed(const QString& path, const QString& key, const QString& jobId = QString());
+    QString userFolder() { return m_farm->tarnStorage().userFolder(QStringLiteral("demo")); }
+
+    std::unique_ptr<localfarm::LocalFarm> m_farm;
+    QString m_token;
+    QStringList m_events;
+};
+
+void TestFarmRenderer::init()
+{
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    QVERIFY(m_farm->start());
+    QVERIFY(m_farm->startTarnStorage());
+    // The test drives the clock itself.
+    m_farm->renderer().stop();
+    m_events.clear();
+    const QJsonObject login = call("POST", "/api/web/v1/user/login", {{"username", "demo"}, {"password", "demo123"}});
+    m_token = login.value("data").toObject().value("token").toString();
+    QVERIFY(!m_token.isEmpty());
+}
+
+void TestFarmRenderer::cleanup()
+{
+    m_farm.reset();
+}
+
+QJsonObject TestFarmRenderer::call(const QString& method, const QString& path, QList<QPair<QString, QString>> params)
+{
+    const auto handler = m_farm->http().handler(method, path);
+    if (!handler)
+        return QJsonObject();
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    params << qMakePair(QStringLiteral("token"), m_token)
+           << qMakePair(QStringLiteral("username"), QStringLiteral("demo"));
+    request.params = params;
+    return QJsonDocument::fromJson(handler(request).body).object();
+}
+
+QString TestFarmRenderer::submit(const QString& sceneFile)
+{
+    const QJsonObject job{{"scene_file", sceneFile}, {"job_name", "shot.max"}, {"auto_download", 1}, {"priority", 50}};
+    const QJsonObject reply =
+        call("POST", "/api/web/v1/job/submit",
+             {{"job", QJsonDocument(job).toJson(QJsonDocument::Compact)}, {"company_user", "demo"}});
+    if (reply.value("ret").toInt() != 0)
+        return QString();
+    return reply.value("data").toObject().value("job_ids").toArray().at(0).toString();
+}
+
+QJsonArray TestFarmRenderer::listed(const QString& path, const QString& key, const QString& jobId)
+{
+    QList<QPair<QString, QString>> params;
+    if (!jobId.isEmpty())
+        params << qMakePair(QStringLiteral("job_id"), jobId);
+    return call("GET", path, params).value("data").toObject().value(key).toArray();
+}
+
+void TestFarmRenderer::submissionNeedsTheSceneInTheStorage_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("present") << "D/scenes/shot.max"
+                             << "/D/scenes/shot.max" << true;
+    QTest::addRow("under the log-in root") << "D/scenes/shot.max"
+                                           << "/studio_demo/D/scenes/shot.max" << true;
+    QTest::addRow("backslashes") << "D/scenes/shot.max"
+                                 << "\\D\\scenes\\shot.max" << true;
+    QTest::addRow("missing") << "D/scenes/other.max"
+                             << "/D/scenes/shot.max" << false;
+    QTest::addRow("climbing out") << "D/scenes/shot.max"
+                                  << "/D/../../demo/D/scenes/shot.max" << false;
+    QTest::addRow("a folder") << "D/scenes/shot.max"
+                              << "/D/scenes" << false;
+}
+
+void TestFarmRenderer::submissionNeedsTheSceneInTheStorage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, named);
+    QFETCH(bool, accepted);
+    const QString file = userFolder() + "/" + stored;
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile scene(file);
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.write("scene");
+    scene.close();
+
+    const QString id = submit(named);
+    QCOMPARE(!id.isEmpty(), accepted);
+    if (!accepted)
+        return;
+    const QJsonArray tasks = listed("/api/web/v1/task/list", "tasks", id);
+    QCOMPARE(tasks.size(), 3);
+    for (const QJsonValue& task : tasks)
+        QCOMPARE(task.toObject().value("task_status").toInt(), 0);
+}
+
+void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
+{
+    m_farm->renderer().setFramesPerJob(2);
+    QVERIFY(QDir().mkpath(userFolder() + "/D"));
+    QFile scene(userFolder() + "/D/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/D/shot.max");
+    QVERIFY(!id.isEmpty());
+
+    const auto jobStatus = [this, &id]() {
+        for (const QJsonValue& job : listed("/api/web/v1/job/list", "jobs")) {
+            if (job.toObject().value("job_id").toString() == id)
+                return job.toObject().value("job_status").toInt();
+        }
+        return -1;
+    };
+    QCOMPARE(jobStatus(), 0);
+    m_farm->renderer().tick(); // frame 1 starts
+    QCOMPARE(jobStatus(), 1);
+    m_farm->renderer().tick(); // frame 1 done, frame 2 starts
+    m_farm->renderer().tick(); // frame 2 done
+    QCOMPARE(jobStatus(), 4);
+
+    const QString output = userFolder() + "/output/" + id;
+    const QStringList frames = QDir(output).entryList({"*.png"}, QDir::Files, QDir::Name);
+    QCOMPARE(frames, QStringList({"shot.0001.png", "shot.0002.png"}));
+    QCOMPARE(QImage(output + "/shot.0001.png").size(), QSize(64, 48));
+    QVERIFY(QImage(output + "/shot.0001.png") != QImage(output + "/shot.0002.png"));
+
+    const QJsonArray jobs = listed("/api/web/v1/job/list", "jobs");
+    for (const QJsonValue& job : jobs) {
+        if (job.toObject().value("job_id").toString() == id)
+            QCOMPARE(job.toObject().value("output_dir").toString(), "/studio_demo/output/" + id);
+    }
+}
+
+void TestFarmRenderer::stoppedJobDoesNotAdvance()
+{
+    QFile scene(userFolder() + "/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/shot.max");
+    QVERIFY(!id.isEmpty());
+    m_farm->renderer().tick();
+    QCOMPARE(call("POST", "/api/web/v1/job/stop", {{"job_id[0]", id}}).value("ret").toInt(), 0);
+    m_farm->renderer().tick();
+    m_farm->renderer().tick();
+    int rendered = 0;
+    for (const QJsonValue& task : listed("/api/web/v1/task/list", "tasks", id))
+        rendered += task.toObject().value("task_status").toInt() == 2 ? 1 : 0;
+    QCOMPARE(rendered, 0);
+    QVERIFY(!QFileInfo::exists(userFolder() + "/output/" + id));
+}
+
+void TestFarmRenderer::extractionUnpacksThePackage_data()
+{
+    QTest::addColumn<QString>("packagePath");
+    QTest::addColumn<QString>("scenePath");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("status");
+    // The client sends its paths with backslashes, rooted at the log-in path.
+    QTest::addRow("packed scene") << "\\studio_demo\\up\\shot.7z"
+                                  << "\\studio_demo\\up\\shot.max" << true << 2;
+    QTest::addRow("package lacks the scene") << "\\studio_demo\\up\\shot.7z"
+                                             << "\\studio_demo\\up\\x.max" << true << 3;
+    QTest::addRow("no such package") << "\\studio_demo\\up\\none.7z"
+                                     << "\\studio_demo\\up\\shot.max" << false << 0;
+    QTest::addRow("package outside") << "\\studio_demo\\..\\other\\shot.7z"
+                                     << "\\up\\shot.max" << false << 0;
+}
+
+void TestFarmRenderer::extractionUnpacksThePackage()
+{
+    QFETCH(QString, packagePath);
+    QFETCH(QString, scenePath);
+    QFETCH(bool, started);
+    QFETCH(int, status);
+    QTemporaryDir source;
+    QFile scene(source.filePath("shot.max"));
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.write("packed scene");
+    scene.close();
+    QVERIFY(QDir().mkpath(userFolder() + "/up"));
+    QCOMPARE(QProcess::execute("7zz", {"a", "-bso0", userFolder() + "/up/shot.7z", scene.fileName()}), 0);
+
+    m_farm->setAsyncOutcome(0, 2);
+    const QJsonObject reply = call("POST", "/api/web/v1/file/async_extract",
+                                   {{"path", packagePath}, {"dest", "\\studio_demo\\up"}, {"file", scenePath}});
+    QCOMPARE(reply.value("ret").toInt() == 0, started);
+    if (!started)
+        return;
+    const QString id = reply.value("data").toObject().value("id").toString();
+    const QJsonObject polled = call("GET", "/api/web/v1/file/async_extract_list", {{"id[0]", id}});
+    QCOMPARE(polled.value("data").toObject().value(id).toObject().value("status").toInt(), status);
+    if (status == 2) {
+        QFile unpacked(userFolder() + "/up/shot.max");
+        QVERIFY(unpacked.open(QIODevice::ReadOnly));
+        QCOMPARE(unpacked.readAll(), QByteArray("packed scene"));
+    }
+}
+
+void TestFarmRenderer::servicePathsStayInTheStorage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("local");
+    QTest::addRow("root") << "/studio_demo//"
+                          << "";
+    QTest::addRow("runs of separators") << "//a\\\\b/"
+                                        << "/a/b";
+    QTest::addRow("dot") << "/a/./b" << QString();
+    QTest::addRow("dot dot") << "/a/../b" << QString();
+    QTest::addRow("drive") << "C:/a" << QString();
+    QTest::addRow("other user's root stays a folder") << "/studio_eve/a"
+                                                      << "/studio_eve/a";
+}
+
+void TestFarmRenderer::servicePathsStayInTheStorage()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, local);
+    const QString mapped = m_farm->renderer().localPath("demo", path);
+    QCOMPARE(mapped, local.isNull() ? QString() : userFolder() + local);
+}
+
+KILN_TEST_MAIN(TestFarmRenderer)
+#include "TestFarmRenderer.moc"

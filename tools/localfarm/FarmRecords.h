@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+namespace localfarm {
+
+/// Keys of the service's job and task records, as the render routes and the render nodes read them.
+namespace records {
+
+inline const QString kJobId = QStringLiteral("job_id");
+inline const QString kTaskId = QStringLiteral("task_id");
+inline const QString kJobStatus = QStringLiteral("job_status");
+inline const QString kTaskStatus = QStringLiteral("task_status");
+
+/// A record value as text: the service sends ids both as strings and as numbers.
+inline QString text(const QJsonValue& value)
+{
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+} // namespace records
+} // namespace localfarm

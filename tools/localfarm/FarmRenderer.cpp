@@ -1,0 +1,263 @@
+#include "FarmRenderer.h"
+
+#include "FarmRecords.h"
+#include "FarmState.h"
+#include "HttpServer.h"
+#include "RenderJobRoutes.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+
+namespace localfarm {
+
+namespace {
+
+using namespace records;
+
+/// The components of a service path (either separator, runs of them as one); empty when one of them is "." or
+/// "..", so that no path can climb out of the folder it is read in.
+QStringList safeComponents(const QString& servicePath)
+{
+    const QStringList parts =
+        QString(servicePath).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char('\0'))
+            || part.contains(QLatin1Char(':')))
+            return {};
+    }
+    return parts;
+}
+
+/// Extracts @p package into @p folder with 7-Zip; true when 7-Zip reports success.
+bool extract(const QString& package, const QString& folder)
+{
+    QProcess sevenZip;
+    sevenZip.start(QStringLiteral("7zz"),
+                   {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + folder, package});
+    if (!sevenZip.waitForFinished(60000)) {
+        sevenZip.kill();
+        sevenZip.waitForFinished();
+        return false;
+    }
+    return sevenZip.exitStatus() == QProcess::NormalExit && sevenZip.exitCode() == 0;
+}
+
+} // namespace
+
+FarmRenderer::FarmRenderer(HttpServer& server, FarmState& state, RenderJobRoutes& jobs, QObject* parent)
+    : QObject(parent)
+    , m_server(server)
+    , m_state(state)
+    , m_jobs(jobs)
+    , m_clock(new QTimer(this))
+{
+    m_clock->setInterval(500);
+    connect(m_clock, &QTimer::timeout, this, &FarmRenderer::tick);
+    addSubmitRoute();
+    addExtractRoute();
+}
+
+FarmRenderer::~FarmRenderer() = default;
+
+void FarmRenderer::setStorageFolder(StorageFolder folder)
+{
+    const QMutexLocker lock(&m_state.mutex);
+    m_storageFolder = std::move(folder);
+}
+
+void FarmRenderer::setTickInterval(int milliseconds)
+{
+    m_clock->setInterval(milliseconds);
+}
+
+void FarmRenderer::setFramesPerJob(int frames)
+{
+    const QMutexLocker lock(&m_state.mutex);
+    m_framesPerJob = qMax(1, frames);
+}
+
+void FarmRenderer::start()
+{
+    m_clock->start();
+}
+
+void FarmRenderer::stop()
+{
+    m_clock->stop();
+}
+
+bool FarmRenderer::hasStorage() const
+{
+    const QMutexLocker lock(&m_state.mutex);
+    return bool(m_storageFolder);
+}
+
+QString FarmRenderer::localPath(const QString& user, const QString& servicePath) const
+{
+    StorageFolder storage;
+    {
+        const QMutexLocker lock(&m_state.mutex);
+        storage = m_storageFolder;
+    }
+    const QString folder = storage ? storage(user) : QString();
+    if (folder.isEmpty() || user.isEmpty())
+        return QString();
+    QStringList parts = safeComponents(servicePath);
+    if (parts.isEmpty() && !servicePath.isEmpty())
+        return QString();
+    // The log-in names the user's root "/studio_<user>"; paths built from it start there.
+    if (!parts.isEmpty() && parts.first() == QStringLiteral("studio_") + user)
+        parts.removeFirst();
+    return parts.isEmpty() ? folder : folder + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+QString FarmRenderer::outputDirOf(const QString& user, const QString& jobId, const QString& jobName)
+{
+    Q_UNUSED(jobName)
+    return QStringLiteral("/studio_%1/output/%2").arg(user, jobId);
+}
+
+void FarmRenderer::addSubmitRoute()
+{
+    FarmState* s = &m_state;
+    const QString path = QStringLiteral("/api/web/v1/job/submit");
+    const HttpServer::Handler scripted = m_server.handler(QStringLiteral("POST"), path);
+    m_server.route(QStringLiteral("POST"), path, s->guarded([this, s, scripted](const HttpRequest& request) {
+        if (!hasStorage() && scripted)
+            return scripted(request);
+        const QJsonDocument document = QJsonDocument::fromJson(request.param(QStringLiteral("job")).toUtf8());
+        if (!document.isObject())
+            return FarmState::refusal(2, QStringLiteral("job is not JSON"));
+        const QJsonObject job = document.object();
+        const QString user = request.param(QStringLiteral("username"));
+        const QString scene = localPath(user, text(job.value(QStringLiteral("scene_file"))));
+        if (scene.isEmpty() || !QFileInfo(scene).isFile())
+            return FarmState::refusal(10010, QStringLiteral("scene file is not in the storage"));
+
+        const QMutexLocker lock(&s->mutex);
+        const QString id = QString::number(300000 + s->jobs.size());
+        const QString name = text(job.value(QStringLiteral("job_name")));
+        s->jobs.append(QJsonObject{
+            {kJobId, id},
+            {QStringLiteral("job_increasement"), id},
+            {QStringLiteral("job_name"), name},
+            {kJobStatus, 0},
+            {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id"))},
+            {QStringLiteral("rel_job_id"), QString()},
+            {QStringLiteral("has_child"), 0},
+            {QStringLiteral("auto_download"), job.value(QStringLiteral("auto_download")).toInt()},
+            {QStringLiteral("output_dir"), outputDirOf(user, id, name)},
+            {QStringLiteral("scene_file"), job.value(QStringLiteral("scene_file"))},
+            {QStringLiteral("company_user"), request.param(QStringLiteral("company_user"))},
+            {QStringLiteral("user_name"), user},
+            {QStringLiteral("job_priority"), job.value(QStringLiteral("priority")).toInt()},
+            {QStringLiteral("job_submit_time"),
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+        });
+        for (int frame = 1; frame <= m_framesPerJob; ++frame) {
+            s->tasks.append(QJsonObject{
+                {kTaskId, QStringLiteral("%1T%2").arg(id).arg(frame)},
+                {kJobId, id},
+                {QStringLiteral("task_seqid"), QString::number(frame)},
+                {QStringLiteral("frame_range"), QStringLiteral("%1-%1").arg(frame)},
+                {kTaskStatus, 0},
+            });
+        }
+        return FarmState::ok(QJsonObject{{QStringLiteral("job_ids"), QJsonArray{id}}});
+    }));
+}
+
+void FarmRenderer::addExtractRoute()
+{
+    FarmState* s = &m_state;
+    const QString path = QStringLiteral("/api/web/v1/file/async_extract");
+    const HttpServer::Handler scripted = m_server.handler(QStringLiteral("POST"), path);
+    m_server.route(QStringLiteral("POST"), path, s->guarded([this, s, scripted](const HttpRequest& request) {
+        if (!hasStorage() && scripted)
+            return scripted(request);
+        const QString user = request.param(QStringLiteral("username"));
+        const QString package = localPath(user, request.param(QStringLiteral("path")));
+        const QString folder = localPath(user, request.param(QStringLiteral("dest")));
+        const QString scene = localPath(user, request.param(QStringLiteral("file")));
+        if (package.isEmpty() || folder.isEmpty() || scene.isEmpty() || !QFileInfo(package).isFile())
+            return FarmState::refusal(10011, QStringLiteral("package is not in the storage"));
+        const bool done = QDir().mkpath(folder) && extract(package, folder) && QFileInfo(scene).isFile();
+
+        const QMutexLocker lock(&s->mutex);
+        AsyncJob job;
+        job.kind = QStringLiteral("extract");
+        job.pollsLeft = s->pollsBeforeEnd;
+        job.finalStatus = done ? 2 : 3;
+        job.path = request.param(QStringLiteral("dest"));
+        const QString id = QStringLiteral("E") + QString::number(s->nextAsyncId++);
+        s->asyncJobs.insert(id, job);
+        return FarmState::ok(QJsonObject{{QStringLiteral("id"), id}});
+    }));
+}
+
+void FarmRenderer::tick()
+{
+    struct Step
+    {
+        QString taskId;
+        QString user;
+        QString outputDir;
+        QString sceneName;
+        int frame = 0;
+    };
+    QList<Step> finishing;
+    QStringList starting;
+    {
+        const QMutexLocker lock(&m_state.mutex);
+        QHash<QString, QJsonObject> running;
+        for (const QJsonValue& value : qAsConst(m_state.jobs)) {
+            const QJsonObject job = value.toObject();
+            const int status = job.value(kJobStatus).toInt();
+            if ((status == 0 || status == 1) && job.contains(QStringLiteral("user_name")))
+                running.insert(text(job.value(kJobId)), job);
+        }
+        QSet<QString> started;
+        for (const QJsonValue& value : qAsConst(m_state.tasks)) {
+            const QJsonObject task = value.toObject();
+            const QString jobId = text(task.value(kJobId));
+            const auto job = running.constFind(jobId);
+            if (job == running.constEnd())
+                continue;
+            const int status = task.value(kTaskStatus).toInt();
+            if (status == 1) {
+                finishing << Step{text(task.value(kTaskId)), text(job->value(QStringLiteral("user_name"))),
+                                  text(job->value(QStringLiteral("output_dir"))),
+                                  QFileInfo(text(job->value(QStringLiteral("job_name")))).completeBaseName(),
+                                  text(task.value(QStringLiteral("task_seqid"))).toInt()};
+            } else if (status == 0 && !started.contains(jobId)) {
+                started.insert(jobId);
+                starting << text(task.value(kTaskId));
+            }
+        }
+    }
+    for (const Step& step : qAsConst(finishing)) {
+        writeFrame(step.user, step.outputDir, step.sceneName, step.frame);
+        m_jobs.finishTask(step.taskId);
+    }
+    for (const QString& taskId : qAsConst(starting))
+        m_jobs.startTask(taskId);
+}
+
+void FarmRenderer::writeFrame(const QString& user, const QString& outputDir, const QString& sceneName, int frame) const
+{
+    const QString folder = localPath(user, outputDir);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((frame * 47) % 360, 160, 200));
+    image.save(QStringLiteral("%1/%2.%3.png").arg(folder, sceneName).arg(frame, 4, 10, QLatin1Char('0')), "PNG");
+}
+
+} // namespace localfarm

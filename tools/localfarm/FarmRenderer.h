@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace localfarm {
+
+class HttpServer;
+struct FarmState;
+class RenderJobRoutes;
+
+/**
+ * The stand-in's render nodes. A submitted job (POST "job/submit") is accepted only when the scene file it names
+ * lies in the user's storage; it gets one task per frame, and a clock advances them: each tick starts the next
+ * waiting task of every job and finishes the task rendered on the previous tick, leaving one small PNG per frame in
+ * the job's output folder of the storage. Every state change is pushed as a job event, as the service does.
+ *
+ * A packed scene is unpacked first (POST "file/async_extract"): the package must lie in the user's storage and is
+ * extracted there with 7-Zip; the server-side job ends done or failed by what really happened.
+ *
+ * Service paths name the user's storage root as "/studio_<user>" (the path the log-in gives) or start at the root
+ * itself; either way they are read below the folder storageFolder() gives, and a path that would leave it is
+ * refused. Until a storage folder is set, both requests keep the scripted answers of the routes registered before.
+ */
+class FarmRenderer : public QObject
+{
+    Q_OBJECT
+public:
+    using StorageFolder = std::function<QString(const QString& user)>;
+
+    FarmRenderer(HttpServer& server, FarmState& state, RenderJobRoutes& jobs, QObject* parent = nullptr);
+    ~FarmRenderer() override;
+
+    /// Where @p user's files lie on this machine; empty when there is no storage.
+    void setStorageFolder(StorageFolder folder);
+    void setTickInterval(int milliseconds);
+    void setFramesPerJob(int frames);
+    /// Starts the clock; call it on the thread whose event loop serves it.
+    void start();
+    void stop();
+
+    /// The local folder of a service path of @p user; empty when it leaves the user's storage or has no storage.
+    QString localPath(const QString& user, const QString& servicePath) const;
+    /// The output folder of a job, as the service names it ("output_dir"), for @p user and @p jobId.
+    static QString outputDirOf(const QString& user, const QString& jobId, const QString& jobName);
+    /// One advance of every job: public so that a test can drive the clock itself.
+    void tick();
+
+private:
+    bool hasStorage() const;
+    void addSubmitRoute();
+    void addExtractRoute();
+    void writeFrame(const QString& user, const QString& outputDir, const QString& sceneName, int frame) const;
+
+    HttpServer& m_server;
+    FarmState& m_state;
+    RenderJobRoutes& m_jobs;
+    StorageFolder m_storageFolder;
+    QTimer* m_clock;
+    int m_framesPerJob = 3;
+};
+
+} // namespace localfarm
