@@ -28,6 +28,7 @@
 
 #include "KILNWebsocket.h"
 #include "KILN_ScrollText.h"
+#include "KNUploadWidget.h"
 #include "kiln_auth.h"
 #include "kiln_balance_widget.h"
 #include "kiln_frame_tabwidget.h"
@@ -50,6 +51,7 @@
 #include "kiln_skin.h"
 #include "kiln_tray.h"
 #include "kiln_types.h"
+#include "kiln_upload.h"
 #include "kiln_urlopener.h"
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
@@ -129,12 +131,15 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // Place of the deletion of the scene, upload and download pages, after the settings window.
+    // Place of the deletion of the scene and download pages, after the settings window.
     delete m_setting;
     m_setting = nullptr;
     // The websocket bridge calls into the push channel from its thread: it ends first.
     delete m_webProxy;
     m_webProxy = nullptr;
+    // The upload page takes its manager and persistence adapter with it.
+    delete m_uploadWidget;
+    m_uploadWidget = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -308,7 +313,9 @@ void kiln_amfclient_frame::connectRenderJobPage()
             qOverload<QStringList, QVariant>(&kiln_http_proxy::getJobOutputFiles));
     connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
     // Place of the render core's sigDownloadJobs to the download bridge's onAddTask (queued), and of the download
-    // page's sigRemoveAutodownload and sigRefreshJobs and the upload manager's SigRefreshRenderTask.
+    // page's sigRemoveAutodownload and sigRefreshJobs. A submitted upload job shows in the job list.
+    connect(m_uploadWidget->GetUploadData(), &kiln_upload::SigRefreshRenderTask, core,
+            &kiln_rendercore::sigRefreshJobs);
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -324,7 +331,10 @@ void kiln_amfclient_frame::buildScenePage()
 
 void kiln_amfclient_frame::buildUploadPage()
 {
-    // Place of the upload page (KNUploadWidget), built here on the HTTP engine.
+    // The page builds the upload manager on the HTTP engine; the tab's layout takes it in placePagesInTabs().
+    m_uploadWidget = new KNUploadWidget(m_http, nullptr);
+    connect(this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex, m_uploadWidget,
+            &KNUploadWidget::OnCurrentTabWidgetIndex);
 }
 
 void kiln_amfclient_frame::buildPluginEndpoint()
@@ -353,7 +363,10 @@ void kiln_amfclient_frame::sendFirstRequests()
     errorCodes.getErrorCode(QVariant());
     kiln_http::getInstance()->httpRequest(errorCodes, added);
 
-    // Place of the render core's, upload manager's, push channel's and tab counters' rows.
+    // The upload manager's job count goes to the upload tab's counter. Place of the render core's and push
+    // channel's rows.
+    connect(m_uploadWidget->GetUploadData(), &kiln_upload::SigTotalCountChanged, this,
+            &kiln_amfclient_frame::onTabNumChanged);
 
     // The stored states of the watched jobs; the answer reaches the push channel.
     QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
@@ -387,7 +400,9 @@ void kiln_amfclient_frame::registerLoggers()
     m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
     connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
-    // Place of "kiln_upload", "kiln_download" and "kiln_sceneanalysis", registered here in that order before
+    connect(m_uploadWidget, &KNUploadWidget::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_uploadWidget->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_upload")));
+    // Place of "kiln_download" and "kiln_sceneanalysis", registered here in that order before
     // "kiln_configuration".
     connect(m_setting, &kiln_configuration_widget::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     m_setting->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_configuration")));
@@ -440,7 +455,9 @@ void kiln_amfclient_frame::adoptLogIn()
 
 void kiln_amfclient_frame::placePagesInTabs()
 {
-    // Place of the pages in the tabs' layouts.
+    // Place of the scene and download pages in their tabs' layouts.
+    if (auto* layout = ui->tabUpload->layout())
+        layout->addWidget(m_uploadWidget);
 }
 
 void kiln_amfclient_frame::buildLoadingOverlay()
@@ -545,6 +562,7 @@ void kiln_amfclient_frame::connectSkinChanges()
     connect(this, SIGNAL(sigChangedSkin()), m_projectBar, SLOT(onChangedSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_setting, SLOT(OnChangeSkin()));
+    connect(this, &kiln_amfclient_frame::sigChangedSkin, m_uploadWidget, &KNUploadWidget::OnChangeSkin);
     // Place of the skin rows of the other pages.
 }
 
@@ -1147,10 +1165,11 @@ void kiln_amfclient_frame::onConnectWeb()
 
 void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Routed by sender; place of the analysis service (tab 0), the upload manager (tab 1) and the download proxy
-    // (tab 3).
+    // Routed by sender; place of the analysis service (tab 0) and the download proxy (tab 3).
     if (m_renderCore && sender() == m_renderCore)
         Q_EMIT sigTabNumChanged(2, count);
+    else if (m_uploadWidget && sender() == m_uploadWidget->GetUploadData())
+        Q_EMIT sigTabNumChanged(1, count);
 }
 
 void kiln_amfclient_frame::onTabChanged(int /*index*/)

@@ -29,6 +29,7 @@ class kiln_http_proxy;
 class kiln_web_proxy;
 class kiln_configuration_widget;
 class kiln_rendercore;
+class KNUploadWidget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -265,6 +266,7 @@ private:
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_web_proxy* m_webProxy = nullptr;
     kiln_rendercore* m_renderCore = nullptr;
+    KNUploadWidget* m_uploadWidget = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

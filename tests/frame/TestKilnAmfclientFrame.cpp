@@ -44,6 +44,9 @@
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "RenderJobRoutes.h"
+#include "KNUploadWidget.h"
+#include "kiln_tablewidget.h"
+#include "kiln_upload.h"
 #include <QTableView>
 
 namespace {
@@ -114,6 +117,7 @@ private Q_SLOTS:
     void serviceRefusalOfACreateShowsItsText();
     void windowButtonsShowTheirImages();
     void showsTheJobsOnTheRenderTab();
+    void hostsTheUploadPageInItsTab();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -623,6 +627,41 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     QCOMPARE(badge.last().at(1).toInt(), 20);
     m_farm->setJobs(QJsonArray());
     m_farm->setTasks(QJsonArray());
+}
+
+void TestKilnAmfclientFrame::hostsTheUploadPageInItsTab()
+{
+    // The upload page sits in the upload tab with its skin; its manager's job count shows on the tab's badge.
+    auto* tab = m_window->findChild<QWidget*>("tabUpload");
+    QVERIFY(tab);
+    auto* page = tab->findChild<KNUploadWidget*>();
+    QVERIFY(page);
+    QVERIFY(!page->styleSheet().isEmpty());
+    auto* jobs = page->findChild<kiln_tablewidget*>("twtUploadJobs");
+    QCOMPARE(jobs->columnCount(), 8);
+    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
+    QList<kiln_upload_types::Job*> arrived;
+    for (const char* id : {"u1", "u2"}) {
+        auto* job = new kiln_upload_types::Job;
+        job->JobId = id;
+        job->JobName = QString::fromLatin1(id) + ".ma";
+        job->ProjName = "Forest";
+        // Paused jobs stay as they are: no analysis file is read for them.
+        job->JobStatus = kiln_upload_types::Paused;
+        arrived << job;
+    }
+    QVERIFY(
+        QMetaObject::invokeMethod(page->GetUploadData(), "OnUpload", Q_ARG(QList<kiln_upload_types::Job*>, arrived)));
+    QTRY_COMPARE(jobs->rowCount(), 2);
+    const auto uploadBadge = [&badge] {
+        for (const QList<QVariant>& signal : badge) {
+            if (signal.at(0).toInt() == 1 && signal.at(1).toInt() == 2)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(uploadBadge());
+    QCOMPARE(jobs->item(1, 4)->text(), QString("pause"));
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)
