@@ -85,6 +85,7 @@ public:
         connect(manager, &kiln_upload::SigUpdateUploadJob, this,
                 [this](const Job& job, kiln_upload_types::Update_Type type) {
                     jobs[job.JobId] = job;
+                    maxSpeed[job.JobId] = qMax(maxSpeed.value(job.JobId), job.JobSpeed);
                     rows << QStringLiteral("%1:%2").arg(job.JobId).arg(int(type));
                 });
         connect(manager, &kiln_upload::SigWriteLog, this, [this](int level, const QString& text, const wchar_t*, int) {
@@ -118,6 +119,7 @@ public:
     QList<QList<Job>> stops;
     QMap<QString, File> files;
     QMap<QString, Job> jobs;
+    QMap<QString, double> maxSpeed;
     QStringList rows;
     QList<Job> saved;
     QList<Job> deleted;

@@ -92,9 +92,7 @@ bool LocalFarm::startTarnStorage(quint16 port)
     TarnStorage* storage = m_tarnStorage.get();
     m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
     const QMutexLocker lock(&m_state->mutex);
-    m_state->storageFolderOf = [storage = m_tarnStorage.get()](const QString& user) {
-        return storage->userFolder(user);
-    };
+    m_state->storageFolderOf = [storage](const QString& user) { return storage->userFolder(user); };
     return true;
 }
 
