@@ -462,6 +462,12 @@ void TestUploadWidget::checkStateFollowsSelectionAndPages()
     showPage(2);
     QTRY_COMPARE(rowIds(), QStringList({"s6", "s8", "z0"}));
     QCOMPARE(header()->findChild<QCheckBox*>()->checkState(), Qt::Unchecked);
+    // Nothing is checked on the new page, so a delete asks nothing and sends nothing.
+    QSignalSpy remove(m_page.get(), &KNUploadWidget::SigJobDeleteOption);
+    MessageBoxCapture boxes("btn_ok");
+    QTest::mouseClick(m_page->findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(remove.count(), 0);
 }
 
 void TestUploadWidget::retriesAreForwarded()
