@@ -18,6 +18,7 @@ namespace {
 const int kLogLevel = 1;
 const int kDefaultCheckBatch = 200;
 const int kSmallestCheckBatch = 50;
+const int kDefaultPageSize = 20;
 const int kMaxRetries = 3;
 
 bool isOpenFile(int status)
@@ -62,6 +63,7 @@ void kiln_upload::shutdown()
     m_jobTable.clear();
     m_fileTable.clear();
     m_knownIds.clear();
+    m_viewJobs.clear();
     m_current.clear();
 }
 
@@ -136,7 +138,8 @@ void kiln_upload::SlotInitial()
     m_stallTimer->start();
 
     const QString ini = kiln_paths::applicationDir() + QStringLiteral("/data/kiln_default.ini");
-    m_listView.setPageSize(kiln_types::getValue(QStringLiteral("kiln.general/countperpage"), ini).toInt());
+    const int pageSize = kiln_types::getValue(QStringLiteral("kiln.general/countperpage"), ini).toInt();
+    m_pageSize = pageSize >= 1 ? pageSize : kDefaultPageSize;
     const int batch = kiln_types::getValue(QStringLiteral("kiln.general/httpcount"), ini).toInt();
     m_checkBatchSize = batch >= kSmallestCheckBatch ? batch : kDefaultCheckBatch;
     if (m_http)
@@ -161,7 +164,7 @@ void kiln_upload::OnUpload(QList<Job*> jobs)
         m_knownIds.append(job->JobId);
         m_jobTable.insert(job->JobId, job);
         log(QStringLiteral("get upload job %1").arg(job->JobName), KILN_LOG_HERE);
-        if (!m_listView.hasStatusFilter() || m_listView.statusFilter() == Waiting)
+        if (!m_filters.contains(4) || m_filters.value(4).toInt() == Waiting)
             emitJob(job, JobAdded);
         saveJob(job);
     }
@@ -546,7 +549,8 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
     m_jobTable.remove(job->JobId);
     m_speeds.remove(job->JobId);
     stopCheckDeadline(job->JobId);
-    m_listView.forget(job);
+    if (m_viewActive)
+        m_viewJobs.removeOne(job);
     if (m_current.removeOne(job))
         *wasCurrent = true;
     Q_EMIT SigTotalCountChanged(m_jobs.size());
@@ -559,7 +563,7 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
 
 void kiln_upload::OnDeleteJobEnd(QStringList jobIds)
 {
-    const int pagesBefore = m_listView.pageCount(filteredJobs().size());
+    const int pagesBefore = pageCount();
     bool currentRemoved = false;
     for (const QString& id : qAsConst(jobIds)) {
         Job* job = jobOf(id);
@@ -568,10 +572,11 @@ void kiln_upload::OnDeleteJobEnd(QStringList jobIds)
     }
     if (currentRemoved)
         StartNextJob();
-    const QList<Job*> filtered = filteredJobs();
-    if (m_listView.currentPage() < pagesBefore) {
+    QList<Job*> filtered;
+    GetFilterJobs(filtered);
+    if (m_currentPage < pagesBefore) {
         // The jobs that move up onto the current page are new rows there.
-        const int from = qMax(0, m_listView.currentPage() * m_listView.pageSize() - jobIds.size());
+        const int from = qMax(0, m_currentPage * m_pageSize - jobIds.size());
         for (int i = from; i < filtered.size() && i < from + jobIds.size(); ++i)
             emitJob(filtered.at(i), JobAdded);
     }
@@ -594,7 +599,7 @@ void kiln_upload::OnPriorityWaitForCheckJobs(QList<Job> lstJobs)
         }
         m_jobs.insert(head, job);
     }
-    OnShowUploadJobsAccordingPage(m_listView.currentPage());
+    OnShowUploadJobsAccordingPage(m_currentPage);
 }
 
 void kiln_upload::OnSetJobPriorityEnd(QString jobId)
@@ -602,7 +607,7 @@ void kiln_upload::OnSetJobPriorityEnd(QString jobId)
     Job* job = jobOf(jobId);
     if (job && m_jobs.removeOne(job))
         m_jobs.prepend(job);
-    OnShowUploadJobsAccordingPage(m_listView.currentPage());
+    OnShowUploadJobsAccordingPage(m_currentPage);
 }
 
 void kiln_upload::OnJobSpeedCollectTimeout()
@@ -619,7 +624,7 @@ void kiln_upload::OnJobSpeedCollectTimeout()
 
 void kiln_upload::OnUpdateJobTimeout()
 {
-    const int count = qMin(m_listView.pageSize(), m_jobs.size());
+    const int count = qMin(m_pageSize, m_jobs.size());
     for (int i = 0; i < count; ++i) {
         Job* job = m_jobs.at(i);
         if (job->JobStatus != Running || m_speeds.contains(job->JobId))

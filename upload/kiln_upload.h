@@ -1,6 +1,5 @@
 #pragma once
 
-#include "UploadJobListView.h"
 #include "kiln_httpparam.h"
 #include "kiln_upload_export.h"
 #include "kiln_upload_types.h"
@@ -145,7 +144,7 @@ private:
     void armCheckDeadline(const QString& jobId);
     void stopCheckDeadline(const QString& jobId);
     void onCheckDeadline(const QString& jobId);
-    QList<Job*> filteredJobs() const;
+    int pageCount();
     void removeJob(Job* job, bool* wasCurrent);
     void shutdown();
 
@@ -153,8 +152,12 @@ private:
     QMap<QString, Job*> m_jobTable;
     QMap<QString, QMap<QString, File*>> m_fileTable;
     QStringList m_knownIds;
+    QList<Job*> m_viewJobs;    ///< the last search or sort
+    bool m_viewActive = false; ///< the view replaces the job list as the base of pages and filters
     QList<Job*> m_current;
-    UploadJobListView m_listView; ///< filters, search or sort view, page size and current page
+    QMap<int, QVariant> m_filters; ///< 1: project id, 4: status
+    int m_currentPage = 1;
+    int m_pageSize = 20;
     int m_checkBatchSize = 200;
     QMap<QString, double> m_speeds;
     QTimer* m_speedTimer = nullptr;

@@ -1,71 +1,148 @@
-// The upload manager's list operations for the page: filters, search, sort, paging, counts and one job's files.
-// The rules themselves are the list view's; here they meet the manager's job list and signals.
+// The upload manager's list views for the page: filters, search, sort, paging, counts and one job's files.
 #include "kiln_upload.h"
 
 #include "kiln_log.h"
 
+#include <algorithm>
+
 using namespace kiln_upload_types;
 
-QList<Job*> kiln_upload::filteredJobs() const
+namespace {
+
+const int kProjectColumn = 1;
+const int kStatusColumn = 4;
+
+/// The statuses a status filter value stands for.
+bool matchesStatus(int status, int filter)
 {
-    return m_listView.filtered(m_jobs);
+    if (filter == Finished)
+        return status == Finished || status == FinishedNotSubmitted;
+    if (filter == Waiting)
+        return status == Waiting || status == CheckingFiles;
+    return status == filter;
 }
+
+} // namespace
 
 void kiln_upload::FilterJobs(QList<Job*> in, QList<Job*>& out)
 {
-    out = m_listView.applyFilters(in);
+    const bool byProject = m_filters.contains(kProjectColumn);
+    const bool byStatus = m_filters.contains(kStatusColumn);
+    if (!byProject && !byStatus) {
+        out = in;
+        return;
+    }
+    const QString project = m_filters.value(kProjectColumn).toString();
+    const int status = m_filters.value(kStatusColumn).toInt();
+    out.clear();
+    for (Job* job : qAsConst(in)) {
+        if (byProject && job->ProjId != project)
+            continue;
+        if (byStatus && !matchesStatus(job->JobStatus, status))
+            continue;
+        out.append(job);
+    }
 }
 
 void kiln_upload::GetFilterJobs(QList<Job*>& out)
 {
-    out = filteredJobs();
+    FilterJobs(m_viewActive ? m_viewJobs : m_jobs, out);
 }
 
 bool kiln_upload::IsMatchSearchCondition(Job* job, QString part)
 {
-    return UploadJobListView::matchesSearch(*job, part);
+    return job->JobName.contains(part, Qt::CaseInsensitive) || job->ProjName.contains(part, Qt::CaseInsensitive);
+}
+
+int kiln_upload::pageCount()
+{
+    QList<Job*> filtered;
+    GetFilterJobs(filtered);
+    return qMax(1, (filtered.size() + m_pageSize - 1) / m_pageSize);
 }
 
 void kiln_upload::OnJobFilterResponse(int column, QVariant value)
 {
     Q_EMIT SigClearUploadDetails({});
-    m_listView.setFilter(column, value);
+    if (column == kProjectColumn) {
+        if (value.toString().isEmpty())
+            m_filters.remove(kProjectColumn);
+        else
+            m_filters.insert(kProjectColumn, value.toString());
+    } else if (column == kStatusColumn) {
+        if (value.toInt() == -1)
+            m_filters.remove(kStatusColumn);
+        else
+            m_filters.insert(kStatusColumn, value.toInt());
+    }
     OnShowUploadJobsAccordingPage(1);
 }
 
 void kiln_upload::OnSearch(QString strSearch)
 {
     Q_EMIT SigClearUploadDetails({});
-    m_listView.search(strSearch, m_jobs);
+    m_viewJobs.clear();
     if (strSearch.isEmpty()) {
+        m_viewActive = false;
         Q_EMIT SigTotalCountChanged(m_jobs.size());
         Q_EMIT SigFilterTotalCountChanged(m_jobs.size());
     } else {
-        Q_EMIT SigFilterTotalCountChanged(m_listView.filtered(m_jobs).size());
+        m_viewActive = true;
+        const QStringList parts = strSearch.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (Job* job : qAsConst(m_jobs)) {
+            const bool matches = std::any_of(parts.cbegin(), parts.cend(),
+                                             [&](const QString& p) { return IsMatchSearchCondition(job, p); });
+            if (matches)
+                m_viewJobs.append(job);
+        }
+        Q_EMIT SigFilterTotalCountChanged(m_viewJobs.size());
     }
     OnShowUploadJobsAccordingPage(1);
 }
 
 void kiln_upload::OnJobSortResponse(bool bDesc, SortType type)
 {
-    m_listView.sort(bDesc, type, m_jobs);
+    QList<Job*> sorted = m_viewActive ? m_viewJobs : m_jobs;
+    const auto less = [type](const Job* a, const Job* b) {
+        switch (type) {
+        case SortProjName:
+            return a->ProjName < b->ProjName;
+        case SortJobName:
+            return a->JobName < b->JobName;
+        case SortJobStatus:
+            return a->JobStatus < b->JobStatus;
+        case SortJobTime:
+            return a->JobTime < b->JobTime;
+        }
+        return false;
+    };
+    if (bDesc)
+        std::stable_sort(sorted.begin(), sorted.end(), [&less](const Job* a, const Job* b) { return less(b, a); });
+    else
+        std::stable_sort(sorted.begin(), sorted.end(), less);
+    m_viewJobs = sorted;
+    m_viewActive = true;
 }
 
 void kiln_upload::OnShowUploadJobsAccordingPage(int nPage)
 {
-    m_listView.setCurrentPage(nPage);
-    const QList<Job*> filtered = filteredJobs();
+    m_currentPage = nPage;
+    QList<Job*> filtered;
+    GetFilterJobs(filtered);
     Q_EMIT SigFilterTotalCountChanged(filtered.size());
     QList<Job> page;
-    for (const Job* job : m_listView.page(filtered, nPage))
-        page.append(detachedCopy(*job, false));
+    const int from = (nPage - 1) * m_pageSize;
+    for (int i = qMax(0, from); i < filtered.size() && i < from + m_pageSize; ++i)
+        page.append(detachedCopy(*filtered.at(i), false));
     Q_EMIT SigUploadJobUpdate(page, nPage);
 }
 
 void kiln_upload::UpdateCount()
 {
+    QList<Job*> filtered;
+    GetFilterJobs(filtered);
     Q_EMIT SigTotalCountChanged(m_jobs.size());
-    Q_EMIT SigFilterTotalCountChanged(filteredJobs().size());
+    Q_EMIT SigFilterTotalCountChanged(filtered.size());
 }
 
 void kiln_upload::OnReqUploadJobFiles(QString strJobId)

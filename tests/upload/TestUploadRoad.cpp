@@ -20,7 +20,7 @@ using namespace upload_test;
 
 namespace {
 
-const int kRoadMs = 60000;
+const int kRoadMs = 30000;
 const QString kSubCenter = QStringLiteral("s1");
 
 QByteArray readAll(const QString& path)

@@ -8,7 +8,9 @@
 #include "kiln_upload.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QObject>
 
 #include <functional>
@@ -26,6 +28,9 @@ public:
         using kiln_upload_types::File;
         using kiln_upload_types::Job;
         connect(manager, &kiln_upload::SigStartUploadJob, this, [this](const Job& job) {
+            // The cleaned result lists the scene first; the service takes the job only when it holds the scene.
+            if (!job.JobFileCopies.isEmpty())
+                m_sceneFiles.insert(job.JobId, job.JobFileCopies.first().FileDest);
             QList<FileInfo> infos;
             for (const File& file : job.JobFileCopies) {
                 if (file.FileStatus != kiln_upload_types::Finished)
@@ -68,7 +73,9 @@ public:
         });
         connect(manager, &kiln_upload::SigSubmit, this, [this, http](const QString& jobId) {
             kiln_httpparam request;
-            request.submitJob(QStringLiteral("{\"scene\":\"%1\"}").arg(jobId), QString(), jobId);
+            const QJsonObject job{{QStringLiteral("scene_file"), m_sceneFiles.value(jobId)},
+                                  {QStringLiteral("job_name"), jobId}};
+            request.submitJob(QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact)), QString(), jobId);
             bool added = false;
             http->httpRequest(request, added);
         });
@@ -120,6 +127,7 @@ private:
     kiln_upload* m_manager;
     kiln_transfer* m_facade;
     QString m_subCenter;
+    QMap<QString, QString> m_sceneFiles; ///< job id -> the scene's path on the storage
 };
 
 } // namespace upload_test
