@@ -1,7 +1,6 @@
-# The upload page on top of the manager: the job list view, page rules, delegates, tables, the file pane and the page
+# The upload page on top of the manager: page rules, delegates, tables, the file pane and the page
 # with its form. Included by upload/CMakeLists.txt after kiln_upload is declared.
 target_sources(kiln_upload PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/UploadJobListView.h ${CMAKE_CURRENT_LIST_DIR}/UploadJobListView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UploadPageRules.h ${CMAKE_CURRENT_LIST_DIR}/UploadPageRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_upload_delegates.h ${CMAKE_CURRENT_LIST_DIR}/kiln_upload_delegates.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_tablewidget.h ${CMAKE_CURRENT_LIST_DIR}/kiln_tablewidget.cpp

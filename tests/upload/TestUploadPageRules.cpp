@@ -1,13 +1,11 @@
-// The upload page's decisions without widgets: the job list view's filters, search, sort and paging, the context
-// menu's enabling matrix, the jobs each action takes, the header box, the tips text, the job bar's figures and the
-// file pane's batches.
+// The upload page's decisions without widgets: the context menu's enabling matrix, the jobs each action takes,
+// the header box, the tips text, the job bar's figures and the file pane's batches.
 
 #include <QtTest>
 
 #include <memory>
 #include <vector>
 
-#include "UploadJobListView.h"
 #include "UploadPageRules.h"
 #include "kiln_testmain.h"
 
@@ -40,14 +38,6 @@ private:
     std::vector<std::unique_ptr<Job>> m_owned;
     QList<Job*> m_list;
 };
-
-QStringList ids(const QList<Job*>& jobs)
-{
-    QStringList result;
-    for (const Job* job : jobs)
-        result << job->JobId;
-    return result;
-}
 
 QStringList ids(const QList<Job>& jobs)
 {
@@ -84,18 +74,6 @@ class TestUploadPageRules final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void filters_data();
-    void filters();
-    void unknownFilterColumnChangesNothing();
-    void searchMatchesAnyCommaPart_data();
-    void searchMatchesAnyCommaPart();
-    void searchAndFiltersCombineAndEmptySearchEnds();
-    void sortOrdersTheBase_data();
-    void sortOrdersTheBase();
-    void forgottenJobsLeaveTheView();
-    void paging_data();
-    void paging();
-    void brokenPageSizeKeepsTheDefault();
 
     void menuMatrix_data();
     void menuMatrix();
@@ -112,189 +90,6 @@ private Q_SLOTS:
     void fileBatches_data();
     void fileBatches();
 };
-
-void TestUploadPageRules::filters_data()
-{
-    QTest::addColumn<QVariant>("project");
-    QTest::addColumn<QVariant>("status");
-    QTest::addColumn<QStringList>("expected");
-    const QStringList all = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10"};
-    QTest::addRow("none") << QVariant(QString()) << QVariant(-1) << all;
-    QTest::addRow("finish takes submit-failed") << QVariant(QString()) << QVariant(6) << QStringList{"s6", "s8"};
-    QTest::addRow("waiting takes checking") << QVariant(QString()) << QVariant(0) << QStringList{"s0", "s10"};
-    QTest::addRow("wait for check alone") << QVariant(QString()) << QVariant(9) << QStringList{"s9"};
-    QTest::addRow("paused") << QVariant(QString()) << QVariant(3) << QStringList{"s3"};
-    QTest::addRow("project") << QVariant("p1") << QVariant(-1) << QStringList{"s1", "s3", "s5", "s7", "s9"};
-    QTest::addRow("project and finish") << QVariant("p2") << QVariant(6) << QStringList{"s6", "s8"};
-    QTest::addRow("project and finish, other project") << QVariant("p1") << QVariant(6) << QStringList{};
-    QTest::addRow("unknown project") << QVariant("p9") << QVariant(-1) << QStringList{};
-    QTest::addRow("invalid status removes it") << QVariant(QString()) << QVariant() << all;
-}
-
-void TestUploadPageRules::filters()
-{
-    QFETCH(QVariant, project);
-    QFETCH(QVariant, status);
-    QFETCH(QStringList, expected);
-    JobList jobs;
-    addOnePerStatus(jobs);
-    UploadJobListView view;
-    // Set something first, so removing a filter is tested too.
-    QVERIFY(view.setFilter(UploadJobListView::ProjectColumn, "p1"));
-    QVERIFY(view.setFilter(UploadJobListView::StatusColumn, 5));
-    QVERIFY(view.setFilter(UploadJobListView::ProjectColumn, project));
-    QVERIFY(view.setFilter(UploadJobListView::StatusColumn, status));
-    QCOMPARE(ids(view.filtered(jobs.list())), expected);
-}
-
-void TestUploadPageRules::unknownFilterColumnChangesNothing()
-{
-    JobList jobs;
-    addOnePerStatus(jobs);
-    UploadJobListView view;
-    QVERIFY(!view.setFilter(2, "p1"));
-    QVERIFY(!view.setFilter(0, 3));
-    QCOMPARE(view.filtered(jobs.list()).size(), 11);
-}
-
-void TestUploadPageRules::searchMatchesAnyCommaPart_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addRow("a, empty part, B") << "a,,B" << QStringList{"1", "2", "3"};
-    QTest::addRow("job name, any case") << "FOREST" << QStringList{"1"};
-    QTest::addRow("project name") << "harb" << QStringList{"3"};
-    QTest::addRow("a job matching two parts is taken once") << "forest,shot" << QStringList{"1"};
-    QTest::addRow("nothing") << "zzz" << QStringList{};
-    QTest::addRow("only commas: a search that finds nothing") << ",," << QStringList{};
-}
-
-void TestUploadPageRules::searchMatchesAnyCommaPart()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, expected);
-    JobList jobs;
-    jobs.add("1", "p1", "forest_shot.ma", 0, "Trees");
-    jobs.add("2", "p1", "Beach.max", 0, "Sea");
-    jobs.add("3", "p2", "city.ma", 0, "Harbour");
-    jobs.add("4", "p2", "x.c4d", 0, "Town");
-    UploadJobListView view;
-    view.search(text, jobs.list());
-    QVERIFY(view.hasView());
-    QCOMPARE(ids(view.filtered(jobs.list())), expected);
-}
-
-void TestUploadPageRules::searchAndFiltersCombineAndEmptySearchEnds()
-{
-    JobList jobs;
-    jobs.add("1", "p1", "a1.c4d", 1);
-    jobs.add("2", "p2", "a2.c4d", 1);
-    jobs.add("3", "p1", "b3.c4d", 3);
-    jobs.add("4", "p1", "a4.c4d", 3);
-    UploadJobListView view;
-    view.search("a", jobs.list());
-    view.setFilter(UploadJobListView::ProjectColumn, "p1");
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList({"1", "4"}));
-    view.setFilter(UploadJobListView::StatusColumn, 3);
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList({"4"}));
-    // A job that arrives during a search shows only after the next search.
-    jobs.add("5", "p1", "a5.c4d", 3);
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList({"4"}));
-    view.search(QString(), jobs.list());
-    QVERIFY(!view.hasView());
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList({"3", "4", "5"}));
-}
-
-void TestUploadPageRules::sortOrdersTheBase_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("descending");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addRow("project ascending") << int(kiln_upload_types::SortProjName) << false
-                                       << QStringList{"3", "1", "2", "4"};
-    QTest::addRow("project descending") << int(kiln_upload_types::SortProjName) << true
-                                        << QStringList{"2", "4", "1", "3"};
-    // Case-sensitive: upper case sorts before lower case.
-    QTest::addRow("job name ascending") << int(kiln_upload_types::SortJobName) << false
-                                        << QStringList{"4", "2", "3", "1"};
-    QTest::addRow("status ascending") << int(kiln_upload_types::SortJobStatus) << false
-                                      << QStringList{"2", "4", "3", "1"};
-    QTest::addRow("time descending") << int(kiln_upload_types::SortJobTime) << true << QStringList{"4", "3", "2", "1"};
-}
-
-void TestUploadPageRules::sortOrdersTheBase()
-{
-    QFETCH(int, key);
-    QFETCH(bool, descending);
-    QFETCH(QStringList, expected);
-    JobList jobs;
-    jobs.add("1", "p1", "d.ma", 9, "B");
-    jobs.add("2", "p1", "B.ma", 0, "C");
-    jobs.add("3", "p1", "c.ma", 5, "A");
-    jobs.add("4", "p1", "A.ma", 1, "C");
-    UploadJobListView view;
-    view.sort(descending, kiln_upload_types::SortType(key), jobs.list());
-    QVERIFY(view.hasView());
-    QCOMPARE(ids(view.filtered(jobs.list())), expected);
-    // A sort of a search result keeps to the matches.
-    view.search("a.ma", jobs.list());
-    view.sort(descending, kiln_upload_types::SortType(key), jobs.list());
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList{"4"});
-}
-
-void TestUploadPageRules::forgottenJobsLeaveTheView()
-{
-    JobList jobs;
-    Job* first = jobs.add("1", "p1", "a.ma", 0);
-    jobs.add("2", "p1", "ab.ma", 0);
-    UploadJobListView view;
-    view.search("a", jobs.list());
-    view.forget(first);
-    QCOMPARE(ids(view.filtered(jobs.list())), QStringList({"2"}));
-}
-
-void TestUploadPageRules::paging_data()
-{
-    QTest::addColumn<int>("jobCount");
-    QTest::addColumn<int>("pageSize");
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<int>("pageCount");
-    QTest::addRow("45 jobs, page 3") << 45 << 20 << 3 << QStringList{"41", "42", "43", "44", "45"} << 3;
-    QTest::addRow("45 jobs, page 4 is empty") << 45 << 20 << 4 << QStringList{} << 3;
-    QTest::addRow("page 1 of 3") << 3 << 2 << 1 << QStringList{"1", "2"} << 2;
-    QTest::addRow("no jobs: one page") << 0 << 20 << 1 << QStringList{} << 1;
-    QTest::addRow("exactly one page") << 20 << 20 << 2 << QStringList{} << 1;
-    QTest::addRow("page 0 is nothing") << 5 << 20 << 0 << QStringList{} << 1;
-}
-
-void TestUploadPageRules::paging()
-{
-    QFETCH(int, jobCount);
-    QFETCH(int, pageSize);
-    QFETCH(int, page);
-    QFETCH(QStringList, expected);
-    QFETCH(int, pageCount);
-    JobList jobs;
-    for (int i = 1; i <= jobCount; ++i)
-        jobs.add(QString::number(i), "p1", "a.ma", 0);
-    UploadJobListView view;
-    view.setPageSize(pageSize);
-    const QList<Job*> filtered = view.filtered(jobs.list());
-    QCOMPARE(ids(view.page(filtered, page)), expected);
-    QCOMPARE(view.pageCount(filtered.size()), pageCount);
-}
-
-void TestUploadPageRules::brokenPageSizeKeepsTheDefault()
-{
-    UploadJobListView view;
-    view.setPageSize(0);
-    QCOMPARE(view.pageSize(), 20);
-    view.setPageSize(-4);
-    QCOMPARE(view.pageSize(), 20);
-    view.setPageSize(7);
-    QCOMPARE(view.pageSize(), 7);
-}
 
 void TestUploadPageRules::menuMatrix_data()
 {

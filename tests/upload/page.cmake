@@ -1,5 +1,5 @@
 # The upload page's tests.
-# The job list view and the page's rules: filters, search, sort, paging, the menu matrix, tips and bar figures.
+# The page's rules: the menu matrix, the jobs each action takes, tips, bar figures and file batches.
 kiln_add_test(NAME upload-pagerules SOURCES ${CMAKE_CURRENT_LIST_DIR}/TestUploadPageRules.cpp LIBS kiln::upload)
 # The cell painters drawn into images, with the built skin's pictures.
 kiln_add_test(NAME upload-delegates SOURCES ${CMAKE_CURRENT_LIST_DIR}/TestUploadDelegates.cpp LIBS kiln::upload)
