@@ -68,27 +68,9 @@ Fixture makeJob(const QString& root, int files)
     return job;
 }
 
-qint64 plainLoopNs(const Fixture& job)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QFile file(job.analysisFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QJsonArray entries =
-        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("files")).toArray();
-    QByteArray sink;
-    for (const QJsonValue& value : entries) {
-        const QJsonObject entry = value.toObject();
-        const QString text =
-            entry.value(QStringLiteral("dest")).toString() + entry.value(QStringLiteral("src")).toString() + job.jobId;
-        sink = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
-    }
-    return sink.isEmpty() ? -1 : timer.nsecsElapsed();
-}
-
-/// The plain loop with the one look at each local file that a file list needs (its size).
-qint64 plainLoopWithStatNs(const Fixture& job)
+/// Reads the analysis file and hashes each file's id text; with @p statEach also takes each local file's size, the
+/// one look at every file that a file list needs.
+qint64 plainLoopNs(const Fixture& job, bool statEach)
 {
     QElapsedTimer timer;
     timer.start();
@@ -104,9 +86,10 @@ qint64 plainLoopWithStatNs(const Fixture& job)
         const QString src = entry.value(QStringLiteral("src")).toString();
         const QString text = entry.value(QStringLiteral("dest")).toString() + src + job.jobId;
         sink = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
-        bytes += QFileInfo(src).size();
+        if (statEach)
+            bytes += QFileInfo(src).size();
     }
-    return sink.isEmpty() || bytes == 0 ? -1 : timer.nsecsElapsed();
+    return sink.isEmpty() || (statEach && bytes == 0) ? -1 : timer.nsecsElapsed();
 }
 
 qint64 managerNs(const Fixture& job, int* queued)
@@ -150,10 +133,10 @@ int main(int argc, char** argv)
                 "same names in a plain loop\n");
     for (int files : {5000, 50000}) {
         const Fixture job = makeJob(root.path(), files);
-        const qint64 plain = plainLoopNs(job);
+        const qint64 plain = plainLoopNs(job, false);
         int queued = 0;
         const qint64 manager = managerNs(job, &queued);
-        const qint64 withStat = plainLoopWithStatNs(job);
+        const qint64 withStat = plainLoopNs(job, true);
         std::printf("%6d files: manager %8.1f ms (%d queued, %6.0f ns/file), plain loop %7.1f ms (%5.0f ns/file), "
                     "ratio %.2fx (goal <= 3x); plain loop with one stat per file %7.1f ms, ratio %.2fx\n",
                     files, manager / 1e6, queued, double(manager) / files, plain / 1e6, double(plain) / files,
