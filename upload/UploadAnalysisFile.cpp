@@ -1,5 +1,7 @@
 #include "UploadAnalysisFile.h"
 
+#include "UploadFileCheck.h"
+
 #include "kiln_paths.h"
 #include "kiln_safename.h"
 #include "kiln_scenetemp.h"
@@ -12,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
+#include <filesystem>
 
 using kiln_upload_types::File;
 
@@ -57,6 +61,7 @@ UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const 
     QSet<QString> seen;
     seen.reserve(entries.size());
     content.files.reserve(entries.size());
+    content.modified.reserve(entries.size());
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
         File record;
@@ -68,11 +73,14 @@ UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const 
             continue;
         seen.insert(record.FileId);
         record.JobId = jobId;
-        const QFileInfo info(record.FileSrc);
-        record.FileSize = info.exists() ? info.size() : 0;
+        std::error_code error;
+        const std::uintmax_t size =
+            std::filesystem::file_size(std::filesystem::u8path(record.FileSrc.toStdString()), error);
+        record.FileSize = error ? 0 : qint64(size);
         record.FileTime = now;
         record.FileExtra = -1;
         content.files.append(record);
+        content.modified.append(UploadFileCheck::modificationSeconds(record.FileSrc));
     }
     return content;
 }

@@ -21,6 +21,8 @@ public:
         int maxPackageType = 0;
         /// One record per distinct file id, in file order; repeated elements are left out.
         QList<kiln_upload_types::File> files;
+        /// The modification seconds of each file's source for the server check, in the order of files.
+        QList<qint64> modified;
     };
 
     /// The file of the job, built through the analysis's own scene-folder rule; empty when it would not lie below

@@ -1,24 +1,33 @@
 #include "UploadFileCheck.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <QDateTime>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimeZone>
 
-kiln_file_check_info UploadFileCheck::entryOf(const kiln_upload_types::File& file)
+kiln_file_check_info UploadFileCheck::entryOf(const kiln_upload_types::File& file, qint64 modified)
 {
-    return {file.FileDest, QString::number(file.FileSize), QString::number(modificationSeconds(file.FileSrc)),
-            file.FileId};
+    return {file.FileDest, QString::number(file.FileSize), QString::number(modified), file.FileId};
 }
 
 qint64 UploadFileCheck::modificationSeconds(const QString& path)
 {
-    const QDateTime modified = QFileInfo(path).lastModified();
-    if (!modified.isValid())
+    // Qt's file times come in local time, and every local conversion of the C library re-reads the zone file:
+    // for jobs of many files the time is taken as UTC and the zone's own tables give the offsets.
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(std::filesystem::u8path(path.toStdString()), error);
+    if (error)
         return 0;
-    // From local midnight of 1970-01-01, less the zone's offset at the modification time.
-    const QDateTime localEpoch(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
-    return localEpoch.secsTo(modified) - modified.offsetFromUtc();
+    using namespace std::chrono;
+    static const seconds clockOffset = round<seconds>(std::filesystem::file_time_type::clock::now().time_since_epoch()
+                                                      - system_clock::now().time_since_epoch());
+    const qint64 utc = duration_cast<seconds>(modified.time_since_epoch() - clockOffset).count();
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    static const qint64 epochOffset = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    return utc + epochOffset - zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC));
 }
 
 UploadFileCheck::Answer UploadFileCheck::read(const QJsonDocument& reply)

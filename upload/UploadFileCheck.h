@@ -20,9 +20,10 @@ public:
         QList<QPair<QString, bool>> entries;
     };
 
-    /// The entry of one file: destination, size, modification time of the local file, id.
-    static kiln_file_check_info entryOf(const kiln_upload_types::File& file);
-    /// Seconds of the local file's modification time as the service counts them.
+    /// The entry of one file: destination, size, @p modified (modificationSeconds of the local file), id.
+    static kiln_file_check_info entryOf(const kiln_upload_types::File& file, qint64 modified);
+    /// Seconds of the local file's modification time as the service counts them (0 when it does not exist): from
+    /// local midnight of 1970-01-01, less the zone's offset at the modification time.
     static qint64 modificationSeconds(const QString& path);
     static Answer read(const QJsonDocument& reply);
 };

@@ -62,6 +62,7 @@ void kiln_upload::shutdown()
     m_jobs.clear();
     m_jobTable.clear();
     m_fileTable.clear();
+    m_modified.clear();
     m_knownIds.clear();
     m_viewJobs.clear();
     m_current.clear();
@@ -557,6 +558,8 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
     emitJob(job, JobRemoved);
     // The store gets the job and its files by value; the records are freed here, where they were used.
     Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
+    for (const File* file : qAsConst(job->JobFiles))
+        m_modified.remove(file);
     qDeleteAll(job->JobFiles);
     delete job;
 }

@@ -5,6 +5,7 @@
 #include "kiln_upload_types.h"
 
 #include <QJsonDocument>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -150,7 +151,8 @@ private:
 
     QList<Job*> m_jobs;
     QMap<QString, Job*> m_jobTable;
-    QMap<QString, QMap<QString, File*>> m_fileTable;
+    QMap<QString, QHash<QString, File*>> m_fileTable; ///< job id -> file id -> file
+    QHash<const File*, qint64> m_modified;            ///< each file's modification seconds for the server check
     QStringList m_knownIds;
     QList<Job*> m_viewJobs;    ///< the last search or sort
     bool m_viewActive = false; ///< the view replaces the job list as the base of pages and filters

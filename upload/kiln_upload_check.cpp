@@ -26,15 +26,17 @@ QList<File*> kiln_upload::GetSceneFiles(QString jobName, QString jobId)
     }
     job->RetFile = content.retFile;
     job->MaxPackageType = content.maxPackageType;
-    QMap<QString, File*>& table = m_fileTable[jobId];
+    QHash<QString, File*>& table = m_fileTable[jobId];
     QList<File*> files;
     files.reserve(content.files.size());
-    for (const File& record : content.files) {
+    for (int i = 0; i < content.files.size(); ++i) {
+        const File& record = content.files.at(i);
         File* file = table.value(record.FileId, nullptr);
         if (!file) {
             file = new File(record);
             table.insert(record.FileId, file);
         }
+        m_modified.insert(file, content.modified.at(i));
         files.append(file);
     }
     log(QStringLiteral("[joid=%1] get %2 files %3").arg(jobId, jobName).arg(files.size()), KILN_LOG_HERE);
@@ -54,7 +56,8 @@ void kiln_upload::FileCheck(QString jobId, const QList<File*>& files)
     }
     QList<kiln_file_check_info> entries;
     for (int n = 1; n <= files.size(); ++n) {
-        entries.append(UploadFileCheck::entryOf(*files.at(n - 1)));
+        const File* file = files.at(n - 1);
+        entries.append(UploadFileCheck::entryOf(*file, m_modified.value(file)));
         if (n % m_checkBatchSize != 0 && n != files.size())
             continue;
         const QVariantMap userData{{jobId, entries.size()}};

@@ -3,7 +3,8 @@
 //    analysis file, the file records (stat, SHA-1 id), the check entries in batches of 200 and one check answer
 //    per batch ("check" false for all, as a service answers that holds none of them);
 //  - plain: reading and parsing the same analysis file and SHA-1-hashing each file's id text in a loop;
-//  the ratio of the two (goal: at most 3x) and the time per file (linear from 5,000 to 50,000).
+//  the ratio of the two (goal: at most 3x) and the time per file (linear from 5,000 to 50,000); and, since a file
+//  list must look at every local file, the ratio to the same loop with one stat per file.
 #include "UploadAnalysisFile.h"
 #include "kiln_paths.h"
 #include "kiln_upload.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,7 +68,9 @@ Fixture makeJob(const QString& root, int files)
     return job;
 }
 
-qint64 plainLoopNs(const Fixture& job)
+/// Reads the analysis file and hashes each file's id text; with @p statEach also takes each local file's size, the
+/// one look at every file that a file list needs.
+qint64 plainLoopNs(const Fixture& job, bool statEach)
 {
     QElapsedTimer timer;
     timer.start();
@@ -75,14 +79,17 @@ qint64 plainLoopNs(const Fixture& job)
         return -1;
     const QJsonArray entries =
         QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("files")).toArray();
+    qint64 bytes = 0;
     QByteArray sink;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
-        const QString text =
-            entry.value(QStringLiteral("dest")).toString() + entry.value(QStringLiteral("src")).toString() + job.jobId;
+        const QString src = entry.value(QStringLiteral("src")).toString();
+        const QString text = entry.value(QStringLiteral("dest")).toString() + src + job.jobId;
         sink = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+        if (statEach)
+            bytes += QFileInfo(src).size();
     }
-    return sink.isEmpty() ? -1 : timer.nsecsElapsed();
+    return sink.isEmpty() || (statEach && bytes == 0) ? -1 : timer.nsecsElapsed();
 }
 
 qint64 managerNs(const Fixture& job, int* queued)
@@ -126,13 +133,14 @@ int main(int argc, char** argv)
                 "same names in a plain loop\n");
     for (int files : {5000, 50000}) {
         const Fixture job = makeJob(root.path(), files);
-        const qint64 plain = plainLoopNs(job);
+        const qint64 plain = plainLoopNs(job, false);
         int queued = 0;
         const qint64 manager = managerNs(job, &queued);
+        const qint64 withStat = plainLoopNs(job, true);
         std::printf("%6d files: manager %8.1f ms (%d queued, %6.0f ns/file), plain loop %7.1f ms (%5.0f ns/file), "
-                    "ratio %.2fx (goal <= 3x)\n",
+                    "ratio %.2fx (goal <= 3x); plain loop with one stat per file %7.1f ms, ratio %.2fx\n",
                     files, manager / 1e6, queued, double(manager) / files, plain / 1e6, double(plain) / files,
-                    double(manager) / double(plain));
+                    double(manager) / double(plain), withStat / 1e6, double(manager) / double(withStat));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "KNUploadDataSave.h"
 #include "TestAppFolder.h"
+#include "UploadFileCheck.h"
 #include "UploadManagerProbe.h"
 #include "kiln_localserver.h"
 #include "kiln_singletransfer.h"
@@ -161,6 +162,23 @@ private Q_SLOTS:
         broken.close();
         QVERIFY(UploadAnalysisFile::read(path, "9").error.startsWith("parse "));
         QVERIFY(UploadAnalysisFile::read(path + ".gone", "9").error.startsWith("open "));
+    }
+
+    void checkTimeIsTheServiceCountOfTheModificationTime()
+    {
+        const QString path = m_src->filePath("timed.bin");
+        writeBytes(path, 10);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime modified(QDate(2024, 7, 1), QTime(12, 30, 15), Qt::UTC);
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        // Seconds from local midnight of 1970-01-01, less the local offset at the modification time.
+        const QDateTime local = modified.toLocalTime();
+        const qint64 expected =
+            QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime).secsTo(local) - local.offsetFromUtc();
+        QCOMPARE(UploadFileCheck::modificationSeconds(path), expected);
+        QCOMPARE(UploadFileCheck::modificationSeconds(m_src->filePath("missing.bin")), qint64(0));
     }
 
     void jobWithoutFilesFailsAndTheNextStarts()
