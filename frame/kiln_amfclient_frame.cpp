@@ -30,6 +30,7 @@
 #include "KILNDownloadWidget.h"
 #include "KILNWebsocket.h"
 #include "KILN_ScrollText.h"
+#include "KNUploadWidget.h"
 #include "kiln_auth.h"
 #include "kiln_balance_widget.h"
 #include "kiln_frame_tabwidget.h"
@@ -56,6 +57,7 @@
 #include "kiln_skin.h"
 #include "kiln_tray.h"
 #include "kiln_types.h"
+#include "kiln_upload.h"
 #include "kiln_urlopener.h"
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
@@ -135,7 +137,7 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // Place of the deletion of the upload and download pages, after the settings window.
+    // The pages go after the settings window.
     delete m_setting;
     m_setting = nullptr;
     delete m_downloadPage;
@@ -145,6 +147,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     // The websocket bridge calls into the push channel from its thread: it ends first.
     delete m_webProxy;
     m_webProxy = nullptr;
+    // The upload page takes its manager and persistence adapter with it.
+    delete m_uploadWidget;
+    m_uploadWidget = nullptr;
     delete m_websocket;
     m_websocket = nullptr;
     delete m_loadingWidget;
@@ -325,8 +330,10 @@ void kiln_amfclient_frame::connectRenderJobPage()
     connect(core, &kiln_rendercore::sigGetTasksDownloadFiles, m_httpProxy, &kiln_http_proxy::getTasksOutputFiles);
     connect(core, &kiln_rendercore::sigDownloadJobs, m_downloadTransfer, &kiln_download_transfer::onAddTask,
             Qt::QueuedConnection);
-    // The download page's sigRemoveAutodownload and sigRefreshJobs join the core with the download page. Place of the
-    // upload manager's SigRefreshRenderTask.
+    // The download page's sigRemoveAutodownload and sigRefreshJobs join the core with the download page. A
+    // submitted upload job shows in the job list.
+    connect(m_uploadWidget->GetUploadData(), &kiln_upload::SigRefreshRenderTask, core,
+            &kiln_rendercore::sigRefreshJobs);
     core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
@@ -355,7 +362,10 @@ void kiln_amfclient_frame::buildScenePage()
 
 void kiln_amfclient_frame::buildUploadPage()
 {
-    // Place of the upload page (KNUploadWidget), built here on the HTTP engine.
+    // The page builds the upload manager on the HTTP engine; the tab's layout takes it in placePagesInTabs().
+    m_uploadWidget = new KNUploadWidget(m_http, nullptr);
+    connect(this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex, m_uploadWidget,
+            &KNUploadWidget::OnCurrentTabWidgetIndex);
 }
 
 void kiln_amfclient_frame::buildPluginEndpoint()
@@ -390,7 +400,10 @@ void kiln_amfclient_frame::sendFirstRequests()
     errorCodes.getErrorCode(QVariant());
     kiln_http::getInstance()->httpRequest(errorCodes, added);
 
-    // Place of the render core's, upload manager's, push channel's and tab counters' rows.
+    // The upload manager's job count goes to the upload tab's counter. Place of the render core's and push
+    // channel's rows.
+    connect(m_uploadWidget->GetUploadData(), &kiln_upload::SigTotalCountChanged, this,
+            &kiln_amfclient_frame::onTabNumChanged);
 
     // The stored states of the watched jobs; the answer reaches the push channel.
     QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadWebDateBegin, Qt::AutoConnection);
@@ -514,7 +527,8 @@ void kiln_amfclient_frame::registerLoggers()
     m_httpProxy->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_web")));
     connect(m_transfer, &kiln_transfer::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
     m_transfer->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_transfer")));
-    // Place of "kiln_upload", registered here before "kiln_download".
+    connect(m_uploadWidget, &KNUploadWidget::SigWriteLog, m_logger, &kiln_logger::SlotWriteLog);
+    m_uploadWidget->SetLogger(m_logger->RegisterLogger(QStringLiteral("kiln_upload")));
     connect(m_downloadPage->proxy(), &KILNDownloadProxy::sigWriterLog, m_logger, &kiln_logger::SlotWriteLog);
     m_downloadPage->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_download")));
     kiln_sceneanalysis* service = m_scenePage->service();
@@ -575,7 +589,8 @@ void kiln_amfclient_frame::placePagesInTabs()
 {
     if (auto* layout = ui->tabSceneAnalysis->layout())
         layout->addWidget(m_scenePage);
-    // Place of the upload page in its tab's layout.
+    if (auto* layout = ui->tabUpload->layout())
+        layout->addWidget(m_uploadWidget);
     if (auto* layout = ui->tabDownload->layout())
         layout->addWidget(m_downloadPage);
 }
@@ -706,7 +721,7 @@ void kiln_amfclient_frame::connectSkinChanges()
     connect(this, SIGNAL(sigChangedSkin()), m_loadingWidget, SLOT(OnChangeSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_setting, SLOT(OnChangeSkin()));
     connect(this, SIGNAL(sigChangedSkin()), m_scenePage, SLOT(onChangedSkin()));
-    // Place of the skin rows of the upload and download pages.
+    connect(this, &kiln_amfclient_frame::sigChangedSkin, m_uploadWidget, &KNUploadWidget::OnChangeSkin);
 }
 
 void kiln_amfclient_frame::handOverInputFiles(const QStringList& inputFiles)
@@ -1320,12 +1335,14 @@ void kiln_amfclient_frame::onConnectWeb()
 
 void kiln_amfclient_frame::onTabNumChanged(int count)
 {
-    // Routed by sender; place of the upload manager (tab 1).
+    // Routed by sender.
     if (m_scenePage && sender() == m_scenePage->service())
         Q_EMIT sigTabNumChanged(0, count);
+    else if (m_uploadWidget && sender() == m_uploadWidget->GetUploadData())
+        Q_EMIT sigTabNumChanged(1, count);
     else if (m_renderCore && sender() == m_renderCore)
         Q_EMIT sigTabNumChanged(2, count);
-    if (m_downloadPage && sender() == m_downloadPage->proxy())
+    else if (m_downloadPage && sender() == m_downloadPage->proxy())
         Q_EMIT sigTabNumChanged(3, count);
 }
 

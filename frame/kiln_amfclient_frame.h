@@ -34,6 +34,7 @@ class kiln_configuration_widget;
 class kiln_pluginassist;
 class kiln_rendercore;
 class kiln_sceneanalysis_widget;
+class KNUploadWidget;
 class kiln_project;
 class kiln_loadingWgt;
 class QAction;
@@ -284,6 +285,7 @@ private:
     kiln_download_transfer* m_downloadTransfer = nullptr;
     kiln_sceneanalysis_widget* m_scenePage = nullptr;
     QStringList m_pendingInputFiles; ///< command-line scene files waiting for the project list
+    KNUploadWidget* m_uploadWidget = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
     kiln_http* m_http = nullptr;

@@ -76,9 +76,10 @@ TarnTransCore::~TarnTransCore()
     for (TARNCMDTYPE type : {TARN_DOWNLOAD_DIR, TARN_UPLOAD_DIR, TARN_DOWNLOAD, TARN_UPLOAD})
         m_client->PauseAll(type);
     m_dispatchTimer.stop();
-    m_client.reset();
+    // No slot may run once the client is gone: commands still queued to the core's thread are dropped with it.
     m_thread.quit();
     m_thread.wait();
+    m_client.reset();
 }
 
 void TarnTransCore::log(int level, const QString& text, int line)

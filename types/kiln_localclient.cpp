@@ -50,6 +50,12 @@ bool kiln_localclient::isConnected() const
     return m_socket && m_socket->state() == QLocalSocket::ConnectedState;
 }
 
+bool kiln_localclient::isUsable() const
+{
+    return m_socket
+           && (m_socket->state() == QLocalSocket::ConnectedState || m_socket->state() == QLocalSocket::ConnectingState);
+}
+
 void kiln_localclient::initial()
 {
     if (m_socket)
@@ -74,6 +80,7 @@ void kiln_localclient::onSendData(QJsonDocument document)
         m_waitingBytes += text.size();
     } else {
         qCDebug(lcLocalSocket) << "kiln_localclient::onSendData: not connected, message dropped";
+        Q_EMIT sigMessagesDropped(1);
     }
     if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
         return;
@@ -96,10 +103,13 @@ void kiln_localclient::onConnected()
 
 void kiln_localclient::onSocketError()
 {
-    if (!m_waiting.isEmpty())
-        qCWarning(lcLocalSocket) << "kiln_localclient: connection failed," << m_waiting.size() << "messages dropped";
+    const int dropped = m_waiting.size();
+    if (dropped > 0)
+        qCWarning(lcLocalSocket) << "kiln_localclient: connection failed," << dropped << "messages dropped";
     m_waiting.clear();
     m_waitingBytes = 0;
+    if (dropped > 0)
+        Q_EMIT sigMessagesDropped(dropped);
 }
 
 void kiln_localclient::onReadyReadData()

@@ -32,6 +32,8 @@ public:
     /// Cap on a server frame's length (as the server's; default from the settings).
     void setMaxFrameLength(qint64 bytes);
     bool isConnected() const;
+    /// True while the connection is up or still being made: a message given now is not dropped at once.
+    bool isUsable() const;
 
 public Q_SLOTS:
     /// Sends one message; dropped when the connection failed.
@@ -42,6 +44,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// One message from the server; an empty document when its text was not JSON.
     void sigGetDataFromServer(QJsonDocument document);
+    /// Messages were dropped because the connection failed or is gone.
+    void sigMessagesDropped(int count);
 
 private:
     void onConnected();

@@ -34,6 +34,19 @@ void registerAll()
     qRegisterMetaType<QList<kiln_upload_types::Job>>("QList<kiln_upload_types::Job>");
     qRegisterMetaType<kiln_upload_types::File>("kiln_upload_types::File");
     qRegisterMetaType<QList<kiln_upload_types::File>>("QList<kiln_upload_types::File>");
+    qRegisterMetaType<kiln_upload_types::Job*>("kiln_upload_types::Job*");
+    qRegisterMetaType<QList<kiln_upload_types::Job*>>("QList<kiln_upload_types::Job*>");
+    qRegisterMetaType<kiln_upload_types::File*>("kiln_upload_types::File*");
+    qRegisterMetaType<QList<kiln_upload_types::File*>>("QList<kiln_upload_types::File*>");
+    qRegisterMetaType<kiln_upload_types::FileTree>("kiln_upload_types::FileTree");
+    qRegisterMetaType<kiln_upload_types::Update_Type>("kiln_upload_types::Update_Type");
+    qRegisterMetaType<kiln_upload_types::SortType>("kiln_upload_types::SortType");
+    // Signatures that name the upload records without their namespace.
+    qRegisterMetaType<kiln_upload_types::Job>("Job");
+    qRegisterMetaType<QList<kiln_upload_types::Job>>("QList<Job>");
+    qRegisterMetaType<kiln_upload_types::File>("File");
+    qRegisterMetaType<QList<kiln_upload_types::File>>("QList<File>");
+    qRegisterMetaType<QList<kiln_upload_types::Job*>>("QList<Job*>");
     qRegisterMetaType<kiln_download::DownloadTask>("kiln_download::DownloadTask");
     qRegisterMetaType<QList<kiln_download::DownloadTask>>("QList<kiln_download::DownloadTask>");
     qRegisterMetaType<kiln_download::DownloadFile>("kiln_download::DownloadFile");

@@ -55,6 +55,9 @@
 #include "RenderJobRoutes.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
+#include "KNUploadWidget.h"
+#include "kiln_tablewidget.h"
+#include "kiln_upload.h"
 #include <QTableView>
 
 namespace {
@@ -128,6 +131,7 @@ private Q_SLOTS:
     void downloadPageSitsInItsTabAndOpensThePushChannel();
     void runsThePluginEndpoint();
     void hostsTheScenePageWithTheCommandLineScenes();
+    void hostsTheUploadPageInItsTab();
 
 private:
     kiln_general_types::AuthSet::LoginInfo m_login;
@@ -754,6 +758,41 @@ void TestKilnAmfclientFrame::hostsTheScenePageWithTheCommandLineScenes()
     tabs->setCurrentIndex(2);
     tabs->setCurrentIndex(0);
     QCOMPARE(refresh.size(), 1);
+}
+
+void TestKilnAmfclientFrame::hostsTheUploadPageInItsTab()
+{
+    // The upload page sits in the upload tab with its skin; its manager's job count shows on the tab's badge.
+    auto* tab = m_window->findChild<QWidget*>("tabUpload");
+    QVERIFY(tab);
+    auto* page = tab->findChild<KNUploadWidget*>();
+    QVERIFY(page);
+    QVERIFY(!page->styleSheet().isEmpty());
+    auto* jobs = page->findChild<kiln_tablewidget*>("twtUploadJobs");
+    QCOMPARE(jobs->columnCount(), 8);
+    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
+    QList<kiln_upload_types::Job*> arrived;
+    for (const char* id : {"u1", "u2"}) {
+        auto* job = new kiln_upload_types::Job;
+        job->JobId = id;
+        job->JobName = QString::fromLatin1(id) + ".ma";
+        job->ProjName = "Forest";
+        // Paused jobs stay as they are: no analysis file is read for them.
+        job->JobStatus = kiln_upload_types::Paused;
+        arrived << job;
+    }
+    QVERIFY(
+        QMetaObject::invokeMethod(page->GetUploadData(), "OnUpload", Q_ARG(QList<kiln_upload_types::Job*>, arrived)));
+    QTRY_COMPARE(jobs->rowCount(), 2);
+    const auto uploadBadge = [&badge] {
+        for (const QList<QVariant>& signal : badge) {
+            if (signal.at(0).toInt() == 1 && signal.at(1).toInt() == 2)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(uploadBadge());
+    QCOMPARE(jobs->item(1, 4)->text(), QString("pause"));
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

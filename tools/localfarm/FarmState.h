@@ -51,6 +51,11 @@ struct FarmState
     QHash<QString, QString> clientOfUser;
     std::function<void(const QString&)> pushEvent;
 
+    // Server file check (FileCheckRoutes): the folder that holds a user's stored files (set by the storage server
+    // that runs; unset: nothing is held), and each started check's answers by its id until its end is reported.
+    std::function<QString(const QString&)> storageFolderOf;
+    QHash<QString, QJsonArray> checkAnswers;
+
     /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.
     QString userOf(const HttpRequest& request) const;
     /// Wraps a handler so that a request without a valid token and user name gets the service's refusal.

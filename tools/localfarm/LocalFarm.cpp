@@ -5,6 +5,7 @@
 #include "DuplicateJobRoutes.h"
 #include "FarmRenderer.h"
 #include "FarmState.h"
+#include "FileCheckRoutes.h"
 #include "FileJobRoutes.h"
 #include "FrameRoutes.h"
 #include "JobRoutes.h"
@@ -28,6 +29,8 @@ LocalFarm::LocalFarm()
     m_authRoutes = std::make_unique<AuthRoutes>(*m_http, *m_state);
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
+    // Extends the file-check routes of the asynchronous jobs with what the storage holds.
+    m_fileCheckRoutes = std::make_unique<FileCheckRoutes>(*m_http, *m_state);
     m_updateRoutes = std::make_unique<UpdateRoutes>(*m_http);
     m_pluginFileRoutes = std::make_unique<PluginFileRoutes>(*m_http);
     // Registered after the job routes: its handlers replace their plain answers for tags and pools.
@@ -104,6 +107,8 @@ bool LocalFarm::startTarnStorage(quint16 port)
     }
     TarnStorage* storage = m_tarnStorage.get();
     m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->storageFolderOf = [storage](const QString& user) { return storage->userFolder(user); };
     return true;
 }
 

@@ -14,6 +14,7 @@ struct FarmState;
 class AuthRoutes;
 class JobRoutes;
 class FileJobRoutes;
+class FileCheckRoutes;
 class UpdateRoutes;
 class PluginFileRoutes;
 class ProjectRoutes;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<AuthRoutes> m_authRoutes;
     std::unique_ptr<JobRoutes> m_jobRoutes;
     std::unique_ptr<FileJobRoutes> m_fileJobRoutes;
+    std::unique_ptr<FileCheckRoutes> m_fileCheckRoutes;
     std::unique_ptr<UpdateRoutes> m_updateRoutes;
     std::unique_ptr<PluginFileRoutes> m_pluginFileRoutes;
     std::unique_ptr<ProjectRoutes> m_projectRoutes;

@@ -1,0 +1,483 @@
+// The upload job manager at its own interface: the upload bridge, the page and the service are played by the test.
+
+#include "KNUploadDataSave.h"
+#include "TestAppFolder.h"
+#include "UploadFileCheck.h"
+#include "UploadManagerProbe.h"
+#include "kiln_localserver.h"
+#include "kiln_singletransfer.h"
+
+#include "kiln_testmain.h"
+
+#include <QTemporaryDir>
+
+using namespace kiln_upload_types;
+using namespace upload_test;
+
+namespace {
+
+const int kWaitMs = 5000;
+const int kLongMs = 600000;
+
+QJsonDocument checkAnswer(const QList<QPair<QString, bool>>& entries, bool asData = true)
+{
+    QJsonObject data;
+    QJsonArray files;
+    for (const auto& entry : entries) {
+        const QJsonObject item{{QStringLiteral("id"), entry.first}, {QStringLiteral("check"), entry.second}};
+        data.insert(entry.first, item);
+        files.append(item);
+    }
+    QJsonObject reply{{QStringLiteral("ret"), 0}};
+    if (asData) {
+        reply.insert(QStringLiteral("data"), data);
+    } else {
+        reply.insert(QStringLiteral("data"), QJsonObject());
+        reply.insert(QStringLiteral("files"), files);
+    }
+    return QJsonDocument(reply);
+}
+
+} // namespace
+
+class TestUploadManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    /// A job of @p count files of 100 bytes each, with its analysis file.
+    Job* jobWithFiles(const QString& id, int count, int maxPackageType = 0)
+    {
+        writeJobFiles(id, count, maxPackageType);
+        return newJob(id, id + QStringLiteral(".ma"));
+    }
+    void writeJobFiles(const QString& id, int count, int maxPackageType = 0)
+    {
+        QList<QPair<QString, QString>> files;
+        for (int i = 0; i < count; ++i) {
+            const QString src = m_src->filePath(QStringLiteral("%1/f%2.bin").arg(id).arg(i));
+            writeBytes(src, 100);
+            files << qMakePair(src, QStringLiteral("/%1/f%2.bin").arg(id).arg(i));
+        }
+        const QString ret = m_app->filePath(QStringLiteral("script/temp/%1/ret_%1.json").arg(id));
+        writeBytes(ret, 10);
+        writeAnalysisFile(id + QStringLiteral(".ma"), id, files, maxPackageType, ret);
+    }
+    QString idOf(const QString& jobId, int index) const
+    {
+        const QString src = m_src->filePath(QStringLiteral("%1/f%2.bin").arg(jobId).arg(index));
+        return UploadAnalysisFile::fileId(QStringLiteral("/%1/f%2.bin").arg(jobId).arg(index), src, jobId);
+    }
+    void upload(const QList<Job*>& jobs)
+    {
+        m_probe->post([m = m_manager.get(), jobs] { m->OnUpload(jobs); });
+    }
+    void answer(const QString& jobId, int batch, const QJsonDocument& doc)
+    {
+        m_probe->post([m = m_manager.get(), jobId, batch, doc] {
+            m->OnAsyFileCheckResp(QVariantMap{{jobId, batch}}, doc);
+        });
+    }
+    File fileEvent(const QString& jobId, int index) const
+    {
+        File file;
+        file.JobId = jobId;
+        file.FileId = idOf(jobId, index);
+        return file;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<TestAppFolder>();
+        m_src = std::make_unique<QTemporaryDir>();
+        m_manager = std::make_unique<kiln_upload>(nullptr);
+        m_manager->SetCheckDeadline(kLongMs);
+        m_manager->SetStallInterval(kLongMs);
+        m_probe = std::make_unique<ManagerProbe>(m_manager.get());
+    }
+    void cleanup()
+    {
+        m_probe.reset();
+        m_manager.reset();
+        m_src.reset();
+        m_app.reset();
+    }
+
+    void analysisFilePathStaysBelowTheTempFolder_data()
+    {
+        QTest::addColumn<QString>("jobName");
+        QTest::addColumn<QString>("jobId");
+        QTest::addColumn<QString>("relative"); // empty: no path at all
+        QTest::addRow("last dot ends the scene name") << "shot.final.ma"
+                                                      << "42"
+                                                      << "script/temp/shot.final/42.json";
+        QTest::addRow("no dot") << "scene"
+                                << "7"
+                                << "script/temp/scene/7.json";
+        QTest::addRow("climbing name") << "../../etc.ma"
+                                       << "7"
+                                       << "script/temp/.._.._etc/7.json";
+        QTest::addRow("separator in name") << "a/b.ma"
+                                           << "7"
+                                           << "script/temp/a_b/7.json";
+        QTest::addRow("climbing id") << "scene.ma"
+                                     << "../7"
+                                     << "";
+        QTest::addRow("empty id") << "scene.ma"
+                                  << ""
+                                  << "";
+    }
+    void analysisFilePathStaysBelowTheTempFolder()
+    {
+        QFETCH(QString, jobName);
+        QFETCH(QString, jobId);
+        QFETCH(QString, relative);
+        const QString path = UploadAnalysisFile::pathFor(jobName, jobId);
+        QCOMPARE(path, relative.isEmpty() ? QString() : m_app->filePath(relative));
+    }
+
+    void analysisFileRecordsAndRepeatedFiles()
+    {
+        const QString a = m_src->filePath("a.bin");
+        writeBytes(a, 123);
+        const QString missing = m_src->filePath("missing.bin");
+        const QString path = writeAnalysisFile("s.ma", "9", {{a, "/d/a.bin"}, {a, "/d/a.bin"}, {missing, "/d/m.bin"}});
+        const UploadAnalysisFile::Content content = UploadAnalysisFile::read(path, "9");
+        QVERIFY(content.ok);
+        QCOMPARE(content.files.size(), 2);
+        const File& first = content.files.first();
+        QCOMPARE(first.FileSize, qint64(123));
+        QCOMPARE(
+            first.FileId,
+            QString::fromLatin1(
+                QCryptographicHash::hash(QString("/d/a.bin" + a + "9").toUtf8(), QCryptographicHash::Sha1).toHex()));
+        QCOMPARE(first.FileExtra, -1);
+        QVERIFY(first.FileTime.isValid());
+        QCOMPARE(content.files.last().FileSize, qint64(0));
+
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{\"files\": [");
+        broken.close();
+        QVERIFY(UploadAnalysisFile::read(path, "9").error.startsWith("parse "));
+        QVERIFY(UploadAnalysisFile::read(path + ".gone", "9").error.startsWith("open "));
+    }
+
+    void checkTimeIsTheServiceCountOfTheModificationTime()
+    {
+        const QString path = m_src->filePath("timed.bin");
+        writeBytes(path, 10);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime modified(QDate(2024, 7, 1), QTime(12, 30, 15), Qt::UTC);
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        // Seconds from local midnight of 1970-01-01, less the local offset at the modification time.
+        const QDateTime local = modified.toLocalTime();
+        const qint64 expected =
+            QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime).secsTo(local) - local.offsetFromUtc();
+        QCOMPARE(UploadFileCheck::modificationSeconds(path), expected);
+        QCOMPARE(UploadFileCheck::modificationSeconds(m_src->filePath("missing.bin")), qint64(0));
+    }
+
+    void jobWithoutFilesFailsAndTheNextStarts()
+    {
+        // The first job has no analysis file at all; it must not hold up the second.
+        m_manager->SetCheckDeadline(50);
+        upload({newJob("empty", "empty.ma"), jobWithFiles("next", 2)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        QCOMPARE(m_probe->started.first().JobId, QStringLiteral("next"));
+        QCOMPARE(m_probe->statusOf("empty"), int(Failed));
+        QVERIFY(m_probe->logged("re-get empty.ma files"));
+        QVERIFY(m_probe->logged("no files"));
+        // Unanswered check entries count as checked at the deadline; their files go up.
+        QCOMPARE(m_probe->started.first().JobFileCopies.size(), 2);
+        QVERIFY(m_probe->started.first().JobFiles.isEmpty());
+        QVERIFY(m_probe->logged("check answers missing for 2 files"));
+        QVERIFY(std::all_of(m_probe->levels.cbegin(), m_probe->levels.cend(), [](int l) { return l == 1; }));
+    }
+
+    void checkAnswersDecideWhatGoesUp_data()
+    {
+        QTest::addColumn<QList<int>>("answers"); // per file: 1 held, 0 to upload, -1 no entry
+        QTest::addColumn<int>("form");           // 0 "data" object, 1 "files" array, 2 "ret" 1, 3 failed status
+        QTest::addColumn<bool>("submitted");
+        QTest::addColumn<int>("finishedBefore");
+        QTest::addRow("all held: submitted without upload") << QList<int>{1, 1, 1} << 0 << true << 3;
+        QTest::addRow("one to upload") << QList<int>{1, 0, 1} << 0 << false << 2;
+        QTest::addRow("entries in files when data is empty") << QList<int>{1, 1, 1} << 1 << true << 3;
+        QTest::addRow("refused check uploads everything") << QList<int>{1, 1, 1} << 2 << false << 0;
+        QTest::addRow("check ended in failure") << QList<int>{1, 1, 1} << 3 << false << 0;
+        QTest::addRow("short answer ends at the deadline") << QList<int>{1, -1, 1} << 0 << false << 2;
+    }
+    void checkAnswersDecideWhatGoesUp()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, form);
+        QFETCH(bool, submitted);
+        QFETCH(int, finishedBefore);
+        if (answers.contains(-1))
+            m_manager->SetCheckDeadline(100);
+        upload({jobWithFiles("j", answers.size())});
+        QTRY_COMPARE(m_probe->statusOf("j"), int(CheckingFiles));
+        QList<QPair<QString, bool>> entries;
+        for (int i = 0; i < answers.size(); ++i) {
+            if (answers.at(i) >= 0)
+                entries << qMakePair(idOf("j", i), answers.at(i) == 1);
+        }
+        QJsonDocument doc = checkAnswer(entries, form != 1);
+        if (form == 2)
+            doc = QJsonDocument(QJsonObject{{"ret", 1}});
+        if (form == 3)
+            doc = QJsonDocument(QJsonObject{{"id", "c1"}, {"status", 3}});
+        answer("j", answers.size(), QJsonDocument(QJsonArray{})); // not an object: counts nothing
+        answer("j", answers.size(), doc);
+        if (submitted) {
+            QTRY_COMPARE(m_probe->submitted, QStringList{"j"});
+            QCOMPARE(m_probe->statusOf("j"), int(Finished));
+            QVERIFY(m_probe->started.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        const Job started = m_probe->started.first();
+        const int finished = int(std::count_if(started.JobFileCopies.cbegin(), started.JobFileCopies.cend(),
+                                               [](const File& f) { return f.FileStatus == Finished; }));
+        QCOMPARE(finished, finishedBefore);
+        QCOMPARE(started.JobFinishCount, finishedBefore);
+        QVERIFY(m_probe->submitted.isEmpty());
+        QVERIFY(m_probe->logged("OnFileCheckResp reply not json object"));
+    }
+
+    void repeatedFilesCountOnceSoTheJobCompletes()
+    {
+        const QString a = m_src->filePath("a.bin");
+        const QString b = m_src->filePath("b.bin");
+        writeBytes(a, 10);
+        writeBytes(b, 10);
+        writeAnalysisFile("dup.ma", "dup", {{a, "/a.bin"}, {b, "/b.bin"}, {a, "/a.bin"}});
+        m_manager->SetCheckDeadline(50);
+        upload({newJob("dup", "dup.ma")});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        QCOMPARE(m_probe->started.first().JobTotalCount, 2);
+        QList<File> done;
+        for (const File& file : m_probe->started.first().JobFileCopies)
+            done << file;
+        m_probe->post([m = m_manager.get(), done] { m->OnUploadFileFinish(done); });
+        QTRY_COMPARE(m_probe->submitted, QStringList{"dup"});
+    }
+
+    void aFailedFileIsRetriedThreeTimesThenTheJobFails()
+    {
+        m_manager->SetCheckDeadline(50);
+        upload({jobWithFiles("r", 2), jobWithFiles("after", 1)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        m_probe->post([m = m_manager.get(), done = fileEvent("r", 1)] { m->OnUploadFileFinish({done}); });
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            File failed = fileEvent("r", 0);
+            failed.FailReason = QStringLiteral("connection refused");
+            m_probe->post([m = m_manager.get(), failed] { m->OnUploadFileFailed(failed); });
+            if (attempt <= 3)
+                QTRY_COMPARE(m_probe->retried.size(), attempt);
+        }
+        QTRY_COMPARE(m_probe->statusOf("r"), int(Failed));
+        QCOMPARE(m_probe->retried.size(), 3);
+        QCOMPARE(m_probe->retried.last().FileRetries, 3);
+        QCOMPARE(m_probe->files.value(idOf("r", 0)).FileStatus, int(Failed));
+        QCOMPARE(m_probe->files.value(idOf("r", 0)).FailReason, QStringLiteral("connection refused"));
+        QVERIFY(m_probe->logged("[job:r] file " + m_src->filePath("r/f0.bin") + " failed, retry 3"));
+        // The next job starts once the failed one is done with.
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("after"));
+        QVERIFY(m_probe->submitted.isEmpty());
+    }
+
+    void speedEachTickAndTheStallRule()
+    {
+        m_manager->SetCheckDeadline(50);
+        m_manager->SetSpeedInterval(100);
+        upload({jobWithFiles("s", 2)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        for (int i = 0; i < 2; ++i) {
+            File progress = fileEvent("s", i);
+            progress.FileSpeed = 1.5 + i;
+            progress.FileProgress = 40;
+            m_probe->post([m = m_manager.get(), progress] { m->OnUploadFileProgress(progress); });
+        }
+        QTRY_COMPARE(m_probe->jobs.value("s").JobSpeed, 4.0);
+        QCOMPARE(m_probe->statusOf("s"), int(Running));
+        QCOMPARE(m_probe->files.value(idOf("s", 0)).FileProgress, 40);
+        // No report since the last tick when the stall check runs: the job waits for a retry.
+        m_manager->SetStallInterval(300);
+        QTRY_COMPARE(m_probe->statusOf("s"), int(WaitForRetry));
+        QCOMPARE(m_probe->files.value(idOf("s", 0)).FileStatus, int(WaitForRetry));
+        QCOMPARE(m_probe->jobs.value("s").JobSpeed, 0.0);
+        m_manager->SetStallInterval(kLongMs);
+        File again = fileEvent("s", 0);
+        again.FileSpeed = 2;
+        m_probe->post([m = m_manager.get(), again] { m->OnUploadFileProgress(again); });
+        QTRY_COMPARE(m_probe->statusOf("s"), int(Running));
+        QCOMPARE(m_probe->files.value(idOf("s", 0)).FileStatus, int(Running));
+    }
+
+    void stopRestartAndResubmit()
+    {
+        m_manager->SetCheckDeadline(50);
+        upload({jobWithFiles("a", 2), jobWithFiles("b", 1)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        Job seen = m_probe->started.first();
+        m_probe->post([m = m_manager.get(), seen] { m->OnPreStopJob({seen}); });
+        QTRY_COMPARE(m_probe->stops.size(), 1);
+        const Job stopping = m_probe->stops.first().first();
+        QCOMPARE(stopping.JobStatus, int(Running));
+        QCOMPARE(stopping.JobFileCopies.size(), 2);
+        QVERIFY(stopping.JobFiles.isEmpty());
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("a"); });
+        QTRY_COMPARE(m_probe->statusOf("a"), int(Paused));
+        QCOMPARE(m_probe->files.value(idOf("a", 0)).FileStatus, int(Paused));
+        const auto savedA = std::find_if(m_probe->saved.crbegin(), m_probe->saved.crend(),
+                                         [](const Job& job) { return job.JobId == QStringLiteral("a"); });
+        QCOMPARE(savedA->JobStatus, int(Paused));
+        // The stopped job frees the manager for the next.
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("b"));
+
+        m_probe->post([m = m_manager.get(), f = fileEvent("a", 0)] { m->OnRestartJobEnd({f}); });
+        QTRY_COMPARE(m_probe->statusOf("a"), int(Waiting));
+        QTRY_COMPARE(m_probe->fileLists.size(), 1);
+        QCOMPARE(m_probe->fileLists.first(), (QList<int>{2, 0, 0}));
+
+        // A refused submit leaves the job finished but not submitted; resubmitting asks again.
+        m_probe->post([m = m_manager.get(), f = fileEvent("b", 0)] { m->OnUploadFileFinish({f}); });
+        QTRY_COMPARE(m_probe->submitted, QStringList{"b"});
+        m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("b", false); });
+        QTRY_COMPARE(m_probe->statusOf("b"), int(FinishedNotSubmitted));
+        Job refused;
+        refused.JobId = QStringLiteral("b");
+        m_probe->post([m = m_manager.get(), refused] { m->OnResubmitOption({refused}); });
+        QTRY_COMPARE(m_probe->submitted, (QStringList{"b", "b"}));
+        QCOMPARE(m_probe->statusOf("b"), int(Finished));
+    }
+
+    void deleteAndPriorityChangeTheList()
+    {
+        QList<Job*> jobs;
+        for (const char* id : {"j1", "j2", "j3", "j4"})
+            jobs << jobWithFiles(id, 1);
+        upload(jobs);
+        QTRY_COMPARE(m_probe->statusOf("j1"), int(CheckingFiles));
+        QTRY_COMPARE(m_probe->total, 4);
+        // j4 moves to the head of the jobs waiting for their check: ahead of j2.
+        Job waiting;
+        waiting.JobId = QStringLiteral("j4");
+        waiting.JobStatus = WaitForCheck;
+        m_probe->post([m = m_manager.get(), waiting] { m->OnPriorityWaitForCheckJobs({waiting}); });
+        QTRY_VERIFY(!m_probe->pages.isEmpty());
+        QCOMPARE(m_probe->pages.last().second, (QStringList{"j1", "j4", "j2", "j3"}));
+        m_probe->post([m = m_manager.get()] { m->OnSetJobPriorityEnd("j3"); });
+        QTRY_COMPARE(m_probe->pages.last().second, (QStringList{"j3", "j1", "j4", "j2"}));
+
+        // Deleting the current job hands its files to the store by value and starts the next in list order.
+        m_probe->post([m = m_manager.get()] { m->OnDeleteJobEnd({"j1", "unknown"}); });
+        QTRY_COMPARE(m_probe->deleted.size(), 1);
+        QCOMPARE(m_probe->deleted.first().JobId, QStringLiteral("j1"));
+        QCOMPARE(m_probe->deleted.first().JobFileCopies.size(), 1);
+        QVERIFY(m_probe->rows.contains("j1:1"));
+        QTRY_COMPARE(m_probe->total, 3);
+        QTRY_COMPARE(m_probe->statusOf("j3"), int(CheckingFiles));
+        QVERIFY(m_probe->logged("delete j1.ma [j1]"));
+    }
+
+    void submitRemovesTheJobAndHandsTheResultOver_data()
+    {
+        QTest::addColumn<int>("maxPackageType");
+        QTest::addRow("checked upload hands over") << 0;
+        QTest::addRow("package upload does not") << 1;
+    }
+    void submitRemovesTheJobAndHandsTheResultOver()
+    {
+        QFETCH(int, maxPackageType);
+        kiln_localserver server;
+        const QString channel = QStringLiteral("upload-test-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(server.initial(channel), 1);
+        QList<QJsonDocument> messages;
+        connect(&server, &kiln_localserver::sigGetMsgFromClient, this,
+                [&messages](const QJsonDocument& doc) { messages << doc; });
+        m_manager->SetHandOverChannel(channel);
+        m_manager->SetCheckDeadline(50);
+        upload({jobWithFiles("h", 1, maxPackageType)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        // A package goes up without the server check.
+        QCOMPARE(m_probe->started.first().JobStatus, maxPackageType == 1 ? int(Waiting) : int(Running));
+        m_probe->post([m = m_manager.get(), f = fileEvent("h", 0)] { m->OnUploadFileFinish({f}); });
+        QTRY_COMPARE(m_probe->submitted, QStringList{"h"});
+        m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("h", true); });
+        QTRY_COMPARE(m_probe->deleted.size(), 1);
+        QCOMPARE(m_probe->refreshes, 1);
+        QCOMPARE(m_probe->total, 0);
+        if (maxPackageType == 1) {
+            QTest::qWait(200);
+            QVERIFY(messages.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().toJson(QJsonDocument::Compact),
+                 QByteArray("{\"data\":{\"name\":\"ret_h.json\",\"src\":\"") + m_app->filePath("script/temp/h").toUtf8()
+                     + "\"},\"type\":0}");
+        // The background program takes it as an upload of that file.
+        TarnTransTask task;
+        QString refusal;
+        QVERIFY2(kiln_singletransfer::uploadFromMessage(messages.first().object(), task, refusal), qPrintable(refusal));
+        QCOMPARE(task.name, QStringLiteral("ret_h.json"));
+    }
+
+    void aDroppedHandOverIsLoggedAndDoesNotHoldTheManager()
+    {
+        m_manager->SetHandOverChannel(QStringLiteral("upload-test-nobody-%1").arg(QCoreApplication::applicationPid()));
+        m_manager->SetCheckDeadline(50);
+        upload({jobWithFiles("d", 1), jobWithFiles("e", 1)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        m_probe->post([m = m_manager.get(), f = fileEvent("d", 0)] { m->OnUploadFileFinish({f}); });
+        QTRY_COMPARE(m_probe->submitted, QStringList{"d"});
+        QElapsedTimer clock;
+        clock.start();
+        m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("d", true); });
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QVERIFY(clock.elapsed() < 5000);
+        QTRY_VERIFY(m_probe->logged("hand-over dropped"));
+    }
+
+    void storedJobsComeBackAndLoadedFilesAreFreed()
+    {
+        KNUploadDataSave adapter(m_manager.get());
+        writeJobFiles("stored", 1);
+        writeJobFiles("paused", 1);
+        Job stored;
+        stored.JobId = QStringLiteral("stored");
+        stored.JobName = QStringLiteral("stored.ma");
+        stored.JobStatus = Finished;
+        Job paused = stored;
+        paused.JobId = QStringLiteral("paused");
+        paused.JobName = QStringLiteral("paused.ma");
+        paused.JobStatus = Paused;
+        File row;
+        row.JobId = QStringLiteral("stored");
+        row.FileId = QStringLiteral("x");
+        QMetaObject::invokeMethod(&adapter, "OnLoadFileDBFinished", Q_ARG(QList<kiln_upload_types::File>, {row}));
+        QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
+                                  Q_ARG(QList<kiln_upload_types::Job>, (QList<Job>{stored, paused})));
+        QTRY_COMPARE(m_probe->total, 2);
+        QTRY_COMPARE(m_probe->statusOf("stored"), int(CheckingFiles));
+        QCOMPARE(m_probe->statusOf("paused"), int(Paused));
+        QVERIFY(m_probe->logged("Onupload job from db file total jobs 2"));
+    }
+
+private:
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<QTemporaryDir> m_src;
+    std::unique_ptr<kiln_upload> m_manager;
+    std::unique_ptr<ManagerProbe> m_probe;
+};
+
+KILN_TEST_GUILESS_MAIN(TestUploadManager)
+#include "TestUploadManager.moc"

@@ -1,0 +1,233 @@
+// Upload jobs made from the analysis's cleaned results, through the real transfer facade to the stand-in's TARN
+// storage, with the server file check and the submit through the HTTP engine and the hand-over to the background
+// transfer program.
+
+#include "EngineFixture.h"
+#include "TarnStorage.h"
+#include "UploadManagerProbe.h"
+#include "UploadRoad.h"
+#include "kiln_analysis_result.h"
+#include "kiln_localserver.h"
+#include "kiln_scenetemp.h"
+#include "kiln_singletransfer.h"
+
+#include "kiln_testmain.h"
+
+#include <QTemporaryDir>
+
+using namespace kiln_upload_types;
+using namespace upload_test;
+
+namespace {
+
+const int kRoadMs = 30000;
+const QString kSubCenter = QStringLiteral("s1");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestUploadRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    /// A scene analysed as @p id with its references; writes the cleaned result the upload reads.
+    kiln_scene_types::Scene scene(const QString& id, const QStringList& references)
+    {
+        kiln_scene_types::Scene s;
+        s.SceneId = id;
+        s.SceneName = QStringLiteral("shot_") + id;
+        const QString scenePath = m_local->filePath(id + "/shot_" + id + ".ma");
+        writeBytes(scenePath, 4000, 's');
+        s.SceneFile = kiln_scene_types::SceneFile(scenePath, "/" + id, "/" + id + "/shot_" + id + ".ma");
+        s.ResultFile = kiln_scenetemp::sceneFolder(s.SceneName) + "/result_" + id + ".json";
+        writeBytes(s.ResultFile, 300, 'r');
+        for (const QString& name : references) {
+            const QString path = m_local->filePath(id + "/tex/" + name);
+            s.AnalysisResult.reference_file
+                << kiln_scene_types::SceneFile(path, "/" + id + "/tex", "/" + id + "/tex/" + name);
+        }
+        kiln_analysis_result::writeResultJson(s, false, 0);
+        return s;
+    }
+    Job* jobOf(const kiln_scene_types::Scene& s) { return newJob(s.SceneId, s.SceneName + QStringLiteral(".ma")); }
+    void setConfig(qint64 maxSendRate = -1)
+    {
+        TarnTransConfig config;
+        config.serverId = kSubCenter;
+        config.rootPath = localfarm::TarnStorage::userRootPath(localfarm::LocalFarm::demoUser());
+        config.appKey = localfarm::TarnStorage::appKey();
+        config.appVersion = QStringLiteral("4.0.0");
+        config.tarnConfig.host = QStringLiteral("127.0.0.1");
+        config.tarnConfig.port = QString::number(m_engine->m_farm.tarnStorage().port());
+        config.tarnConfig.userName = localfarm::LocalFarm::demoUser();
+        config.tarnConfig.maxSendRate = double(maxSendRate);
+        config.retryNum = 1;
+        QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
+    }
+    QString stored(const QString& relative) const
+    {
+        return m_engine->m_farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser()) + relative;
+    }
+    void upload(const QList<Job*>& jobs)
+    {
+        m_probe->post([m = m_manager.get(), jobs] { m->OnUpload(jobs); });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_engine = std::make_unique<EngineFixture>();
+        QVERIFY(m_engine->login());
+        // The transfer client loads its protocol handler from the application folder.
+        QVERIFY(QFile::link(TestAppFolder::buildAppDir() + "/libtarn_2_0_0.so",
+                            m_engine->m_app.filePath("libtarn_2_0_0.so")));
+        QVERIFY(m_engine->m_farm.startTarnStorage());
+        m_local = std::make_unique<QTemporaryDir>();
+        m_facade = std::make_unique<kiln_transfer>();
+        setConfig();
+        m_channel = QStringLiteral("upload-road-%1").arg(QCoreApplication::applicationPid());
+        m_background = std::make_unique<kiln_localserver>();
+        QCOMPARE(m_background->initial(m_channel), 1);
+        connect(m_background.get(), &kiln_localserver::sigGetMsgFromClient, this,
+                [this](const QJsonDocument& doc) { m_handOvers << doc; });
+    }
+    void cleanup()
+    {
+        m_road.reset();
+        m_probe.reset();
+        m_manager.reset();
+        m_facade.reset();
+        m_background.reset();
+        m_handOvers.clear();
+        m_local.reset();
+        m_engine.reset();
+    }
+
+    void jobsGoUpSkipHeldFilesSubmitAndHandOver()
+    {
+        startManager();
+        m_manager->SetSpeedInterval(200);
+        setConfig(4 << 20); // 4 MB/s, so the big texture reports its progress
+        const kiln_scene_types::Scene first = scene("1001", {"big.exr", "held.png", "new.png"});
+        writeBytes(m_local->filePath("1001/tex/big.exr"), 8 << 20, 'b');
+        writeBytes(m_local->filePath("1001/tex/held.png"), 5000, 'h');
+        writeBytes(m_local->filePath("1001/tex/new.png"), 6000, 'n');
+        // The storage already holds one reference (same path and size).
+        writeBytes(stored("/1001/tex/held.png"), 5000, 'S');
+        const kiln_scene_types::Scene second = scene("1002", {});
+        upload({jobOf(first), jobOf(second)});
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 2, kRoadMs);
+        QCOMPARE(m_probe->submitted, (QStringList{"1001", "1002"}));
+        QCOMPARE(m_probe->refreshes, 2);
+        QCOMPARE(readAll(stored("/1001/tex/big.exr")), QByteArray(8 << 20, 'b'));
+        QCOMPARE(readAll(stored("/1001/tex/new.png")), QByteArray(6000, 'n'));
+        QCOMPARE(readAll(stored("/1001/shot_1001.ma")), QByteArray(4000, 's'));
+        QCOMPARE(readAll(stored("/ret/result_1001.json")), QByteArray(300, 'r'));
+        // The held file was checked, not sent.
+        QCOMPARE(readAll(stored("/1001/tex/held.png")), QByteArray(5000, 'S'));
+        QVERIFY(m_probe->logged("file check finish /1001/tex/held.png"));
+        // Speed was reported while the big file went up.
+        QVERIFY(m_probe->maxSpeed.value("1001") > 0);
+        // The submits reached the service, and both result files were handed to the background program.
+        QCOMPARE(m_engine->m_farm.http().requestCount("/api/web/v1/job/submit"), 2);
+        QTRY_COMPARE(m_handOvers.size(), 2);
+        for (const QJsonDocument& message : qAsConst(m_handOvers)) {
+            TarnTransTask task;
+            QString refusal;
+            QVERIFY2(kiln_singletransfer::uploadFromMessage(message.object(), task, refusal), qPrintable(refusal));
+        }
+        QCOMPARE(m_handOvers.first().object().value("data").toObject().value("name").toString(),
+                 QStringLiteral("result_1001.json"));
+    }
+
+    void aFailedFileIsRetriedUntilItGoesUpOrFailsForGood_data()
+    {
+        QTest::addColumn<bool>("appears");
+        QTest::addRow("appears before the first retry") << true;
+        QTest::addRow("never appears") << false;
+    }
+    void aFailedFileIsRetriedUntilItGoesUpOrFailsForGood()
+    {
+        QFETCH(bool, appears);
+        startManager();
+        const kiln_scene_types::Scene s = scene("2001", {"late.png"});
+        const QString late = m_local->filePath("2001/tex/late.png");
+        if (appears)
+            m_road->beforeRetry = [late](const File&) { writeBytes(late, 700, 'l'); };
+        upload({jobOf(s)});
+        if (appears) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs);
+            QCOMPARE(m_road->retries, 1);
+            QCOMPARE(readAll(stored("/2001/tex/late.png")), QByteArray(700, 'l'));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf("2001"), int(Failed), kRoadMs);
+        QCOMPARE(m_road->retries, 3);
+        const File failed = m_probe->files.value(UploadAnalysisFile::fileId("/2001/tex/late.png", late, "2001"));
+        QCOMPARE(failed.FileStatus, int(Failed));
+        QVERIFY(!failed.FailReason.isEmpty());
+        QVERIFY(m_probe->submitted.isEmpty());
+    }
+
+    void checkRequestsGoInBatches_data()
+    {
+        QTest::addColumn<QString>("httpcount");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::addRow("default") << "" << QList<int>{200, 200, 50};
+        QTest::addRow("below 50 keeps 200") << "40" << QList<int>{200, 200, 50};
+        QTest::addRow("setting of 50") << "50" << QList<int>{50, 50, 50, 50, 50, 50, 50, 50, 50};
+    }
+    void checkRequestsGoInBatches()
+    {
+        QFETCH(QString, httpcount);
+        QFETCH(QList<int>, batches);
+        kiln_types::setValue("kiln.general/httpcount", httpcount, m_engine->m_app.iniFile());
+        startManager();
+        // Every request is answered once, with the user data it was sent with: {job id: entries}.
+        QList<int> answered;
+        connect(m_engine->m_engine.get(), &kiln_http::sigFileAsyncCheckDoneRep, this,
+                [&answered](const QVariant& userData, const QJsonDocument&) {
+                    answered << userData.toMap().value("3001").toInt();
+                });
+        QList<QPair<QString, QString>> files;
+        for (int i = 0; i < 450; ++i)
+            files << qMakePair(m_local->filePath(QStringLiteral("n%1").arg(i)), QStringLiteral("/b/n%1").arg(i));
+        writeAnalysisFile("batch.ma", "3001", files);
+        upload({newJob("3001", "batch.ma")});
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), batches.size(), 10000);
+        std::sort(answered.begin(), answered.end(), std::greater<int>());
+        QCOMPARE(answered, batches);
+        // None is held, and an answer that failed counts its batch as to upload: all 450 go to the transfer.
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->started.size(), 1, 10000);
+        QCOMPARE(m_probe->started.first().JobFileCopies.size(), 450);
+    }
+
+private:
+    void startManager()
+    {
+        m_manager = std::make_unique<kiln_upload>(m_engine->m_engine.get());
+        m_manager->SetHandOverChannel(m_channel);
+        m_probe = std::make_unique<ManagerProbe>(m_manager.get());
+        m_road = std::make_unique<UploadRoad>(m_manager.get(), m_facade.get(), m_engine->m_engine.get(), kSubCenter);
+    }
+
+    std::unique_ptr<EngineFixture> m_engine;
+    std::unique_ptr<QTemporaryDir> m_local;
+    std::unique_ptr<kiln_transfer> m_facade;
+    std::unique_ptr<kiln_upload> m_manager;
+    std::unique_ptr<ManagerProbe> m_probe;
+    std::unique_ptr<UploadRoad> m_road;
+    std::unique_ptr<kiln_localserver> m_background;
+    QString m_channel;
+    QList<QJsonDocument> m_handOvers;
+};
+
+KILN_TEST_GUILESS_MAIN(TestUploadRoad)
+#include "TestUploadRoad.moc"

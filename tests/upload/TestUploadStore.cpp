@@ -1,0 +1,113 @@
+// Upload jobs kept in the local upload store through the persistence adapter, across a restart of manager and store.
+
+#include "KNUploadDataSave.h"
+#include "StoreFixture.h"
+#include "UploadManagerProbe.h"
+#include "KNUploadDB.h"
+#include "kiln_db.h"
+
+#include "kiln_testmain.h"
+
+#include <QTemporaryDir>
+
+using namespace kiln_upload_types;
+using namespace upload_test;
+
+namespace {
+
+kiln_general_types::AuthSet::LoginInfo login()
+{
+    kiln_general_types::AuthSet::LoginInfo info;
+    info.UserName = QStringLiteral("u1");
+    info.server.ServerId = QStringLiteral("7");
+    return info;
+}
+
+/// Manager, adapter and store joined as the main window's database bridge joins them.
+struct Session
+{
+    Session()
+    {
+        db->SlotSetCurrentUser(login());
+        manager->SetCheckDeadline(50);
+        QObject::connect(adapter.get(), &KNUploadDataSave::SigSaveUploadJobData, db.get(),
+                         &kiln_db::SlotAddUploadJobData);
+        QObject::connect(adapter.get(), &KNUploadDataSave::SigSaveUploadFileData, db.get(),
+                         &kiln_db::SlotAddUploadFileData);
+        QObject::connect(adapter.get(), &KNUploadDataSave::SigDelUploadJobData, db.get(),
+                         &kiln_db::SlotDelUploadJobData);
+        QObject::connect(adapter.get(), &KNUploadDataSave::SigDelUploadFileData, db.get(),
+                         &kiln_db::SlotDelUploadFileData);
+        QObject::connect(db.get(), &kiln_db::SigLoadUploadJobDataEnd, adapter.get(),
+                         &KNUploadDataSave::OnLoadJobDBFinished);
+        QObject::connect(db.get(), &kiln_db::SigLoadUploadFileDataEnd, adapter.get(),
+                         &KNUploadDataSave::OnLoadFileDBFinished);
+    }
+    ~Session()
+    {
+        // The store goes last, so that everything the adapter passed on is written.
+        probe.reset();
+        adapter.reset();
+        manager.reset();
+        db.reset();
+    }
+
+    std::unique_ptr<kiln_db> db = std::make_unique<kiln_db>();
+    std::unique_ptr<kiln_upload> manager = std::make_unique<kiln_upload>(nullptr);
+    std::unique_ptr<KNUploadDataSave> adapter = std::make_unique<KNUploadDataSave>(manager.get());
+    std::unique_ptr<ManagerProbe> probe = std::make_unique<ManagerProbe>(manager.get());
+};
+
+} // namespace
+
+class TestUploadStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jobsSurviveARestart()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.isValid());
+        QTemporaryDir sources;
+        for (const QString& id : {QStringLiteral("keep"), QStringLiteral("stop"), QStringLiteral("gone")}) {
+            const QString src = sources.filePath(id + ".bin");
+            writeBytes(src, 100);
+            writeAnalysisFile(id + ".ma", id, {{src, "/" + id + ".bin"}});
+        }
+        QString store;
+        {
+            Session first;
+            store = first.db->uploadStore()->DatabasePath();
+            first.probe->post([m = first.manager.get()] {
+                m->OnUpload({newJob("stop", "stop.ma"), newJob("keep", "keep.ma"), newJob("gone", "gone.ma")});
+            });
+            QTRY_COMPARE(first.probe->started.size(), 1);
+            const Job running = first.probe->started.first();
+            QCOMPARE(running.JobId, QStringLiteral("stop"));
+            first.probe->post([m = first.manager.get(), running] {
+                m->OnPreStopJob({running});
+                m->OnStopJobEnd(running.JobId);
+                m->OnDeleteJobEnd({QStringLiteral("gone")});
+            });
+            QTRY_COMPARE(first.probe->deleted.size(), 1);
+            QTRY_COMPARE(first.probe->statusOf("stop"), int(Paused));
+            QTRY_COMPARE(first.probe->started.size(), 2);
+        }
+        QCOMPARE(StoreFixture::query(store, "select JobId, JobStatus from tb_jobs order by JobId"),
+                 (QStringList{"keep|9", "stop|3"}));
+
+        Session second;
+        QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+        QTRY_COMPARE(second.probe->total, 2);
+        // The paused job stays paused; the other is checked again from its analysis file.
+        QCOMPARE(second.probe->statusOf("stop"), int(Paused));
+        QTRY_COMPARE(second.probe->started.size(), 1);
+        QCOMPARE(second.probe->started.first().JobId, QStringLiteral("keep"));
+        QCOMPARE(second.probe->started.first().JobTotalCount, 1);
+        QVERIFY(second.probe->logged("Onupload job from db file total jobs 2"));
+    }
+};
+
+KILN_TEST_GUILESS_MAIN(TestUploadStore)
+#include "TestUploadStore.moc"
