@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSet>
 
+#include "KNUploadDataSave.h"
+#include "KNUploadWidget.h"
 #include "kiln_db.h"
 #include "kiln_frame_logging.h"
 #include "kiln_log.h"
@@ -74,8 +76,12 @@ void KNDbFrame::connectDatabase()
 {
     if (!m_db)
         return;
-    if (m_transfer)
+    if (m_transfer) {
         connect(m_transfer, &kiln_transfer::SigTransConfigReady, m_db, &kiln_db::SlotLoadProjectDataBegin);
+        // The facade sends its signal once: a configuration that came before this bridge starts the load now.
+        if (m_transfer->IsTransConfigReady())
+            QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::QueuedConnection);
+    }
     connect(this, &KNDbFrame::SigAddProjectDataEnd, m_db, &kiln_db::SlotAddAnalysisProjectData);
     connect(this, &KNDbFrame::SigDelProjectDataEnd, m_db, &kiln_db::SlotDelAnalysisProjectData);
     connect(m_db, &kiln_db::SigLoadUploadJobDataEnd, this, &KNDbFrame::onLoadJobFinished);
@@ -97,7 +103,16 @@ void KNDbFrame::connectService()
 
 void KNDbFrame::connectUploadPage()
 {
-    // The upload page's persistence adapter joins here once the upload page is built.
+    KNUploadDataSave* adapter = m_uploadPage ? m_uploadPage->GetUploadDB() : nullptr;
+    if (!adapter)
+        return;
+    connect(this, &KNDbFrame::SigLoadJobFinished, adapter, &KNUploadDataSave::OnLoadJobDBFinished);
+    if (!m_db)
+        return;
+    connect(adapter, &KNUploadDataSave::SigSaveUploadJobData, m_db, &kiln_db::SlotAddUploadJobData);
+    connect(adapter, &KNUploadDataSave::SigSaveUploadFileData, m_db, &kiln_db::SlotAddUploadFileData);
+    connect(adapter, &KNUploadDataSave::SigDelUploadJobData, m_db, &kiln_db::SlotDelUploadJobData);
+    connect(adapter, &KNUploadDataSave::SigDelUploadFileData, m_db, &kiln_db::SlotDelUploadFileData);
 }
 
 KNDbFrame::Reconciled KNDbFrame::reconcile(const QList<Job>& jobs, const QList<Scene>& scenes)

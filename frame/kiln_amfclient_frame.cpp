@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -43,6 +44,8 @@
 #include "kiln_pluginassist.h"
 #include "kiln_http_proxy.h"
 #include "kiln_web_proxy.h"
+#include "KNDbFrame.h"
+#include "KNUploadFrame.h"
 #include "kiln_rendercore.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
@@ -162,7 +165,10 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_renderCore = nullptr;
     delete m_httpProxy;
     m_httpProxy = nullptr;
-    // Place of the database and upload bridges, before the download bridge.
+    delete m_dbBridge;
+    m_dbBridge = nullptr;
+    delete m_uploadBridge;
+    m_uploadBridge = nullptr;
     delete m_downloadTransfer;
     m_downloadTransfer = nullptr;
     // The endpoint's destructor returns once its worker thread has ended.
@@ -564,7 +570,9 @@ void kiln_amfclient_frame::buildProjectBar()
 
 void kiln_amfclient_frame::buildUploadBridge()
 {
-    // Place of the upload bridge (KNUploadFrame); of the render core's sigOpenDir.
+    // Scenes to upload jobs, job commands to the facade and its events back; its sub-center follows the settings.
+    m_uploadBridge = new KNUploadFrame(&m_generalSet, m_scenePage->service(), m_uploadWidget, m_transfer, m_http);
+    connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_uploadBridge, &KNUploadFrame::OnConfigureChanged);
 }
 
 void kiln_amfclient_frame::adoptLogIn()
@@ -623,9 +631,13 @@ void kiln_amfclient_frame::initTabWidget()
 
 void kiln_amfclient_frame::startHttpBridge()
 {
-    // The bridge's project results and new general settings reach the analysis service. Place of the commit rows
-    // between the two (sigHttpCommit, sigCommitEnd, the duplicate-job reply).
+    // The bridge's project results and new general settings reach the analysis service, and the service's
+    // submissions the bridge, whose answers come back to it.
     kiln_sceneanalysis* service = m_scenePage->service();
+    connect(service, &kiln_sceneanalysis::sigHttpCommit, m_httpProxy, &kiln_http_proxy::sigCommitStart);
+    connect(m_httpProxy, &kiln_http_proxy::sigCommitEnd, service, &kiln_sceneanalysis::onCommitEnd);
+    connect(m_httpProxy, &kiln_http_proxy::sigDuplicateJobRep2ParamSetHP, service,
+            &kiln_sceneanalysis::OnDuplicateJobRep2ParamSetSA);
     connect(m_httpProxy, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,
             SLOT(onGeneralSetChanged(kiln_general_types::GeneralSet)));
     connect(m_httpProxy, SIGNAL(sigCreateProjectEnd(kiln_general_types::Project, bool)), service,
@@ -652,21 +664,20 @@ void kiln_amfclient_frame::startHttpBridge()
 
 void kiln_amfclient_frame::buildDatabaseBridge()
 {
-    // The projects kept in the local store start the bridge's pool and project requests. Place of the database
-    // bridge (KNDbFrame), which takes this over and starts it once the transfer configuration is ready.
-    connect(m_db, SIGNAL(SigLoadAnalysisProjectDataEnd(QList<kiln_general_types::Project>)), m_httpProxy,
-            SLOT(onLoadProjectsBegin(QList<kiln_general_types::Project>)));
-    // The scene page's rows live in the scene store; the stored ones come back once the projects are known. These
-    // rows are the ones KNDbFrame::connectService() makes: they go when the bridge is built here.
+    // The database bridge runs the start-up load (transfer configuration, projects, scenes, stored upload jobs);
+    // the projects kept in the local store start the HTTP bridge's pool and project requests.
     kiln_sceneanalysis* service = m_scenePage->service();
-    connect(service, &kiln_sceneanalysis::sigInsertIntoDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
-    connect(service, &kiln_sceneanalysis::sigUpdateFromDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
-    connect(service, &kiln_sceneanalysis::sigRemoveFromDb, m_db, &kiln_db::SlotDelAnalysisSceneData);
-    connect(service, &kiln_sceneanalysis::sigClearAnalysisDb, m_db, &kiln_db::SlotClearAnalysisData);
-    connect(m_db, &kiln_db::SigLoadAnalysisSceneDataEnd, service, &kiln_sceneanalysis::sigLoadScene);
+    m_dbBridge = new KNDbFrame(m_db, service, m_uploadWidget, m_auth, m_downloadPage, m_transfer);
+    connect(m_dbBridge, &KNDbFrame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
+    connect(m_dbBridge, &KNDbFrame::SigLoadAnalysisDataEnd, service, &kiln_sceneanalysis::sigLoadScene);
+    connect(m_dbBridge, &KNDbFrame::SigLoadProjectDataEnd, m_httpProxy, &kiln_http_proxy::onLoadProjectsBegin);
+    // Connected before the chain can end, so the wait for it cannot miss its end.
+    connect(m_dbBridge, &KNDbFrame::SigLoadJobFinished, this, [this] {
+        m_storedUploadsLoaded = true;
+        Q_EMIT sigStoredUploadsLoaded();
+    });
     // The stored list replaces the page's list: the command line's scenes come after it.
     connect(service, &kiln_sceneanalysis::sigLoadSceneForUi, this, &kiln_amfclient_frame::handOverPendingInputFiles);
-    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadProjectDataBegin, Qt::AutoConnection);
 }
 
 void kiln_amfclient_frame::buildBalanceWidget()
@@ -684,14 +695,24 @@ void kiln_amfclient_frame::buildBalanceWidget()
 
 void kiln_amfclient_frame::waitForStoredUploads()
 {
-    // Place of the wait for the stored upload jobs: a local loop on the database bridge's SigLoadJobFinished,
-    // connected before the chain that ends in it starts, and ended as well by a confirmed log-out or lost
-    // connection, so the constructor cannot wait for ever.
+    // The stored upload jobs are with the upload page before the window goes on. The database bridge ends the
+    // wait after its own time-out at the latest; a log-out or a lost connection ends it too.
+    if (m_storedUploadsLoaded)
+        return;
+    QEventLoop wait;
+    connect(this, &kiln_amfclient_frame::sigStoredUploadsLoaded, &wait, &QEventLoop::quit);
+    connect(this, &kiln_amfclient_frame::sigLogout, &wait, &QEventLoop::quit);
+    connect(this, &kiln_amfclient_frame::sigExit, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 void kiln_amfclient_frame::connectAfterStoredUploads()
 {
-    // Place of the HTTP bridge's project rows to the database bridge.
+    // Created, edited and deleted projects are kept in the local store.
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, m_dbBridge,
+            [bridge = m_dbBridge](kiln_general_types::Project project, bool) { bridge->onAddProjectDataEnd(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigEditProjectEnd, m_dbBridge, &KNDbFrame::onAddProjectDataEnd);
+    connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, m_dbBridge, &KNDbFrame::onDelProjectDataEnd);
     connect(ui->tabWidget, SIGNAL(sigTabChanged(int)), this, SLOT(onTabChanged(int)));
     // Files as they come when the user allows concurrent transfers, else one job's files after the other's.
     m_transfer->SetUploadMode(m_generalSet.uploadconcurrent ? transfer_space::NormalMode : transfer_space::SerialMode);
@@ -1309,8 +1330,8 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
         Q_EMIT m_scenePage->service()->sigCurrentProjChanged(current);
         m_projectBar->onLoadProject(projects, current);
     }
-    // The stored scenes follow the projects, so that each finds its own.
-    QMetaObject::invokeMethod(m_db, &kiln_db::SlotLoadAnalysisDataBegin, Qt::AutoConnection);
+    // The stored scenes follow the projects (the analysis service asks the database bridge for them), so that each
+    // finds its own.
     onConnectWeb();
     if (m_generalSet.autoinstallplugin == 0)
         Q_EMIT sigAutoInstallPlugin(0);

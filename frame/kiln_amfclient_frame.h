@@ -30,6 +30,8 @@ class KILN_ScrollText;
 class kiln_balance_widget;
 class kiln_http_proxy;
 class kiln_web_proxy;
+class KNDbFrame;
+class KNUploadFrame;
 class kiln_configuration_widget;
 class kiln_pluginassist;
 class kiln_rendercore;
@@ -134,6 +136,8 @@ Q_SIGNALS:
     void sigLogout();
     /// Every close of the window, after the other top-level windows are closed.
     void sigExit();
+    /// The database bridge has handed the stored upload jobs over (or given up waiting for them).
+    void sigStoredUploadsLoaded();
     void sigCommitEnd(QString jobId, bool ok);
     void sigLog(int loggerId, int level, QString text, const wchar_t* file, int line);
     void sigChangeLanguage();
@@ -280,6 +284,9 @@ private:
     kiln_balance_widget* m_balanceWidget = nullptr;
     kiln_http_proxy* m_httpProxy = nullptr;
     kiln_web_proxy* m_webProxy = nullptr;
+    KNUploadFrame* m_uploadBridge = nullptr;
+    KNDbFrame* m_dbBridge = nullptr;
+    bool m_storedUploadsLoaded = false;
     kiln_rendercore* m_renderCore = nullptr;
     KILNDownloadWidget* m_downloadPage = nullptr;
     kiln_download_transfer* m_downloadTransfer = nullptr;

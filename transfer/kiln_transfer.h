@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
+
 class TarnTransCore;
 
 class KILN_TRANSFER_EXPORT kiln_transfer : public QObject
@@ -23,6 +25,8 @@ public:
     ~kiln_transfer() override;
 
     void SetUploadMode(transfer_space::Mode mode);
+    /// True once the first transfer configuration has arrived (SigTransConfigReady was sent); any thread.
+    bool IsTransConfigReady() const { return m_configReady; }
     void SetDownloadMode(transfer_space::Mode mode);
     void SetLogger(int id) { m_loggerId = id; }
 
@@ -137,5 +141,5 @@ private:
     QMap<QString, TarnTransConfig> m_configs;
     QThread m_thread;
     int m_loggerId = 0;
-    bool m_configReady = false;
+    std::atomic<bool> m_configReady{false};
 };

@@ -522,6 +522,19 @@ void kiln_upload::OnPreStopJob(QList<Job> jobs)
     Q_EMIT SigJobStopOption(stopping);
 }
 
+void kiln_upload::OnAttachJobFiles(QList<Job> jobs, int command)
+{
+    for (Job& given : jobs) {
+        if (const Job* job = jobOf(given.JobId)) {
+            // The command keeps the status the page saw, as a stop does.
+            const int seen = given.JobStatus;
+            given = detachedCopy(*job, true);
+            given.JobStatus = seen;
+        }
+    }
+    Q_EMIT SigJobsWithFiles(jobs, command);
+}
+
 void kiln_upload::OnStopJobEnd(QString jobId)
 {
     log(QStringLiteral("OnStopJobEnd job:%1").arg(jobId), KILN_LOG_HERE);

@@ -82,6 +82,8 @@ Q_SIGNALS:
     void SigUpdateUploadJob(kiln_upload_types::Job job, kiln_upload_types::Update_Type type);
     /// Stop these jobs' transfers; each job carries its files by value.
     void SigJobStopOption(QList<kiln_upload_types::Job> jobs);
+    /// A page command (@p command as the caller numbers it) on jobs that now carry their files by value.
+    void SigJobsWithFiles(QList<kiln_upload_types::Job> jobs, int command);
     /// The hand-over message for the background transfer program.
     void SigSendRetFile(QJsonDocument message);
 
@@ -96,6 +98,9 @@ public Q_SLOTS:
     void OnReqUploadJobFiles(QString strJobId);
     void OnStartJobEnd(QList<kiln_upload_types::File> files);
     void OnPreStopJob(QList<kiln_upload_types::Job> jobs);
+    /// The page's jobs of a command, with this manager's files by value, for receivers on other threads; a job
+    /// this manager no longer holds goes on without files.
+    void OnAttachJobFiles(QList<kiln_upload_types::Job> jobs, int command);
     void OnStopJobEnd(QString jobId);
     void OnDeleteJobEnd(QStringList jobIds);
     void OnPriorityWaitForCheckJobs(QList<kiln_upload_types::Job> lstJobs);
