@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include "kiln_upload_logging.h"
+
 kiln_tablewidget::kiln_tablewidget(QWidget* parent)
     : QTableWidget(parent)
 {
@@ -12,7 +14,9 @@ kiln_tablewidget::~kiln_tablewidget() = default;
 
 void kiln_tablewidget::onSliderChanged(int position)
 {
-    if (position == verticalScrollBar()->maximum())
+    if (position == verticalScrollBar()->maximum()) {
+        qCDebug(lcUpload) << position << "::::::::::::" << verticalScrollBar()->maximum();
         Q_EMIT sigReachedBottom();
+    }
     Q_EMIT sigSliderChanged(position);
 }

@@ -248,7 +248,13 @@ void TestUploadFilePane::hiddenPaneDropsTheAnswer()
 
 void TestUploadFilePane::reuploadOneFailedFile()
 {
-    show(files("j1", 1), files("j1", 2, kiln_upload_types::Failed, 10), {});
+    QList<File> failed = files("j1", 2, kiln_upload_types::Failed, 10);
+    failed[0].FailReason = "<a href='file:///etc'>refused</a>";
+    show(files("j1", 1), failed, {});
+    // A reason from the transfer side or a server shows as it came, never as markup or a link.
+    auto* reason = table("twtUploadFailedFiles")->cellWidget(1, 3)->findChild<QLabel*>();
+    QCOMPARE(reason->textFormat(), Qt::PlainText);
+    QCOMPARE(reason->text(), failed[0].FailReason);
     QSignalSpy reupload(m_pane.get(), &KNFileTable::SigFailedFileReupload);
     auto* button = table("twtUploadFailedFiles")->cellWidget(2, 3)->findChild<QPushButton*>("btnRowReupload");
     QTest::mouseClick(button, Qt::LeftButton);

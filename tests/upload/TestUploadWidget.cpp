@@ -63,6 +63,7 @@ private Q_SLOTS:
     void showsTheFirstPageWithItsCells();
     void filtersSearchAndPagesThroughTheManager_data();
     void filtersSearchAndPagesThroughTheManager();
+    void sortShowsWithTheNextPage();
     void contextMenuFollowsTheCheckedStatuses_data();
     void contextMenuFollowsTheCheckedStatuses();
     void toolbarActionsConfirmAndEmit_data();
@@ -239,6 +240,19 @@ void TestUploadWidget::filtersSearchAndPagesThroughTheManager()
     Q_EMIT header()->sigSelectFilter(4, -1);
     QTRY_COMPARE(rowIds(), QStringList({"cur", "w1", "p1"}));
     QTRY_COMPARE(pager->pageCount(), 3);
+}
+
+void TestUploadWidget::sortShowsWithTheNextPage()
+{
+    // Nothing connects the sort; it orders the pages asked for after it.
+    QVERIFY(QMetaObject::invokeMethod(manager(), "OnJobSortResponse", Q_ARG(bool, true),
+                                      Q_ARG(kiln_upload_types::SortType, kiln_upload_types::SortJobName)));
+    showPage(1);
+    QTRY_COMPARE(rowIds(), QStringList({"z0", "w2", "w1"}));
+    // A search on the sorted view keeps the job list's order for its matches.
+    m_page->findChild<QLineEdit*>("lneSearch")->setText("w");
+    QTest::mouseClick(m_page->findChild<QPushButton*>("btnSearch"), Qt::LeftButton);
+    QTRY_COMPARE(rowIds(), QStringList({"w1", "w2"}));
 }
 
 void TestUploadWidget::checkRows(const QStringList& ids)
@@ -462,6 +476,12 @@ void TestUploadWidget::checkStateFollowsSelectionAndPages()
     showPage(2);
     QTRY_COMPARE(rowIds(), QStringList({"s6", "s8", "z0"}));
     QCOMPARE(header()->findChild<QCheckBox*>()->checkState(), Qt::Unchecked);
+    // Nothing is checked on the new page, so a delete asks nothing and sends nothing.
+    QSignalSpy remove(m_page.get(), &KNUploadWidget::SigJobDeleteOption);
+    MessageBoxCapture boxes("btn_ok");
+    QTest::mouseClick(m_page->findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(remove.count(), 0);
 }
 
 void TestUploadWidget::retriesAreForwarded()
