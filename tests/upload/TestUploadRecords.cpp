@@ -121,7 +121,7 @@ private Q_SLOTS:
         const QList<Job> stored{job("done", Finished), job("paused", Paused), job("run", Running),
                                 job("refused", FinishedNotSubmitted)};
         QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished", Q_ARG(QList<kiln_upload_types::Job>, stored));
-        QVERIFY(loaded.wait(5000));
+        QTRY_COMPARE(loaded.size(), 1);
         const QList<Job*> jobs = loaded.first().at(0).value<QList<Job*>>();
         QStringList order;
         QList<int> statuses;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         repeated.FileSrc = QStringLiteral("/second");
         const QList<File> rows{file("j1", "a"), repeated, file("j1", "b"), file("j2", "a")};
         QMetaObject::invokeMethod(&adapter, "OnLoadFileDBFinished", Q_ARG(QList<kiln_upload_types::File>, rows));
-        QVERIFY(loaded.wait(5000));
+        QTRY_COMPARE(loaded.size(), 1);
         const FileTree tree = loaded.first().at(0).value<FileTree>();
         QCOMPARE(tree.keys(), (QStringList{"j1", "j2"}));
         QCOMPARE(tree.value("j1").keys(), (QStringList{"a", "b"}));
@@ -165,17 +165,17 @@ private Q_SLOTS:
         Job withFiles = job("j", Paused);
         withFiles.JobFileCopies = {file("j", "a"), file("j", "b")};
         QMetaObject::invokeMethod(&adapter, "OnSaveUploadJobDB", Q_ARG(kiln_upload_types::Job, withFiles));
-        QVERIFY(savedJobs.wait(5000));
+        QTRY_COMPARE(savedJobs.size(), 1);
         QCOMPARE(savedJobs.first().at(0).value<QList<Job>>().first().JobStatus, int(Paused));
 
         QMetaObject::invokeMethod(&adapter, "OnDelUploadJobDB", Q_ARG(kiln_upload_types::Job, withFiles));
-        QVERIFY(deletedFiles.wait(5000));
+        QTRY_COMPARE(deletedFiles.size(), 1);
         QCOMPARE(deletedJobs.first().at(0).value<QList<Job>>().first().JobId, QStringLiteral("j"));
         QCOMPARE(deletedFiles.first().at(0).value<QList<File>>().size(), 2);
 
         // A job without files still deletes its (empty) file rows.
         QMetaObject::invokeMethod(&adapter, "OnDelUploadJobDB", Q_ARG(kiln_upload_types::Job, job("empty", Failed)));
-        QVERIFY(deletedFiles.wait(5000));
+        QTRY_COMPARE(deletedFiles.size(), 2);
         QVERIFY(deletedFiles.last().at(0).value<QList<File>>().isEmpty());
     }
 };

@@ -52,7 +52,7 @@ struct FarmState
     std::function<void(const QString&)> pushEvent;
 
     // Server file check (FileCheckRoutes): the folder that holds a user's stored files (set by the storage server
-    // that runs; unset: nothing is held), and each started check's answers by its id until its end is reported.
+    // that runs; unset: nothing is held), and each started check's answers by its id.
     std::function<QString(const QString&)> storageFolderOf;
     QHash<QString, QJsonArray> checkAnswers;
 

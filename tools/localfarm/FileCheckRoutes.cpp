@@ -105,7 +105,8 @@ FileCheckRoutes::FileCheckRoutes(HttpServer& server, FarmState& state)
             QJsonObject item = items.at(i).toObject();
             if (item.value(QStringLiteral("status")).toInt() != 2)
                 continue;
-            item.insert(QStringLiteral("files"), s->checkAnswers.take(item.value(QStringLiteral("id")).toString()));
+            // Kept after the first report: polls in flight together may both see the end, in either order.
+            item.insert(QStringLiteral("files"), s->checkAnswers.value(item.value(QStringLiteral("id")).toString()));
             items[i] = item;
         }
         return FarmState::ok(items);
