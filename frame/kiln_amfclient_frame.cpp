@@ -754,10 +754,14 @@ void kiln_amfclient_frame::handOverInputFiles(const QStringList& inputFiles)
         return;
     log(kiln_log::Info, QStringLiteral("%1 scene files from the command line").arg(inputFiles.size()), KILN_LOG_HERE);
     m_pendingInputFiles = inputFiles;
+    // The stored scenes may have come while the window waited for the stored upload jobs.
+    if (m_storedScenesShown)
+        handOverPendingInputFiles();
 }
 
 void kiln_amfclient_frame::handOverPendingInputFiles()
 {
+    m_storedScenesShown = true;
     const QStringList files = m_pendingInputFiles;
     m_pendingInputFiles.clear();
     if (!files.isEmpty())

@@ -287,6 +287,7 @@ private:
     KNUploadFrame* m_uploadBridge = nullptr;
     KNDbFrame* m_dbBridge = nullptr;
     bool m_storedUploadsLoaded = false;
+    bool m_storedScenesShown = false; ///< the stored scenes reached the scene page; command-line files may follow
     kiln_rendercore* m_renderCore = nullptr;
     KILNDownloadWidget* m_downloadPage = nullptr;
     kiln_download_transfer* m_downloadTransfer = nullptr;

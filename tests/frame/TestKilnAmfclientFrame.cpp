@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -278,7 +279,7 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("widget")->isVisible(), 5000);
     auto* ticker = m_window->findChild<KILN_ScrollText*>();
     QVERIFY(ticker);
-    QVERIFY(ticker->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible(), 5000);
     QCOMPARE(m_window->getAnnounceContent().size(), 2);
     QCOMPARE(m_window->getAnnounceContent().first().toMap().value("content").toString(),
              QString("The local farm is running."));
@@ -628,7 +629,6 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
     m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
     init();
-    QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
     auto* page = m_window->findChild<QWidget*>("tabRenderCore");
     QVERIFY(page);
     auto* jobs = page->findChild<QTableView*>("tbvAssignment");
@@ -636,15 +636,10 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
     // One page of the demo account's 20 jobs.
     QCOMPARE(jobs->model()->rowCount(), qMin(20, m_window->generalSet().countperpage));
-    // The scene tab counts on the same signal: the render tab's last count.
-    const auto renderCount = [&badge] {
-        for (int i = badge.size() - 1; i >= 0; --i) {
-            if (badge.at(i).at(0).toInt() == 2)
-                return badge.at(i).at(1).toInt();
-        }
-        return -1;
-    };
-    QTRY_COMPARE(renderCount(), 20);
+    // The count reaches the render tab's badge (it may have come while the window waited for its stored uploads).
+    auto* renderBadge = m_window->findChild<QAbstractButton*>("tab_num_2");
+    QVERIFY(renderBadge);
+    QTRY_COMPARE(renderBadge->text(), QString("20"));
     m_farm->setJobs(QJsonArray());
     m_farm->setTasks(QJsonArray());
 }

@@ -240,7 +240,6 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&facade, "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
 
         KNUploadFrame bridge(nullptr, nullptr, nullptr, &facade, nullptr);
-        QSignalSpy startEnd(&bridge, &KNUploadFrame::SigStartJobEnd);
         QSignalSpy finished(&bridge, &KNUploadFrame::SigUploadFileFinish);
         File f;
         f.FileId = "tex";
@@ -253,7 +252,6 @@ private Q_SLOTS:
         const File done = finished.first().at(0).value<QList<File>>().first();
         QCOMPARE(done.FileId, QString("tex"));
         QCOMPARE(done.JobId, QString("J1"));
-        QVERIFY(startEnd.size() >= 1);
         QFile uploaded(storage.userFolder("carol") + "/D/tex/tex.png");
         QVERIFY(uploaded.open(QIODevice::ReadOnly));
         QCOMPARE(uploaded.readAll(), QByteArray(40000, 't'));

@@ -110,6 +110,16 @@ FrameRoutes::FrameRoutes(HttpServer& server, FarmState& state)
 
     server.route(get, QStringLiteral("/api/web/v1/server/error_codes"),
                  s->guarded([](const HttpRequest&) { return FarmState::ok(errorCodes()); }));
+    // The transfer methods the region offers, with their speed limits (kbit/s): the client builds its transfer
+    // configuration from this answer.
+    server.route(get, QStringLiteral("/api/web/v1/server/transmission_type"), s->guarded([](const HttpRequest&) {
+        const QJsonObject limits{{QStringLiteral("max_upload_speed"), 1024000},
+                                 {QStringLiteral("max_download_speed"), 1024000}};
+        QJsonObject data;
+        data.insert(QStringLiteral("TRANSMISSION_TYPE_TARN"), limits);
+        data.insert(QStringLiteral("TRANSMISSION_TYPE_FTP"), limits);
+        return FarmState::ok(data);
+    }));
     // The Aspera password travels wrapped: its Base64 without "=", with the Base64 of "SKV" and the user name (also
     // without "=") inside, all in Base64 once more. "SKV" is the client's kiln.transfer/asperamarker.
     server.route(get, QStringLiteral("/api/web/v1/server/transmission_secret"),
