@@ -9,8 +9,6 @@
 #include <QMutexLocker>
 #include <QUuid>
 
-Q_LOGGING_CATEGORY(lcAspera, "kiln.aspera", QtWarningMsg)
-
 namespace kiln_aspera {
 
 namespace {
