@@ -387,9 +387,13 @@ void kiln_amfclient_frame::buildPluginEndpoint()
 void kiln_amfclient_frame::connectPagesToService()
 {
     connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
-    // The minimise button also stops the scene page from taking the next clipboard change. Place of the plug-in
-    // endpoint's rows with the scene page.
+    // The minimise button also stops the scene page from taking the next clipboard change.
     connect(ui->btnMin, SIGNAL(clicked()), m_scenePage, SLOT(onMinimizedStateChange()));
+    // A DCC plug-in's request reaches the analysis service, and its answer goes back on the same connection.
+    kiln_sceneanalysis* service = m_scenePage->service();
+    connect(m_pluginAssist, &kiln_pluginassist::SigApplyData, service, &kiln_sceneanalysis::onExtendedAnalysis);
+    connect(service, &kiln_sceneanalysis::sigExtendedAnalysisReply, m_pluginAssist,
+            &kiln_pluginassist::SlotAnalysisReply);
     // The transfer credentials go to the settings untouched; nothing here logs them.
     connect(m_http, &kiln_http::sigTransSecretRep, this,
             [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });

@@ -690,6 +690,21 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
     socket.write("POST / HTTP/1.1\r\nContent-Length 2\r\n\r\n{}");
     QByteArray reply;
     QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).startsWith("HTTP/1.1 400 Bad Request\r\n"), 5000);
+
+    // A well-formed request reaches the analysis service through the scene page's rows; its code comes back.
+    const QByteArray body = QJsonDocument(QJsonObject{{"filePath", common.filePath("shot.ret")},
+                                                      {"scenePath", common.filePath("none.max")},
+                                                      {"maxVersion", "2018"},
+                                                      {"compressPath", common.filePath("shot.7z")}})
+                                .toJson(QJsonDocument::Compact);
+    QTcpSocket plugin;
+    plugin.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(plugin.waitForConnected(5000));
+    plugin.write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                 + body);
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += plugin.readAll()).endsWith("{\"ret\":10005}"), 10000);
+    QVERIFY(answer.startsWith("HTTP/1.1 200 OK\r\n"));
     m_window.reset();
     qputenv("KILN_COMMON_APPDATA", before);
 }
