@@ -317,16 +317,8 @@ void TarnAsperaRequest::ResetProgress()
 TarnConnectionInfo TarnAsperaRequest::GetConnectionInfo() const
 {
     const TarnTransTask task = GetTask();
-    TarnConnectionInfo info;
-    info.method = TARN_METHOD_ASPERA;
-    info.type = m_type;
-    info.working = (State() & Handed) ? 1 : 0;
-    info.host = task.config.asperaConfig.asperaHost;
-    info.port = task.config.asperaConfig.asperaPort;
-    info.serverId = task.config.serverId;
-    info.name = task.name;
-    info.connectCount = task.connectCount;
-    return info;
+    return ConnectionInfoOf(TARN_METHOD_ASPERA, (State() & Handed), task.config.asperaConfig.asperaHost,
+                            task.config.asperaConfig.asperaPort);
 }
 
 void TarnAsperaRequest::ApplyTarnParams(TarnTransConfig& config, int nCount)

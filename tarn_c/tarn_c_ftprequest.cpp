@@ -268,16 +268,7 @@ void TarnFtpRequest::ResetProgress()
 TarnConnectionInfo TarnFtpRequest::GetConnectionInfo() const
 {
     const TarnTransTask task = GetTask();
-    TarnConnectionInfo info;
-    info.method = TARN_METHOD_FTP;
-    info.type = m_type;
-    info.working = (State() & Working) ? 1 : 0;
-    info.host = task.config.ftpHost;
-    info.port = task.config.ftpPort;
-    info.serverId = task.config.serverId;
-    info.name = task.name;
-    info.connectCount = task.connectCount;
-    return info;
+    return ConnectionInfoOf(TARN_METHOD_FTP, (State() & Working), task.config.ftpHost, task.config.ftpPort);
 }
 
 void TarnFtpRequest::ApplyTarnParams(TarnTransConfig& config, int nCount)

@@ -511,16 +511,8 @@ void TarnRequest::ResetProgress()
 TarnConnectionInfo TarnRequest::GetConnectionInfo() const
 {
     const TarnTransTask task = GetTask();
-    TarnConnectionInfo info;
-    info.method = TARN_METHOD_OWN;
-    info.type = m_type;
-    info.working = (State() & Working) ? 1 : 0;
-    info.host = task.config.tarnConfig.host;
-    info.port = task.config.tarnConfig.port;
-    info.serverId = task.config.serverId;
-    info.name = task.name;
-    info.connectCount = task.connectCount;
-    return info;
+    return ConnectionInfoOf(TARN_METHOD_OWN, (State() & Working), task.config.tarnConfig.host,
+                            task.config.tarnConfig.port);
 }
 
 void TarnRequest::ApplyTarnParams(TarnTransConfig& config, int nCount)

@@ -56,6 +56,22 @@ TARNCMDTYPE TarnRequestBase::GetType() const
     return m_type;
 }
 
+TarnConnectionInfo TarnRequestBase::ConnectionInfoOf(int method, bool working, const QString& host,
+                                                     const QString& port) const
+{
+    const TarnTransTask task = GetTask();
+    TarnConnectionInfo info;
+    info.method = method;
+    info.type = m_type;
+    info.working = working ? 1 : 0;
+    info.host = host;
+    info.port = port;
+    info.serverId = task.config.serverId;
+    info.name = task.name;
+    info.connectCount = task.connectCount;
+    return info;
+}
+
 TarnTransTask TarnRequestBase::GetTask() const
 {
     const QMutexLocker lock(&m_taskMutex);

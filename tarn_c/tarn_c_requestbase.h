@@ -113,6 +113,8 @@ protected:
     void EndRun() { m_finished = true; }
     void SetTask(const TarnTransTask& task);
     bool IsUploadOrDownload() const { return m_type == TARN_UPLOAD || m_type == TARN_DOWNLOAD; }
+    /// The connection record every method reports: its own method number, whether it works on a file, its peer.
+    TarnConnectionInfo ConnectionInfoOf(int method, bool working, const QString& host, const QString& port) const;
 
     mutable QMutex m_taskMutex; ///< guards m_task and m_progress
     TarnTransTask m_task;

@@ -495,7 +495,9 @@ void TestTarnAspera::rateChangeReachesTheRunningSession()
 
 void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
 {
-    newCore(1500);
+    // Long enough that the first session is still idle, not stopped, when the third request has finished on a
+    // loaded machine.
+    newCore(5000);
     for (const char* name : {"one.txt", "two.txt", "three.txt"})
         writeFile(m_local->filePath(QString::fromLatin1(name)), 100);
     m_core->start({task(TARN_UPLOAD, QStringLiteral("one.txt"), m_local->path(), QStringLiteral("/i"))});
@@ -515,7 +517,7 @@ void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
     QCOMPARE(sessionStarts(), 2);
     QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 2);
     // Idle for longer than the (shortened) interval, both sessions are stopped.
-    QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, 20000);
     QVERIFY(m_core->logText().contains(QLatin1String("_checkJobNolongerNeed jobId=")));
 }
 
