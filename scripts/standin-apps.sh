@@ -10,14 +10,13 @@ out=$(cd "$2" && pwd)
 ini="$out/installed_apps.ini"
 
 # <version key> <analyser program inside the install folder> <stand-in>; the keys are those of kiln.rendering
-# in data/kiln_default.ini, the program names those of its application groups.
+# in data/kiln_default.ini, the program names those of its application groups. No Cinema 4D: a found Cinema 4D
+# gets its start script through the elevated copy program at every start, which would ask for a password.
 apps=(
   "3dsMax2020|3dsmaxcmd.exe|max_standin.py"
   "3dsMax2022|3dsmaxcmd.exe|max_standin.py"
   "maya2022|bin/mayabatch|maya_standin.py"
   "maya2023|bin/mayabatch|maya_standin.py"
-  "c4dR23|CINEMA 4D.exe|c4d_standin.py"
-  "c4dR25|CINEMA 4D.exe|c4d_standin.py"
 )
 
 : >"$ini"

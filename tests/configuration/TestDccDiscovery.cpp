@@ -173,8 +173,6 @@ private Q_SLOTS:
                  QFileInfo(standins + "/max_standin.py").canonicalFilePath());
         QCOMPARE(standinOf(kiln_general_types::RENDER_MAYA, "Maya 2022"),
                  QFileInfo(standins + "/maya_standin.py").canonicalFilePath());
-        QCOMPARE(standinOf(kiln_general_types::RENDER_C4D, "Cinema 4D R25"),
-                 QFileInfo(standins + "/c4d_standin.py").canonicalFilePath());
         QVERIFY(QFileInfo(standins + "/max_standin.py").isExecutable());
         // Without the variable the lookup is the install roots again.
         QVERIFY(!kiln_installed_apps::instance().entryNames().contains("3dsMax2020"));
