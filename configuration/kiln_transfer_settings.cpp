@@ -228,6 +228,8 @@ TarnTransConfig kiln_transfer_settings::build(const kiln_general_types::AuthSet:
         config.ftpHost = address.isEmpty() ? login.server.FtpServer : address;
         config.ftpUser = login.UserName;
         config.ftpPassword = login.Password;
+        const kiln_ini_view defaultsView(defaults);
+        config.ftpPort = QString::number(intOr(defaultsView, QStringLiteral("kiln.transfer/ftpport"), 21));
     } else if (method == kTarn) {
         config.uploadMethod = config.downloadMethod = TARN_METHOD_OWN;
         TarnConfig& tarn = config.tarnConfig;

@@ -20,8 +20,13 @@ kiln_installed_apps::~kiln_installed_apps() = default;
 kiln_installed_apps& kiln_installed_apps::instance()
 {
     const QMutexLocker lock(&g_instanceMutex);
-    if (!g_instance)
-        g_instance = std::make_unique<kiln_installed_apps_roots>();
+    if (!g_instance) {
+        const QString file = qEnvironmentVariable("KILN_INSTALLED_APPS_FILE");
+        if (file.isEmpty())
+            g_instance = std::make_unique<kiln_installed_apps_roots>();
+        else
+            g_instance = std::make_unique<kiln_installed_apps_file>(file);
+    }
     return *g_instance;
 }
 

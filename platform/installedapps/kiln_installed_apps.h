@@ -23,7 +23,11 @@ public:
     /// The value @p name of entry @p entry; empty when either is missing.
     virtual QString value(const QString& entry, const QString& name) const = 0;
 
-    /// The lookup the process uses (by default a kiln_installed_apps_roots over its default roots).
+    /**
+     * The lookup the process uses: a kiln_installed_apps_file over the file that the environment variable
+     * KILN_INSTALLED_APPS_FILE names (the run command's stand-in applications), otherwise a
+     * kiln_installed_apps_roots over its default roots.
+     */
     static kiln_installed_apps& instance();
     /// Replaces the process-wide lookup (tests); null restores the default.
     static void setInstance(std::unique_ptr<kiln_installed_apps> lookup);

@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "kiln_dcc_discovery.h"
 #include "kiln_installed_apps.h"
+#include "TestAppFolder.h"
 #include "kiln_testmain.h"
 
 using kiln_general_types::RENDERTYPE;
@@ -140,6 +142,40 @@ private Q_SLOTS:
         discovery.addInstalled("clarisse", "Clarisse 4", "/x/clarisse", "clarisse4");
         discovery.discover(defaults, m_cacheFile, apps, {});
         QCOMPARE(discovery.renderList(kiln_general_types::RENDER_CLARISSE).size(), 1);
+    }
+
+    // The run command's machine: the stand-in install folders and their entries file, found through the
+    // environment variable with the real defaults file, give render lists whose programs are the stand-ins.
+    void standInMachine()
+    {
+        TestAppFolder app;
+        QVERIFY(app.isValid());
+        const QString standins = TestAppFolder::buildAppDir() + "/analysers";
+        QProcess script;
+        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps")});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 0);
+        const QString entries = root("stand-in apps/installed_apps.ini");
+        QCOMPARE(QString::fromUtf8(script.readAllStandardOutput()).trimmed(), entries);
+
+        qputenv("KILN_INSTALLED_APPS_FILE", entries.toUtf8());
+        kiln_installed_apps::setInstance(nullptr);
+        QSettings defaults(app.iniFile(), QSettings::IniFormat);
+        kiln_dcc_discovery discovery;
+        discovery.discover(defaults, m_cacheFile, kiln_installed_apps::instance(), {});
+        qunsetenv("KILN_INSTALLED_APPS_FILE");
+        kiln_installed_apps::setInstance(nullptr);
+
+        const auto standinOf = [&](RENDERTYPE type, const QString& label) {
+            return QFileInfo(discovery.renderList(type).value(label).first).canonicalFilePath();
+        };
+        QCOMPARE(standinOf(kiln_general_types::RENDER_MAX, "3ds Max 2020"),
+                 QFileInfo(standins + "/max_standin.py").canonicalFilePath());
+        QCOMPARE(standinOf(kiln_general_types::RENDER_MAYA, "Maya 2022"),
+                 QFileInfo(standins + "/maya_standin.py").canonicalFilePath());
+        QVERIFY(QFileInfo(standins + "/max_standin.py").isExecutable());
+        // Without the variable the lookup is the install roots again.
+        QVERIFY(!kiln_installed_apps::instance().entryNames().contains("3dsMax2020"));
     }
 
     void pythonKey_data()

@@ -113,8 +113,17 @@ private Q_SLOTS:
             << QVariantMap{{"uploadMethod", 2}, {"retryNum", 9}};
         QTest::addRow("ftp keeps the log-in host without lines")
             << QVariantMap{{"kiln.transfer/transfertype", "ftp"}} << globals
-            << QVariantMap{
-                   {"uploadMethod", 2}, {"ftpHost", "ftp.login"}, {"ftpUser", "alice"}, {"ftpPassword", "pw-login"}};
+            << QVariantMap{{"uploadMethod", 2},
+                           {"ftpHost", "ftp.login"},
+                           {"ftpUser", "alice"},
+                           {"ftpPassword", "pw-login"},
+                           {"ftpPort", "21"}};
+        QTest::addRow("ftp port from the defaults")
+            << QVariantMap{{"kiln.transfer/transfertype", "ftp"}} << QVariantMap{{"kiln.transfer/ftpport", 18021}}
+            << QVariantMap{{"uploadMethod", 2}, {"ftpPort", "18021"}};
+        QTest::addRow("other methods leave the ftp port empty")
+            << QVariantMap{{"kiln.transfer/transfertype", "tarn"}} << QVariantMap{{"kiln.transfer/ftpport", 18021}}
+            << QVariantMap{{"uploadMethod", 0}, {"ftpPort", ""}};
     }
     // Stored settings (with their fall-back group) and the global values give the transfer configuration.
     void configuration()
@@ -159,6 +168,7 @@ private Q_SLOTS:
             {"ftpHost", c.ftpHost},
             {"ftpUser", c.ftpUser},
             {"ftpPassword", c.ftpPassword},
+            {"ftpPort", c.ftpPort},
         };
         for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
             const QVariant a = actual.value(it.key());

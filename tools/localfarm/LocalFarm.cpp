@@ -95,10 +95,10 @@ void LocalFarm::stop()
         m_ftpStorage->stop();
 }
 
-bool LocalFarm::startTarnStorage(quint16 port)
+bool LocalFarm::startTarnStorage(quint16 port, const QString& folder)
 {
     if (!m_tarnStorage)
-        m_tarnStorage = std::make_unique<TarnStorage>();
+        m_tarnStorage = std::make_unique<TarnStorage>(folder);
     if (!m_tarnStorage->start(port))
         return false;
     {

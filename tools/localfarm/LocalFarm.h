@@ -67,8 +67,11 @@ public:
     AdRoutes& ads();
     /// The websocket push endpoint; it accepts every client whose token the log-in gave out.
     PushServer& push();
-    /// Starts the TARN storage server on 127.0.0.1 at @p port (0: any free port); it is not started by start().
-    bool startTarnStorage(quint16 port = 0);
+    /**
+     * Starts the TARN storage server on 127.0.0.1 at @p port (0: any free port), keeping its files in @p folder
+     * (empty: a temporary folder); it is not started by start().
+     */
+    bool startTarnStorage(quint16 port = 0, const QString& folder = QString());
     /// The TARN storage server; valid after startTarnStorage().
     TarnStorage& tarnStorage();
     /**

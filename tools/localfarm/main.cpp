@@ -56,7 +56,7 @@ QJsonArray demoProjects()
                             QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
     };
     return QJsonArray{tag("demo-max", "Interior (3ds Max)", 0x1000, "3ds Max 2020"),
-                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2020")};
+                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2022")};
 }
 
 } // namespace
@@ -76,6 +76,7 @@ int main(int argc, char* argv[])
     quint16 pushPort = 18081;
     quint16 tarnPort = 18082;
     quint16 ftpPort = 18021;
+    QString storageFolder; ///< empty: a temporary folder, removed at the end
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;
@@ -87,8 +88,13 @@ int main(int argc, char* argv[])
             ok = readPort(args, i, tarnPort);
         else if (args.at(i) == QLatin1String("--ftp-port"))
             ok = readPort(args, i, ftpPort);
+        else if (args.at(i) == QLatin1String("--storage") && i + 1 < args.size()) {
+            storageFolder = args.at(++i);
+            ok = !storageFolder.isEmpty();
+        }
         if (!ok) {
-            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N] [--ftp-port N]\n");
+            std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N] [--ftp-port N] "
+                                 "[--storage FOLDER]\n");
             return 2;
         }
     }
@@ -103,11 +109,12 @@ int main(int argc, char* argv[])
     }
     TARN::TarnBase::loadFrameSettings(QCoreApplication::applicationDirPath()
                                       + QStringLiteral("/data/kiln_default.ini"));
-    if (!farm.startTarnStorage(tarnPort)) {
+    if (!farm.startTarnStorage(tarnPort, storageFolder)) {
         std::fprintf(stderr, "localfarm: cannot listen for TARN on 127.0.0.1:%u\n", unsigned(tarnPort));
         return 1;
     }
-    std::printf("TARN storage on udt://127.0.0.1:%u\n", unsigned(tarnPort));
+    std::printf("TARN storage on udt://127.0.0.1:%u, files in %s/storage\n", unsigned(tarnPort),
+                qPrintable(farm.tarnStorage().mountPath()));
     if (farm.startFtpStorage(ftpPort))
         std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(ftpPort));
     else
