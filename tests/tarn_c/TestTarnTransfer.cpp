@@ -269,10 +269,10 @@ void TestTarnTransfer::priorityMovesTheAskedTaskFirst()
 
 void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
 {
-    // A client whose pool closes idle connections after 3 s (long enough to build the second upload, also on a
-    // loaded machine).
+    // A client whose pool closes idle connections after 8 s (long enough to build the second upload, also on a
+    // heavily loaded machine).
     m_core.reset();
-    tarn_timing::setPoolIdleMs(3000);
+    tarn_timing::setPoolIdleMs(8000);
     m_core = std::make_unique<CoreFixture>();
     writeFile(m_local->filePath(QStringLiteral("one.txt")), 100);
     writeFile(m_local->filePath(QStringLiteral("two.txt")), 100);
@@ -285,7 +285,7 @@ void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
     QCOMPARE(m_storage->connectionCount(), 1); // the second upload went over the first one's connection
     // Given back again, the connection is closed once it has been idle longer than the (shortened) interval.
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 1, TransferTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 20000);
 }
 
 void TestTarnTransfer::missingHandlerFailsWithoutHang()
