@@ -22,6 +22,7 @@ class TestLocalFarmHttp final : public QObject
 private slots:
     void initTestCase();
     void routesGetParametersInOrder();
+    void largeFormReachesItsRouteWhole();
     void faults_data();
     void faults();
     void stopRightAfterStart();
@@ -62,6 +63,23 @@ void TestLocalFarmHttp::routesGetParametersInOrder()
     QVERIFY(done.wait(5000));
     QCOMPARE(reply->readAll(), QString("q=1&z=last one&a=渲").toUtf8());
     QCOMPARE(m_server.requestCount("/echo"), 1);
+    reply->deleteLater();
+}
+
+void TestLocalFarmHttp::largeFormReachesItsRouteWhole()
+{
+    // Some 1 MB of form, far over the library's own 8 KiB limit for url-encoded bodies.
+    QStringList fields;
+    for (int i = 0; i < 25000; ++i)
+        fields << QStringLiteral("f%1=%2").arg(i).arg(QString(40, QLatin1Char('a' + i % 26)));
+    const QByteArray form = fields.join('&').toUtf8();
+    QVERIFY(form.size() > 1000000);
+    QNetworkReply* reply = post("/echo", form);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(reply->readAll(), "q=1&" + form);
+    QCOMPARE(m_server.requests("/echo").last().body, form);
     reply->deleteLater();
 }
 

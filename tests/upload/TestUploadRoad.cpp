@@ -1,8 +1,9 @@
 // Upload jobs made from the analysis's cleaned results, through the real transfer facade to the stand-in's TARN
-// storage, with the server file check and the submit through the HTTP engine and the hand-over to the background
-// transfer program.
+// or FTP storage, with the server file check and the submit through the HTTP engine and the hand-over to the
+// background transfer program.
 
 #include "EngineFixture.h"
+#include "FtpStorage.h"
 #include "TarnStorage.h"
 #include "UploadManagerProbe.h"
 #include "UploadRoad.h"
@@ -13,6 +14,7 @@
 
 #include "kiln_testmain.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace kiln_upload_types;
@@ -56,7 +58,8 @@ private:
         return s;
     }
     Job* jobOf(const kiln_scene_types::Scene& s) { return newJob(s.SceneId, s.SceneName + QStringLiteral(".ma")); }
-    void setConfig(qint64 maxSendRate = -1)
+    /// Sends the facade the storage's settings; @p method is how files go up (the check is the service's either way).
+    void setConfig(qint64 maxSendRate = -1, int method = TARN_METHOD_OWN)
     {
         TarnTransConfig config;
         config.serverId = kSubCenter;
@@ -67,8 +70,30 @@ private:
         config.tarnConfig.port = QString::number(m_engine->m_farm.tarnStorage().port());
         config.tarnConfig.userName = localfarm::LocalFarm::demoUser();
         config.tarnConfig.maxSendRate = double(maxSendRate);
+        if (method == TARN_METHOD_FTP) {
+            config.uploadMethod = TARN_METHOD_FTP;
+            config.downloadMethod = TARN_METHOD_FTP;
+            config.ftpHost = QStringLiteral("127.0.0.1");
+            config.ftpPort = QString::number(m_engine->m_farm.ftpStorage().port());
+            config.ftpUser = localfarm::LocalFarm::demoUser();
+            config.ftpPassword = localfarm::LocalFarm::demoPassword();
+        }
         config.retryNum = 1;
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
+    }
+    /// Starts the stand-in's FTP storage (its homes are the TARN storage's folders), sending at most
+    /// @p bytesPerSecond on each data connection.
+    bool startFtpStorage(qint64 bytesPerSecond)
+    {
+        // The server script is found beside the program, as the transfer handler is.
+        if (!QFile::link(TestAppFolder::buildAppDir() + "/localfarm_ftp.py",
+                         m_engine->m_app.filePath("localfarm_ftp.py"))
+            || !m_engine->m_farm.startFtpStorage())
+            return false;
+        localfarm::FtpStorage& ftp = m_engine->m_farm.ftpStorage();
+        ftp.stop();
+        ftp.setThrottle(bytesPerSecond);
+        return ftp.start();
     }
     QString stored(const QString& relative) const
     {
@@ -90,6 +115,8 @@ private Q_SLOTS:
         QVERIFY(m_engine->m_farm.startTarnStorage());
         m_local = std::make_unique<QTemporaryDir>();
         m_facade = std::make_unique<kiln_transfer>();
+        connect(m_facade.get(), &kiln_transfer::SigWriteLog, this,
+                [this](int, int, const QString& text, const wchar_t*, int) { m_transferLog << text; });
         setConfig();
         m_channel = QStringLiteral("upload-road-%1").arg(QCoreApplication::applicationPid());
         m_background = std::make_unique<kiln_localserver>();
@@ -105,15 +132,27 @@ private Q_SLOTS:
         m_facade.reset();
         m_background.reset();
         m_handOvers.clear();
+        m_transferLog.clear();
         m_local.reset();
         m_engine.reset();
     }
 
+    void jobsGoUpSkipHeldFilesSubmitAndHandOver_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addRow("tarn") << int(TARN_METHOD_OWN);
+        QTest::addRow("ftp") << int(TARN_METHOD_FTP);
+    }
     void jobsGoUpSkipHeldFilesSubmitAndHandOver()
     {
+        QFETCH(int, method);
+        const qint64 rate = 4 << 20; // 4 MB/s, so the big texture reports its progress
+        // The FTP server's throttle works in coarser steps than the TARN sender's rate: 1 MB/s there.
+        if (method == TARN_METHOD_FTP)
+            QVERIFY2(startFtpStorage(1 << 20), qPrintable(m_engine->m_farm.ftpStorage().lastError()));
         startManager();
         m_manager->SetSpeedInterval(200);
-        setConfig(4 << 20); // 4 MB/s, so the big texture reports its progress
+        setConfig(rate, method);
         const kiln_scene_types::Scene first = scene("1001", {"big.exr", "held.png", "new.png"});
         writeBytes(m_local->filePath("1001/tex/big.exr"), 8 << 20, 'b');
         writeBytes(m_local->filePath("1001/tex/held.png"), 5000, 'h');
@@ -145,6 +184,9 @@ private Q_SLOTS:
         }
         QCOMPARE(m_handOvers.first().object().value("data").toObject().value("name").toString(),
                  QStringLiteral("result_1001.json"));
+        QVERIFY(!m_transferLog.isEmpty());
+        for (const QString& line : qAsConst(m_transferLog) + m_probe->log)
+            QVERIFY2(!line.contains(localfarm::LocalFarm::demoPassword()), "a log line carries the FTP password");
     }
 
     void aFailedFileIsRetriedUntilItGoesUpOrFailsForGood_data()
@@ -196,17 +238,29 @@ private Q_SLOTS:
                 [&answered](const QVariant& userData, const QJsonDocument&) {
                     answered << userData.toMap().value("3001").toInt();
                 });
+        // Every tenth file is already in the storage with its size; a batch of 200 is too big to be refused.
         QList<QPair<QString, QString>> files;
-        for (int i = 0; i < 450; ++i)
-            files << qMakePair(m_local->filePath(QStringLiteral("n%1").arg(i)), QStringLiteral("/b/n%1").arg(i));
+        QSet<QString> held;
+        for (int i = 0; i < 450; ++i) {
+            const QString dest = QStringLiteral("/b/n%1").arg(i);
+            files << qMakePair(m_local->filePath(QStringLiteral("n%1").arg(i)), dest);
+            QVERIFY(writeBytes(files.last().first, 10 + i % 7));
+            if (i % 10 == 0) {
+                QVERIFY(writeBytes(stored(dest), 10 + i % 7));
+                held << dest;
+            }
+        }
         writeAnalysisFile("batch.ma", "3001", files);
         upload({newJob("3001", "batch.ma")});
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), batches.size(), 10000);
         std::sort(answered.begin(), answered.end(), std::greater<int>());
         QCOMPARE(answered, batches);
-        // None is held, and an answer that failed counts its batch as to upload: all 450 go to the transfer.
+        // Every batch was answered from the storage: exactly the held files are finished, the others go up.
         QTRY_COMPARE_WITH_TIMEOUT(m_probe->started.size(), 1, 10000);
-        QCOMPARE(m_probe->started.first().JobFileCopies.size(), 450);
+        const QList<File> copies = m_probe->started.first().JobFileCopies;
+        QCOMPARE(copies.size(), 450);
+        for (const File& file : copies)
+            QCOMPARE(file.FileStatus == Finished, held.contains(file.FileDest));
     }
 
 private:
@@ -227,6 +281,7 @@ private:
     std::unique_ptr<kiln_localserver> m_background;
     QString m_channel;
     QList<QJsonDocument> m_handOvers;
+    QStringList m_transferLog; ///< the facade's log lines
 };
 
 KILN_TEST_GUILESS_MAIN(TestUploadRoad)

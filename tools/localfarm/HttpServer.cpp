@@ -40,6 +40,23 @@ QList<QPair<QString, QString>> decodeForm(const std::string& text)
     return pairs;
 }
 
+/// Reads a POST body through the content reader: httplib's own reading refuses url-encoded forms over a limit
+/// fixed when the library was built (8 KiB), and a file check of a few hundred files is larger than that.
+std::string readPostBody(const httplib::Request& req, const httplib::ContentReader& reader)
+{
+    std::string body;
+    if (req.is_multipart_form_data()) {
+        // No route reads multipart parts; they are drained so the connection stays usable.
+        reader([](const httplib::MultipartFormData&) { return true; }, [](const char*, size_t) { return true; });
+        return body;
+    }
+    reader([&body](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+    });
+    return body;
+}
+
 /// httplib gives a handler no hold on its socket, so "close without a reply" finds the connection by its ports
 /// among our own descriptors and shuts it down before anything is written.
 void shutdownConnection(int localPort, int remotePort)
@@ -119,22 +136,22 @@ struct HttpServer::Private
     std::condition_variable holdCondition;
     std::atomic<bool> stopping{false};
 
-    void serve(const httplib::Request& req, httplib::Response& res);
+    void serve(const httplib::Request& req, const std::string& body, httplib::Response& res);
 };
 
-void HttpServer::Private::serve(const httplib::Request& req, httplib::Response& res)
+void HttpServer::Private::serve(const httplib::Request& req, const std::string& body, httplib::Response& res)
 {
     HttpRequest request;
     request.method = QString::fromStdString(req.method);
     request.path = QString::fromStdString(req.path);
-    request.body = QByteArray::fromStdString(req.body);
+    request.body = QByteArray::fromStdString(body);
     for (const auto& header : req.headers)
         request.headers.append({QString::fromStdString(header.first), QString::fromStdString(header.second)});
     const std::string::size_type query = req.target.find('?');
     if (query != std::string::npos)
         request.params = decodeForm(req.target.substr(query + 1));
     if (req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") != std::string::npos)
-        request.params += decodeForm(req.body);
+        request.params += decodeForm(body);
 
     Handler handler;
     FaultSetting fault;
@@ -210,9 +227,12 @@ HttpServer::HttpServer()
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, req.body, res); };
     d->server.Get(".*", serve);
-    d->server.Post(".*", serve);
+    d->server.Post(".*",
+                   [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                       d->serve(req, readPostBody(req, reader), res);
+                   });
     d->server.Delete(".*", serve); // the storage service's clean-up request
 }
 
