@@ -5,6 +5,7 @@
 #include "ui_kiln_speedtest.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 
 void kiln_speedtest::InitTransConfig()
@@ -100,6 +101,10 @@ void kiln_speedtest::RemoveLocalTestFiles(bool closeWindow)
 {
     for (const char* leftover : {"/test.bin", "/test.bin.aspx", "/test.bin.FTP.CACHE", "/test.bin.TARN.cache"})
         QFile::remove(m_programFolder + QLatin1String(leftover));
+    // The FTP method names its temporary file "test.bin.<MAC>.FTP.CACHE"; a next download would continue it.
+    const QDir folder(m_programFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("test.bin.*.FTP.CACHE")}, QDir::Files))
+        QFile::remove(folder.filePath(name));
     if (!closeWindow)
         return;
     if (!m_localTestFile.isEmpty())

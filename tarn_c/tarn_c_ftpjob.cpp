@@ -3,6 +3,7 @@
 #include "kiln_safename.h"
 #include "tarn_c_builder.h"
 #include "tarn_c_ftplog.h"
+#include "tarn_c_timing.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 namespace {
 constexpr char Unit[] = "tarn_c_ftpjob";
 constexpr int DefaultFtpPort = 21;
-constexpr int ProgressPeriodMs = 1000;
 // A worker gives up on a job whose thread posted nothing for this long beyond the job's own limits.
 constexpr int WaitMarginMs = 10000;
 
@@ -811,7 +811,7 @@ void FtpJob::SlotTransferProgress(qint64 done, qint64 total)
     }
     const qint64 elapsed = now - m_lastProgressMs;
     const qint64 previous = *m_done;
-    if (elapsed < ProgressPeriodMs || done == 0 || done < previous)
+    if (elapsed < tarn_timing::ftpProgressPeriodMs() || done == 0 || done < previous)
         return;
     const double rate = double(done - previous) * 1000.0 * 8.0 / double(elapsed) / 1024.0 / 1024.0;
     *m_rate = rate;

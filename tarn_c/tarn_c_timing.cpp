@@ -9,12 +9,14 @@ constexpr int DefaultPoolIdleMs = 15000;
 constexpr int DefaultMonitorPeriodMs = 1000;
 constexpr int DefaultMonitorConnectionPauseMs = 100;
 constexpr int DefaultConnectAnswerTimeoutMs = 30000;
+constexpr int DefaultFtpProgressPeriodMs = 1000;
 
 std::atomic<int> g_startupCheckMs{DefaultStartupCheckMs};
 std::atomic<int> g_poolIdleMs{DefaultPoolIdleMs};
 std::atomic<int> g_monitorPeriodMs{DefaultMonitorPeriodMs};
 std::atomic<int> g_monitorConnectionPauseMs{DefaultMonitorConnectionPauseMs};
 std::atomic<int> g_connectAnswerTimeoutMs{DefaultConnectAnswerTimeoutMs};
+std::atomic<int> g_ftpProgressPeriodMs{DefaultFtpProgressPeriodMs};
 } // namespace
 
 int startupCheckMs()
@@ -57,6 +59,14 @@ void setConnectAnswerTimeoutMs(int ms)
 {
     g_connectAnswerTimeoutMs = ms;
 }
+int ftpProgressPeriodMs()
+{
+    return g_ftpProgressPeriodMs;
+}
+void setFtpProgressPeriodMs(int ms)
+{
+    g_ftpProgressPeriodMs = ms;
+}
 
 void resetAll()
 {
@@ -65,6 +75,7 @@ void resetAll()
     g_monitorPeriodMs = DefaultMonitorPeriodMs;
     g_monitorConnectionPauseMs = DefaultMonitorConnectionPauseMs;
     g_connectAnswerTimeoutMs = DefaultConnectAnswerTimeoutMs;
+    g_ftpProgressPeriodMs = DefaultFtpProgressPeriodMs;
 }
 
 } // namespace tarn_timing

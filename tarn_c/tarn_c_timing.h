@@ -23,6 +23,9 @@ TARN_C_EXPORT void setMonitorConnectionPauseMs(int ms);
 /// How long a request waits for the server's connection answer before the task fails (30000).
 TARN_C_EXPORT int connectAnswerTimeoutMs();
 TARN_C_EXPORT void setConnectAnswerTimeoutMs(int ms);
+/// Shortest time between two rate samples of an FTP transfer (1000).
+TARN_C_EXPORT int ftpProgressPeriodMs();
+TARN_C_EXPORT void setFtpProgressPeriodMs(int ms);
 /// Puts every interval back to its production value.
 TARN_C_EXPORT void resetAll();
 

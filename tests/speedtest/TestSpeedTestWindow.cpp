@@ -1,3 +1,4 @@
+#include "FtpStorage.h"
 #include "LocalFarm.h"
 #include "SpeedTestRoutes.h"
 #include "TarnStorage.h"
@@ -21,15 +22,21 @@
 #include <QJsonObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
+#include <log4cpp/Category.hh>
+#include <log4cpp/LayoutAppender.hh>
+
 #include <memory>
+#include <mutex>
 
 namespace {
 constexpr int TestTimeoutMs = 45000;
 constexpr int TickMs = 400;
-constexpr int AsperaCapKbps = 30000; // 3,750,000 bytes a second
+constexpr int AsperaCapKbps = 30000;          // 3,750,000 bytes a second
+constexpr qint64 FtpBytesPerSecond = 3750000; // the FTP storage's pace per data connection
 const QString Account = QStringLiteral("12345678");
 const QString AsperaPassword = QStringLiteral("invented-aspera-pw");
 const QString FtpPassword = QStringLiteral("invented-ftp-pw");
@@ -40,12 +47,69 @@ double rateOf(const QString& text)
     const double value = text.toDouble(&ok);
     return ok ? value : -1.0;
 }
+
+/// Every line of the transfer log and of the Qt categories, debug included, so a test can look for a secret.
+class LogCapture final : public log4cpp::LayoutAppender
+{
+public:
+    LogCapture()
+        : log4cpp::LayoutAppender(QStringLiteral("speedtest.capture").toStdString())
+    {
+        s_instance = this;
+        m_previousHandler = qInstallMessageHandler(&LogCapture::collectQt);
+        QLoggingCategory::setFilterRules(QStringLiteral("kiln.*.debug=true"));
+        log4cpp::Category& root = log4cpp::Category::getRoot();
+        m_previousPriority = root.getPriority();
+        root.setPriority(log4cpp::Priority::DEBUG);
+        root.addAppender(*this); // not owned: the capture removes itself
+    }
+    ~LogCapture() override
+    {
+        log4cpp::Category::getRoot().removeAppender(this);
+        log4cpp::Category::getRoot().setPriority(m_previousPriority);
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previousHandler);
+        s_instance = nullptr;
+    }
+    void close() override {}
+    QString text() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+protected:
+    void _append(const log4cpp::LoggingEvent& event) override { add(QString::fromStdString(event.message)); }
+
+private:
+    static void collectQt(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (!s_instance)
+            return;
+        s_instance->add(message);
+        if (type != QtDebugMsg) // the debug trace is only collected
+            s_instance->m_previousHandler(type, context, message);
+    }
+    void add(const QString& line)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_text += line + QLatin1Char('\n');
+    }
+
+    static LogCapture* s_instance;
+    mutable std::mutex m_mutex;
+    QString m_text;
+    QtMessageHandler m_previousHandler = nullptr;
+    log4cpp::Priority::Value m_previousPriority = log4cpp::Priority::WARN;
+};
+LogCapture* LogCapture::s_instance = nullptr;
 } // namespace
 
 /**
- * The speed-test window offscreen against the stand-in service: download then upload of the test file with TARN
- * and with Aspera (the ascp stand-in capped to a known rate), the rate shown against bytes over elapsed time,
- * cancel mid-test, a direction that fails mid-measurement, a missing storage root, and the clean-up request.
+ * The speed-test window offscreen against the stand-in service: download then upload of the test file with TARN,
+ * FTP (the FTP storage paced per data connection) and Aspera (the ascp stand-in capped to a known rate), the rate
+ * shown against bytes over elapsed time, cancel mid-test, a direction that fails mid-measurement, a missing storage
+ * root, and the clean-up request. No log line carries the FTP password.
  */
 class TestSpeedTestWindow final : public QObject
 {
@@ -88,9 +152,10 @@ void TestSpeedTestWindow::init()
 {
     tarn_timing::setMonitorPeriodMs(100);
     tarn_timing::setMonitorConnectionPauseMs(5);
+    tarn_timing::setFtpProgressPeriodMs(100);
     m_app = std::make_unique<TestAppFolder>();
     const QString build = TestAppFolder::buildAppDir();
-    for (const char* name : {"libtarn_2_0_0.so", "aspera", "skin", "language"})
+    for (const char* name : {"libtarn_2_0_0.so", "aspera", "skin", "language", "localfarm_ftp.py"})
         QVERIFY(QFile::link(build + QLatin1Char('/') + QLatin1String(name), m_app->filePath(QLatin1String(name))));
     for (const QString& store : QDir(build + QStringLiteral("/data")).entryList({QStringLiteral("amf4_*.db")}))
         QVERIFY(
@@ -99,6 +164,11 @@ void TestSpeedTestWindow::init()
     m_farm = std::make_unique<localfarm::LocalFarm>();
     QVERIFY(m_farm->start());
     QVERIFY(m_farm->startTarnStorage());
+    // The test account on the FTP storage, whose home is the account's TARN storage folder.
+    m_farm->addUser(Account, FtpPassword);
+    QVERIFY(m_farm->startFtpStorage());
+    m_farm->ftpStorage().setThrottle(FtpBytesPerSecond);
+    QVERIFY2(m_farm->ftpStorage().start(), qPrintable(m_farm->ftpStorage().lastError()));
     QVERIFY(localfarm::SpeedTestRoutes::seedTestFile(storage(), kiln_transfertest::TestFileBytes));
     m_farm->speedTest().serveAccount(Account, storage());
     qputenv("KILN_ASCP_ROOT", QFile::encodeName(m_farm->tarnStorage().mountPath() + QStringLiteral("/storage")));
@@ -115,17 +185,18 @@ void TestSpeedTestWindow::init()
     ini.setValue(QStringLiteral("rootpath"), localfarm::TarnStorage::userRootPath(Account));
     ini.setValue(QStringLiteral("appkey"), localfarm::TarnStorage::appKey());
     ini.setValue(QStringLiteral("tarnport"), QString::number(m_farm->tarnStorage().port()));
+    ini.setValue(QStringLiteral("ftpport"), QString::number(m_farm->ftpStorage().port()));
     ini.setValue(QStringLiteral("cleanuphost"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("cleanupport"), m_farm->http().port());
     ini.endGroup();
     ini.sync();
 
-    // The servers the client stored: one platform with a TARN and an Aspera line and no FTP.
+    // The servers the client stored: one platform with a line of each method.
     kiln_general_types::AuthSet::Server server;
     server.ServerId = QStringLiteral("9");
     server.ServerName = QStringLiteral("local9");
     server.NetworkOperator =
-        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":null,"tarn":{"LOCAL":"127.0.0.1"}})");
+        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})");
     kiln_db db;
     db.SlotClearAuthServerData();
     db.SlotAddAuthServerData({server});
@@ -153,7 +224,13 @@ void TestSpeedTestWindow::openWindow(const QString& protocol)
     auto* platforms = m_window->findChild<QComboBox*>(QStringLiteral("cmbPlatfrom"));
     QTRY_COMPARE_WITH_TIMEOUT(platforms->count(), 1, 10000);
     QCOMPARE(platforms->currentText(), QStringLiteral("LOCAL9"));
-    QCOMPARE(m_window->findChild<QComboBox*>(QStringLiteral("cmbProtocol"))->currentText(), protocol.toUpper());
+    auto* protocols = m_window->findChild<QComboBox*>(QStringLiteral("cmbProtocol"));
+    QCOMPARE(protocols->count(), 3);
+    QCOMPARE(protocols->currentText(), protocol.toUpper());
+    // The method's line from the stored server.
+    auto* lines = m_window->findChild<QComboBox*>(QStringLiteral("cmbcircuit"));
+    QCOMPARE(lines->currentText(), QStringLiteral("LOCAL"));
+    QCOMPARE(lines->currentData().toString(), QStringLiteral("127.0.0.1"));
 }
 
 void TestSpeedTestWindow::runTest()
@@ -167,15 +244,21 @@ void TestSpeedTestWindow::measuresDownloadThenUpload_data()
 {
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<double>("expectedMbps"); ///< the paced rate; 0: a transfer that ends inside the window
-    QTest::addRow("TARN") << QStringLiteral("tarn") << 0.0;
-    QTest::addRow("Aspera") << QStringLiteral("aspera") << AsperaCapKbps * 125.0 * 8 / 1048576;
+    /// What an upload may count beyond the pace: bytes the sender has handed to its loopback socket's send buffer
+    /// but the paced reader has not taken yet.
+    QTest::addColumn<qint64>("uploadAheadBytes");
+    QTest::addRow("TARN") << QStringLiteral("tarn") << 0.0 << qint64(0);
+    QTest::addRow("FTP") << QStringLiteral("ftp") << FtpBytesPerSecond * 8.0 / 1048576 << qint64(4 * 1048576);
+    QTest::addRow("Aspera") << QStringLiteral("aspera") << AsperaCapKbps * 125.0 * 8 / 1048576 << qint64(0);
 }
 
 void TestSpeedTestWindow::measuresDownloadThenUpload()
 {
     QFETCH(QString, protocol);
     QFETCH(double, expectedMbps);
+    QFETCH(qint64, uploadAheadBytes);
     openWindow(protocol);
+    const LogCapture log;
     QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
     QSignalSpy cleanupSent(m_window->cleanup(), &kiln_httptransfer::SigRequestSent);
     runTest();
@@ -191,10 +274,12 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(ticks.at(19).at(1).toString(), text("label_UploadRate") + QStringLiteral(" Mbps"));
     // Bytes over elapsed time: the whole file over the ten ticks at most, the paced rate when it is paced.
     const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
+    const double aheadMbps = uploadAheadBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
     for (const double rate : {down, up}) {
         QVERIFY2(rate > 0 && rate <= wholeFileMbps + 0.01, qPrintable(QString::number(rate)));
+        const double slack = rate == up ? aheadMbps : 0.0;
         if (expectedMbps > 0)
-            QVERIFY2(qAbs(rate - expectedMbps) / expectedMbps < 0.12,
+            QVERIFY2(rate > expectedMbps * 0.88 && rate < expectedMbps * 1.12 + slack,
                      qPrintable(QStringLiteral("%1 against %2").arg(rate).arg(expectedMbps)));
     }
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
@@ -207,7 +292,14 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(request.method, QStringLiteral("DELETE"));
     QCOMPARE(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
     const QDir remote(storage() + QStringLiteral("/speedtest"));
-    const QStringList left = remote.entryList(QDir::Files);
+    QStringList left = remote.entryList(QDir::Files);
+    // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
+    // clean-up request does not name; the next test from this computer continues it.
+    if (protocol == QLatin1String("ftp")) {
+        const QStringList temporary = left.filter(QRegularExpression(QStringLiteral("\\.FTP\\.CACHE$")));
+        QCOMPARE(temporary.size(), 1);
+        left.removeOne(temporary.first());
+    }
     QCOMPARE(left, QStringList{QStringLiteral("test.bin")}); // the uploaded file is gone again
     const QJsonArray paths = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("path")).toArray();
     QCOMPARE(paths.size(), 4);
@@ -216,7 +308,10 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(request.body, kiln_httptransfer::cleanupBody(paths.at(0).toString()));
     QVERIFY(!request.body.contains(FtpPassword.toUtf8()) && !request.path.contains(FtpPassword));
     QCOMPARE(cleanupSent.size(), 1);
-    QVERIFY(!QFile::exists(m_app->filePath(QStringLiteral("test.bin")))); // the local leftovers too
+    // The local leftovers too, the paused FTP download's temporary file among them.
+    QCOMPARE(QDir(m_app->path()).entryList({QStringLiteral("test.bin*")}, QDir::Files), QStringList());
+    QVERIFY(!log.text().isEmpty());
+    QVERIFY2(!log.text().contains(FtpPassword), "a log line carries the FTP password");
 }
 
 void TestSpeedTestWindow::cancelMidTestEndsWithoutCleanUp()

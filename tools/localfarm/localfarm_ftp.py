@@ -12,12 +12,42 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
 import json
 import logging
 import os
+import socket
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+class PacedDTPHandler(ThrottledDTPHandler):
+    """Holds each data connection at its limit evenly. pyftpdlib's own throttle moves a whole second's bytes in one
+    burst, so a measurement over a few seconds lands a burst off."""
+
+    def __init__(self, sock, cmd_channel):
+        # A small receive buffer keeps an uploading client near the pace, not megabytes ahead in kernel buffers.
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
+        self._paced_since = None
+        self._paced_bytes = 0
+
+    def _throttle_bandwidth(self, len_chunk, max_speed):
+        now = time.monotonic()
+        if self._paced_since is None:
+            self._paced_since = now
+        self._paced_bytes += len_chunk
+        ahead = self._paced_bytes / max_speed - (now - self._paced_since)
+        if ahead <= 0:
+            return
+
+        def unsleep():
+            self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(ahead, unsleep, _errback=self.handle_error)
 
 
 def main():
@@ -33,7 +63,7 @@ def main():
     handler.banner = "localfarm FTP storage ready."
     throttle = int(settings.get("throttle", 0))
     if throttle > 0:
-        dtp = type("StorageDTP", (ThrottledDTPHandler,), {})
+        dtp = type("StorageDTP", (PacedDTPHandler,), {})
         dtp.read_limit = throttle
         dtp.write_limit = throttle
         handler.dtp_handler = dtp
