@@ -66,12 +66,6 @@ FarmRenderer::FarmRenderer(HttpServer& server, FarmState& state, RenderJobRoutes
 
 FarmRenderer::~FarmRenderer() = default;
 
-void FarmRenderer::setStorageFolder(StorageFolder folder)
-{
-    const QMutexLocker lock(&m_state.mutex);
-    m_storageFolder = std::move(folder);
-}
-
 void FarmRenderer::setTickInterval(int milliseconds)
 {
     m_clock->setInterval(milliseconds);
@@ -96,18 +90,13 @@ void FarmRenderer::stop()
 bool FarmRenderer::hasStorage() const
 {
     const QMutexLocker lock(&m_state.mutex);
-    return bool(m_storageFolder);
+    return bool(m_state.storageFolderOf);
 }
 
 QString FarmRenderer::localPath(const QString& user, const QString& servicePath) const
 {
-    StorageFolder storage;
-    {
-        const QMutexLocker lock(&m_state.mutex);
-        storage = m_storageFolder;
-    }
-    const QString folder = storage ? storage(user) : QString();
-    if (folder.isEmpty() || user.isEmpty())
+    const QString folder = m_state.storageFolder(user);
+    if (folder.isEmpty())
         return QString();
     QStringList parts = safeComponents(servicePath);
     if (parts.isEmpty() && !servicePath.isEmpty())

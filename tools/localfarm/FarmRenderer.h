@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QTimer;
 
 namespace localfarm {
@@ -25,19 +23,16 @@ class RenderJobRoutes;
  *
  * Service paths name the user's storage root as "/studio_<user>" (the path the log-in gives) or start at the root
  * itself; either way they are read below the folder storageFolder() gives, and a path that would leave it is
- * refused. Until a storage folder is set, both requests keep the scripted answers of the routes registered before.
+ * refused. While no storage runs (FarmState::storageFolder()), both requests keep the scripted answers of the routes
+ * registered before.
  */
 class FarmRenderer : public QObject
 {
     Q_OBJECT
 public:
-    using StorageFolder = std::function<QString(const QString& user)>;
-
     FarmRenderer(HttpServer& server, FarmState& state, RenderJobRoutes& jobs, QObject* parent = nullptr);
     ~FarmRenderer() override;
 
-    /// Where @p user's files lie on this machine; empty when there is no storage.
-    void setStorageFolder(StorageFolder folder);
     void setTickInterval(int milliseconds);
     void setFramesPerJob(int frames);
     /// Starts the clock; call it on the thread whose event loop serves it.
@@ -60,7 +55,6 @@ private:
     HttpServer& m_server;
     FarmState& m_state;
     RenderJobRoutes& m_jobs;
-    StorageFolder m_storageFolder;
     QTimer* m_clock;
     int m_framesPerJob = 3;
 };

@@ -18,6 +18,16 @@ QString FarmState::userOf(const HttpRequest& request) const
     return user;
 }
 
+QString FarmState::storageFolder(const QString& user) const
+{
+    std::function<QString(const QString&)> folderOf;
+    {
+        const QMutexLocker lock(&mutex);
+        folderOf = storageFolderOf;
+    }
+    return user.isEmpty() || !folderOf ? QString() : folderOf(user);
+}
+
 HttpServer::Handler FarmState::guarded(HttpServer::Handler handler) const
 {
     return [this, handler](const HttpRequest& request) {

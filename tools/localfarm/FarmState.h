@@ -51,10 +51,14 @@ struct FarmState
     QHash<QString, QString> clientOfUser;
     std::function<void(const QString&)> pushEvent;
 
-    // Server file check (FileCheckRoutes): the folder that holds a user's stored files (set by the storage server
-    // that runs; unset: nothing is held), and each started check's answers by its id.
+    // The folder that holds a user's stored files (set when the storage server starts; unset: nothing is stored),
+    // read by every route that looks at the storage through storageFolder(); and each started server file check's
+    // answers by its id (FileCheckRoutes).
     std::function<QString(const QString&)> storageFolderOf;
     QHash<QString, QJsonArray> checkAnswers;
+
+    /// The local folder of @p user's stored files; empty without a user or while no storage runs. Takes the mutex.
+    QString storageFolder(const QString& user) const;
 
     /// The user name that a valid token of @p request belongs to; empty when the token is missing or wrong.
     QString userOf(const HttpRequest& request) const;

@@ -77,12 +77,7 @@ FileCheckRoutes::FileCheckRoutes(HttpServer& server, FarmState& state)
         if (reply.value(QStringLiteral("ret")).toInt(-1) != 0)
             return response;
         const QString user = s->userOf(request);
-        QString folder;
-        {
-            const QMutexLocker lock(&s->mutex);
-            if (s->storageFolderOf)
-                folder = s->storageFolderOf(user);
-        }
+        const QString folder = s->storageFolder(user);
         QJsonArray answers;
         for (const CheckedFile& file : filesOf(request)) {
             answers.append(

@@ -46,9 +46,7 @@ LocalFarm::LocalFarm()
     // After the job and file-job routes: submission and extraction read the storage once it runs.
     m_renderer = std::make_unique<FarmRenderer>(*m_http, *m_state, *m_renderJobRoutes);
     // After JobRoutes and FileJobRoutes: lists real output files and packs archives before their jobs start.
-    m_outputFileRoutes = std::make_unique<OutputFileRoutes>(*m_http, *m_state, [this](const QString& user) {
-        return m_tarnStorage ? m_tarnStorage->userFolder(user) : QString();
-    });
+    m_outputFileRoutes = std::make_unique<OutputFileRoutes>(*m_http, *m_state);
     m_push = std::make_unique<PushServer>();
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
@@ -106,7 +104,6 @@ bool LocalFarm::startTarnStorage(quint16 port, const QString& folder)
         m_state->tarnPort = m_tarnStorage->port();
     }
     TarnStorage* storage = m_tarnStorage.get();
-    m_renderer->setStorageFolder([storage](const QString& user) { return storage->userFolder(user); });
     const QMutexLocker lock(&m_state->mutex);
     m_state->storageFolderOf = [storage](const QString& user) { return storage->userFolder(user); };
     return true;

@@ -46,9 +46,8 @@ QJsonObject listReply(const QJsonArray& files, bool ready, const HttpRequest& re
 
 } // namespace
 
-OutputFileRoutes::OutputFileRoutes(HttpServer& server, FarmState& state, UserFolder userFolder)
+OutputFileRoutes::OutputFileRoutes(HttpServer& server, FarmState& state)
     : m_state(state)
-    , m_userFolder(std::move(userFolder))
 {
     FarmState* s = &state;
     const QString get = QStringLiteral("GET");
@@ -124,7 +123,7 @@ QJsonArray OutputFileRoutes::extraEntries(const QString& jobId) const
 QJsonArray OutputFileRoutes::listFolder(const QString& user, const QString& relativeFolder) const
 {
     QJsonArray files;
-    const QString root = user.isEmpty() || !m_userFolder ? QString() : m_userFolder(user);
+    const QString root = m_state.storageFolder(user);
     if (root.isEmpty() || relativeFolder.contains(QLatin1String("..")))
         return files;
     QStringList paths;
@@ -154,7 +153,7 @@ QString OutputFileRoutes::jobOfTask(const QString& taskId) const
 
 OutputFileRoutes::Packing OutputFileRoutes::packJob(const QString& user, const QString& jobId) const
 {
-    const QString root = user.isEmpty() || !m_userFolder ? QString() : m_userFolder(user);
+    const QString root = m_state.storageFolder(user);
     const QString output = root + jobOutputPath(jobId);
     if (root.isEmpty() || jobId.isEmpty() || jobId.contains(QLatin1Char('/')) || jobId.contains(QLatin1String(".."))
         || !QFileInfo(output).isDir())

@@ -5,8 +5,6 @@
 #include <QMutex>
 #include <QString>
 
-#include <functional>
-
 namespace localfarm {
 
 class HttpServer;
@@ -33,9 +31,8 @@ class OutputFileRoutes
 {
 public:
     /// The local storage folder of a user; empty when there is no storage.
-    using UserFolder = std::function<QString(const QString& user)>;
 
-    OutputFileRoutes(HttpServer& server, FarmState& state, UserFolder userFolder);
+    OutputFileRoutes(HttpServer& server, FarmState& state);
 
     /// The job's output folder below the user's root.
     static QString jobOutputPath(const QString& jobId);
@@ -51,7 +48,6 @@ private:
     Packing packJob(const QString& user, const QString& jobId) const;
 
     FarmState& m_state;
-    UserFolder m_userFolder;
     mutable QMutex m_mutex;
     QHash<QString, QJsonArray> m_extra;
 };
