@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "DownloadOutputCheck.h"
+
 namespace kiln_output_files {
 
 namespace {
@@ -44,17 +46,9 @@ void splitFile(const QString& file, QString* folder, QString* name)
 
 bool isSafeEntry(const QString& folder, const QString& name)
 {
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QString& text : {folder, name}) {
-        if (text.contains(QLatin1Char('\\')) || text.contains(QChar(0)) || drive.match(text).hasMatch())
-            return false;
-    }
-    if (name.contains(QLatin1Char('/')))
-        return false;
-    const QStringList parts = folder.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
+    // The download side's one check of service names: the folder is judged below the storage root it names.
+    return DownloadOutputCheck::isSafeFileName(name)
+           && DownloadOutputCheck::isSafeRelativeFolder(DownloadOutputCheck::folderBelowRoot(folder));
 }
 
 OutputList readOutputList(const QJsonDocument& doc, int customerType, const QString& taskUId, bool restart)
