@@ -4,6 +4,7 @@
 #include "FarmState.h"
 #include "HttpServer.h"
 #include "RenderJobRoutes.h"
+#include "kiln_safename.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -21,15 +22,14 @@ namespace {
 
 using namespace records;
 
-/// The components of a service path (either separator, runs of them as one); empty when one of them is "." or
-/// "..", so that no path can climb out of the folder it is read in.
+/// The components of a service path (either separator, runs of them as one); empty when one of them is not a plain
+/// safe name, so that no path can climb out of the folder it is read in.
 QStringList safeComponents(const QString& servicePath)
 {
     const QStringList parts =
         QString(servicePath).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
-        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char('\0'))
-            || part.contains(QLatin1Char(':')))
+        if (!kiln_safename::isSafeName(part))
             return {};
     }
     return parts;
