@@ -1,6 +1,7 @@
 #include "KNUploadFrame.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include "KNUploadWidget.h"
@@ -103,8 +104,9 @@ FileInfo KNUploadFrame::toFileInfo(const File& file, const QString& subCenterId)
     info.taskUId = file.JobId;
     info.fileName = source.fileName();
     info.fileSrc = file.FileSrc.isEmpty() ? QString() : source.absolutePath();
-    const int backslash = file.FileDest.lastIndexOf(QLatin1Char('\\'));
-    info.fileDest = backslash < 0 ? file.FileDest : file.FileDest.left(backslash);
+    // The analysis writes destinations with the platform's separators; a backslash always separates.
+    const int cut = qMax(file.FileDest.lastIndexOf(QLatin1Char('\\')), file.FileDest.lastIndexOf(QDir::separator()));
+    info.fileDest = cut < 0 ? file.FileDest : file.FileDest.left(cut);
     info.subCenterId = subCenterId;
     info.cmdType = TARN_UPLOAD;
     info.transferId = file.TransferId;

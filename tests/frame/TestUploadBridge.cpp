@@ -2,6 +2,7 @@
 // real upload through the facade to the stand-in's TARN storage.
 
 #include <QSignalSpy>
+#include <QDir>
 #include <QtTest>
 
 #include "KNUploadFrame.h"
@@ -65,8 +66,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addRow("folder and name") << "\\D\\scenes\\a.png"
                                          << "\\D\\scenes";
-        QTest::addRow("no backslash") << "/D/scenes/a.png"
-                                      << "/D/scenes/a.png";
+        QTest::addRow("native separators")
+            << QDir::toNativeSeparators("/D/scenes/a.png") << QDir::toNativeSeparators("/D/scenes");
+        QTest::addRow("no separator") << "a.png"
+                                      << "a.png";
     }
 
     void fileRecordForTheFacade()

@@ -495,8 +495,8 @@ void TestTarnAspera::rateChangeReachesTheRunningSession()
 
 void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
 {
-    // Long enough that the first session is still idle, not stopped, when the third request has finished on a
-    // loaded machine.
+    // Long enough that the first session is still idle, not stopped, when the second request comes on a loaded
+    // machine.
     newCore(5000);
     for (const char* name : {"one.txt", "two.txt", "three.txt"})
         writeFile(m_local->filePath(QString::fromLatin1(name)), 100);
@@ -514,8 +514,7 @@ void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
     m_core->start({other});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 3, TransferTimeoutMs);
     QVERIFY(m_core->failed.isEmpty());
-    QCOMPARE(sessionStarts(), 2);
-    QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 2);
+    QCOMPARE(sessionStarts(), 2); // whether or not the first had idled out by then
     // Idle for longer than the (shortened) interval, both sessions are stopped.
     QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, 20000);
     QVERIFY(m_core->logText().contains(QLatin1String("_checkJobNolongerNeed jobId=")));

@@ -213,6 +213,9 @@ void TarnStorage::serve(int socket)
 
     // Serve tasks until one fails: a failed task is never answered, so the connection must end for the client.
     while (m_running) {
+        // The operator of the task before must not answer for this one: a connection given back and then closed
+        // would otherwise read as given back again, for ever.
+        handler.setParams({{TARN::Key::operatorKey, QString()}});
         if (handler.process())
             continue;
         const bool givenBack = handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack;

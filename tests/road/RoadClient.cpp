@@ -1,0 +1,317 @@
+#include "RoadClient.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include "FarmRenderer.h"
+#include "FtpStorage.h"
+#include "LocalFarm.h"
+#include "ModalDialogDriver.h"
+#include "PushServer.h"
+#include "TarnStorage.h"
+#include "TestSkin.h"
+#include "kiln_amfclient_frame.h"
+#include "kiln_auth.h"
+#include "kiln_db.h"
+#include "kiln_http.h"
+#include "kiln_installed_apps.h"
+#include "kiln_httpparam.h"
+#include "kiln_language.h"
+#include "kiln_logger.h"
+#include "kiln_sceneanalysis_widget.h"
+#include "kiln_tray.h"
+#include "kiln_types.h"
+#include "kiln_user_settings_file.h"
+
+namespace {
+
+/// Built entries the client finds in its application folder through a link. The folder's own data, logs, skins
+/// and translations are copies: the client writes into them.
+bool isProgramEntry(const QString& name)
+{
+    static const QStringList own = {QStringLiteral("data"), QStringLiteral("log"), QStringLiteral("skin"),
+                                    QStringLiteral("language"),
+                                    // It would outlive the test and listen on the machine-wide socket name.
+                                    QStringLiteral("kiln_singletransfer")};
+    return !own.contains(name) && !name.startsWith(QLatin1String("bench_"));
+}
+
+QJsonObject maxProject()
+{
+    const QJsonObject settings{{QStringLiteral("tag_type"), 0x1000},
+                               {QStringLiteral("tag_pool"), QStringLiteral("1")},
+                               {QStringLiteral("tag_sub_type"), 4096},
+                               {QStringLiteral("soft_version"), QStringLiteral("3ds Max 2020")},
+                               {QStringLiteral("output_dir"), QString()}};
+    return QJsonObject{
+        {QStringLiteral("tag_id"), RoadClient::projectId()},
+        {QStringLiteral("tag_name"), QStringLiteral("Interior (3ds Max)")},
+        {QStringLiteral("tag_settings"), QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
+}
+
+} // namespace
+
+RoadClient::RoadClient(bool ownFarm)
+    : m_homeBefore(qgetenv("HOME"))
+{
+    const QString home = m_work.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    QDir().mkpath(scenesFolder());
+    QDir().mkpath(downloadFolder());
+    if (!m_app.isValid() || !m_work.isValid() || !linkBuiltPrograms() || !installStandinApps())
+        return;
+    // The translation in force, as the login library installs it at start.
+    if (kiln_language::load(&m_translator, QStringLiteral("kiln_amberfield_client_en_US.qm")))
+        QCoreApplication::installTranslator(&m_translator);
+    m_http = std::make_unique<kiln_http>();
+    m_http->setDispatchInterval(20);
+    m_logger = std::make_unique<kiln_logger>(m_app.filePath(QStringLiteral("amf4_log.conf")));
+    m_tray = std::make_unique<kiln_tray>(QIcon());
+    QObject::connect(&m_projectAnswerer, &QTimer::timeout, [] {
+        QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
+        if (!dialog)
+            return;
+        auto* projects = dialog->findChild<QComboBox*>(QStringLiteral("comboBox_projects"));
+        for (int i = 0; i < projects->count(); ++i) {
+            if (projects->itemData(i).toStringList().value(0) == projectId())
+                projects->setCurrentIndex(i);
+        }
+        dialog->findChild<QPushButton*>(QStringLiteral("btn_apply"))->click();
+    });
+    m_projectAnswerer.start(20);
+    if (ownFarm) {
+        m_ready = startFarm()
+                  && logIn(m_farm->baseUrl(), m_farm->push().url(), m_farm->tarnStorage().port(),
+                           m_farm->ftpStorage().port());
+    }
+}
+
+RoadClient::~RoadClient()
+{
+    closeWindow();
+    m_http.reset();
+    if (m_farm)
+        m_farm->stop();
+    kiln_installed_apps::setInstance(nullptr);
+    qputenv("HOME", m_homeBefore);
+}
+
+bool RoadClient::linkBuiltPrograms()
+{
+    const QDir built(TestAppFolder::buildAppDir());
+    for (const QString& name : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (isProgramEntry(name) && !QFile::link(built.filePath(name), m_app.filePath(name))) {
+            qWarning("cannot link %s into the application folder", qPrintable(name));
+            return false;
+        }
+    }
+    const QDir data(built.filePath(QStringLiteral("data")));
+    for (const QString& name : data.entryList({QStringLiteral("*.db"), QStringLiteral("kiln_users.ini")})) {
+        if (!QFile::copy(data.filePath(name), m_app.filePath(QStringLiteral("data/") + name))) {
+            qWarning("cannot copy data/%s into the application folder", qPrintable(name));
+            return false;
+        }
+    }
+    if (!TestSkin::registerBuiltSkin(m_app.path())) {
+        qWarning("the built skin is missing");
+        return false;
+    }
+    return true;
+}
+
+bool RoadClient::installStandinApps()
+{
+    QProcess script;
+    script.start(QStringLiteral("bash"), {QStringLiteral(KILN_SOURCE_DIR "/scripts/standin-apps.sh"),
+                                          TestAppFolder::buildAppDir() + QStringLiteral("/analysers"),
+                                          m_work.path() + QStringLiteral("/apps")});
+    if (!script.waitForFinished(20000) || script.exitCode() != 0) {
+        qWarning("standin-apps.sh failed: %s", script.readAllStandardError().constData());
+        return false;
+    }
+    const QString entries = QString::fromUtf8(script.readAllStandardOutput().trimmed());
+    qputenv("KILN_INSTALLED_APPS_FILE", entries.toUtf8());
+    // The lookup is made once per process: this client's machine replaces an earlier client's.
+    kiln_installed_apps::setInstance(std::make_unique<kiln_installed_apps_file>(entries));
+    return true;
+}
+
+bool RoadClient::startFarm()
+{
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    if (!m_farm->start() || !m_farm->startTarnStorage(0, m_work.path() + QStringLiteral("/storage"))
+        || !m_farm->startFtpStorage()) {
+        qWarning("the stand-in service did not start");
+        return false;
+    }
+    m_farm->setProjects(QJsonArray{maxProject()});
+    m_farm->renderer().setTickInterval(200);
+    m_farm->renderer().start();
+    return true;
+}
+
+bool RoadClient::useService(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort)
+{
+    m_ready = logIn(baseUrl, pushUrl, tarnPort, ftpPort);
+    return m_ready;
+}
+
+bool RoadClient::logIn(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort)
+{
+    const QString ini = m_app.iniFile();
+    kiln_types::setValue(QStringLiteral("kiln.web/server"), baseUrl, ini);
+    kiln_types::setValue(QStringLiteral("kiln.transfer/ftpport"), QString::number(ftpPort), ini);
+    // The log-in as the login dialog makes it: the token from the service, the region from its server list.
+    QSignalSpy reply(m_http.get(), &kiln_http::sigLoginRep);
+    bool added = false;
+    kiln_httpparam login;
+    login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), baseUrl, QVariant());
+    m_http->httpRequest(login, added);
+    if (!reply.wait(10000)) {
+        qWarning("no answer to the log-in");
+        return false;
+    }
+    const QJsonObject data =
+        reply.first().at(1).value<QJsonDocument>().object().value(QStringLiteral("data")).toObject();
+    m_login.UserName = data.value(QStringLiteral("username")).toString();
+    m_login.Token = data.value(QStringLiteral("token")).toString();
+    m_login.Path = data.value(QStringLiteral("path")).toString();
+    while (m_login.Path.endsWith(QLatin1Char('/')))
+        m_login.Path.chop(1);
+    m_login.Password = localfarm::LocalFarm::demoPassword();
+    m_login.ClientId = QStringLiteral("road-client");
+    m_login.server.ServerName = QStringLiteral("Local");
+    m_login.server.ServerId = QStringLiteral("1");
+    m_login.server.ServerUrl = baseUrl;
+    m_login.server.UdtServer = QStringLiteral("127.0.0.1");
+    m_login.server.UdtPort = QString::number(tarnPort);
+    m_login.server.FtpServer = QStringLiteral("127.0.0.1");
+    m_login.server.WebsocketServer = pushUrl;
+    m_login.server.WebsocketPort = pushUrl.section(QLatin1Char(':'), -1);
+    m_login.server.NetworkOperator = QStringLiteral(R"({"aspera":0,"ftp":1,"tarn":1})");
+    if (m_login.Token.isEmpty())
+        return false;
+    m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId,
+                             m_login.server.ServerUrl);
+    writeUserSettings();
+    return true;
+}
+
+void RoadClient::writeUserSettings()
+{
+    std::unique_ptr<QSettings> user = kiln_user_settings_file::open(m_login.UserName);
+    user->setValue(QStringLiteral("kiln.general/setargument"), false);
+    user->setValue(QStringLiteral("kiln.general/autodownload"), true);
+    user->setValue(QStringLiteral("kiln.general/defaultdownloadpath"), downloadFolder());
+    user->setValue(QStringLiteral("kiln.transfer/transfertype"),
+                   m_method == Method::Ftp ? QStringLiteral("ftp") : QStringLiteral("tarn"));
+    user->sync();
+}
+
+void RoadClient::setMethod(Method method)
+{
+    m_method = method;
+    if (!m_login.UserName.isEmpty())
+        writeUserSettings();
+}
+
+kiln_amfclient_frame& RoadClient::openWindow(const QStringList& files)
+{
+    closeWindow();
+    m_db = std::make_unique<kiln_db>();
+    // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
+    m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
+    m_auth->autoLogin(m_login);
+    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
+                                                      m_tray.get(), files);
+    m_window->resize(1150, 700);
+    m_window->onChangedSkin(QStringLiteral("default"));
+    m_window->show();
+    return *m_window;
+}
+
+void RoadClient::closeWindow()
+{
+    m_window.reset();
+    m_auth.reset();
+    m_db.reset();
+}
+
+kiln_sceneanalysis_widget* RoadClient::scenePage() const
+{
+    if (!m_window)
+        return nullptr;
+    QWidget* tab = m_window->findChild<QWidget*>(QStringLiteral("tabSceneAnalysis"));
+    return tab ? tab->findChild<kiln_sceneanalysis_widget*>() : nullptr;
+}
+
+bool RoadClient::dropScenes(const QStringList& files)
+{
+    kiln_sceneanalysis_widget* page = scenePage();
+    if (!page)
+        return false;
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drop);
+    return true;
+}
+
+QString RoadClient::writeScene(const QString& name, const QStringList& assets, int endFrame) const
+{
+    const QString path = scenesFolder() + QLatin1Char('/') + name;
+    QJsonArray references;
+    for (const QString& asset : assets)
+        references.append(QJsonObject{{QStringLiteral("path"), scenesFolder() + QLatin1Char('/') + asset}});
+    const QJsonObject result{
+        {QStringLiteral("application"), QStringLiteral("3ds max")},
+        {QStringLiteral("version"), QStringLiteral("2020")},
+        {QStringLiteral("name"), path},
+        {QStringLiteral("start_frame"), QStringLiteral("1")},
+        {QStringLiteral("end_frame"), QString::number(endFrame)},
+        {QStringLiteral("by_frame_step"), QStringLiteral("1")},
+        {QStringLiteral("cameras"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("persp")},
+                                                           {QStringLiteral("renderable"), QStringLiteral("1")}}}},
+        {QStringLiteral("reference_file"), references},
+        {QStringLiteral("missing_file"), QJsonArray()}};
+    const QJsonObject standin{{QStringLiteral("mode"), QStringLiteral("ok")}, {QStringLiteral("result"), result}};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("standin"), standin}}).toJson());
+    return path;
+}
+
+QString RoadClient::logTail(int lines) const
+{
+    QString text;
+    QDirIterator it(m_app.filePath(QStringLiteral("log")), {QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList all = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        text += QStringLiteral("==== %1\n").arg(it.fileName()) + all.mid(qMax(0, all.size() - lines)).join('\n');
+    }
+    return text;
+}

@@ -1,0 +1,129 @@
+// The whole road through the main window against the stand-in service: a scene dropped on the scene page is
+// analysed by the analyser stand-in through the process runner, its scene and assets go up to the storage, the
+// job is submitted and rendered by the stand-in's nodes, the render-job page follows its pushed events, and the
+// frames come down automatically into the download folder as the stand-in wrote them.
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QtTest>
+
+#include "LocalFarm.h"
+#include "RoadClient.h"
+#include "TarnStorage.h"
+#include "kiln_amfclient_frame.h"
+#include "kiln_testmain.h"
+
+namespace {
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+/// File name -> digest of every file under @p folder whose name matches @p filter.
+QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter)
+{
+    QMap<QString, QByteArray> digests;
+    QDirIterator it(folder, filter, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        digests.insert(QFileInfo(path).fileName(), digestOf(path));
+    }
+    return digests;
+}
+
+/// True when a row of @p model holds both texts in its cells (as their tool tips tell: the delegate paints some).
+bool rowShows(const QAbstractItemModel* model, const QString& name, const QString& state)
+{
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data(Qt::ToolTipRole).toString();
+        if (cells.contains(name) && cells.contains(state))
+            return true;
+    }
+    return false;
+}
+
+void writeAsset(const QString& path, int size, char fill)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray bytes(size, fill);
+    for (int i = 0; i < size; i += 97)
+        bytes[i] = char(i);
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestWholeRoad final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void droppedSceneEndsAsDownloadedFrames_data();
+    void droppedSceneEndsAsDownloadedFrames();
+};
+
+void TestWholeRoad::droppedSceneEndsAsDownloadedFrames_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addRow("TARN") << int(RoadClient::Method::Tarn);
+    QTest::addRow("FTP") << int(RoadClient::Method::Ftp);
+}
+
+void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
+{
+    QFETCH(int, method);
+    RoadClient client;
+    const auto report = qScopeGuard([&client] {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << client.logTail(80);
+    });
+    QVERIFY(client.isReady());
+    client.setMethod(RoadClient::Method(method));
+    writeAsset(client.scenesFolder() + "/maps/wood.jpg", 300000, 'w');
+    writeAsset(client.scenesFolder() + "/maps/stone floor.png", 5000, 's');
+    const QString scene = client.writeScene("interior.max", {"maps/wood.jpg", "maps/stone floor.png"});
+
+    client.openWindow();
+    QVERIFY(client.dropScenes({scene}));
+
+    const QString storage = client.farm().tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+    QTRY_VERIFY_WITH_TIMEOUT(client.farm().http().requestCount("/api/web/v1/job/submit") >= 1, 30000);
+    const QMap<QString, QByteArray> uploaded = digestsUnder(storage, {"*.max", "*.jpg", "*.png"});
+    QCOMPARE(uploaded.value("interior.max"), digestOf(scene));
+    QCOMPARE(uploaded.value("wood.jpg"), digestOf(client.scenesFolder() + "/maps/wood.jpg"));
+    QCOMPARE(uploaded.value("stone floor.png"), digestOf(client.scenesFolder() + "/maps/stone floor.png"));
+
+    // The render-job page follows the job to its end through the pushed events.
+    auto* jobs = client.window()->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
+    QVERIFY(jobs);
+    QTRY_VERIFY_WITH_TIMEOUT(rowShows(jobs->model(), "interior", "Completed"), 30000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(digestsUnder(client.downloadFolder(), {"*.png"}).size(), 3, 30000);
+    const QMap<QString, QByteArray> rendered = digestsUnder(storage + "/output", {"*.png"});
+    QCOMPARE(rendered.size(), 3);
+    QCOMPARE(digestsUnder(client.downloadFolder(), {"*.png"}), rendered);
+    // Every byte went by the chosen method.
+    if (RoadClient::Method(method) == RoadClient::Method::Ftp)
+        QCOMPARE(client.farm().tarnStorage().connectionCount(), 0);
+    else
+        QVERIFY(client.farm().tarnStorage().connectionCount() > 0);
+}
+
+KILN_TEST_MAIN(TestWholeRoad)
+
+#include "TestWholeRoad.moc"
