@@ -2,6 +2,7 @@
 // and uploads through TarnClient against raw UDT sendfile/recvfile on the same loopback.
 
 #include "TarnStorage.h"
+#include "TarnUploadRun.h"
 #include "kiln_paths.h"
 #include "tarn_c.h"
 
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using tarnbench::waitFor;
 
 constexpr qint64 GiB = qint64(1) << 30;
 
@@ -38,15 +40,6 @@ TarnTransTask parkedUpload(qint64 id, const QString& name)
     t.fileId = QStringLiteral("file-%1").arg(id);
     t.config.serverId = QStringLiteral("bench"); // no user path: the task waits, parked, and never transfers
     return t;
-}
-
-/// Runs the event loop until @p done says so (or a minute passed).
-template <typename Done> void waitFor(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void dispatchHeld(TarnClient& client, int count, qint64 firstId)
@@ -221,16 +214,7 @@ double clientSeconds(TarnClient& client, localfarm::TarnStorage& storage, const 
                      int streams)
 {
     client.SetMaxConcurrence(TARN_UPLOAD, streams);
-    TarnTransConfig config;
-    config.serverId = QStringLiteral("bench");
-    config.rootPath = localfarm::TarnStorage::userRootPath(QStringLiteral("bench"));
-    config.appKey = localfarm::TarnStorage::appKey();
-    config.tarnConfig.host = QStringLiteral("127.0.0.1");
-    config.tarnConfig.port = QString::number(storage.port());
-    config.tarnConfig.userName = QStringLiteral("bench");
-    config.tarnConfig.mode = QStringLiteral("default");
-    config.tarnConfig.remoteMode = QStringLiteral("default");
-    config.bReplace = true;
+    const TarnTransConfig config = tarnbench::storageConfig(storage, QStringLiteral("bench"));
     QList<TarnTransTask> tasks;
     for (int i = 0; i < streams; ++i) {
         TarnTransTask t;
@@ -242,20 +226,7 @@ double clientSeconds(TarnClient& client, localfarm::TarnStorage& storage, const 
         t.config = config;
         tasks.append(t);
     }
-    std::atomic<int> ended{0};
-    const auto finished = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
-    const auto failed = QObject::connect(&client, &TarnClient::SigFailure, [&ended](TarnTransTask t) {
-        std::printf("failed: %s\n", qPrintable(t.errorText));
-        ++ended;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    client.DispatchTransTask(tasks, TARN_UPLOAD);
-    waitFor([&ended, streams] { return ended == streams; });
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    QObject::disconnect(finished);
-    QObject::disconnect(failed);
-    return seconds;
+    return tarnbench::uploadSeconds(client, tasks);
 }
 
 void uploads()
