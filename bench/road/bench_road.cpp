@@ -1,7 +1,7 @@
 // The whole road's figure: a scene with 1,000 asset files (1 GiB in all) from its drop on the scene page to
 // "uploaded and submitted" through the whole client, against TarnClient uploading the same files alone to the
 // same loopback storage in the same run; then the same scene submitted again, which should send no file twice.
-// Arguments "<files> <MiB>" shrink the scene for a quick look.
+// Arguments "<files> <MiB>" shrink the scene for a quick look; KILN_BENCH_ROAD_LOG=<file> keeps the client's logs.
 
 #include "HttpServer.h"
 #include "LocalFarm.h"
@@ -10,6 +10,7 @@
 #include "TarnUploadRun.h"
 #include "kiln_testmain.h"
 #include "kiln_transfer_settings.h"
+#include "kiln_user_settings_file.h"
 #include "tarn_c.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QSettings>
 
 #include <sys/stat.h>
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 namespace {
@@ -163,9 +166,10 @@ private:
     std::atomic<int> m_answers{0};
 };
 
-/// Drops @p scene and waits for the service's @p answer-th job; seconds from the drop to that answer.
-double roadSeconds(RoadClient& client, SubmitWatch& watch, const QString& scene, int answer)
+/// Drops @p scene and waits for the service's next job; seconds from the drop to that answer.
+double roadSeconds(RoadClient& client, SubmitWatch& watch, const QString& scene)
 {
+    const int answer = watch.answers() + 1;
     watch.start();
     if (!client.dropScenes({scene}))
         fail(QStringLiteral("the scene page took no drop"), &client);
@@ -175,13 +179,49 @@ double roadSeconds(RoadClient& client, SubmitWatch& watch, const QString& scene,
     return watch.lastAnswerSeconds();
 }
 
-/// Uploads the assets through TarnClient alone, @p concurrence at a time, into the storage's folder of "bench".
-double aloneSeconds(RoadClient& client, const QList<Asset>& assets, int concurrence)
+/// What the client's settings give for TARN uploads: the configuration and how many go at a time.
+struct UploadSettings
+{
+    TarnTransConfig config;
+    int concurrence = 0;
+};
+
+/**
+ * The demo user's stored transfer settings and the defaults file, as the client reads them, for a log-in of
+ * @p user on the stand-in's TARN storage.
+ */
+UploadSettings clientUploadSettings(RoadClient& client, const QString& user)
+{
+    QSettings defaults(client.app().iniFile(), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> stored = kiln_user_settings_file::open(localfarm::LocalFarm::demoUser());
+    kiln_general_types::AuthSet::LoginInfo login;
+    login.UserName = user;
+    login.Path = localfarm::TarnStorage::userRootPath(user);
+    login.server.ServerId = QStringLiteral("1");
+    login.server.UdtServer = QStringLiteral("127.0.0.1");
+    login.server.UdtPort = QString::number(client.farm().tarnStorage().port());
+    kiln_transfer_settings settings;
+    settings.read(stored.get(), defaults, login.server.ServerId);
+    return {settings.build(login, kiln_transfer_lines(), kiln_aspera_account(), defaults),
+            settings.globals.uploadmaxconcurrence};
+}
+
+/// Sets @p value at @p key in the demo user's settings; the client reads them when its window opens.
+void setUserSetting(const QString& key, const QVariant& value)
+{
+    const std::unique_ptr<QSettings> stored = kiln_user_settings_file::open(localfarm::LocalFarm::demoUser());
+    stored->setValue(key, value);
+    stored->sync();
+}
+
+/// Uploads the assets through TarnClient alone with the client's settings into the storage's folder of "bench".
+double aloneSeconds(RoadClient& client, const QList<Asset>& assets)
 {
     localfarm::TarnStorage& storage = client.farm().tarnStorage();
+    const UploadSettings settings = clientUploadSettings(client, QStringLiteral("bench"));
     TarnClient alone(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
-    alone.SetMaxConcurrence(TARN_UPLOAD, concurrence);
-    const TarnTransConfig config = tarnbench::storageConfig(storage, QStringLiteral("bench"));
+    alone.SetMaxConcurrence(TARN_UPLOAD, settings.concurrence);
+    const TarnTransConfig& config = settings.config;
     QList<TarnTransTask> tasks;
     for (int i = 0; i < assets.size(); ++i) {
         const QFileInfo local(client.scenesFolder() + QLatin1Char('/') + assets[i].relative);
@@ -208,29 +248,47 @@ double aloneSeconds(RoadClient& client, const QList<Asset>& assets, int concurre
     return seconds;
 }
 
-/// Identity and last change of every file below @p folder: a file written again changes one of them.
-QMap<QString, QPair<quint64, qint64>> versionsUnder(const QString& folder)
+using Versions = QMap<QString, QPair<quint64, qint64>>;
+
+/// Identity and last change of every file below @p folder named @p names: a file written again changes one of them.
+Versions versionsUnder(const QString& folder, const QSet<QString>& names)
 {
-    QMap<QString, QPair<quint64, qint64>> versions;
+    Versions versions;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat info
         {
         };
-        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        if (names.contains(it.fileName()) && ::stat(QFile::encodeName(path).constData(), &info) == 0)
             versions.insert(path,
                             {quint64(info.st_ino), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
     }
     return versions;
 }
 
-int uploadConcurrence(RoadClient& client)
+/// Submits @p scene once more and prints how many of its files the storage received again, anywhere.
+void submitAgain(RoadClient& client, SubmitWatch& watch, const QString& scene, const QList<Asset>& assets,
+                 const char* label)
 {
-    QSettings defaults(client.app().iniFile(), QSettings::IniFormat);
-    kiln_transfer_settings settings;
-    settings.read(nullptr, defaults, QString());
-    return settings.globals.uploadmaxconcurrence;
+    QSet<QString> names{QFileInfo(scene).fileName()};
+    for (const Asset& asset : assets)
+        names.insert(QFileInfo(asset.relative).fileName());
+    const QString storageRoot = client.farm().tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+    const Versions before = versionsUnder(storageRoot, names);
+    const double seconds = roadSeconds(client, watch, scene);
+    const Versions after = versionsUnder(storageRoot, names);
+    int sent = 0;
+    qint64 bytes = 0;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (before.value(it.key()) != it.value()) {
+            ++sent;
+            bytes += QFileInfo(it.key()).size();
+        }
+    }
+    std::printf("  %s: %.2f s to submitted; files of the scene sent again: %d of %d (%.1f MiB; goal: none)\n", label,
+                seconds, sent, int(names.size()), double(bytes) / MiB);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -256,16 +314,18 @@ int main(int argc, char* argv[])
     for (const Asset& asset : assets)
         relatives.append(asset.relative);
     const QString scene = client.writeScene(QStringLiteral("warehouse.max"), relatives);
-    const int concurrence = uploadConcurrence(client);
+    // The per-user template caps TARN uploads at 100 Mbit/s, which on loopback would time the cap: both roads
+    // go unlimited.
+    setUserSetting(QStringLiteral("kiln.transfer/tarn.uploadtargetrate"), 0);
+    const int concurrence = clientUploadSettings(client, QStringLiteral("bench")).concurrence;
 
     // Alone first, while no window runs beside it.
-    const double alone = aloneSeconds(client, assets, concurrence);
+    const double alone = aloneSeconds(client, assets);
 
     SubmitWatch watch(client.farm().http());
     client.openWindow();
-    localfarm::TarnStorage& storage = client.farm().tarnStorage();
-    const QString storageRoot = storage.userFolder(localfarm::LocalFarm::demoUser());
-    const double whole = roadSeconds(client, watch, scene, 1);
+    const double whole = roadSeconds(client, watch, scene);
+    const QString storageRoot = client.farm().tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
     checkStored(client, jobFolderOf(storageRoot, scene), assets);
 
     std::printf("a scene with %d asset files (%.2f GiB in all), from drop to uploaded and submitted:\n", count,
@@ -275,21 +335,26 @@ int main(int argc, char* argv[])
                 whole, alone, concurrence, whole / alone);
     std::fflush(stdout);
 
-    const QMap<QString, QPair<quint64, qint64>> before = versionsUnder(storageRoot);
-    const int connectionsBefore = storage.connectionCount();
-    const double again = roadSeconds(client, watch, scene, 2);
-    const QMap<QString, QPair<quint64, qint64>> after = versionsUnder(storageRoot);
-    int sentAgain = 0;
-    qint64 bytesAgain = 0;
-    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
-        if (after.value(it.key()) != it.value()) {
-            ++sentAgain;
-            bytesAgain += QFileInfo(it.key()).size();
-        }
+    // The default 3ds Max package mode gives every analysis an upload folder of its own ("<scene>_<key>"); mode 0
+    // uploads into the project's folder, where the server check can find what an earlier upload left.
+    submitAgain(client, watch, scene, assets, "the same scene again (package mode 1, a folder per analysis)");
+    setUserSetting(QStringLiteral("kiln.general/maxpackagetype"), 0);
+    const int submitted = watch.answers();
+    client.openWindow();
+    // A window opened again takes up the upload jobs it stored: let what they do end before the next drop.
+    for (int answers = -1; answers != watch.answers();) {
+        answers = watch.answers();
+        QElapsedTimer quiet;
+        quiet.start();
+        tarnbench::waitFor([&quiet] { return quiet.elapsed() > 3000; });
     }
-    std::printf("  the same scene again: %.2f s to submitted; files stored again over TARN: %d of %d (%.1f MiB), "
-                "new TARN connections %d (goal: no file sent twice)\n",
-                again, sentAgain, int(before.size()), double(bytesAgain) / MiB,
-                storage.connectionCount() - connectionsBefore);
+    std::printf("  the window opened again submitted %d stored job(s) again\n", watch.answers() - submitted);
+    const double projectFolder = roadSeconds(client, watch, scene);
+    std::printf("  package mode 0 (the project's folder): first submission %.2f s\n", projectFolder);
+    submitAgain(client, watch, scene, assets, "the same scene again (package mode 0)");
+    const QString logCopy = qEnvironmentVariable("KILN_BENCH_ROAD_LOG");
+    QFile log(logCopy);
+    if (!logCopy.isEmpty() && log.open(QIODevice::WriteOnly))
+        log.write(client.logTail(std::numeric_limits<int>::max()).toUtf8());
     return 0;
 }
