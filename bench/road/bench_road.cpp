@@ -28,6 +28,7 @@
 #include <QSettings>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -170,6 +171,8 @@ private:
 double roadSeconds(RoadClient& client, SubmitWatch& watch, const QString& scene)
 {
     const int answer = watch.answers() + 1;
+    // What earlier steps wrote goes to disk now, not while this road is timed.
+    ::sync();
     watch.start();
     if (!client.dropScenes({scene}))
         fail(QStringLiteral("the scene page took no drop"), &client);
@@ -235,6 +238,7 @@ double aloneSeconds(RoadClient& client, const QList<Asset>& assets)
         tasks.append(task);
     }
     int failures = 0;
+    ::sync();
     const double seconds = tarnbench::uploadSeconds(alone, tasks, &failures);
     if (failures > 0)
         fail(QStringLiteral("%1 uploads of TarnClient alone failed").arg(failures));
@@ -330,9 +334,12 @@ int main(int argc, char* argv[])
 
     std::printf("a scene with %d asset files (%.2f GiB in all), from drop to uploaded and submitted:\n", count,
                 double(total) / (1024 * MiB));
-    std::printf("  whole client %.2f s, TarnClient alone %.2f s (%d uploads at a time), ratio %.2f (goal: at most "
-                "1.3x)\n",
-                whole, alone, concurrence, whole / alone);
+    // Alone once more, now beside the open window: the two runs of it bracket the client's.
+    const double aloneAfter = aloneSeconds(client, assets);
+    const double aloneMean = (alone + aloneAfter) / 2;
+    std::printf("  whole client %.2f s, TarnClient alone %.2f s (%.2f s before, %.2f s after; %d uploads at a time), "
+                "ratio %.2f (goal: at most 1.3x)\n",
+                whole, aloneMean, alone, aloneAfter, concurrence, whole / aloneMean);
     std::fflush(stdout);
 
     // The default 3ds Max package mode gives every analysis an upload folder of its own ("<scene>_<key>"); mode 0
