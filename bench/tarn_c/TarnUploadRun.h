@@ -4,11 +4,11 @@
 
 #include "tarn_types.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 class TarnClient;
 
@@ -23,8 +23,12 @@ template <typename Done> void waitFor(Done done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && timer.elapsed() < 600000) {
+        // Sleeps in the event loop between looks rather than spinning a core beside the work it waits for.
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 /// The configuration a client of @p user sends to @p storage on loopback, replacing files already there.
