@@ -1,13 +1,14 @@
 #pragma once
 
-// The test's stand-in for the main window's upload bridge: it joins the upload manager to the real transfer
-// facade (file records to transfer records and back) and submits finished jobs through the HTTP engine.
+// Joins a bare upload manager to the real transfer facade, as the main window's upload bridge does for the page's
+// manager (its file records become transfer records by the bridge's own conversion), and submits finished jobs
+// through the HTTP engine, as the analysis service and the HTTP bridge do in the window.
 
+#include "KNUploadFrame.h"
 #include "kiln_http.h"
 #include "kiln_transfer.h"
 #include "kiln_upload.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -87,20 +88,7 @@ public:
                 });
     }
 
-    FileInfo infoOf(const kiln_upload_types::File& file) const
-    {
-        FileInfo info;
-        info.fileId = file.FileId;
-        info.taskUId = file.JobId;
-        info.fileName = QFileInfo(file.FileSrc).fileName();
-        info.fileSrc = QFileInfo(file.FileSrc).absolutePath();
-        const int cut = qMax(file.FileDest.lastIndexOf(QLatin1Char('/')), file.FileDest.lastIndexOf(QLatin1Char('\\')));
-        info.fileDest = cut < 0 ? file.FileDest : file.FileDest.left(cut);
-        info.subCenterId = m_subCenter;
-        info.cmdType = TARN_UPLOAD;
-        info.transferId = file.TransferId;
-        return info;
-    }
+    FileInfo infoOf(const kiln_upload_types::File& file) const { return KNUploadFrame::toFileInfo(file, m_subCenter); }
     static kiln_upload_types::File fileOf(const FileInfo& info)
     {
         kiln_upload_types::File file;
