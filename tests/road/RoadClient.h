@@ -72,6 +72,7 @@ public:
     bool isReady() const { return m_ready; }
     localfarm::LocalFarm& farm();
     RoadFarm& roadFarm() { return *m_farm; }
+    TestAppFolder& app() { return *m_app; }
 
     /// Logs in at the service that RoadFarm::address() describes.
     bool useService(const QStringList& address);
