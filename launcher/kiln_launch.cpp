@@ -1,5 +1,7 @@
 #include "kiln_launch.h"
 
+#include <QDir>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
@@ -274,4 +276,15 @@ void kiln_launch::onInitLoaderWizard()
 void kiln_launch::onSaveUpdateInfo(const QStringList& strlstUpdateInfo)
 {
     this->strlstUpdateInfo = strlstUpdateInfo;
+}
+
+QStringList kiln_launch::inputFilesOf(const QStringList& arguments, const QString& callerFolder)
+{
+    QStringList files;
+    const QDir caller(callerFolder);
+    for (const QString& argument : arguments) {
+        if (!argument.isEmpty())
+            files << QDir::cleanPath(caller.absoluteFilePath(argument));
+    }
+    return files;
 }

@@ -39,6 +39,11 @@ public:
     /// The HTTP engine's dispatch interval for the passes (the engine's own default when not set); for tests.
     void setDispatchInterval(int ms) { m_dispatchInterval = ms; }
 
+    /// The scene files of the command line (@p arguments without the program) as absolute paths: a relative one
+    /// names a file below @p callerFolder, where the program was started, not below the application folder that
+    /// the passes make current.
+    static QStringList inputFilesOf(const QStringList& arguments, const QString& callerFolder);
+
 Q_SIGNALS:
     /// The update check was sent; the wait for its answer runs next.
     void sigUpdateCheckStarted(kiln_updateWidget* dialog);

@@ -18,7 +18,7 @@
 namespace {
 
 /// One pass; returns whether the next pass runs (false: another instance runs, the program ends with 0).
-bool runPass(int& argc, char** argv, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
+bool runPass(int& argc, char** argv, const QString& callerFolder, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     SingleApplication app(argc, argv);
@@ -30,7 +30,7 @@ bool runPass(int& argc, char** argv, kiln_general_types::AuthSet::LoginInfo*& ke
     // translated with the language of the previous pass.
     kiln_crashhandler::install(kiln_paths::applicationDir());
     QThreadPool::globalInstance()->setMaxThreadCount(100);
-    const QStringList inputFiles = app.arguments().mid(1);
+    const QStringList inputFiles = kiln_launch::inputFilesOf(app.arguments().mid(1), callerFolder);
     kiln_launch launch;
     launch.launch(keptLogin, inputFiles);
     return true;
@@ -43,8 +43,10 @@ int main(int argc, char** argv)
     kiln_timezone::init();
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
     int status = 1;
+    // Taken before the first pass makes the application folder current.
+    const QString callerFolder = QDir::currentPath();
     try {
-        while (runPass(argc, argv, keptLogin)) {
+        while (runPass(argc, argv, callerFolder, keptLogin)) {
         }
         status = 0;
     } catch (const std::exception& e) {

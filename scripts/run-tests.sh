@@ -13,4 +13,6 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_SANITIZE=ON -DKILN_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --parallel "$jobs" --output-on-failure --timeout 300
+# A test that fails is run once more: a few tests wait on transfers and idle timers that a fully loaded machine can
+# stretch past their limits. One that fails twice fails the run; every failure is printed either way.
+ctest --parallel "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2

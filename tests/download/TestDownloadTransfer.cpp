@@ -135,14 +135,23 @@ private Q_SLOTS:
         const QString f2 = kiln_download::fileKey(kSubCenter, "/job1", files, "f2.exr");
         QCOMPARE(m_harness->proxy()->file(key, f2).Status, int(kiln_download::Finished));
         QVERIFY(QFile::remove(files + "f2.exr"));
-        QSignalSpy saved(m_harness->proxy(), &KILNDownloadProxy::sigSaveFileData);
+        QSignalSpy savedTasks(m_harness->proxy(), &KILNDownloadProxy::sigSaveTaskData);
         m_harness->inWorker([key, f2](KILNDownload* w) { w->onStartFile(key, {f2}); });
         QTRY_COMPARE_WITH_TIMEOUT(readFile(files + "f2.exr"), m_contents.value("f2.exr"), kTransferTimeoutMs);
         QTRY_COMPARE(m_harness->proxy()->file(key, f2).Status, int(kiln_download::Finished));
-        const int savedBefore = saved.size() - 1;
+        // The task, running again for the file, is stored finished again before the client goes.
+        const auto storedFinished = [&savedTasks, &key] {
+            for (const QList<QVariant>& signal : savedTasks) {
+                for (const DownloadTask& t : signal.at(0).value<QList<DownloadTask>>()) {
+                    if (t.UniqueId == key && t.Status == int(kiln_download::Finished))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(storedFinished());
 
         // A restart of the client finds the task and its folder in the store.
-        QTRY_VERIFY(saved.size() > savedBefore);
         m_db->FlushAll();
         m_harness.reset();
         m_harness = std::make_unique<DownloadHarness>();

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
+    void commandLineScenesNameFilesWhereTheProgramStarted_data();
+    void commandLineScenesNameFilesWhereTheProgramStarted();
 
 private:
     /// Runs one pass: logs in as the demo user when the dialog shows, then ends the window with @p exitCode
@@ -259,6 +261,25 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(offered);
     QVERIFY(dialogShown);
     QVERIFY(ended);
+}
+
+void TestLaunchPasses::commandLineScenesNameFilesWhereTheProgramStarted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files");
+    QTest::addRow("relative") << QStringList{"samples/interior.max"}
+                              << QStringList{"/home/ann/work/samples/interior.max"};
+    QTest::addRow("up and down") << QStringList{"../shots/./a.max"} << QStringList{"/home/ann/shots/a.max"};
+    QTest::addRow("absolute stays") << QStringList{"/srv/scenes/b.ma"} << QStringList{"/srv/scenes/b.ma"};
+    QTest::addRow("empty dropped") << QStringList{"", "c.max"} << QStringList{"/home/ann/work/c.max"};
+    QTest::addRow("none") << QStringList{} << QStringList{};
+}
+
+void TestLaunchPasses::commandLineScenesNameFilesWhereTheProgramStarted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QCOMPARE(kiln_launch::inputFilesOf(arguments, "/home/ann/work"), files);
 }
 
 KILN_TEST_MAIN(TestLaunchPasses)

@@ -63,22 +63,74 @@ QJsonObject maxProject()
 
 } // namespace
 
-RoadClient::RoadClient(bool ownFarm)
-    : m_homeBefore(qgetenv("HOME"))
+RoadFarm::RoadFarm(const QString& storageFolder)
+    : m_storageFolder(storageFolder)
 {
-    const QString home = m_work.path() + QStringLiteral("/home");
+}
+
+RoadFarm::~RoadFarm()
+{
+    if (m_farm)
+        m_farm->stop();
+}
+
+bool RoadFarm::start()
+{
+    m_farm = std::make_unique<localfarm::LocalFarm>();
+    if (!m_farm->start() || !m_farm->startTarnStorage(0, m_storageFolder) || !m_farm->startFtpStorage()) {
+        qWarning("the stand-in service did not start");
+        return false;
+    }
+    m_farm->setProjects(QJsonArray{maxProject()});
+    m_farm->renderer().setTickInterval(200);
+    m_farm->renderer().start();
+    return true;
+}
+
+QString RoadFarm::userFolder() const
+{
+    return m_farm->tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+}
+
+QStringList RoadFarm::address() const
+{
+    return {m_farm->baseUrl(), m_farm->push().url(), QString::number(m_farm->tarnStorage().port()),
+            QString::number(m_farm->ftpStorage().port())};
+}
+
+RoadClient::RoadClient()
+    : m_ownFolder(std::make_unique<QTemporaryDir>())
+    , m_work(m_ownFolder->path())
+    , m_homeBefore(qgetenv("HOME"))
+{
+    setUp();
+    m_farm = std::make_unique<RoadFarm>(m_work + QStringLiteral("/storage"));
+    m_ready = m_http && m_farm->start() && logIn(m_farm->address());
+}
+
+RoadClient::RoadClient(const QString& folder)
+    : m_work(folder)
+    , m_homeBefore(qgetenv("HOME"))
+{
+    setUp();
+}
+
+void RoadClient::setUp()
+{
+    const QString home = m_work + QStringLiteral("/home");
     QDir().mkpath(home);
     qputenv("HOME", home.toUtf8());
     QDir().mkpath(scenesFolder());
     QDir().mkpath(downloadFolder());
-    if (!m_app.isValid() || !m_work.isValid() || !linkBuiltPrograms() || !installStandinApps())
+    m_app = std::make_unique<TestAppFolder>(m_work + QStringLiteral("/app"));
+    if (!m_app->isValid() || !linkBuiltPrograms() || !installStandinApps())
         return;
     // The translation in force, as the login library installs it at start.
     if (kiln_language::load(&m_translator, QStringLiteral("kiln_amberfield_client_en_US.qm")))
         QCoreApplication::installTranslator(&m_translator);
     m_http = std::make_unique<kiln_http>();
     m_http->setDispatchInterval(20);
-    m_logger = std::make_unique<kiln_logger>(m_app.filePath(QStringLiteral("amf4_log.conf")));
+    m_logger = std::make_unique<kiln_logger>(m_app->filePath(QStringLiteral("amf4_log.conf")));
     m_tray = std::make_unique<kiln_tray>(QIcon());
     QObject::connect(&m_projectAnswerer, &QTimer::timeout, [] {
         QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
@@ -92,40 +144,44 @@ RoadClient::RoadClient(bool ownFarm)
         dialog->findChild<QPushButton*>(QStringLiteral("btn_apply"))->click();
     });
     m_projectAnswerer.start(20);
-    if (ownFarm) {
-        m_ready = startFarm()
-                  && logIn(m_farm->baseUrl(), m_farm->push().url(), m_farm->tarnStorage().port(),
-                           m_farm->ftpStorage().port());
-    }
 }
 
 RoadClient::~RoadClient()
 {
     closeWindow();
     m_http.reset();
-    if (m_farm)
-        m_farm->stop();
+    m_farm.reset();
     kiln_installed_apps::setInstance(nullptr);
     qputenv("HOME", m_homeBefore);
 }
 
+localfarm::LocalFarm& RoadClient::farm()
+{
+    return m_farm->farm();
+}
+
 bool RoadClient::linkBuiltPrograms()
 {
+    // A kept folder has them from the client before.
     const QDir built(TestAppFolder::buildAppDir());
     for (const QString& name : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (isProgramEntry(name) && !QFile::link(built.filePath(name), m_app.filePath(name))) {
+        const QString link = m_app->filePath(name);
+        if (!isProgramEntry(name) || QFileInfo(link).isSymLink())
+            continue;
+        if (!QFile::link(built.filePath(name), link)) {
             qWarning("cannot link %s into the application folder", qPrintable(name));
             return false;
         }
     }
     const QDir data(built.filePath(QStringLiteral("data")));
     for (const QString& name : data.entryList({QStringLiteral("*.db"), QStringLiteral("kiln_users.ini")})) {
-        if (!QFile::copy(data.filePath(name), m_app.filePath(QStringLiteral("data/") + name))) {
+        const QString copy = m_app->filePath(QStringLiteral("data/") + name);
+        if (!QFileInfo::exists(copy) && !QFile::copy(data.filePath(name), copy)) {
             qWarning("cannot copy data/%s into the application folder", qPrintable(name));
             return false;
         }
     }
-    if (!TestSkin::registerBuiltSkin(m_app.path())) {
+    if (!TestSkin::registerBuiltSkin(m_app->path())) {
         qWarning("the built skin is missing");
         return false;
     }
@@ -135,9 +191,9 @@ bool RoadClient::linkBuiltPrograms()
 bool RoadClient::installStandinApps()
 {
     QProcess script;
-    script.start(QStringLiteral("bash"), {QStringLiteral(KILN_SOURCE_DIR "/scripts/standin-apps.sh"),
-                                          TestAppFolder::buildAppDir() + QStringLiteral("/analysers"),
-                                          m_work.path() + QStringLiteral("/apps")});
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(KILN_SOURCE_DIR "/scripts/standin-apps.sh"),
+                  TestAppFolder::buildAppDir() + QStringLiteral("/analysers"), m_work + QStringLiteral("/apps")});
     if (!script.waitForFinished(20000) || script.exitCode() != 0) {
         qWarning("standin-apps.sh failed: %s", script.readAllStandardError().constData());
         return false;
@@ -149,31 +205,21 @@ bool RoadClient::installStandinApps()
     return true;
 }
 
-bool RoadClient::startFarm()
+bool RoadClient::useService(const QStringList& address)
 {
-    m_farm = std::make_unique<localfarm::LocalFarm>();
-    if (!m_farm->start() || !m_farm->startTarnStorage(0, m_work.path() + QStringLiteral("/storage"))
-        || !m_farm->startFtpStorage()) {
-        qWarning("the stand-in service did not start");
-        return false;
-    }
-    m_farm->setProjects(QJsonArray{maxProject()});
-    m_farm->renderer().setTickInterval(200);
-    m_farm->renderer().start();
-    return true;
-}
-
-bool RoadClient::useService(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort)
-{
-    m_ready = logIn(baseUrl, pushUrl, tarnPort, ftpPort);
+    m_ready = m_http && logIn(address);
     return m_ready;
 }
 
-bool RoadClient::logIn(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort)
+bool RoadClient::logIn(const QStringList& address)
 {
-    const QString ini = m_app.iniFile();
+    if (address.size() != 4)
+        return false;
+    const QString& baseUrl = address.at(0);
+    const QString& pushUrl = address.at(1);
+    const QString ini = m_app->iniFile();
     kiln_types::setValue(QStringLiteral("kiln.web/server"), baseUrl, ini);
-    kiln_types::setValue(QStringLiteral("kiln.transfer/ftpport"), QString::number(ftpPort), ini);
+    kiln_types::setValue(QStringLiteral("kiln.transfer/ftpport"), address.at(3), ini);
     // The log-in as the login dialog makes it: the token from the service, the region from its server list.
     QSignalSpy reply(m_http.get(), &kiln_http::sigLoginRep);
     bool added = false;
@@ -197,7 +243,7 @@ bool RoadClient::logIn(const QString& baseUrl, const QString& pushUrl, quint16 t
     m_login.server.ServerId = QStringLiteral("1");
     m_login.server.ServerUrl = baseUrl;
     m_login.server.UdtServer = QStringLiteral("127.0.0.1");
-    m_login.server.UdtPort = QString::number(tarnPort);
+    m_login.server.UdtPort = address.at(2);
     m_login.server.FtpServer = QStringLiteral("127.0.0.1");
     m_login.server.WebsocketServer = pushUrl;
     m_login.server.WebsocketPort = pushUrl.section(QLatin1Char(':'), -1);
@@ -277,12 +323,13 @@ bool RoadClient::dropScenes(const QStringList& files)
     return true;
 }
 
-QString RoadClient::writeScene(const QString& name, const QStringList& assets, int endFrame) const
+QString RoadClient::writeSceneInto(const QString& scenesFolder, const QString& name, const QStringList& assets,
+                                   int endFrame)
 {
-    const QString path = scenesFolder() + QLatin1Char('/') + name;
+    const QString path = scenesFolder + QLatin1Char('/') + name;
     QJsonArray references;
     for (const QString& asset : assets)
-        references.append(QJsonObject{{QStringLiteral("path"), scenesFolder() + QLatin1Char('/') + asset}});
+        references.append(QJsonObject{{QStringLiteral("path"), scenesFolder + QLatin1Char('/') + asset}});
     const QJsonObject result{
         {QStringLiteral("application"), QStringLiteral("3ds max")},
         {QStringLiteral("version"), QStringLiteral("2020")},
@@ -301,10 +348,10 @@ QString RoadClient::writeScene(const QString& name, const QStringList& assets, i
     return path;
 }
 
-QString RoadClient::logTail(int lines) const
+QString RoadClient::logTail(const QString& folder, int lines)
 {
     QString text;
-    QDirIterator it(m_app.filePath(QStringLiteral("log")), {QStringLiteral("*.log")}, QDir::Files,
+    QDirIterator it(folder + QStringLiteral("/app/log"), {QStringLiteral("*.log")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDir>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "TestAppFolder.h"
-#include "kiln_general_set.h"
+#include "kiln_auth_types.h"
 
 namespace localfarm {
 class LocalFarm;
@@ -24,31 +24,58 @@ class kiln_sceneanalysis_widget;
 class kiln_tray;
 
 /**
- * The whole client as a user runs it, against the stand-in service with its TARN and FTP storage and its render
- * nodes: an application folder that holds the built programs and plug-ins beside its own settings and stores, a
- * machine where the 3ds Max stand-in looks installed, the demo account logged in, and the main window built as the
- * main program builds it. The settings commit analysed scenes without the parameter dialog and download finished
- * frames automatically into downloadFolder(). Each client has a home folder of its own, so its settings and
- * stores begin empty even after another client of the same test.
+ * The stand-in service for the road: its HTTP API and push channel, TARN and FTP storage in @p storageFolder, the
+ * 3ds Max project the road's scenes belong to, and render nodes on a short clock.
+ */
+class RoadFarm
+{
+public:
+    explicit RoadFarm(const QString& storageFolder);
+    ~RoadFarm();
+    RoadFarm(const RoadFarm&) = delete;
+    RoadFarm& operator=(const RoadFarm&) = delete;
+
+    bool start();
+    localfarm::LocalFarm& farm() { return *m_farm; }
+    /// The demo account's storage folder.
+    QString userFolder() const;
+    /// What a client in another process needs to reach it: address, push channel, TARN port, FTP port.
+    QStringList address() const;
+
+private:
+    QString m_storageFolder;
+    std::unique_ptr<localfarm::LocalFarm> m_farm;
+};
+
+/**
+ * The whole client as a user runs it, against the stand-in service: an application folder that holds the built
+ * programs and plug-ins beside its own settings and stores, a machine where the 3ds Max stand-in looks installed,
+ * the demo account logged in, and the main window built as the main program builds it. The settings commit
+ * analysed scenes without the parameter dialog and download finished frames automatically into downloadFolder().
+ * Each client has a home folder of its own, so its settings and stores begin empty even after another client of
+ * the same test; a client made on a kept folder finds what an earlier one there left (a client started again).
  */
 class RoadClient
 {
 public:
     enum class Method { Tarn, Ftp };
 
-    /// @p ownFarm false: no service is started here; point the client at one with useService() (a second process).
-    explicit RoadClient(bool ownFarm = true);
+    /// A client with a service of its own, in a temporary folder.
+    RoadClient();
+    /// A client in @p folder, kept after the client ends; point it at a service with useService().
+    explicit RoadClient(const QString& folder);
     ~RoadClient();
     RoadClient(const RoadClient&) = delete;
     RoadClient& operator=(const RoadClient&) = delete;
 
     /// True when the folders, the service and the log-in are all in place.
     bool isReady() const { return m_ready; }
-    localfarm::LocalFarm& farm() { return *m_farm; }
-    TestAppFolder& app() { return m_app; }
+    localfarm::LocalFarm& farm();
+    RoadFarm& roadFarm() { return *m_farm; }
+    TestAppFolder& app() { return *m_app; }
 
-    /// The service of another process (its address, push channel, TARN and FTP ports); logs in there.
-    bool useService(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort);
+    /// Logs in at the service that RoadFarm::address() describes.
+    bool useService(const QStringList& address);
     /// The transfer method the user's settings choose for uploads and downloads.
     void setMethod(Method method);
 
@@ -63,27 +90,36 @@ public:
     bool dropScenes(const QStringList& files);
 
     /// Where the user's scenes lie and where finished frames come down.
-    QString scenesFolder() const { return m_work.path() + QStringLiteral("/scenes"); }
-    QString downloadFolder() const { return m_work.path() + QStringLiteral("/downloads"); }
+    QString scenesFolder() const { return scenesFolderOf(m_work); }
+    QString downloadFolder() const { return downloadFolderOf(m_work); }
+    static QString scenesFolderOf(const QString& folder) { return folder + QStringLiteral("/scenes"); }
+    static QString downloadFolderOf(const QString& folder) { return folder + QStringLiteral("/downloads"); }
     /// Writes a 3ds Max scene for the analyser stand-in with @p assets (paths relative to the scenes folder).
-    QString writeScene(const QString& name, const QStringList& assets = QStringList(), int endFrame = 2) const;
+    QString writeScene(const QString& name, const QStringList& assets = QStringList(), int endFrame = 2) const
+    {
+        return writeSceneInto(scenesFolder(), name, assets, endFrame);
+    }
+    static QString writeSceneInto(const QString& scenesFolder, const QString& name, const QStringList& assets,
+                                  int endFrame = 2);
 
     static QString projectId() { return QStringLiteral("road-max"); }
-    /// The last @p lines of every log file the client wrote, for a failed test's report.
-    QString logTail(int lines) const;
+    /// The last @p lines of every log file the client in @p folder wrote, for a failed test's report.
+    static QString logTail(const QString& folder, int lines);
+    QString logTail(int lines) const { return logTail(m_work, lines); }
 
 private:
+    void setUp();
     bool linkBuiltPrograms();
     bool installStandinApps();
-    bool startFarm();
     void writeUserSettings();
-    bool logIn(const QString& baseUrl, const QString& pushUrl, quint16 tarnPort, quint16 ftpPort);
+    bool logIn(const QStringList& address);
 
-    QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_ownFolder;
+    QString m_work;
     QByteArray m_homeBefore;
-    TestAppFolder m_app;
+    std::unique_ptr<TestAppFolder> m_app;
     QTranslator m_translator;
-    std::unique_ptr<localfarm::LocalFarm> m_farm;
+    std::unique_ptr<RoadFarm> m_farm;
     std::unique_ptr<kiln_http> m_http;
     std::unique_ptr<kiln_logger> m_logger;
     std::unique_ptr<kiln_tray> m_tray;

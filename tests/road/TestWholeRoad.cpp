@@ -3,8 +3,6 @@
 // job is submitted and rendered by the stand-in's nodes, the render-job page follows its pushed events, and the
 // frames come down automatically into the download folder as the stand-in wrote them.
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -14,33 +12,14 @@
 
 #include "LocalFarm.h"
 #include "RoadClient.h"
+#include "RoadFiles.h"
 #include "TarnStorage.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_testmain.h"
 
+using namespace road_files;
+
 namespace {
-
-QByteArray digestOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(&file);
-    return hash.result().toHex();
-}
-
-/// File name -> digest of every file under @p folder whose name matches @p filter.
-QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter)
-{
-    QMap<QString, QByteArray> digests;
-    QDirIterator it(folder, filter, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        digests.insert(QFileInfo(path).fileName(), digestOf(path));
-    }
-    return digests;
-}
 
 /// True when a row of @p model holds both texts in its cells (as their tool tips tell: the delegate paints some).
 bool rowShows(const QAbstractItemModel* model, const QString& name, const QString& state)
@@ -53,17 +32,6 @@ bool rowShows(const QAbstractItemModel* model, const QString& name, const QStrin
             return true;
     }
     return false;
-}
-
-void writeAsset(const QString& path, int size, char fill)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QByteArray bytes(size, fill);
-    for (int i = 0; i < size; i += 97)
-        bytes[i] = char(i);
-    file.write(bytes);
 }
 
 } // namespace
@@ -94,8 +62,8 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     });
     QVERIFY(client.isReady());
     client.setMethod(RoadClient::Method(method));
-    writeAsset(client.scenesFolder() + "/maps/wood.jpg", 300000, 'w');
-    writeAsset(client.scenesFolder() + "/maps/stone floor.png", 5000, 's');
+    QVERIFY(writeAsset(client.scenesFolder() + "/maps/wood.jpg", 300000, 'w'));
+    QVERIFY(writeAsset(client.scenesFolder() + "/maps/stone floor.png", 5000, 's'));
     const QString scene = client.writeScene("interior.max", {"maps/wood.jpg", "maps/stone floor.png"});
 
     client.openWindow();

@@ -2,15 +2,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "kiln_paths.h"
 
 TestAppFolder::TestAppFolder()
+    : m_dir(std::make_unique<QTemporaryDir>())
+    , m_path(m_dir->isValid() ? m_dir->path() : QString())
 {
-    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("log"));
-    seedDataFile(QStringLiteral("kiln_default.ini"));
-    kiln_paths::setApplicationDir(m_dir.path());
+    prepare();
+}
+
+TestAppFolder::TestAppFolder(const QString& folder)
+    : m_path(QDir().mkpath(folder) ? QDir(folder).absolutePath() : QString())
+{
+    prepare();
+}
+
+void TestAppFolder::prepare()
+{
+    if (m_path.isEmpty())
+        return;
+    QDir(m_path).mkpath(QStringLiteral("data"));
+    QDir(m_path).mkpath(QStringLiteral("log"));
+    if (!QFileInfo::exists(iniFile()))
+        seedDataFile(QStringLiteral("kiln_default.ini"));
+    kiln_paths::setApplicationDir(m_path);
 }
 
 TestAppFolder::~TestAppFolder()
@@ -20,7 +37,7 @@ TestAppFolder::~TestAppFolder()
 
 QString TestAppFolder::filePath(const QString& relative) const
 {
-    return m_dir.path() + QLatin1Char('/') + relative;
+    return m_path + QLatin1Char('/') + relative;
 }
 
 QString TestAppFolder::iniFile() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 /**
  * A temporary application folder for one test: "data/kiln_default.ini" seeded from the repository's data folder,
  * and kiln_paths pointed at it for as long as the object lives. Programs started by the test find it through
@@ -13,12 +15,15 @@ class TestAppFolder
 {
 public:
     TestAppFolder();
+    /// An application folder at @p folder that outlives the object (a client started again finds its own); seeded
+    /// only where it has no defaults file yet.
+    explicit TestAppFolder(const QString& folder);
     ~TestAppFolder();
     TestAppFolder(const TestAppFolder&) = delete;
     TestAppFolder& operator=(const TestAppFolder&) = delete;
 
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
     /// "<folder>/<relative>".
     QString filePath(const QString& relative) const;
     /// The seeded defaults file.
@@ -32,5 +37,8 @@ public:
     static QString buildAppDir();
 
 private:
-    QTemporaryDir m_dir;
+    void prepare();
+
+    std::unique_ptr<QTemporaryDir> m_dir; ///< none for a kept folder
+    QString m_path;
 };

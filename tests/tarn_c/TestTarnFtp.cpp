@@ -468,6 +468,8 @@ void TestTarnFtp::pauseAndCancelWhileTransfersRun()
 
 void TestTarnFtp::reusesAJobPerAccountAndClosesItWhenIdle()
 {
+    // Idle jobs stay until the end of the test's uploads, also on a loaded machine; the pool checks each second.
+    tarn_timing::setPoolIdleMs(10000);
     m_core->client().SetMaxConcurrence(TARN_UPLOAD, 1);
     for (int i = 0; i < 3; ++i)
         QVERIFY(writeBytes(m_local->filePath(QStringLiteral("u%1.bin").arg(i)), content(1000 + i, 'u')));
@@ -490,6 +492,7 @@ void TestTarnFtp::reusesAJobPerAccountAndClosesItWhenIdle()
     QVERIFY(QFileInfo::exists(m_tarn->userFolder(OtherUser) + QStringLiteral("/u2.bin")));
 
     // Left idle beyond the pool's interval, both jobs are closed.
+    tarn_timing::setPoolIdleMs(1000);
     QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("Ftp job timeout!")), 2, 10000);
 }
 

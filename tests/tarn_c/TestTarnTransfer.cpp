@@ -286,6 +286,8 @@ void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
     // Given back again, the connection is closed once it has been idle longer than the (shortened) interval.
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 1, TransferTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 20000);
+    // The storage ends its side of the connection closed after the give-back.
+    QTRY_COMPARE_WITH_TIMEOUT(m_storage->openConnectionCount(), 0, 10000);
 }
 
 void TestTarnTransfer::missingHandlerFailsWithoutHang()

@@ -1,6 +1,6 @@
-// Upload jobs made from the analysis's cleaned results, through the real transfer facade to the stand-in's TARN
-// or FTP storage, with the server file check and the submit through the HTTP engine and the hand-over to the
-// background transfer program.
+// Upload jobs made from the analysis's cleaned results, through the upload bridge and the real transfer facade to
+// the stand-in's TARN or FTP storage, with the server file check and the submit through the HTTP engine and the
+// hand-over to the background transfer program.
 
 #include "EngineFixture.h"
 #include "FtpStorage.h"
@@ -80,6 +80,9 @@ private:
         }
         config.retryNum = 1;
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
+        m_config = config;
+        if (m_road)
+            m_road->configure(config);
     }
     /// Starts the stand-in's FTP storage (its homes are the TARN storage's folders), sending at most
     /// @p bytesPerSecond on each data connection.
@@ -101,7 +104,7 @@ private:
     }
     void upload(const QList<Job*>& jobs)
     {
-        m_probe->post([m = m_manager.get(), jobs] { m->OnUpload(jobs); });
+        m_probe->post([m = m_manager, jobs] { m->OnUpload(jobs); });
     }
 
 private Q_SLOTS:
@@ -126,9 +129,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_road.reset();
         m_probe.reset();
-        m_manager.reset();
+        m_road.reset();
+        m_manager = nullptr;
         m_facade.reset();
         m_background.reset();
         m_handOvers.clear();
@@ -266,23 +269,25 @@ private Q_SLOTS:
 private:
     void startManager()
     {
-        m_manager = std::make_unique<kiln_upload>(m_engine->m_engine.get());
+        m_road = std::make_unique<UploadRoad>(m_engine->m_engine.get(), m_facade.get());
+        m_road->configure(m_config);
+        m_manager = m_road->manager();
         m_manager->SetHandOverChannel(m_channel);
-        m_probe = std::make_unique<ManagerProbe>(m_manager.get());
-        m_road = std::make_unique<UploadRoad>(m_manager.get(), m_facade.get(), m_engine->m_engine.get(), kSubCenter);
+        m_probe = std::make_unique<ManagerProbe>(m_manager);
     }
 
     std::unique_ptr<EngineFixture> m_engine;
     std::unique_ptr<QTemporaryDir> m_local;
     std::unique_ptr<kiln_transfer> m_facade;
-    std::unique_ptr<kiln_upload> m_manager;
-    std::unique_ptr<ManagerProbe> m_probe;
     std::unique_ptr<UploadRoad> m_road;
+    kiln_upload* m_manager = nullptr; ///< the road's page owns it
+    std::unique_ptr<ManagerProbe> m_probe;
+    TarnTransConfig m_config; ///< the last the facade was given
     std::unique_ptr<kiln_localserver> m_background;
     QString m_channel;
     QList<QJsonDocument> m_handOvers;
     QStringList m_transferLog; ///< the facade's log lines
 };
 
-KILN_TEST_GUILESS_MAIN(TestUploadRoad)
+KILN_TEST_MAIN(TestUploadRoad)
 #include "TestUploadRoad.moc"

@@ -1,18 +1,21 @@
 #pragma once
 
-// The test's stand-in for the main window's upload bridge: it joins the upload manager to the real transfer
-// facade (file records to transfer records and back) and submits finished jobs through the HTTP engine.
+// The upload side of the main window for a test without the window: the upload page (which owns the manager), the
+// real upload bridge between that manager and the transfer facade, and, in place of the analysis service and the
+// HTTP bridge, a submission of each finished job through the HTTP engine.
 
+#include "KNUploadFrame.h"
+#include "KNUploadWidget.h"
 #include "kiln_http.h"
 #include "kiln_transfer.h"
 #include "kiln_upload.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 
 namespace upload_test {
@@ -20,57 +23,27 @@ namespace upload_test {
 class UploadRoad : public QObject
 {
 public:
-    UploadRoad(kiln_upload* manager, kiln_transfer* facade, kiln_http* http, const QString& subCenter)
-        : m_manager(manager)
-        , m_facade(facade)
-        , m_subCenter(subCenter)
+    UploadRoad(kiln_http* http, kiln_transfer* facade)
+        : m_page(http)
+        , m_bridge(nullptr, nullptr, &m_page, facade, http)
     {
         using kiln_upload_types::File;
         using kiln_upload_types::Job;
+        kiln_upload* manager = m_page.GetUploadData();
+        // The cleaned result lists the scene first; the service takes the job only when it holds the scene.
         connect(manager, &kiln_upload::SigStartUploadJob, this, [this](const Job& job) {
-            // The cleaned result lists the scene first; the service takes the job only when it holds the scene.
             if (!job.JobFileCopies.isEmpty())
                 m_sceneFiles.insert(job.JobId, job.JobFileCopies.first().FileDest);
-            QList<FileInfo> infos;
-            for (const File& file : job.JobFileCopies) {
-                if (file.FileStatus != kiln_upload_types::Finished)
-                    infos << infoOf(file);
-            }
-            if (infos.isEmpty())
-                post([m = m_manager, job] { m->onInitialJobs(job); });
-            else
-                QMetaObject::invokeMethod(m_facade, "SlotUploadFiles", Q_ARG(QList<FileInfo>, infos));
         });
-        connect(manager, &kiln_upload::SigRetryFailedFile, this, [this](const File& file) {
-            ++retries;
-            if (beforeRetry)
-                beforeRetry(file);
-            QMetaObject::invokeMethod(m_facade, "SlotUploadFiles", Q_ARG(QList<FileInfo>, {infoOf(file)}));
-        });
-        connect(facade, &kiln_transfer::SigUploadTaskStarted, this, [this](const QList<FileInfo>& infos) {
-            const QList<File> files = filesOf(infos);
-            post([m = m_manager, files] { m->OnStartJobEnd(files); });
-        });
-        connect(facade, &kiln_transfer::SigUploadTaskFinished, this, [this](const QList<FileInfo>& infos) {
-            const QList<File> files = filesOf(infos);
-            post([m = m_manager, files] { m->OnUploadFileFinish(files); });
-        });
-        connect(facade, &kiln_transfer::SigUploadTaskFailure, this, [this](const FileInfo& info) {
-            const File file = fileOf(info);
-            post([m = m_manager, file] { m->OnUploadFileFailed(file); });
-        });
-        connect(facade, &kiln_transfer::SigUploadTaskRetrans, this, [this](const FileInfo& info) {
-            const File file = fileOf(info);
-            post([m = m_manager, file] { m->OnUploadFileRetrans(file); });
-        });
-        connect(facade, &kiln_transfer::SigUploadTaskProgressChanged, this, [this](const TarnProgress& progress) {
-            File file;
-            file.FileId = progress.fileId;
-            file.JobId = progress.text;
-            file.FileSpeed = progress.rate;
-            file.FileProgress = progress.bytesTotal > 0 ? int(progress.bytesDone * 100 / progress.bytesTotal) : 0;
-            post([m = m_manager, file] { m->OnUploadFileProgress(file); });
-        });
+        // On the manager's thread, before the page passes the retry on to the bridge.
+        connect(
+            manager, &kiln_upload::SigRetryFailedFile, this,
+            [this](const File& file) {
+                ++retries;
+                if (beforeRetry)
+                    beforeRetry(file);
+            },
+            Qt::DirectConnection);
         connect(manager, &kiln_upload::SigSubmit, this, [this, http](const QString& jobId) {
             kiln_httpparam request;
             const QJsonObject job{{QStringLiteral("scene_file"), m_sceneFiles.value(jobId)},
@@ -80,53 +53,27 @@ public:
             http->httpRequest(request, added);
         });
         connect(http, &kiln_http::sigJobSubmitRep, this,
-                [this](const kiln_httpparam& params, const QJsonDocument& doc) {
+                [manager](const kiln_httpparam& params, const QJsonDocument& doc) {
                     const QString jobId = params.getUserData().toString();
                     const bool ok = doc.object().value(QStringLiteral("ret")).toInt(-1) == 0;
-                    post([m = m_manager, jobId, ok] { m->OnSubmitFinish(jobId, ok); });
+                    QMetaObject::invokeMethod(manager, [manager, jobId, ok] { manager->OnSubmitFinish(jobId, ok); });
                 });
     }
 
-    FileInfo infoOf(const kiln_upload_types::File& file) const
+    kiln_upload* manager() { return m_page.GetUploadData(); }
+    /// The transfer configuration the facade has: the bridge stamps its server id into every file it sends.
+    void configure(const TarnTransConfig& config)
     {
-        FileInfo info;
-        info.fileId = file.FileId;
-        info.taskUId = file.JobId;
-        info.fileName = QFileInfo(file.FileSrc).fileName();
-        info.fileSrc = QFileInfo(file.FileSrc).absolutePath();
-        const int cut = qMax(file.FileDest.lastIndexOf(QLatin1Char('/')), file.FileDest.lastIndexOf(QLatin1Char('\\')));
-        info.fileDest = cut < 0 ? file.FileDest : file.FileDest.left(cut);
-        info.subCenterId = m_subCenter;
-        info.cmdType = TARN_UPLOAD;
-        info.transferId = file.TransferId;
-        return info;
+        QMetaObject::invokeMethod(&m_bridge, [bridge = &m_bridge, config] { bridge->OnConfigureChanged(config); });
     }
-    static kiln_upload_types::File fileOf(const FileInfo& info)
-    {
-        kiln_upload_types::File file;
-        file.FileId = info.fileId;
-        file.JobId = info.taskUId;
-        file.TransferId = info.transferId;
-        file.FailReason = info.reason;
-        return file;
-    }
-    static QList<kiln_upload_types::File> filesOf(const QList<FileInfo>& infos)
-    {
-        QList<kiln_upload_types::File> files;
-        for (const FileInfo& info : infos)
-            files << fileOf(info);
-        return files;
-    }
-    template <typename Call> void post(Call call) { QMetaObject::invokeMethod(m_manager, call, Qt::QueuedConnection); }
 
-    int retries = 0;
+    std::atomic<int> retries{0};
     /// Runs before a retried file is sent again.
     std::function<void(const kiln_upload_types::File&)> beforeRetry;
 
 private:
-    kiln_upload* m_manager;
-    kiln_transfer* m_facade;
-    QString m_subCenter;
+    KNUploadWidget m_page;
+    KNUploadFrame m_bridge;
     QMap<QString, QString> m_sceneFiles; ///< job id -> the scene's path on the storage
 };
 

@@ -137,6 +137,12 @@ int TarnStorage::connectionCount() const
     return m_connections.load();
 }
 
+int TarnStorage::openConnectionCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_openSockets.size());
+}
+
 void TarnStorage::acceptLoop()
 {
     const int poll = UDT::epoll_create();

@@ -49,6 +49,8 @@ public:
     QString rateControlFolder() const;
     /// Connections served so far.
     int connectionCount() const;
+    /// Connections being served now.
+    int openConnectionCount() const;
 
 private:
     void acceptLoop();

@@ -1,0 +1,63 @@
+#include "RoadFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace road_files {
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter)
+{
+    QMap<QString, QByteArray> digests;
+    QDirIterator it(folder, filter, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        digests.insert(QFileInfo(path).fileName(), digestOf(path));
+    }
+    return digests;
+}
+
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+bool writeAsset(const QString& path, qint64 size, char seed)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 block = 1 << 20;
+    QByteArray bytes(int(qMin(size, block)), seed);
+    for (int i = 0; i < bytes.size(); i += 61)
+        bytes[i] = char(i ^ seed);
+    for (qint64 written = 0; written < size;) {
+        const qint64 part = qMin<qint64>(bytes.size(), size - written);
+        if (file.write(bytes.constData(), part) != part)
+            return false;
+        written += part;
+        bytes[int(written / block) % bytes.size()] = char(written >> 20); // each block a little different
+    }
+    return true;
+}
+
+} // namespace road_files
