@@ -6,6 +6,7 @@
 #include "HttpServer.h"
 #include "LocalFarm.h"
 #include "RoadClient.h"
+#include "RoadFiles.h"
 #include "TarnStorage.h"
 #include "TarnUploadRun.h"
 #include "kiln_testmain.h"
@@ -14,7 +15,6 @@
 #include "tarn_c.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -108,15 +108,6 @@ void writeAssets(const QString& folder, const QList<Asset>& assets)
     }
 }
 
-QByteArray digestOf(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result();
-}
-
 /// The folder of the storage that holds a scene's upload: the one where its scene file lies, keyed by scene id.
 QString jobFolderOf(const QString& storageRoot, const QString& scene)
 {
@@ -132,7 +123,7 @@ void checkStored(RoadClient& client, const QString& jobFolder, const QList<Asset
     for (const Asset& asset : assets) {
         const QString local = client.scenesFolder() + QLatin1Char('/') + asset.relative;
         const QString stored = jobFolder + local;
-        if (QFileInfo(stored).size() != asset.size || digestOf(stored) != digestOf(local))
+        if (QFileInfo(stored).size() != asset.size || road_files::digestOf(stored) != road_files::digestOf(local))
             fail(QStringLiteral("the storage does not hold %1 as it is (%2)").arg(asset.relative, stored), &client);
     }
 }
