@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QLabel>
+#include <QSet>
 #include <QTranslator>
 
+#include "SkinSources.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "kiln_language.h"
@@ -120,6 +122,74 @@ private Q_SLOTS:
             }
         }
         QVERIFY(named > 10);
+    }
+
+    void everyPictureIsThereAndDrawn_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("picture");
+        const QStringList byCode = skin_sources::picturesNamedByCode();
+        QVERIFY(byCode.contains(QStringLiteral(":/menu-icon/start.png")));
+        QVERIFY(!byCode.contains(QStringLiteral(":/icon/icon/logo.png"))); // compiled into the log-in dialog
+        const QStringList skins = skin_sources::builtSkins(m_app->path());
+        QVERIFY(skins.contains(QStringLiteral("default")));
+        for (const QString& skin : skins) {
+            QVERIFY(kiln_skin::registerSkin(skin));
+            QSet<QString> named(byCode.begin(), byCode.end());
+            for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")})) {
+                for (auto it = skin_sources::picturePath.globalMatch(kiln_skin::styleSheet(sheet.chopped(4))); it.hasNext();)
+                    named.insert(it.next().captured(0));
+            }
+            for (const char* language : {"cs", "ct", "en"}) {
+                for (int page = 1; page <= 6; ++page)
+                    named.insert(QStringLiteral(":/wizard/%1/s%2.png").arg(QLatin1String(language)).arg(page));
+            }
+            QStringList sorted = named.values();
+            sorted.sort();
+            for (const QString& picture : sorted)
+                QTest::addRow("%s %s", qPrintable(skin), qPrintable(picture)) << skin << picture;
+        }
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+    }
+
+    /// Every picture that a skin's sheets or the code name is in that skin and shows something.
+    void everyPictureIsThereAndDrawn()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, picture);
+        QVERIFY(kiln_skin::registerSkin(skin));
+        QVERIFY2(QFile::exists(picture), "missing from the skin");
+        const QString fault = skin_sources::blankness(picture);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void everySelectorNamesAnObject_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("sheet");
+        for (const QString& skin : skin_sources::builtSkins(m_app->path())) {
+            QVERIFY(kiln_skin::registerSkin(skin));
+            for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")}))
+                QTest::addRow("%s %s", qPrintable(skin), qPrintable(sheet)) << skin << sheet.chopped(4);
+        }
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+    }
+
+    /// A sheet's "#name" selectors are object names that code or a form gives: a misspelt one styles nothing.
+    void everySelectorNamesAnObject()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, sheet);
+        static const QList<QRegularExpression> names = skin_sources::objectNamesOfCode();
+        QVERIFY(kiln_skin::registerSkin(skin));
+        QStringList unknown;
+        for (const QString& id : skin_sources::idSelectors(kiln_skin::styleSheet(sheet))) {
+            if (std::none_of(names.begin(), names.end(), [&id](const QRegularExpression& name) {
+                    return name.match(id).hasMatch();
+                }))
+                unknown.append(id);
+        }
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1String(", "))));
     }
 
     void translationsLoad_data()
