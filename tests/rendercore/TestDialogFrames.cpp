@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLayout>
 #include <QtTest>
 
@@ -61,6 +62,11 @@ private Q_SLOTS:
         QCOMPARE(border->graphicsEffect() != nullptr, compositing);
         QCOMPARE(dialog->autoFillBackground(), !compositing);
         QCOMPARE(dialog->layout()->contentsMargins(), QMargins(margin, margin, margin, margin));
+        // Only the margin shows the border's colour: the frame and what it holds keep the window colour.
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        QCOMPARE(border->palette().color(QPalette::Window), window);
+        for (const QWidget* inside : border->findChildren<QWidget*>())
+            QVERIFY2(inside->palette().color(QPalette::Window) == window, qPrintable(inside->objectName()));
     }
 };
 

@@ -96,7 +96,8 @@ QList<QRegularExpression> skin_sources::objectNamesOfCode()
         QStringList pieces = name.split(QRegularExpression(QStringLiteral(R"(%\d)")));
         for (QString& piece : pieces)
             piece = QRegularExpression::escape(piece);
-        patterns.append(QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QLatin1String("\\d+")))));
+        patterns.append(
+            QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QLatin1String("[A-Za-z0-9_-]+")))));
     }
     return patterns;
 }
@@ -117,7 +118,7 @@ QStringList skin_sources::idSelectors(QString sheet)
             selectors.append(c);
     }
     QStringList ids;
-    const QRegularExpression id(QStringLiteral(R"(#([A-Za-z_][A-Za-z0-9_]*))"));
+    const QRegularExpression id(QStringLiteral(R"(#([A-Za-z_][A-Za-z0-9_-]*))"));
     for (auto it = id.globalMatch(selectors); it.hasNext();)
         ids.append(it.next().captured(1));
     ids.removeDuplicates();
@@ -155,4 +156,3 @@ QString skin_sources::blankness(const QString& path)
         return QStringLiteral("a single colour");
     return QString();
 }
-

@@ -16,7 +16,7 @@ extern const QRegularExpression picturePath;
 
 /// Every skin picture that code or a form names (pictures that a program compiles in are left out).
 QStringList picturesNamedByCode();
-/// Every object name that code or a form gives, as patterns ("tab_text_%1" stands for "tab_text_" and a number).
+/// Every object name that code or a form gives, as patterns ("btn_%1" stands for "btn_" and any name).
 QList<QRegularExpression> objectNamesOfCode();
 /// The "#name" selectors of a sheet: what stands outside its declaration blocks and comments.
 QStringList idSelectors(QString sheet);

@@ -1,5 +1,8 @@
+#include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTranslator>
 
@@ -137,7 +140,8 @@ private Q_SLOTS:
             QVERIFY(kiln_skin::registerSkin(skin));
             QSet<QString> named(byCode.begin(), byCode.end());
             for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")})) {
-                for (auto it = skin_sources::picturePath.globalMatch(kiln_skin::styleSheet(sheet.chopped(4))); it.hasNext();)
+                for (auto it = skin_sources::picturePath.globalMatch(kiln_skin::styleSheet(sheet.chopped(4)));
+                     it.hasNext();)
                     named.insert(it.next().captured(0));
             }
             for (const char* language : {"cs", "ct", "en"}) {
@@ -184,12 +188,85 @@ private Q_SLOTS:
         QVERIFY(kiln_skin::registerSkin(skin));
         QStringList unknown;
         for (const QString& id : skin_sources::idSelectors(kiln_skin::styleSheet(sheet))) {
-            if (std::none_of(names.begin(), names.end(), [&id](const QRegularExpression& name) {
-                    return name.match(id).hasMatch();
-                }))
+            if (std::none_of(names.begin(), names.end(),
+                             [&id](const QRegularExpression& name) { return name.match(id).hasMatch(); }))
                 unknown.append(id);
         }
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1String(", "))));
+    }
+
+    void textlessButtonsShowAPicture_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("host"); ///< the window that holds the sheet
+        QTest::addColumn<QString>("box");  ///< the group box around the button, if any
+        QTest::addColumn<QString>("button");
+        // Buttons without text whose look is the sheet's picture (the ones that take it from code are
+        // everyPictureIsThereAndDrawn's).
+        const QList<QStringList> rows{
+            {"frame", "MainWindow", "", "btnSet"},
+            {"frame", "MainWindow", "", "btnMenu"},
+            {"frame", "MainWindow", "", "btnMin"},
+            {"frame", "MainWindow", "", "btnMax"},
+            {"frame", "MainWindow", "", "btnClose"},
+            {"frame", "kiln_proj", "", "btn_close"},
+            {"kiln_rendercore", "kiln_job_priority", "", "btn_close"},
+            {"kiln_rendercore", "kiln_frame_log", "", "btn_close"},
+            {"kiln_rendercore", "kiln_preview", "", "btn_close"},
+            {"pageBar", "wgtPageBar", "", "btn_first"},
+            {"pageBar", "wgtPageBar", "", "btn_last"},
+            {"upload", "KNUploadWidget", "groupBox", "btnSearch"},
+            {"upload", "KNUploadWidget", "", "btnRowPriority"},
+            {"upload", "KNUploadWidget", "", "btnRowDelete"},
+            {"project", "wgtProject", "", "btnSelectProject"},
+            {"kiln_download", "KILNDownloadWidget", "groupBox_search", "btn_search"},
+            {"kiln_download", "KILNButtons", "", "pushButton_prior"},
+            {"kiln_download", "KILNButtons", "", "pushButton_openDir"},
+            {"kiln_download", "KILNButtons", "", "pushButton_cancel"},
+            {"headerView", "headerView", "", "btnClose"},
+            {"parameter", "kiln_paramset", "", "btn_close"},
+            {"sceneAnalysis", "wgtSelectProj", "", "btn_close"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_commit"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_priority"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_delete"},
+            {"speedtest", "kiln_speedtestClass", "", "btnClose"},
+        };
+        for (const QStringList& row : rows) {
+            QTest::addRow("%s %s/%s", qPrintable(row.at(0)), qPrintable(row.at(1)), qPrintable(row.at(3)))
+                << row.at(0) << row.at(1) << row.at(2) << row.at(3);
+        }
+    }
+
+    /// Such a button drawn with its sheet differs from the same button whose picture the sheet leaves out.
+    void textlessButtonsShowAPicture()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, host);
+        QFETCH(QString, box);
+        QFETCH(QString, button);
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        bool found = false;
+        const QString text = kiln_skin::styleSheet(sheet, &found);
+        QVERIFY(found);
+        const auto draw = [&](const QString& sheetText) {
+            QDialog window;
+            window.setObjectName(host);
+            QWidget* parent = &window;
+            if (!box.isEmpty()) {
+                parent = new QGroupBox(&window);
+                parent->setObjectName(box);
+                parent->setGeometry(0, 0, 28, 28);
+            }
+            auto* pushButton = new QPushButton(parent);
+            pushButton->setObjectName(button);
+            window.setStyleSheet(sheetText);
+            pushButton->setGeometry(0, 0, 28, 28);
+            return pushButton->grab().toImage();
+        };
+        const QString inBox = box.isEmpty() ? QString() : QStringLiteral(" QGroupBox#") + box;
+        const QString withoutPicture =
+            QStringLiteral("\nQDialog#%1%2 QPushButton#%3 { image: none; }").arg(host, inBox, button);
+        QVERIFY2(draw(text) != draw(text + withoutPicture), "the sheet gives the button no picture");
     }
 
     void translationsLoad_data()
