@@ -230,6 +230,7 @@ private Q_SLOTS:
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_priority"},
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_delete"},
             {"speedtest", "kiln_speedtestClass", "", "btnClose"},
+            {"configuration", "wgtConfiguration", "", "btnClose"},
         };
         for (const QStringList& row : rows) {
             QTest::addRow("%s %s/%s", qPrintable(row.at(0)), qPrintable(row.at(1)), qPrintable(row.at(3)))
