@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
-/// A picture's resource path wherever a sheet, a form or a string names one.
 const QRegularExpression skin_sources::picturePath(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(?:png|gif|jpg|svg))"));
 
 namespace {
@@ -60,9 +59,9 @@ QSet<QString> compiledInResources()
 
 } // namespace
 
-/// Every skin picture that code or a form names: string literals in C++, any resource path in a form.
 QStringList skin_sources::picturesNamedByCode()
 {
+    // C++ names a picture in a string literal; a form names it anywhere (icon sets, pixmaps, its sheets).
     const QSet<QString> compiledIn = compiledInResources();
     const QRegularExpression literal(QStringLiteral(R"re("(:/[A-Za-z0-9_./-]+\.(?:png|gif|jpg|svg))")re"));
     QSet<QString> named;
@@ -80,7 +79,6 @@ QStringList skin_sources::picturesNamedByCode()
     return sorted;
 }
 
-/// Every object name that code or a form gives, as patterns ("tab_text_%1" stands for "tab_text_" and a number).
 QList<QRegularExpression> skin_sources::objectNamesOfCode()
 {
     const QRegularExpression literal(QStringLiteral(R"re("([A-Za-z_][A-Za-z0-9_]*(?:%\d[A-Za-z0-9_]*)*)")re"));
@@ -102,7 +100,6 @@ QList<QRegularExpression> skin_sources::objectNamesOfCode()
     return patterns;
 }
 
-/// The "#name" selectors of a sheet: what stands outside its declaration blocks and comments.
 QStringList skin_sources::idSelectors(QString sheet)
 {
     sheet.remove(QRegularExpression(QStringLiteral(R"(/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption));
@@ -125,7 +122,6 @@ QStringList skin_sources::idSelectors(QString sheet)
     return ids;
 }
 
-/// The skins the build made: "<application dir>/skin/<name>.skin".
 QStringList skin_sources::builtSkins(const QString& appDir)
 {
     QStringList names;
@@ -134,7 +130,6 @@ QStringList skin_sources::builtSkins(const QString& appDir)
     return names;
 }
 
-/// Why @p picture cannot show what its button does: not readable, fully transparent or one colour all over.
 QString skin_sources::blankness(const QString& path)
 {
     QImageReader reader(path);
