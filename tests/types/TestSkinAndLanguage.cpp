@@ -270,6 +270,44 @@ private Q_SLOTS:
         QVERIFY2(draw(text) != draw(text + withoutPicture), "the sheet gives the button no picture");
     }
 
+    void backgroundsReachTheirWidgetsOnly_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("path"); ///< object names from the window that holds the sheet down
+        QTest::addColumn<bool>("painted");
+        QTest::addRow("the balance pop-up's card")
+            << "frame" << QStringList{"MainWindow", "kiln_balance", "wgtBackground"} << true;
+        QTest::addRow("the window's own bottom strip") << "frame" << QStringList{"MainWindow", "widget"} << true;
+        // A download header cell holds a "widget" too: the window's rule for its strip must not reach it.
+        QTest::addRow("a header cell's widget")
+            << "frame" << QStringList{"MainWindow", "headerItem", "widget"} << false;
+    }
+
+    /// A sheet's background rule paints the widget it means and no other widget of the same name.
+    void backgroundsReachTheirWidgetsOnly()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, path);
+        QFETCH(bool, painted);
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        bool found = false;
+        const QString text = kiln_skin::styleSheet(sheet, &found);
+        QVERIFY(found);
+        const auto draw = [&](const QString& sheetText) {
+            QDialog window;
+            window.setObjectName(path.first());
+            QWidget* widget = &window;
+            for (const QString& name : path.mid(1)) {
+                widget = new QWidget(widget);
+                widget->setObjectName(name);
+                widget->setGeometry(0, 0, 40, 40);
+            }
+            window.setStyleSheet(sheetText);
+            return widget->grab().toImage();
+        };
+        QCOMPARE(draw(text) != draw(QString()), painted);
+    }
+
     void translationsLoad_data()
     {
         QTest::addColumn<QString>("file");
