@@ -281,6 +281,9 @@ private Q_SLOTS:
         // A download header cell holds a "widget" too: the window's rule for its strip must not reach it.
         QTest::addRow("a header cell's widget")
             << "frame" << QStringList{"MainWindow", "headerItem", "widget"} << false;
+        // The message box is opaque without a compositor: a see-through background of its own would show black.
+        QTest::addRow("the message box itself") << "messageBox" << QStringList{"MsgDlg"} << false;
+        QTest::addRow("the strong message box itself") << "messageBox1" << QStringList{"MsgDlg"} << false;
     }
 
     /// A sheet's background rule paints the widget it means and no other widget of the same name.
