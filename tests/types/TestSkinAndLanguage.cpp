@@ -231,6 +231,9 @@ private Q_SLOTS:
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_delete"},
             {"speedtest", "kiln_speedtestClass", "", "btnClose"},
             {"configuration", "wgtConfiguration", "", "btnClose"},
+            {"configuration", "kiln_download_path", "", "btn_close"},
+            {"kiln_download", "KILNTableHeader", "", "btn_close"},
+            {"frame", "ScrollText", "", "btn_close"},
         };
         for (const QStringList& row : rows) {
             QTest::addRow("%s %s/%s", qPrintable(row.at(0)), qPrintable(row.at(1)), qPrintable(row.at(3)))
