@@ -178,6 +178,29 @@ private Q_SLOTS:
         QVERIFY(!kiln_installed_apps::instance().entryNames().contains("3dsMax2020"));
     }
 
+    // The defaults' tables read the same whatever the case of their groups and keys.
+    void tablesIgnoreCase()
+    {
+        QVERIFY(touch(root("autodesk/maya2022/bin/mayabatch")));
+        const QString shouted = root("shouted.ini");
+        {
+            const QSettings defaults(m_defaultsFile, QSettings::IniFormat);
+            QSettings copy(shouted, QSettings::IniFormat);
+            for (const QString& key : defaults.allKeys())
+                copy.setValue(key.section('/', 0, 0).toUpper() + "/" + key.section('/', 1), defaults.value(key));
+        }
+        QSettings defaults(shouted, QSettings::IniFormat);
+        QVERIFY(defaults.contains("PY/py37") && !defaults.contains("py/py37"));
+        kiln_dcc_discovery discovery;
+        discovery.readAppTables(defaults);
+        QCOMPARE(discovery.pythonKeyFor("/opt/c4dR23"), QString("py37"));
+        QCOMPARE(discovery.oldMax(), QStringList({"3ds Max 2012", "3ds Max 2013"}));
+        QCOMPARE(discovery.appversion(), QString("4.0.1"));
+        discovery.discover(defaults, m_cacheFile, kiln_installed_apps_roots({root("autodesk")}), {});
+        QCOMPARE(discovery.renderList(kiln_general_types::RENDER_MAYA).keys(), QStringList({"Maya 2022"}));
+        QCOMPARE(discovery.versionList().first(), QString("3dsmax"));
+    }
+
     void pythonKey_data()
     {
         QTest::addColumn<QString>("folder");
