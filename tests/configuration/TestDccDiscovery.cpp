@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(app.isValid());
         const QString standins = TestAppFolder::buildAppDir() + "/analysers";
         QProcess script;
-        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps")});
+        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps"), m_cacheFile});
         QVERIFY(script.waitForFinished(30000));
         QCOMPARE(script.exitCode(), 0);
         const QString entries = root("stand-in apps/installed_apps.ini");
@@ -174,6 +174,13 @@ private Q_SLOTS:
         QCOMPARE(standinOf(kiln_general_types::RENDER_MAYA, "Maya 2022"),
                  QFileInfo(standins + "/maya_standin.py").canonicalFilePath());
         QVERIFY(QFileInfo(standins + "/max_standin.py").isExecutable());
+        // Every application the client supports, each with its own stand-in; Houdini and Clarisse through the cache.
+        QCOMPARE(standinOf(kiln_general_types::RENDER_C4D, "Cinema 4D R25"),
+                 QFileInfo(standins + "/c4d_standin.py").canonicalFilePath());
+        QCOMPARE(standinOf(kiln_general_types::RENDER_HOUDINI, "Houdini 19.5"),
+                 QFileInfo(standins + "/houdini_standin.py").canonicalFilePath());
+        QCOMPARE(standinOf(kiln_general_types::RENDER_CLARISSE, "Clarisse 4.0"),
+                 QFileInfo(standins + "/clarisse_standin.py").canonicalFilePath());
         // Without the variable the lookup is the install roots again.
         QVERIFY(!kiln_installed_apps::instance().entryNames().contains("3dsMax2020"));
     }

@@ -77,7 +77,7 @@ private Q_SLOTS:
                 else if (version.startsWith("Houdini"))
                     QTest::addRow("%s %s", qPrintable(it.key()), qPrintable(version))
                         << it.key() << version << int(RENDER_HOUDINI) << "HoudiniProbe";
-                else if (version.startsWith("c4d", Qt::CaseInsensitive))
+                else if (version.startsWith("c4d", Qt::CaseInsensitive) || version.startsWith("Cinema 4D"))
                     QTest::addRow("%s %s", qPrintable(it.key()), qPrintable(version))
                         << it.key() << version << int(RENDER_C4D) << "C4DProbe";
                 else
