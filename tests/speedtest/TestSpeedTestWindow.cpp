@@ -126,6 +126,7 @@ private Q_SLOTS:
     void cancelMidTestEndsWithoutCleanUp();
     void failedDownloadGivesTheUploadItsOwnTenTicks();
     void emptyRootPathFailsAtOnce();
+    void transferEndedBetweenReportsCountsWhole();
     void runCommandSettingsMeasureRates_data();
     void runCommandSettingsMeasureRates();
 
@@ -379,6 +380,17 @@ void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
     QCOMPARE(text("labelDonloadRate"), QStringLiteral("failed!"));
     QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+}
+
+// On a fast line the whole file moves before the first progress report: the rate is the file over the window.
+void TestSpeedTestWindow::transferEndedBetweenReportsCountsWhole()
+{
+    tarn_timing::setMonitorPeriodMs(60000);
+    openWindow(QStringLiteral("tarn"));
+    runTest();
+    const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
+    QCOMPARE(text("labelDonloadRate"), QString::number(wholeFileMbps, 'f', 2));
+    QCOMPARE(text("label_UploadRate"), QString::number(wholeFileMbps, 'f', 2));
 }
 
 void TestSpeedTestWindow::runCommandSettingsMeasureRates_data()
