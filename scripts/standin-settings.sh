@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Points an application folder's copy of the defaults at the local stand-in service: its HTTP address, the FTP
-# port of its storage and the speed test's account (the demo account, whose storage holds the speed test's file).
+# port of its storage, the TARN port of the background transfer program's result uploads and the speed test's
+# account (the demo account, whose storage holds the speed test's file).
 # Usage: standin-settings.sh <application folder>
 # The stand-in's ports come from the environment, with the run command's defaults:
 #   KILN_LOCALFARM_PORT (18080, HTTP and the speed test's clean-up), KILN_LOCALFARM_TARN_PORT (18082),
@@ -20,6 +21,8 @@ python3 "$root/scripts/set-ini.py" "$ini" \
   "kiln.web/update-info=$service/update/info" \
   "kiln.web/update-subfiles=$service/update/subfiles" \
   "kiln.transfer/ftpport=$ftp_port" \
+  "kiln.singletransfer/host=127.0.0.1" \
+  "kiln.singletransfer/port=$tarn_port" \
   "kiln.speedtest/ftpuser=demo" \
   "kiln.speedtest/ftppassword=demo123" \
   "kiln.speedtest/asperauser=demo" \

@@ -414,8 +414,11 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
     script.start(QStringLiteral("bash"), {QStringLiteral(KILN_SCRIPTS_DIR "/standin-settings.sh"), m_app->path()});
     QVERIFY(script.waitForFinished(20000));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-    QCOMPARE(QSettings(m_app->iniFile(), QSettings::IniFormat).value(QStringLiteral("kiln.speedtest/rootpath")),
+    const QSettings written(m_app->iniFile(), QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("kiln.speedtest/rootpath")),
              QVariant(localfarm::TarnStorage::userRootPath(localfarm::LocalFarm::demoUser())));
+    // The background transfer program's result uploads go to the same storage.
+    QCOMPARE(written.value(QStringLiteral("kiln.singletransfer/port")).toInt(), int(m_farm->tarnStorage().port()));
 
     openWindow(protocol);
     runTest();
