@@ -126,6 +126,8 @@ protected Q_SLOTS:
     void AddMonitorItem();
     void DeleteMonitorPath();
     void CreateCamera();
+    /// Stores @p entries joined by "&" under @p key of the per-user file, or removes the key when there are none.
+    void storeList(const QString& key, const QStringList& entries);
     void UpdateCamera();
     void InsertItemToCamera(QString name);
     void OnPluginInstallmanually();

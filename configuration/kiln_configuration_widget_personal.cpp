@@ -1,5 +1,6 @@
 // The Personal page (monitored folders, cameras) and the path choices of the General page.
 #include "kiln_configuration_widget.h"
+#include "kiln_ini_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,10 +86,7 @@ void kiln_configuration_widget::UpdateMonitor()
     }
     if (!m_userSettings)
         return;
-    if (m_monitorPaths.isEmpty())
-        m_userSettings->remove(QStringLiteral("kiln.monitor/path"));
-    else
-        m_userSettings->setValue(QStringLiteral("kiln.monitor/path"), m_monitorPaths.join(QLatin1Char('&')));
+    storeList(QStringLiteral("kiln.monitor/path"), m_monitorPaths);
 }
 
 void kiln_configuration_widget::CreateCamera()
@@ -139,10 +137,16 @@ void kiln_configuration_widget::UpdateCamera()
     }
     if (!m_userSettings)
         return;
-    if (m_cameras.isEmpty())
-        m_userSettings->remove(QStringLiteral("kiln.camera/camera"));
+    storeList(QStringLiteral("kiln.camera/camera"), m_cameras);
+}
+
+void kiln_configuration_widget::storeList(const QString& key, const QStringList& entries)
+{
+    kiln_ini_view user(*m_userSettings);
+    if (entries.isEmpty())
+        user.remove(key);
     else
-        m_userSettings->setValue(QStringLiteral("kiln.camera/camera"), m_cameras.join(QLatin1Char('&')));
+        user.setValue(key, entries.join(QLatin1Char('&')));
 }
 
 void kiln_configuration_widget::OnSelectDefaultDownloadPath()

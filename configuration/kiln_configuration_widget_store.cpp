@@ -59,8 +59,9 @@ void kiln_configuration_widget::ReadPersionalSettings()
 {
     if (!m_userSettings)
         return;
-    const QString stored = m_userSettings->value(QStringLiteral("kiln.monitor/path")).toString();
-    if (m_userSettings->contains(QStringLiteral("kiln.monitor/path"))) {
+    const kiln_ini_view user(*m_userSettings);
+    const QString stored = user.value(QStringLiteral("kiln.monitor/path")).toString();
+    if (user.contains(QStringLiteral("kiln.monitor/path"))) {
         const QStringList parts = stored.split(QLatin1Char('&'));
         m_monitorPaths.clear();
         // An empty entry is no folder: a worker would scan the working folder.
@@ -71,10 +72,9 @@ void kiln_configuration_widget::ReadPersionalSettings()
             m_monitorPaths << second;
     }
     m_fileWatcher->SetMonitorPaths(m_monitorPaths);
-    if (m_userSettings->contains(QStringLiteral("kiln.camera/camera")))
-        m_cameras = m_userSettings->value(QStringLiteral("kiln.camera/camera"))
-                        .toString()
-                        .split(QLatin1Char('&'), Qt::SkipEmptyParts);
+    if (user.contains(QStringLiteral("kiln.camera/camera")))
+        m_cameras =
+            user.value(QStringLiteral("kiln.camera/camera")).toString().split(QLatin1Char('&'), Qt::SkipEmptyParts);
 }
 
 void kiln_configuration_widget::ShowGeneralSettings()

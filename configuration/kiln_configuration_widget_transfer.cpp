@@ -1,5 +1,6 @@
 // The Transfer page and the transfer configuration of the user's region.
 #include "kiln_configuration_widget.h"
+#include "kiln_ini_view.h"
 
 #include <QProcess>
 #include <QUrl>
@@ -25,8 +26,9 @@ QString limitText(double kilobytes)
 
 QString kiln_configuration_widget::markerPrefix() const
 {
-    return m_defaultSettings ? m_defaultSettings->value(QStringLiteral("kiln.transfer/asperamarker")).toString()
-                             : QString();
+    return m_defaultSettings
+               ? kiln_ini_view(*m_defaultSettings).value(QStringLiteral("kiln.transfer/asperamarker")).toString()
+               : QString();
 }
 
 QString kiln_configuration_widget::currentMethod() const

@@ -1,5 +1,6 @@
 // DCC discovery and the Version page.
 #include "kiln_configuration_widget.h"
+#include "kiln_ini_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,8 +72,9 @@ QString kiln_configuration_widget::analyzerFileName(const QString& application) 
 {
     if (!m_defaultSettings)
         return {};
-    const QString analyzer = m_defaultSettings->value(application + QStringLiteral("/analyzer")).toString();
-    const QString extension = m_defaultSettings->value(application + QStringLiteral("/extension")).toString();
+    const kiln_ini_view defaults(*m_defaultSettings);
+    const QString analyzer = defaults.value(application + QStringLiteral("/analyzer")).toString();
+    const QString extension = defaults.value(application + QStringLiteral("/extension")).toString();
     return extension.isEmpty() ? analyzer : analyzer + QLatin1Char('.') + extension;
 }
 
@@ -140,9 +142,10 @@ void kiln_configuration_widget::InsertRenderPath()
     const QString label = table->item(row, 0)->text();
     const QString key = table->item(row, 0)->data(Qt::UserRole).toString();
     const QString application = table->item(row, 1)->data(kApplicationRole).toString().toLower();
-    const QString program = kiln_dcc_discovery::programPath(
-        folder, m_defaultSettings->value(application + QStringLiteral("/analyzer")).toString(),
-        m_defaultSettings->value(application + QStringLiteral("/extension")).toString());
+    const kiln_ini_view defaults(*m_defaultSettings);
+    const QString program =
+        kiln_dcc_discovery::programPath(folder, defaults.value(application + QStringLiteral("/analyzer")).toString(),
+                                        defaults.value(application + QStringLiteral("/extension")).toString());
     if (!QFileInfo::exists(program))
         return;
     if (application == QLatin1String("cinema4d")) {

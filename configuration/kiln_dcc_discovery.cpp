@@ -1,4 +1,5 @@
 #include "kiln_dcc_discovery.h"
+#include "kiln_ini_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,15 +62,14 @@ bool kiln_dcc_discovery::isLookedUp(const QString& extension)
 
 void kiln_dcc_discovery::readAppTables(QSettings& defaults)
 {
-    m_appversion = defaults.value(QStringLiteral("kiln.appversion/appversion")).toString();
-    m_hotline = defaults.value(QStringLiteral("kiln.appversion/hotline")).toString();
-    m_qqnumber = defaults.value(QStringLiteral("kiln.appversion/qqnumber")).toString();
-    m_oldMax = defaults.value(QStringLiteral("3dsmax/oldmax")).toStringList();
-    defaults.beginGroup(QStringLiteral("py"));
-    const QStringList keys = defaults.childKeys();
+    const kiln_ini_view view(defaults);
+    m_appversion = view.value(QStringLiteral("kiln.appversion/appversion")).toString();
+    m_hotline = view.value(QStringLiteral("kiln.appversion/hotline")).toString();
+    m_qqnumber = view.value(QStringLiteral("kiln.appversion/qqnumber")).toString();
+    m_oldMax = view.value(QStringLiteral("3dsmax/oldmax")).toStringList();
+    const QStringList keys = view.childKeys(QStringLiteral("py"));
     for (const QString& key : keys)
-        m_pyVersions.insert(key, defaults.value(key).toStringList());
-    defaults.endGroup();
+        m_pyVersions.insert(key, view.value(QStringLiteral("py/") + key).toStringList());
 }
 
 QString kiln_dcc_discovery::pythonKeyFor(const QString& folder) const
@@ -97,15 +97,16 @@ void kiln_dcc_discovery::scan(const QString& key, const QString& analyzer, const
         }
     }
     const QString cacheKey = key + QLatin1Char('/') + kInstallLocation;
+    kiln_ini_view cached(cache);
     if (folder.isEmpty())
-        folder = cache.value(cacheKey).toString();
+        folder = cached.value(cacheKey).toString();
     if (folder.isEmpty())
         return;
     if (!QFileInfo::exists(programPath(folder, analyzer, extension))) {
-        cache.setValue(cacheKey, QString());
+        cached.setValue(cacheKey, QString());
         return;
     }
-    cache.setValue(cacheKey, folder);
+    cached.setValue(cacheKey, folder);
     if (analyzer.contains(QLatin1String("cinema"), Qt::CaseInsensitive) && copyC4d)
         copyC4d(folder, pythonKeyFor(folder));
 }
@@ -114,31 +115,32 @@ void kiln_dcc_discovery::discover(QSettings& defaults, const QString& cacheFile,
                                   const CopyC4dRequest& copyC4d)
 {
     QSettings cache(cacheFile, QSettings::IniFormat);
+    const kiln_ini_view view(defaults);
     for (const QString& application : scannedApplications()) {
-        const QString analyzer = defaults.value(application + QStringLiteral("/analyzer")).toString();
-        const QString extension = defaults.value(application + QStringLiteral("/extension")).toString();
-        const QStringList entries = defaults.value(QStringLiteral("kiln.rendering/") + application).toStringList();
+        const QString analyzer = view.value(application + QStringLiteral("/analyzer")).toString();
+        const QString extension = view.value(application + QStringLiteral("/extension")).toString();
+        const QStringList entries = view.value(QStringLiteral("kiln.rendering/") + application).toStringList();
         for (const QString& entry : entries)
             scan(splitEntry(entry).first, analyzer, extension, cache, apps, copyC4d);
     }
     cache.sync();
 
-    m_versionList = defaults.value(QStringLiteral("kiln.rendering/version")).toString().split(QLatin1Char('&'));
-    defaults.beginGroup(QStringLiteral("kiln.rendering"));
+    m_versionList = view.value(QStringLiteral("kiln.rendering/version")).toString().split(QLatin1Char('&'));
     QMap<QString, QStringList> entriesOf;
     for (const QString& application : qAsConst(m_versionList)) {
-        if (defaults.contains(application))
-            entriesOf.insert(application, defaults.value(application).toStringList());
+        const QString entryKey = QStringLiteral("kiln.rendering/") + application;
+        if (view.contains(entryKey))
+            entriesOf.insert(application, view.value(entryKey).toStringList());
     }
-    defaults.endGroup();
+    const kiln_ini_view cached(cache);
 
     for (auto it = entriesOf.constBegin(); it != entriesOf.constEnd(); ++it) {
         const QString& application = it.key();
         const bool elara = application == QLatin1String("elara");
         if (!elara && !shownApplications().contains(application))
             continue;
-        const QString analyzer = defaults.value(application + QStringLiteral("/analyzer")).toString();
-        const QString extension = defaults.value(application + QStringLiteral("/extension")).toString();
+        const QString analyzer = view.value(application + QStringLiteral("/analyzer")).toString();
+        const QString extension = view.value(application + QStringLiteral("/extension")).toString();
         for (const QString& entry : it.value()) {
             const auto [key, label] = splitEntry(entry);
             m_versionKeys[application].insert(label, key);
@@ -150,7 +152,7 @@ void kiln_dcc_discovery::discover(QSettings& defaults, const QString& cacheFile,
                      key});
                 continue;
             }
-            const QString folder = cache.value(key + QLatin1Char('/') + kInstallLocation).toString();
+            const QString folder = cached.value(key + QLatin1Char('/') + kInstallLocation).toString();
             if (!folder.isEmpty())
                 m_installed[application].insert(label, {programPath(folder, analyzer, extension), key});
         }

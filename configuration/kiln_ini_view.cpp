@@ -29,6 +29,30 @@ QVariant kiln_ini_view::value(const QString& path, const QVariant& fallback) con
     return found == m_keys.constEnd() ? fallback : m_settings.value(found.value(), fallback);
 }
 
+void kiln_ini_view::setValue(const QString& path, const QVariant& value)
+{
+    const QString key = actualKey(path);
+    m_settings.setValue(key, value);
+    m_keys.insert(path.toLower(), key);
+}
+
+void kiln_ini_view::remove(const QString& path)
+{
+    m_settings.remove(actualKey(path));
+    m_keys.remove(path.toLower());
+}
+
+QStringList kiln_ini_view::childKeys(const QString& group) const
+{
+    const QString prefix = group.toLower() + QLatin1Char('/');
+    QStringList keys;
+    for (const QString& key : m_settings.allKeys()) {
+        if (key.toLower().startsWith(prefix) && !key.mid(prefix.size()).contains(QLatin1Char('/')))
+            keys << key.mid(prefix.size());
+    }
+    return keys;
+}
+
 bool kiln_ini_view::hasGroup(const QString& group) const
 {
     return m_groups.contains(group.toLower());

@@ -202,6 +202,15 @@ void kiln_analysis_result::log(const QString& text, int line)
     Q_EMIT sigLog(text, kLogUnit, line);
 }
 
+QString kiln_analysis_result::redshiftProgramName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("redshiftCmdLine.exe");
+#else
+    return QStringLiteral("redshiftCmdLine");
+#endif
+}
+
 void kiln_analysis_result::loadRedshiftSettings(QSettings& settings)
 {
     const QString level = QStringLiteral("redshift/RsAnalysisLevel");
@@ -212,8 +221,10 @@ void kiln_analysis_result::loadRedshiftSettings(QSettings& settings)
     m_rsCommandSearchMode = settings.contains(mode) ? settings.value(mode).toInt() : 1;
     const QString currentFolder = QDir::currentPath();
     m_rsCommandIsDefault = !settings.contains(command);
+    // Without a setting, the program shipped in the application folder: the current folder is wherever the
+    // client was started from.
     if (m_rsCommandIsDefault)
-        m_rsCommand = currentFolder + QStringLiteral("/rs/redshiftCmdLine.exe");
+        m_rsCommand = kiln_paths::applicationPath(QStringLiteral("rs/") + redshiftProgramName());
     else if (m_rsCommandSearchMode == 1)
         m_rsCommand = currentFolder + settings.value(command).toString();
     else

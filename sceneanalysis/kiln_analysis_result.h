@@ -71,6 +71,8 @@ public:
     int rsCommandSearchMode() const { return m_rsCommandSearchMode; }
     QString rsCommand() const { return m_rsCommand; }
     QString rsCommandArgs() const { return m_rsCommandArgs; }
+    /// The file name of the Redshift command-line program the client ships in "<application folder>/rs/".
+    static QString redshiftProgramName();
     /// 2: numbered sequences are reduced and searched ("kiln.general/AssNoorSequence" 2 or more), else 1.
     int sequenceMode() const { return m_sequenceMode; }
 
@@ -116,7 +118,7 @@ private:
     int m_rsCommandSearchMode = 1;
     QString m_rsCommand;
     QString m_rsCommandArgs;
-    bool m_rsCommandIsDefault = false; ///< no RsCommand setting: the program is looked for in the current folder
+    bool m_rsCommandIsDefault = false; ///< no RsCommand setting: the program shipped in the application folder
     /// Guards the scene's progress text while scanners report from their threads.
     QMutex m_progressMutex;
     /// The Clarisse project's own file name and version, kept for the converted result file.

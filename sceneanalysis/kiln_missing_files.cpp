@@ -114,7 +114,7 @@ void kiln_analysis_result::createScanners(bool arnold, bool redshift)
             [this](const QString& text, const wchar_t*, int) { onScannerLog(text); }, Qt::DirectConnection);
     }
     if (redshift && !m_rsHelper) {
-        // A program found through the current folder is named once, so that an unexpected one is visible.
+        // The program taken without a setting is named once, so that an unexpected one is visible.
         static std::atomic<bool> defaultLogged{false};
         if (m_rsCommandIsDefault && !defaultLogged.exchange(true))
             log(QStringLiteral("redshiftCmdLine is not configured; using %1").arg(m_rsCommand), __LINE__);

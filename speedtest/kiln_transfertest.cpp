@@ -86,6 +86,7 @@ void kiln_transfertest::OnInitial()
     connect(m_client, &TarnClient::SigTaskProgress, this, &kiln_transfertest::OnProgressChanged);
     connect(m_client, &TarnClient::SigCancelEnd, this, &kiln_transfertest::OnCancelEnd);
     connect(m_client, &TarnClient::SigFailure, this, &kiln_transfertest::OnTaskFailure);
+    connect(m_client, &TarnClient::SigFinish, this, &kiln_transfertest::OnTaskFinished, Qt::QueuedConnection);
 }
 
 void kiln_transfertest::CreateTmpFile(QString& path)
@@ -163,15 +164,30 @@ void kiln_transfertest::OnProgressChanged(TarnTransTask task, TarnProgress progr
     }
     if (rate <= 0)
         return;
-    if (!m_started) {
-        m_started = true;
-        m_startTime = QDateTime::currentDateTime();
-        qCDebug(lcSpeedTest) << "start:" << m_startTime.toSecsSinceEpoch();
-        if (!m_timer->isActive())
-            m_timer->start();
-    }
+    StartTicks();
     m_bytesAtTick = progress.bytesDone;
     Q_EMIT SigTaskRateChanged(kiln_speedtest_config::rateText(rate));
+}
+
+void kiln_transfertest::StartTicks()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_startTime = QDateTime::currentDateTime();
+    qCDebug(lcSpeedTest) << "start:" << m_startTime.toSecsSinceEpoch();
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void kiln_transfertest::OnTaskFinished(TarnTransTask task)
+{
+    // A fast line moves the whole file between two progress reports: the last report would count only the
+    // bytes moved before it, or, with no report at all, the ticks would never start.
+    if (m_stopped || task.type != m_type || task.fileSize <= 0)
+        return;
+    StartTicks();
+    m_bytesAtTick = qMax(m_bytesAtTick, task.fileSize);
 }
 
 void kiln_transfertest::OnTestTimeOut()

@@ -52,10 +52,14 @@ public Q_SLOTS:
     void OnProgressChanged(TarnTransTask task, TarnProgress progress);
     void OnCancelEnd(QList<TarnTransTask> tasks, TARNCMDTYPE type, bool ok);
     void OnTaskFailure(TarnTransTask task);
+    /// A test transfer that ended inside the window counts with all its bytes.
+    void OnTaskFinished(TarnTransTask task);
     void OnTestTimeOut();
 
 private:
     void CreateTmpFile(QString& path);
+    /// The first positive report of a test starts its ten ticks.
+    void StartTicks();
     /// Ends the running measurement: no more reports count, the timer stops, ticks and bytes start again.
     void StopMeasurement();
     bool HasTarget(TARNCMDTYPE type) const;

@@ -6,6 +6,8 @@
 #include <log4cpp/Priority.hh>
 #include <log4cpp/PropertyConfigurator.hh>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -31,10 +33,20 @@ void useConsoleFallback()
 
 } // namespace
 
+void prepareLogFolder(const QString& propertiesFile)
+{
+    if (!QFileInfo(propertiesFile).isFile())
+        return;
+    const QString folder = QFileInfo(propertiesFile).absolutePath() + QStringLiteral("/log");
+    QDir().mkpath(folder);
+    qputenv("KILN_LOG_DIR", QFile::encodeName(folder));
+}
+
 bool configureLog(const QString& propertiesFile)
 {
     if (!propertiesFile.isEmpty() && QFileInfo(propertiesFile).isFile()) {
         try {
+            prepareLogFolder(propertiesFile);
             log4cpp::PropertyConfigurator::configure(propertiesFile.toStdString());
             return true;
         } catch (const std::exception& error) {

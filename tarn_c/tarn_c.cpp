@@ -5,7 +5,7 @@
 #include "tarn_c_p.h"
 #include "tarn_c_requestbase.h"
 
-#include <QCoreApplication>
+#include "kiln_paths.h"
 
 namespace {
 void registerMetaTypes()
@@ -29,7 +29,7 @@ TarnClient::TarnClient(const QString& logConfigPath)
 {
     registerMetaTypes();
     tarn_log::configure(logConfigPath.isEmpty()
-                            ? QStringLiteral("%1/tarn_c.log4cpp.properties").arg(QCoreApplication::applicationDirPath())
+                            ? kiln_paths::applicationPath(QStringLiteral("tarn_c.log4cpp.properties"))
                             : logConfigPath);
     TARN_INFO(QStringLiteral("TarnClient startup"));
     m_core = new TarnClientPrivate();

@@ -1,5 +1,7 @@
 #include "tarn_c_log.h"
 
+#include "TarnLog.h"
+
 #include <log4cpp/Category.hh>
 #include <log4cpp/OstreamAppender.hh>
 #include <log4cpp/PatternLayout.hh>
@@ -17,6 +19,7 @@ namespace tarn_log {
 void configure(const QString& propertiesPath)
 {
     try {
+        TARN::prepareLogFolder(propertiesPath);
         log4cpp::PropertyConfigurator::configure(QFileInfo(propertiesPath).absoluteFilePath().toStdString());
         return;
     } catch (const std::exception&) {

@@ -89,5 +89,9 @@ void kiln_shell::setElevationProgram(const QString& program)
 QString kiln_shell::elevationProgram()
 {
     const QMutexLocker lock(&programs().mutex);
-    return programs().elevation.isEmpty() ? QStringLiteral("/usr/bin/pkexec") : programs().elevation;
+    if (!programs().elevation.isEmpty())
+        return programs().elevation;
+    // A machine whose installations are the user's own (the run command's stand-ins) needs no password prompt.
+    const QString configured = qEnvironmentVariable("KILN_ELEVATION_PROGRAM");
+    return configured.isEmpty() ? QStringLiteral("/usr/bin/pkexec") : configured;
 }

@@ -35,7 +35,8 @@ public:
     /// The desktop's opener program; empty restores the default (/usr/bin/xdg-open).
     static void setOpenerProgram(const QString& program);
     static QString openerProgram();
-    /// The program that starts another one elevated; empty restores the default (/usr/bin/pkexec).
+    /// The program that starts another one elevated; empty restores the default: the environment variable
+    /// KILN_ELEVATION_PROGRAM when set, else /usr/bin/pkexec.
     static void setElevationProgram(const QString& program);
     static QString elevationProgram();
 };

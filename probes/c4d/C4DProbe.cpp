@@ -189,13 +189,13 @@ PyRef getAssets(long, PyObject* args, PyObject* kwargs)
     const PyRef iterator = PyRef::check(PyObject_GetIter(textures.get()));
     while (const PyRef entry = PyRef::steal(PyIter_Next(iterator.get()))) {
         const PyRef pair = PyRef::check(PySequence_Tuple(entry.get()));
-        if (PyTuple_GET_SIZE(pair.get()) != 2) {
+        if (PyTuple_Size(pair.get()) != 2) {
             PyErr_Format(PyExc_ValueError, "expected a key and a texture path, got %zd values",
-                         PyTuple_GET_SIZE(pair.get()));
+                         PyTuple_Size(pair.get()));
             throw probe::PythonError();
         }
         const PyRef texFolder = concat(documentPath(doc).get(), "/tex");
-        callPrivate(self, "analysis_file_path", PyTuple_GET_ITEM(pair.get(), 1), texFolder.get());
+        callPrivate(self, "analysis_file_path", PyTuple_GetItem(pair.get(), 1), texFolder.get());
     }
     if (PyErr_Occurred())
         throw probe::PythonError();
@@ -409,7 +409,7 @@ PyModuleDef g_module = {PyModuleDef_HEAD_INIT,
 
 PyObject* addModule(PyObject* module, const char* name, PyRef imported)
 {
-    probe::checkStatus(PyModule_AddObjectRef(module, name, imported.get()));
+    probe::addObject(module, name, imported.get());
     // The module keeps its names for as long as the process runs.
     return imported.release();
 }

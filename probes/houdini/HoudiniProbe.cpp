@@ -26,9 +26,9 @@ void sortFiles(PyObject* self)
     const PyRef references = member(self, "reference_file");
     const PyRef missing = member(self, "missing_file");
     const PyRef drive = probe::text("c:");
-    const Py_ssize_t count = PyList_GET_SIZE(files.get());
+    const Py_ssize_t count = PyList_Size(files.get());
     for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* value = PyList_GET_ITEM(files.get(), i);
+        PyObject* value = PyList_GetItem(files.get(), i);
         // A value that is no text (a number from an odd parameter) names no file.
         if (!probe::isText(value) && !PyBytes_Check(value))
             continue;
@@ -107,9 +107,9 @@ void packReferences(PyObject* self, PyObject* retFile)
                                             probe::attr(zipfile.get(), "ZIP_DEFLATED").get());
     try {
         const PyRef references = member(self, "reference_file");
-        const Py_ssize_t count = PyList_GET_SIZE(references.get());
+        const Py_ssize_t count = PyList_Size(references.get());
         for (Py_ssize_t i = 0; i < count; ++i) {
-            const PyRef path = probe::item(PyList_GET_ITEM(references.get(), i), "path");
+            const PyRef path = probe::item(PyList_GetItem(references.get(), i), "path");
             if (probe::truthy(probe::callMethod(modules().osPath, "isfile", path.get()).get()))
                 probe::callMethod(archive.get(), "write", path.get(), entryName(path.get()).get());
         }
@@ -152,7 +152,7 @@ PyModuleDef g_module = {PyModuleDef_HEAD_INIT,
 PyObject* importInto(PyObject* module, const char* name)
 {
     const PyRef imported = probe::importModule(name);
-    probe::checkStatus(PyModule_AddObjectRef(module, name, imported.get()));
+    probe::addObject(module, name, imported.get());
     // The module keeps its names for as long as the process runs.
     return PyRef(imported).release();
 }

@@ -150,7 +150,7 @@ long layerCount(PyObject* value)
     if (PyLong_Check(value))
         return PyLong_AsLong(value);
     if (PyFloat_Check(value)) {
-        const double count = PyFloat_AS_DOUBLE(value);
+        const double count = PyFloat_AsDouble(value);
         if (std::floor(count) == count && count > 0 && count < 1e6)
             return static_cast<long>(count);
     }

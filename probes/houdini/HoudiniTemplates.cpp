@@ -105,9 +105,9 @@ PyRef generateTemplateFile(long, PyObject* args, PyObject* kwargs)
     if (PyErr_Occurred())
         throw probe::PythonError();
     const PyRef files = member(self, "file");
-    const Py_ssize_t count = PyList_GET_SIZE(removal.get());
+    const Py_ssize_t count = PyList_Size(removal.get());
     for (Py_ssize_t i = 0; i < count; ++i)
-        probe::callMethod(files.get(), "remove", PyList_GET_ITEM(removal.get(), i));
+        probe::callMethod(files.get(), "remove", PyList_GetItem(removal.get(), i));
     return PyRef();
 }
 
@@ -143,7 +143,7 @@ void scanFolder(PyObject* files, PyObject* folder, PyObject* patterns)
                 continue;
             // Each pattern is tried on its own: whatever goes wrong with one finds nothing in this entry.
             try {
-                const PyRef match = PyRef::check(PyObject_CallOneArg(searcher.get(), entry.get()));
+                const PyRef match = probe::call(searcher.get(), entry.get());
                 if (match.get() != Py_None)
                     probe::append(files, PyRef::check(PyUnicode_Concat(prefix.get(), entry.get())).get());
             } catch (const probe::PythonError&) {
@@ -161,10 +161,10 @@ PyRef scanTemplateFile(long, PyObject* args, PyObject* kwargs)
     probe::parseArguments(args, kwargs, "OO:__scan_template_file", kTemplateDictNames, &self, &templates);
     const PyRef files = member(self, "file");
     const PyRef items = PyRef::check(PySequence_List(probe::callMethod(templates, "items").get()));
-    const Py_ssize_t count = PyList_GET_SIZE(items.get());
+    const Py_ssize_t count = PyList_Size(items.get());
     for (Py_ssize_t i = 0; i < count; ++i) {
         PyObject *folder = nullptr, *patterns = nullptr;
-        if (!PyArg_ParseTuple(PyList_GET_ITEM(items.get(), i), "OO", &folder, &patterns))
+        if (!PyArg_ParseTuple(PyList_GetItem(items.get(), i), "OO", &folder, &patterns))
             throw probe::PythonError();
         scanFolder(files.get(), folder, patterns);
     }

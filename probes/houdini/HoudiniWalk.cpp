@@ -67,23 +67,9 @@ template <class Visit> void forEachChild(PyObject* node, Visit visit)
         throw probe::PythonError();
 }
 
-/// Leaves Python's recursion guard when the walk of one level ends, however it ends.
-class RecursionGuard
-{
-public:
-    RecursionGuard()
-    {
-        if (Py_EnterRecursiveCall(" while walking the node tree"))
-            throw probe::PythonError();
-    }
-    ~RecursionGuard() { Py_LeaveRecursiveCall(); }
-    RecursionGuard(const RecursionGuard&) = delete;
-    RecursionGuard& operator=(const RecursionGuard&) = delete;
-};
-
 void walk(PyObject* self, PyObject* node)
 {
-    const RecursionGuard guard;
+    const probe::RecursionGuard guard(" while walking the node tree");
     forEachChild(node, [self](PyObject* child) {
         const PyRef type = probe::callMethod(child, "type");
         const PyRef typeName = PyRef::check(PyObject_Str(probe::callMethod(type.get(), "name").get()));

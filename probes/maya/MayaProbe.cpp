@@ -44,9 +44,11 @@ PyRef init(long, PyObject* args, PyObject* kwargs)
 PyRef peel(PyObject* data, Py_ssize_t filler)
 {
     const PyRef decoded = probe::callMethod(g_base64, "decodebytes", data);
-    const Py_ssize_t size = PyBytes_GET_SIZE(decoded.get());
+    char* bytes = nullptr;
+    Py_ssize_t size = 0;
+    probe::checkStatus(PyBytes_AsStringAndSize(decoded.get(), &bytes, &size));
     const Py_ssize_t kept = filler < size ? size - filler : 0;
-    return PyRef::check(PyBytes_FromStringAndSize(PyBytes_AS_STRING(decoded.get()) + (size - kept), kept));
+    return PyRef::check(PyBytes_FromStringAndSize(bytes + (size - kept), kept));
 }
 
 PyRef myDecode(long, PyObject* args, PyObject* kwargs)
@@ -113,9 +115,9 @@ PyRef initModule()
 {
     PyRef module = PyRef::check(PyModule_Create(&g_module));
     PyRef base64 = probe::importModule("base64");
-    probe::checkStatus(PyModule_AddObjectRef(module.get(), "base64", base64.get()));
+    probe::addObject(module.get(), "base64", base64.get());
     PyRef mel = probe::importModule("maya.mel");
-    probe::checkStatus(PyModule_AddObjectRef(module.get(), "mel", mel.get()));
+    probe::addObject(module.get(), "mel", mel.get());
     // The module keeps its names for as long as the process runs.
     g_base64 = base64.release();
     g_mel = mel.release();

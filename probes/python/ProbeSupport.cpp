@@ -1,5 +1,12 @@
 #include "ProbeSupport.h"
 
+// Outside the limited API, yet exported by every CPython 3: the method binding that makes a C function behave as a
+// method written in Python, and the traceback entry of a method written in C.
+extern "C" {
+PyAPI_FUNC(PyObject*) PyInstanceMethod_New(PyObject* function);
+PyAPI_FUNC(void) _PyTraceback_Add(const char* function, const char* file, int line);
+}
+
 namespace probe {
 
 int checkStatus(int status)
@@ -22,7 +29,10 @@ PyRef text(const std::string& utf8)
 std::string utf8(PyObject* value)
 {
     const PyRef bytes = PyRef::check(PyUnicode_AsEncodedString(value, "utf-8", "surrogatepass"));
-    return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    checkStatus(PyBytes_AsStringAndSize(bytes.get(), &data, &size));
+    return std::string(data, static_cast<std::size_t>(size));
 }
 
 bool isText(PyObject* value)
@@ -32,7 +42,7 @@ bool isText(PyObject* value)
 
 bool isEmptyText(PyObject* value)
 {
-    return PyUnicode_Check(value) && PyUnicode_GET_LENGTH(value) == 0;
+    return PyUnicode_Check(value) && PyUnicode_GetLength(value) == 0;
 }
 
 PyRef asText(PyObject* value)
@@ -40,7 +50,8 @@ PyRef asText(PyObject* value)
     if (PyBytes_Check(value))
         return PyRef::check(PyUnicode_FromEncodedObject(value, "utf-8", "strict"));
     if (!PyUnicode_Check(value)) {
-        PyErr_Format(PyExc_TypeError, "expected a text, got %.100s", Py_TYPE(value)->tp_name);
+        const PyRef type = attr(reinterpret_cast<PyObject*>(Py_TYPE(value)), "__name__");
+        PyErr_Format(PyExc_TypeError, "expected a text, got %.100U", type.get());
         throw PythonError();
     }
     return PyRef::borrow(value);
@@ -160,13 +171,18 @@ void writeTextFile(PyObject* path, PyObject* content)
 
 void addTracebackFrame(PyObject* binding)
 {
-    const char* frame = PyUnicode_AsUTF8(PyTuple_GET_ITEM(binding, 1));
-    if (!frame) {
-        PyErr_Clear();
-        return;
+    // The exception being raised stays pending: the name is read with it set aside.
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    std::string name;
+    try {
+        name = utf8(PyTuple_GetItem(binding, 1));
+    } catch (const PythonError&) {
     }
-    const std::string name(frame);
-    _PyTraceback_Add(frame, name.substr(0, name.find('.')).c_str(), 0);
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+    if (!name.empty())
+        _PyTraceback_Add(name.c_str(), name.substr(0, name.find('.')).c_str(), 0);
 }
 
 void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName)
@@ -191,8 +207,38 @@ PyRef makeClass(PyObject* module, const char* name, PyObject* classDict)
     const PyRef bases = PyRef::check(PyTuple_New(0));
     PyRef type = PyRef::check(
         PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "sOO", name, bases.get(), classDict));
-    checkStatus(PyModule_AddObjectRef(module, name, type.get()));
+    addObject(module, name, type.get());
     return type;
+}
+
+void addObject(PyObject* module, const char* name, PyObject* value)
+{
+    Py_INCREF(value);
+    if (PyModule_AddObject(module, name, value) < 0) {
+        Py_DECREF(value);
+        throw PythonError();
+    }
+}
+
+RecursionGuard::RecursionGuard(const char* where)
+{
+    // The interpreter's own limit, counted for the walk alone: the walk's C stack stays bounded.
+    if (++depth() > Py_GetRecursionLimit()) {
+        --depth();
+        PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", where);
+        throw PythonError();
+    }
+}
+
+RecursionGuard::~RecursionGuard()
+{
+    --depth();
+}
+
+int& RecursionGuard::depth()
+{
+    static thread_local int current = 0;
+    return current;
 }
 
 } // namespace probe

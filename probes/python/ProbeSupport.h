@@ -78,7 +78,7 @@ void addTracebackFrame(PyObject* binding);
 template <MethodBody Body> PyObject* guarded(PyObject* binding, PyObject* args, PyObject* kwargs)
 {
     try {
-        PyRef result = Body(PyLong_AsLong(PyTuple_GET_ITEM(binding, 0)), args, kwargs);
+        PyRef result = Body(PyLong_AsLong(PyTuple_GetItem(binding, 0)), args, kwargs);
         if (!result)
             Py_RETURN_NONE;
         return result.release();
@@ -101,6 +101,22 @@ template <MethodBody Body> PyMethodDef methodDef(const char* name, const char* d
 /// Adds a method to a class dictionary under its (mangled) name; it receives the instance as first argument. The
 /// class is named like its module, as every probe's is.
 void addMethod(PyObject* classDict, PyMethodDef* definition, long tag, PyObject* moduleName);
+
+/// Adds @p value to @p module under @p name; the module takes a reference of its own.
+void addObject(PyObject* module, const char* name, PyObject* value);
+
+/// Python's recursion guard for a walk in C: raises RecursionError beyond the interpreter's recursion limit.
+class RecursionGuard
+{
+public:
+    explicit RecursionGuard(const char* where);
+    ~RecursionGuard();
+    RecursionGuard(const RecursionGuard&) = delete;
+    RecursionGuard& operator=(const RecursionGuard&) = delete;
+
+private:
+    static int& depth();
+};
 
 /// Creates a plain class named name in module with the given dictionary and adds it to the module.
 PyRef makeClass(PyObject* module, const char* name, PyObject* classDict);

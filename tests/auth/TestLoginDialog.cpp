@@ -59,7 +59,8 @@ private Q_SLOTS:
         QCOMPARE(local.ServerUrl, f->m_farm.baseUrl());
         QCOMPARE(local.WebsocketServer, f->m_farm.push().url());
         QCOMPARE(local.WebsocketPort, QString::number(f->m_farm.push().port()));
-        QCOMPARE(local.NetworkOperator, QString(R"({"aspera":0,"ftp":1,"tarn":1})"));
+        QCOMPARE(local.NetworkOperator,
+                 QString(R"({"aspera":0,"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})"));
         QCOMPARE(dialog->getServers().size(), 2);
         QVERIFY(!servers->isEditable());
 

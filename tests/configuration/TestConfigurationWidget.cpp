@@ -372,6 +372,48 @@ private Q_SLOTS:
         QCOMPARE(window()->fileWatcher()->monitoredPaths(), QStringList());
     }
 
+    // The per-user file's keys are matched without regard to case, as written by hand or by another program.
+    void personalKeysIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("monitorKey");
+        QTest::addColumn<QString>("cameraKey");
+        QTest::addRow("as the client writes them") << "kiln.monitor/path"
+                                                   << "kiln.camera/camera";
+        QTest::addRow("capitalised") << "Kiln.Monitor/Path"
+                                     << "Kiln.Camera/Camera";
+        QTest::addRow("upper case") << "KILN.MONITOR/PATH"
+                                    << "KILN.CAMERA/CAMERA";
+    }
+    void personalKeysIgnoreCase()
+    {
+        QFETCH(QString, monitorKey);
+        QFETCH(QString, cameraKey);
+        const QString a = m_app->filePath("scenesA");
+        const QString b = m_app->filePath("scenesB");
+        {
+            QSettings user(kiln_user_settings_file::path("alice"), QSettings::IniFormat);
+            user.setValue(monitorKey, a + "&" + b);
+            user.setValue(cameraKey, "cam1&cam2");
+        }
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(window()->fileWatcher()->monitoredPaths(), (QStringList{a, b}));
+        QCOMPARE(window()->GetCameraList(), (QStringList{"cam1", "cam2"}));
+        showAnd(false, [&](QWidget* w) {
+            auto* list = child<QListWidget>(w, "WgtMonitor");
+            QCOMPARE(list->count(), 2);
+            child<QPushButton>(list->itemWidget(list->item(0)), "BtnDelete")->click();
+            apply();
+        });
+        // Written back under the key as the file spells it, never as a second key beside it.
+        QCOMPARE(userFile().value(monitorKey).toString(), b);
+        QStringList monitorKeys;
+        for (const QString& key : userFile().allKeys()) {
+            if (key.compare("kiln.monitor/path", Qt::CaseInsensitive) == 0)
+                monitorKeys << key;
+        }
+        QCOMPARE(monitorKeys, QStringList{monitorKey});
+    }
+
     // The stored folders reach the watcher at log-in and at every Apply; an empty entry is no folder.
     void monitoredFoldersReachTheWatcher()
     {

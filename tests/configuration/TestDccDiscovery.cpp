@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(app.isValid());
         const QString standins = TestAppFolder::buildAppDir() + "/analysers";
         QProcess script;
-        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps")});
+        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps"), m_cacheFile});
         QVERIFY(script.waitForFinished(30000));
         QCOMPARE(script.exitCode(), 0);
         const QString entries = root("stand-in apps/installed_apps.ini");
@@ -174,8 +174,38 @@ private Q_SLOTS:
         QCOMPARE(standinOf(kiln_general_types::RENDER_MAYA, "Maya 2022"),
                  QFileInfo(standins + "/maya_standin.py").canonicalFilePath());
         QVERIFY(QFileInfo(standins + "/max_standin.py").isExecutable());
+        // Every application the client supports, each with its own stand-in; Houdini and Clarisse through the cache.
+        QCOMPARE(standinOf(kiln_general_types::RENDER_C4D, "Cinema 4D R25"),
+                 QFileInfo(standins + "/c4d_standin.py").canonicalFilePath());
+        QCOMPARE(standinOf(kiln_general_types::RENDER_HOUDINI, "Houdini 19.5"),
+                 QFileInfo(standins + "/houdini_standin.py").canonicalFilePath());
+        QCOMPARE(standinOf(kiln_general_types::RENDER_CLARISSE, "Clarisse 4.0"),
+                 QFileInfo(standins + "/clarisse_standin.py").canonicalFilePath());
         // Without the variable the lookup is the install roots again.
         QVERIFY(!kiln_installed_apps::instance().entryNames().contains("3dsMax2020"));
+    }
+
+    // The defaults' tables read the same whatever the case of their groups and keys.
+    void tablesIgnoreCase()
+    {
+        QVERIFY(touch(root("autodesk/maya2022/bin/mayabatch")));
+        const QString shouted = root("shouted.ini");
+        {
+            const QSettings defaults(m_defaultsFile, QSettings::IniFormat);
+            QSettings copy(shouted, QSettings::IniFormat);
+            for (const QString& key : defaults.allKeys())
+                copy.setValue(key.section('/', 0, 0).toUpper() + "/" + key.section('/', 1), defaults.value(key));
+        }
+        QSettings defaults(shouted, QSettings::IniFormat);
+        QVERIFY(defaults.contains("PY/py37") && !defaults.contains("py/py37"));
+        kiln_dcc_discovery discovery;
+        discovery.readAppTables(defaults);
+        QCOMPARE(discovery.pythonKeyFor("/opt/c4dR23"), QString("py37"));
+        QCOMPARE(discovery.oldMax(), QStringList({"3ds Max 2012", "3ds Max 2013"}));
+        QCOMPARE(discovery.appversion(), QString("4.0.1"));
+        discovery.discover(defaults, m_cacheFile, kiln_installed_apps_roots({root("autodesk")}), {});
+        QCOMPARE(discovery.renderList(kiln_general_types::RENDER_MAYA).keys(), QStringList({"Maya 2022"}));
+        QCOMPARE(discovery.versionList().first(), QString("3dsmax"));
     }
 
     void pythonKey_data()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void openHandsFileToOpener();
     void openReportsMissingFileAndOpener();
     void runAsUsesElevationProgramWhenThere();
+    void elevationProgramFromTheEnvironment();
     void runAsReportsUnavailableElevation();
     void privateFolderIsEmptiedAndClosed();
     void privateFolderRefusesSymlink();
@@ -113,6 +114,24 @@ void TestPlatformProcess::runAsUsesElevationProgramWhenThere()
     QFile(installer).open(QIODevice::WriteOnly);
     QCOMPARE(kiln_shell::runAs(installer), kiln_shell::Result::Ok);
     QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), 5000);
+}
+
+void TestPlatformProcess::elevationProgramFromTheEnvironment()
+{
+    QTemporaryDir dir;
+    const QString elevation = recorderScript(dir.path(), "no-prompt");
+    qputenv("KILN_ELEVATION_PROGRAM", QFile::encodeName(elevation));
+    QCOMPARE(kiln_shell::elevationProgram(), elevation);
+    const QString installer = dir.filePath("setup.bin");
+    QFile(installer).open(QIODevice::WriteOnly);
+    QCOMPARE(kiln_shell::runAs(installer), kiln_shell::Result::Ok);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), 5000);
+    // A program set in the process wins.
+    kiln_shell::setElevationProgram(dir.filePath("set"));
+    QCOMPARE(kiln_shell::elevationProgram(), dir.filePath("set"));
+    kiln_shell::setElevationProgram(QString());
+    qunsetenv("KILN_ELEVATION_PROGRAM");
+    QCOMPARE(kiln_shell::elevationProgram(), QString("/usr/bin/pkexec"));
 }
 
 void TestPlatformProcess::runAsReportsUnavailableElevation()

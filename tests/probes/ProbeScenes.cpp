@@ -147,6 +147,11 @@ QString moduleFolder()
     return QStringLiteral(KILN_PROBE_MODULE_DIR);
 }
 
+QString plainPython()
+{
+    return QStringLiteral(KILN_FAKE_HOST_DIR "/plain_python");
+}
+
 void writeC4dStartScript(const QString& home, const QString& workingFolder)
 {
     QDir().mkpath(home + "/plugins");

@@ -28,6 +28,8 @@ QString fakeMaya();
 QString fakeCinema4d();
 QString essAnalyzer();
 QString moduleFolder();
+/// The system's Python 3 with the fake host modules but without the probes on its module path.
+QString plainPython();
 
 /// Writes the Cinema 4D start script into <home>/plugins, calling the probe for the given working folder.
 void writeC4dStartScript(const QString& home, const QString& workingFolder);

@@ -483,7 +483,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("args");
         const QString cwd = QDir::currentPath();
-        QTest::addRow("defaults") << "" << -1 << cwd + "/rs/redshiftCmdLine.exe"
+        // Without a command, the program the build ships in the application folder's "rs" (the test's own folder).
+        QTest::addRow("defaults") << "" << -1 << "<app>/rs/redshiftCmdLine"
                                   << "printdependencies";
         QTest::addRow("relative command") << "RsCommand=/tools/rs.exe\n"
                                           << -1 << cwd + "/tools/rs.exe"
@@ -509,7 +510,7 @@ private Q_SLOTS:
         Scene scene;
         const kiln_analysis_result reader(&scene);
         QCOMPARE(reader.rsAnalysisLevel(), level);
-        QCOMPARE(reader.rsCommand(), command);
+        QCOMPARE(reader.rsCommand(), QString(command).replace("<app>", app.path()));
         QCOMPARE(reader.rsCommandArgs(), args);
     }
 };

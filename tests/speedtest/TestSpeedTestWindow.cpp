@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QProcess>
 #include <QtTest>
 
 #include <log4cpp/Category.hh>
@@ -125,6 +126,9 @@ private Q_SLOTS:
     void cancelMidTestEndsWithoutCleanUp();
     void failedDownloadGivesTheUploadItsOwnTenTicks();
     void emptyRootPathFailsAtOnce();
+    void transferEndedBetweenReportsCountsWhole();
+    void runCommandSettingsMeasureRates_data();
+    void runCommandSettingsMeasureRates();
 
 private:
     void openWindow(const QString& protocol);
@@ -376,6 +380,57 @@ void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
     QCOMPARE(text("labelDonloadRate"), QStringLiteral("failed!"));
     QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+}
+
+// On a fast line the whole file moves before the first progress report: the rate is the file over the window.
+void TestSpeedTestWindow::transferEndedBetweenReportsCountsWhole()
+{
+    tarn_timing::setMonitorPeriodMs(60000);
+    openWindow(QStringLiteral("tarn"));
+    runTest();
+    const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
+    QCOMPARE(text("labelDonloadRate"), QString::number(wholeFileMbps, 'f', 2));
+    QCOMPARE(text("label_UploadRate"), QString::number(wholeFileMbps, 'f', 2));
+}
+
+void TestSpeedTestWindow::runCommandSettingsMeasureRates_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addRow("TARN") << QStringLiteral("tarn");
+    QTest::addRow("FTP") << QStringLiteral("ftp");
+}
+
+// The run command's settings for the stand-in, written by its own script, give the speed test an account there.
+void TestSpeedTestWindow::runCommandSettingsMeasureRates()
+{
+    QFETCH(QString, protocol);
+    QVERIFY(m_farm->serveSpeedTestAccount(localfarm::LocalFarm::demoUser()));
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KILN_LOCALFARM_PORT"), QString::number(m_farm->http().port()));
+    environment.insert(QStringLiteral("KILN_LOCALFARM_TARN_PORT"), QString::number(m_farm->tarnStorage().port()));
+    environment.insert(QStringLiteral("KILN_LOCALFARM_FTP_PORT"), QString::number(m_farm->ftpStorage().port()));
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral("bash"), {QStringLiteral(KILN_SCRIPTS_DIR "/standin-settings.sh"), m_app->path()});
+    QVERIFY(script.waitForFinished(20000));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+    const QSettings written(m_app->iniFile(), QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("kiln.speedtest/rootpath")),
+             QVariant(localfarm::TarnStorage::userRootPath(localfarm::LocalFarm::demoUser())));
+    // The background transfer program's result uploads go to the same storage.
+    QCOMPARE(written.value(QStringLiteral("kiln.singletransfer/port")).toInt(), int(m_farm->tarnStorage().port()));
+
+    openWindow(protocol);
+    runTest();
+    QCOMPARE(text("lblDownloadResult"), QStringLiteral("Mbps"));
+    QCOMPARE(text("lblUploadResult"), QStringLiteral("Mbps"));
+    QVERIFY2(rateOf(text("labelDonloadRate")) > 0, qPrintable(text("labelDonloadRate")));
+    QVERIFY2(rateOf(text("label_UploadRate")) > 0, qPrintable(text("label_UploadRate")));
+    const QString demoStorage = m_farm->tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(localfarm::LocalFarm::demoUser())), 1,
+        10000);
+    QVERIFY(QFileInfo::exists(demoStorage + QStringLiteral("/speedtest/test.bin")));
 }
 
 KILN_TEST_MAIN(TestSpeedTestWindow)

@@ -10,6 +10,7 @@
 #include "FarmRenderer.h"
 #include "HttpServer.h"
 #include "LocalFarm.h"
+#include "DemoRequest.h"
 #include "TarnStorage.h"
 #include "kiln_testmain.h"
 
@@ -65,16 +66,7 @@ void TestFarmRenderer::cleanup()
 
 QJsonObject TestFarmRenderer::call(const QString& method, const QString& path, QList<QPair<QString, QString>> params)
 {
-    const auto handler = m_farm->http().handler(method, path);
-    if (!handler)
-        return QJsonObject();
-    HttpRequest request;
-    request.method = method;
-    request.path = path;
-    params << qMakePair(QStringLiteral("token"), m_token)
-           << qMakePair(QStringLiteral("username"), QStringLiteral("demo"));
-    request.params = params;
-    return QJsonDocument::fromJson(handler(request).body).object();
+    return QJsonDocument::fromJson(demoRequest(*m_farm, m_token, method, path, params)).object();
 }
 
 QString TestFarmRenderer::submit(const QString& sceneFile)

@@ -14,6 +14,9 @@ What a stand-in does is told by the scene file itself: when the scene file holds
                its information text with the project's XML)
     "text":    the exact result text to write instead of "result"
     "seconds": how long "sleep" and "hang" sleep (default 3600)
+    "version": the application version that the default result names (default "2018", a year as 3ds Max and
+               Maya write it; Houdini and Cinema 4D write theirs as "19.5.303", "R25.010"); the client refuses a
+               scene whose version is newer than its project's
 Any other scene file gets the default result.
 """
 
@@ -77,7 +80,10 @@ def result_text(config, application, scene_path):
         return config["text"]
     if application == "clarisse" and "result" not in config:
         return clarisse_info(scene_path)
-    return json.dumps(config.get("result", default_result(application, scene_path)), indent=1)
+    result = default_result(application, scene_path)
+    if "version" in config:
+        result["version"] = str(config["version"])
+    return json.dumps(config.get("result", result), indent=1)
 
 
 def run(application, scene_path, result_path, stdout_result=False):

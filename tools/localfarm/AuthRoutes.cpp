@@ -25,8 +25,10 @@ QJsonObject region(const FarmState& s, const QString& id)
     // The client opens the push channel at "wsserver" as it stands.
     region.insert(QStringLiteral("wsserver"), s.pushUrl);
     region.insert(QStringLiteral("wsport"), s.pushUrl.section(QLatin1Char(':'), -1));
-    region.insert(QStringLiteral("ftp"), 1);
-    region.insert(QStringLiteral("tarn"), 1);
+    // The lines of each method, by name: the transfer settings and the speed test offer them. No Aspera server.
+    const QJsonObject lines{{QStringLiteral("LOCAL"), QStringLiteral("127.0.0.1")}};
+    region.insert(QStringLiteral("ftp"), lines);
+    region.insert(QStringLiteral("tarn"), lines);
     region.insert(QStringLiteral("aspera"), 0);
     return region;
 }

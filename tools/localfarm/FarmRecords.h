@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,14 @@ inline const QString kTaskStatus = QStringLiteral("task_status");
 inline QString text(const QJsonValue& value)
 {
     return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+/// Times of the job and task records, as the service writes them.
+inline const QString kRecordTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+inline QString recordTime(const QDateTime& time)
+{
+    return time.toString(kRecordTimeFormat);
 }
 
 } // namespace records

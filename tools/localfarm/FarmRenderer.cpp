@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace localfarm {
@@ -47,6 +48,99 @@ bool extract(const QString& package, const QString& folder)
         return false;
     }
     return sevenZip.exitStatus() == QProcess::NormalExit && sevenZip.exitCode() == 0;
+}
+
+/// The first job id of the stand-in's numbering.
+const qint64 kFirstJobId = 300000;
+
+/// The highest job id that names an output folder of any user below @p storageRoot; 0 when there is none.
+qint64 highestStoredJob(const QString& storageRoot)
+{
+    qint64 highest = 0;
+    if (storageRoot.isEmpty())
+        return highest;
+    const QDir root(storageRoot);
+    for (const QString& user : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir output(root.filePath(user + QStringLiteral("/output")));
+        for (const QString& name : output.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool ok = false;
+            const qint64 number = name.toLongLong(&ok);
+            if (ok)
+                highest = qMax(highest, number);
+        }
+    }
+    return highest;
+}
+
+/// The file beside the users' folders that keeps the last job id given out; no user's storage shows it.
+QString lastJobFile(const QString& storageRoot)
+{
+    return QFileInfo(storageRoot).path() + QStringLiteral("/localfarm-last-job");
+}
+
+/// A fresh job id: after every job the state holds, the last one given out on this storage and every job whose
+/// output it keeps, so that a restarted stand-in never gives a new scene the number (and the output folder) of an
+/// older one. Notes the id in the storage. Under the mutex.
+QString nextJobId(const FarmState& state, const QString& storageRoot)
+{
+    qint64 highest = qMax(kFirstJobId + state.jobs.size() - 1, highestStoredJob(storageRoot));
+    for (const QJsonValue& value : state.jobs)
+        highest = qMax(highest, text(value.toObject().value(kJobId)).toLongLong());
+    QFile last(lastJobFile(storageRoot));
+    if (last.open(QIODevice::ReadOnly))
+        highest = qMax(highest, last.readAll().trimmed().toLongLong());
+    last.close();
+    const QString id = QString::number(highest + 1);
+    QSaveFile noted(last.fileName());
+    if (noted.open(QIODevice::WriteOnly)) {
+        noted.write(id.toLatin1());
+        noted.commit();
+    }
+    return id;
+}
+
+/// The project record of @p tagId; empty when the state has none. Under the mutex.
+QJsonObject projectOf(const FarmState& state, const QString& tagId)
+{
+    for (const QJsonValue& value : state.projects) {
+        if (text(value.toObject().value(QStringLiteral("tag_id"))) == tagId)
+            return value.toObject();
+    }
+    return {};
+}
+
+/// The record of a submitted job with every field the job list shows; cost and end time grow as it renders.
+QJsonObject submittedJob(const FarmState& state, const QJsonObject& job, const HttpRequest& request, const QString& id,
+                         const QString& outputDir)
+{
+    const QString tagId = text(job.value(QStringLiteral("tag_id")));
+    const QJsonObject project = projectOf(state, tagId);
+    const QJsonObject settings =
+        QJsonDocument::fromJson(text(project.value(QStringLiteral("tag_settings"))).toUtf8()).object();
+    return QJsonObject{
+        {kJobId, id},
+        {QStringLiteral("job_increasement"), id},
+        {QStringLiteral("job_name"), job.value(QStringLiteral("job_name"))},
+        {QStringLiteral("job_type"), settings.value(QStringLiteral("soft_version"))},
+        {kJobStatus, 0},
+        {QStringLiteral("tag_id"), tagId},
+        {QStringLiteral("tag_name"), project.value(QStringLiteral("tag_name"))},
+        {QStringLiteral("rel_job_id"), QString()},
+        {QStringLiteral("has_child"), 0},
+        {QStringLiteral("is_timeout"), 0},
+        {QStringLiteral("auto_download"), job.value(QStringLiteral("auto_download")).toInt()},
+        {QStringLiteral("output_dir"), outputDir},
+        {QStringLiteral("scene_file"), job.value(QStringLiteral("scene_file"))},
+        {QStringLiteral("company_user"), request.param(QStringLiteral("company_user"))},
+        {QStringLiteral("user_name"), request.param(QStringLiteral("username"))},
+        {QStringLiteral("job_priority"), job.value(QStringLiteral("priority")).toInt()},
+        {QStringLiteral("job_submit_time"), recordTime(QDateTime::currentDateTime())},
+        {QStringLiteral("job_end_time"), QString()},
+        {QStringLiteral("job_cost"), QStringLiteral("0.00")},
+        {QStringLiteral("job_cost_unit"), QStringLiteral("Credit")},
+        {QStringLiteral("layers"), job.value(QStringLiteral("layers"))},
+        {QStringLiteral("camera_name"), job.value(QStringLiteral("camera_name"))},
+    };
 }
 
 } // namespace
@@ -130,26 +224,11 @@ void FarmRenderer::addSubmitRoute()
         if (scene.isEmpty() || !QFileInfo(scene).isFile())
             return FarmState::refusal(10010, QStringLiteral("scene file is not in the storage"));
 
+        const QString userFolder = localPath(user, QString());
         const QMutexLocker lock(&s->mutex);
-        const QString id = QString::number(300000 + s->jobs.size());
-        const QString name = text(job.value(QStringLiteral("job_name")));
-        s->jobs.append(QJsonObject{
-            {kJobId, id},
-            {QStringLiteral("job_increasement"), id},
-            {QStringLiteral("job_name"), name},
-            {kJobStatus, 0},
-            {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id"))},
-            {QStringLiteral("rel_job_id"), QString()},
-            {QStringLiteral("has_child"), 0},
-            {QStringLiteral("auto_download"), job.value(QStringLiteral("auto_download")).toInt()},
-            {QStringLiteral("output_dir"), outputDirOf(user, id, name)},
-            {QStringLiteral("scene_file"), job.value(QStringLiteral("scene_file"))},
-            {QStringLiteral("company_user"), request.param(QStringLiteral("company_user"))},
-            {QStringLiteral("user_name"), user},
-            {QStringLiteral("job_priority"), job.value(QStringLiteral("priority")).toInt()},
-            {QStringLiteral("job_submit_time"),
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
-        });
+        const QString id = nextJobId(*s, QFileInfo(userFolder).path());
+        const QString outputDir = outputDirOf(user, id, text(job.value(QStringLiteral("job_name"))));
+        s->jobs.append(submittedJob(*s, job, request, id, outputDir));
         for (int frame = 1; frame <= m_framesPerJob; ++frame) {
             s->tasks.append(QJsonObject{
                 {kTaskId, QStringLiteral("%1T%2").arg(id).arg(frame)},
@@ -157,6 +236,14 @@ void FarmRenderer::addSubmitRoute()
                 {QStringLiteral("task_seqid"), QString::number(frame)},
                 {QStringLiteral("frame_range"), QStringLiteral("%1-%1").arg(frame)},
                 {kTaskStatus, 0},
+                {QStringLiteral("task_is_timeout"), 0},
+                {QStringLiteral("task_start_time"), QString()},
+                {QStringLiteral("task_end_time"), QString()},
+                {QStringLiteral("total_time"), 0},
+                {QStringLiteral("current_render_time"), 0},
+                {QStringLiteral("task_cost"), QStringLiteral("0.00")},
+                {QStringLiteral("task_cost_unit"), QStringLiteral("Credit")},
+                {QStringLiteral("exit_code"), 0},
             });
         }
         return FarmState::ok(QJsonObject{{QStringLiteral("job_ids"), QJsonArray{id}}});

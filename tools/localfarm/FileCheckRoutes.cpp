@@ -86,6 +86,10 @@ FileCheckRoutes::FileCheckRoutes(HttpServer& server, FarmState& state)
         const QString id = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toString();
         const QMutexLocker lock(&s->mutex);
         s->checkAnswers.insert(id, answers);
+        // The storage's answers are known now: the first poll reports the check done.
+        const auto job = s->asyncJobs.find(id);
+        if (!folder.isEmpty() && job != s->asyncJobs.end())
+            job->pollsLeft = 0;
         return response;
     }));
 

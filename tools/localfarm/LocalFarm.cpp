@@ -114,6 +114,15 @@ SpeedTestRoutes& LocalFarm::speedTest()
     return *m_speedTestRoutes;
 }
 
+bool LocalFarm::serveSpeedTestAccount(const QString& user)
+{
+    const QString folder = m_tarnStorage->userFolder(user);
+    if (!SpeedTestRoutes::seedTestFile(folder, 30 * 1048576))
+        return false;
+    m_speedTestRoutes->serveAccount(user, folder);
+    return true;
+}
+
 TarnStorage& LocalFarm::tarnStorage()
 {
     return *m_tarnStorage;

@@ -85,6 +85,9 @@ public:
     RenderJobRoutes& renderJobs();
     /// The speed test's clean-up request and test file.
     SpeedTestRoutes& speedTest();
+    /// Makes @p user's storage the speed test's account: its test file and its clean-up request. False when the
+    /// test file cannot be written. Call it after startTarnStorage().
+    bool serveSpeedTestAccount(const QString& user);
     /// The render nodes: submitted jobs render on a clock once the TARN storage runs, frames land in its output.
     FarmRenderer& renderer();
     /// The output-file lists and job archives, from the files in the users' storage folders.

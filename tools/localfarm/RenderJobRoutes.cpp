@@ -6,10 +6,10 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,14 +84,15 @@ QJsonObject page(const QList<QJsonObject>& records, const HttpRequest& request, 
     return data;
 }
 
+/// A one-colour picture with a mark that tells pictures of different labels apart. Drawn without fonts or a
+/// painter: the handlers run on the server's threads, in a program without a GUI application.
 QByteArray png(const QSize& size, const QColor& color, const QString& label)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    painter.drawText(image.rect(), Qt::AlignCenter, label);
-    painter.end();
+    const uint mark = qHash(label);
+    for (int x = 0; x < qMin(32, size.width()); ++x)
+        image.setPixel(x, 0, (mark >> x) & 1U ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -174,6 +175,33 @@ QList<QJsonObject> changeRecords(QJsonArray& records, const QString& key, const 
         }
     }
     return changed;
+}
+
+/// What one rendered frame costs on the stand-in's nodes, in credits.
+const double kFrameCost = 0.5;
+
+/// A task that has just rendered: its end time, render time and cost.
+void finishTaskRecord(QJsonObject& task)
+{
+    const QDateTime end = QDateTime::currentDateTime();
+    const QDateTime start =
+        QDateTime::fromString(text(task.value(QStringLiteral("task_start_time"))), kRecordTimeFormat);
+    task.insert(QStringLiteral("task_end_time"), recordTime(end));
+    task.insert(QStringLiteral("total_time"), start.isValid() ? qMax<qint64>(1, start.secsTo(end)) : 1);
+    task.insert(QStringLiteral("task_cost"), QString::number(kFrameCost, 'f', 2));
+    task.insert(QStringLiteral("task_cost_unit"), QStringLiteral("Credit"));
+}
+
+/// The sum of the costs of a job's tasks, as the job record shows it. Under the mutex.
+QString jobCost(const FarmState& state, const QString& jobId)
+{
+    double cost = 0;
+    for (const QJsonValue& value : state.tasks) {
+        const QJsonObject task = value.toObject();
+        if (text(task.value(kJobId)) == jobId)
+            cost += text(task.value(QStringLiteral("task_cost"))).toDouble();
+    }
+    return QString::number(cost, 'f', 2);
 }
 
 QString eventText(const QString& event, const QString& clientId, const QJsonObject& job, const QString& taskId)
@@ -513,6 +541,7 @@ bool RenderJobRoutes::finishTask(const QString& taskId)
         const QMutexLocker lock(&m_state.mutex);
         const QList<QJsonObject> done = changeRecords(m_state.tasks, kTaskId, {taskId}, [](QJsonObject& task) {
             task.insert(kTaskStatus, 2);
+            finishTaskRecord(task);
             return true;
         });
         if (done.isEmpty())
@@ -530,11 +559,15 @@ bool RenderJobRoutes::finishTask(const QString& taskId)
                                                           m_state.clientOfUser.values().value(0));
         events << eventText(QStringLiteral("task_finished"), client, job, taskId);
         if (allDone) {
-            changeRecords(m_state.jobs, kJobId, {jobId}, [](QJsonObject& record) {
+            const QString cost = jobCost(m_state, jobId);
+            const auto finish = [&cost](QJsonObject& record) {
                 record.insert(kJobStatus, 4);
+                record.insert(QStringLiteral("job_end_time"), recordTime(QDateTime::currentDateTime()));
+                record.insert(QStringLiteral("job_cost"), cost);
                 return true;
-            });
-            job.insert(kJobStatus, 4);
+            };
+            changeRecords(m_state.jobs, kJobId, {jobId}, finish);
+            finish(job);
             events << eventText(QStringLiteral("job_finished"), client, job, QString());
         }
     }
@@ -551,6 +584,7 @@ bool RenderJobRoutes::startTask(const QString& taskId)
             if (task.value(kTaskStatus).toInt() != 0)
                 return false;
             task.insert(kTaskStatus, 1);
+            task.insert(QStringLiteral("task_start_time"), recordTime(QDateTime::currentDateTime()));
             return true;
         });
         if (started.isEmpty())

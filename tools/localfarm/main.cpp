@@ -41,7 +41,8 @@ bool readPort(const QStringList& args, int& i, quint16& port)
 
 namespace {
 
-/// Two projects of the demo account, so a first log-in shows a project list.
+/// A project of the demo account for each application the run command installs, so that a first log-in shows a
+/// project list and every sample has its project.
 QJsonArray demoProjects()
 {
     const auto tag = [](const char* id, const char* name, int type, const char* version) {
@@ -56,7 +57,10 @@ QJsonArray demoProjects()
                             QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
     };
     return QJsonArray{tag("demo-max", "Interior (3ds Max)", 0x1000, "3ds Max 2020"),
-                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2022")};
+                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2022"),
+                      tag("demo-houdini", "Smoke (Houdini)", 0x4000, "Houdini 19.5"),
+                      tag("demo-c4d", "Logo (Cinema 4D)", 0x8000, "Cinema 4D R25"),
+                      tag("demo-clarisse", "Forest (Clarisse)", 0x10001, "Clarisse 4.0")};
 }
 
 } // namespace
@@ -120,9 +124,7 @@ int main(int argc, char* argv[])
     else
         std::fprintf(stderr, "localfarm: no FTP storage: %s\n", qPrintable(farm.ftpStorage().lastError()));
     // The speed test's download file and clean-up, for the demo account as the test account.
-    const QString demoStorage = farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
-    if (localfarm::SpeedTestRoutes::seedTestFile(demoStorage, 30 * 1048576))
-        farm.speedTest().serveAccount(localfarm::LocalFarm::demoUser(), demoStorage);
+    farm.serveSpeedTestAccount(localfarm::LocalFarm::demoUser());
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));

@@ -1,0 +1,1 @@
+{"standin": {"mode": "ok", "version": "19.5.303"}}
