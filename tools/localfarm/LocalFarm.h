@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -91,6 +92,8 @@ public:
     OutputFileRoutes& outputFiles();
 
     void addUser(const QString& name, const QString& password);
+    /// Every credential the service has taken or handed out so far: passwords, log-in tokens, portal keys.
+    QStringList credentials() const;
     void setProjects(const QJsonArray& projects);
     void setJobs(const QJsonArray& jobs);
     void setTasks(const QJsonArray& tasks);
