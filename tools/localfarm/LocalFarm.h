@@ -94,6 +94,9 @@ public:
     void addUser(const QString& name, const QString& password);
     /// Every credential the service has taken or handed out so far: passwords, log-in tokens, portal keys.
     QStringList credentials() const;
+    /// Forgets every token the log-in gave out, as a restarted service does: requests with one are refused
+    /// (10006) until the user logs in again.
+    void forgetTokens();
     void setProjects(const QJsonArray& projects);
     void setJobs(const QJsonArray& jobs);
     void setTasks(const QJsonArray& tasks);
