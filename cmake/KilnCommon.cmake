@@ -42,6 +42,10 @@ if(KILN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+if(KILN_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 # kiln_add_library(NAME SOURCES ...): a shared library with its export header "<name>_export.h" and an alias
 # kiln::<name without the kiln_ prefix>.

@@ -175,13 +175,15 @@ int run(const QString& programFolder, const QString& name)
     CopyFileParams params;
     readParams(parameterFile, params);
     QFile::remove(parameterFile);
+    // A request that names its result file anywhere else is not ours to trust: nothing of it is done.
     const QString resultFile = kiln_safename::childPath(programFolder, params.resultFile);
+    if (resultFile.isEmpty())
+        return BadResultFile;
     int result = NoDestination;
     {
         kiln_access access(params.destination);
         result = copyFiles(params.source, params.destination, programFolder);
-        if (!resultFile.isEmpty())
-            writeCopyResult(resultFile, result);
+        writeCopyResult(resultFile, result);
     }
     return result;
 }

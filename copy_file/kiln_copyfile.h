@@ -23,6 +23,8 @@ enum Result : int {
     FolderFailed = -4,
     DeleteFailed = -5,
     CopyFailed = -6,
+    /// The result file is not a bare name in the program's folder: the whole request is refused.
+    BadResultFile = -7,
 };
 
 // Three data-stream strings, in Qt's default version and byte order; false when the file cannot be read whole.

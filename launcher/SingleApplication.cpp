@@ -1,5 +1,7 @@
 #include "SingleApplication.h"
 
+#include "kiln_localsocket_name.h"
+
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,7 +13,6 @@
 namespace {
 
 const int kConnectTimeoutMs = 500;
-const int kReadTimeoutMs = 1000;
 const char kMainWindowTitle[] = "Skyvane Render Farm";
 
 } // namespace
@@ -19,7 +20,9 @@ const char kMainWindowTitle[] = "Skyvane Render Farm";
 SingleApplication::SingleApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    m_serverName = QFileInfo(applicationFilePath()).fileName() + QLatin1Char('-') + QString::number(getuid());
+    // In the user's private runtime folder: nobody else can take the name first and make us believe we run.
+    m_serverName = kiln_localsocket_name::fullName(QFileInfo(applicationFilePath()).fileName() + QLatin1Char('-')
+                                                   + QString::number(getuid()));
 
     QLocalSocket socket;
     socket.connectToServer(m_serverName, QIODevice::ReadWrite);
@@ -44,10 +47,11 @@ SingleApplication::~SingleApplication() = default;
 
 void SingleApplication::_newLocalConnection()
 {
+    // The second instance says nothing: the connection itself is the message, so nothing waits on it.
     QLocalSocket* socket = m_localServer->nextPendingConnection();
     if (!socket)
         return;
-    socket->waitForReadyRead(kReadTimeoutMs);
+    socket->abort();
     delete socket;
     const QWidgetList windows = topLevelWidgets();
     for (QWidget* window : windows) {

@@ -7,7 +7,8 @@ class QLocalServer;
 
 /**
  * The main program's application object, which is also its single-instance guard. The guard's local server is
- * named after the executable and the user, so two users' instances never meet. A second instance connects to it,
+ * named after the executable and the user and lives in the user's private runtime folder, so two users' instances
+ * never meet. A second instance connects to it,
  * says nothing, reports itself as already running and ends; the first then brings its main window (the top-level
  * window titled "Skyvane Render Farm") to the front.
  */
@@ -20,7 +21,7 @@ public:
     ~SingleApplication() override;
 
     bool isAlreadyRunning() const { return m_alreadyRunning; }
-    /// The local server's name: "<executable name>-<user id>".
+    /// The local server's full name: "<executable name>-<user id>" in the user's private runtime folder.
     QString serverName() const { return m_serverName; }
 
 Q_SIGNALS:

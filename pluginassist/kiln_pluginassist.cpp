@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPluginAssist)
 
@@ -111,6 +112,9 @@ void kiln_pluginassist::SlotInit()
     Q_EMIT SigUpdatePluginCfg(QVariantMap{{QStringLiteral("port"), m_port}});
     connect(m_server, &QTcpServer::newConnection, this, &kiln_pluginassist::SlotNewConnection);
     connect(m_server, &QTcpServer::acceptError, this, &kiln_pluginassist::SlotAcceptError);
+    m_acceptRetry = new QTimer(m_server);
+    m_acceptRetry->setSingleShot(true);
+    connect(m_acceptRetry, &QTimer::timeout, m_server, &QTcpServer::resumeAccepting);
 }
 
 int kiln_pluginassist::takeSequence()
@@ -130,13 +134,43 @@ void kiln_pluginassist::SlotNewConnection()
             socket->abort();
             continue;
         }
+        if (m_handlers.size() >= m_maxConnections && !dropOldestUnfinished()) {
+            log(kiln_log::Warning, QStringLiteral("Too many plug-in connections, a new one is refused."),
+                KILN_LOG_HERE);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto* handler = new kiln_pluginhandler(socket, takeSequence());
         handler->setLogger(m_loggerId);
         connect(handler, &kiln_pluginhandler::SigApplyData, this, &kiln_pluginassist::SigApplyData);
         connect(handler, &kiln_pluginhandler::SigDisconnected, this, &kiln_pluginassist::SlotSocketDisconnect);
         connect(handler, &kiln_pluginhandler::sigWriterLog, this, &kiln_pluginassist::sigWriterLog);
         m_handlers.insert(handler->sequence(), handler);
+        m_acceptOrder.append(handler->sequence());
+        handler->startRequestTimer(m_requestTimeoutMs);
     }
+}
+
+bool kiln_pluginassist::dropOldestUnfinished()
+{
+    // A connection whose request is passed on keeps its place: its plug-in waits for the answer.
+    for (const int sequence : qAsConst(m_acceptOrder)) {
+        kiln_pluginhandler* handler = m_handlers.value(sequence);
+        if (!handler || handler->waitsForAnswer())
+            continue;
+        handler->abortConnection();
+        removeHandler(handler);
+        delete handler;
+        return true;
+    }
+    return false;
+}
+
+void kiln_pluginassist::removeHandler(kiln_pluginhandler* handler)
+{
+    m_handlers.remove(handler->sequence());
+    m_acceptOrder.removeOne(handler->sequence());
 }
 
 void kiln_pluginassist::SlotAcceptError(QAbstractSocket::SocketError error)
@@ -144,6 +178,10 @@ void kiln_pluginassist::SlotAcceptError(QAbstractSocket::SocketError error)
     qCDebug(lcPluginAssist) << "Http server accept error, errno: " << error;
     log(kiln_log::Debug, QStringLiteral("Http server accept error, errno: %1").arg(static_cast<int>(error)),
         KILN_LOG_HERE);
+    // The server stopped accepting (descriptors ran out, most likely): free one and try again after a pause,
+    // rather than going deaf for good or spinning on a listening socket that stays readable.
+    dropOldestUnfinished();
+    m_acceptRetry->start(m_acceptRetryMs);
 }
 
 void kiln_pluginassist::SlotSocketDisconnect()
@@ -154,7 +192,7 @@ void kiln_pluginassist::SlotSocketDisconnect()
         log(kiln_log::Warning, QStringLiteral("Cannot find disconnect handler"), KILN_LOG_HERE);
         return;
     }
-    m_handlers.remove(handler->sequence());
+    removeHandler(handler);
     // The handler is inside its own signal: it goes once that has returned.
     handler->deleteLater();
 }
@@ -172,9 +210,11 @@ void kiln_pluginassist::SlotClose()
         delete handler;
     }
     m_handlers.clear();
+    m_acceptOrder.clear();
     if (m_server) {
         m_server->close();
         delete m_server;
         m_server = nullptr;
+        m_acceptRetry = nullptr;
     }
 }

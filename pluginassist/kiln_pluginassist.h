@@ -3,7 +3,9 @@
 // The client's local HTTP endpoint for DCC plug-ins. It lives on a thread of its own, listens on 127.0.0.1 at
 // the port of "kiln.general/httpserverport" (probed upwards when taken), hands the body of every good request to
 // the client with the connection's number (SigApplyData) and sends the client's answer (SlotAnalysisReply) back
-// on that connection.
+// on that connection. A local program cannot starve it: it keeps a bounded number of connections (a newcomer
+// pushes out the oldest one whose request is not yet whole), closes a connection whose request is not whole in
+// time, and after an accept error (no descriptors left) pauses briefly before it accepts again.
 
 #include "kiln_pluginassist_export.h"
 
@@ -16,6 +18,7 @@
 #include <atomic>
 
 class QTcpServer;
+class QTimer;
 class kiln_pluginhandler;
 
 class KILN_PLUGINASSIST_EXPORT kiln_pluginassist : public QObject
@@ -31,6 +34,13 @@ public:
 
     // Pause between two listening attempts (tests shorten it).
     void setProbePauseMs(int milliseconds) { m_probePauseMs = milliseconds; }
+    // The most connections kept open at once; the time a plug-in has to send its whole request; the pause after
+    // an accept error. Set before Start.
+    void setMaxConnections(int count) { m_maxConnections = count; }
+    void setRequestTimeoutMs(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+    void setAcceptRetryMs(int milliseconds) { m_acceptRetryMs = milliseconds; }
+    static int defaultMaxConnections() { return 64; }
+    static int defaultRequestTimeoutMs() { return 10000; }
     static void setNextSequenceForTest(int sequence);
 
 Q_SIGNALS:
@@ -51,13 +61,20 @@ public Q_SLOTS:
 private:
     bool listenFromConfiguredPort();
     int takeSequence();
+    bool dropOldestUnfinished();
+    void removeHandler(kiln_pluginhandler* handler);
     void log(int level, const QString& text, const wchar_t* file, int line);
 
     std::atomic<int> m_loggerId{0};
     QThread m_thread;
     int m_port = 9999;
     QMap<int, kiln_pluginhandler*> m_handlers;
+    QList<int> m_acceptOrder; ///< the live connections' numbers, oldest first
     QTcpServer* m_server = nullptr;
+    QTimer* m_acceptRetry = nullptr;
     std::atomic<bool> m_closing{false};
-    int m_probePauseMs = 100;
+    std::atomic<int> m_probePauseMs{100};
+    std::atomic<int> m_maxConnections{defaultMaxConnections()};
+    std::atomic<int> m_requestTimeoutMs{defaultRequestTimeoutMs()};
+    std::atomic<int> m_acceptRetryMs{100};
 };

@@ -21,9 +21,31 @@ kiln_pluginhandler::kiln_pluginhandler(QTcpSocket* socket, int sequence)
     : m_socket(socket)
     , m_sequence(sequence)
 {
+    // A finished connection's socket goes with its handler instead of piling up in the server until it closes.
+    m_socket->setParent(this);
     connect(m_socket, &QIODevice::readyRead, this, &kiln_pluginhandler::SlotDealMessage);
     connect(m_socket, &QAbstractSocket::disconnected, this, &kiln_pluginhandler::SlotDisconnected);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &kiln_pluginhandler::SlotSocketError);
+    m_requestTimer.setSingleShot(true);
+    connect(&m_requestTimer, &QTimer::timeout, this, &kiln_pluginhandler::onRequestTimeout);
+}
+
+void kiln_pluginhandler::startRequestTimer(int milliseconds)
+{
+    m_requestTimer.start(milliseconds);
+}
+
+void kiln_pluginhandler::onRequestTimeout()
+{
+    log(kiln_log::Error,
+        QStringLiteral("Client request not complete after %1 ms, %2 bytes buffered; connection closed.")
+            .arg(m_requestTimer.interval())
+            .arg(m_buffer.size()),
+        KILN_LOG_HERE);
+    m_buffer.clear();
+    m_ended = true;
+    m_socket->abort();
+    Q_EMIT SigDisconnected();
 }
 
 void kiln_pluginhandler::log(int level, const QString& text, const wchar_t* file, int line)
@@ -33,25 +55,27 @@ void kiln_pluginhandler::log(int level, const QString& text, const wchar_t* file
 
 void kiln_pluginhandler::SlotDealMessage()
 {
-    m_buffer += m_socket->readAll();
-    // One read may hold part of a request, or more than one: handle each whole request once.
-    while (!m_buffer.isEmpty()) {
-        int requestBytes = 0;
-        const kiln_pluginwire::Framing framing = kiln_pluginwire::frame(m_buffer, requestBytes);
-        if (framing == kiln_pluginwire::Framing::Incomplete)
-            return;
-        if (framing == kiln_pluginwire::Framing::TooLarge) {
-            log(kiln_log::Error, QStringLiteral("Client request too large, %1 bytes buffered.").arg(m_buffer.size()),
-                KILN_LOG_HERE);
-            sendReply(400, QStringLiteral("Bad Request"), QString());
-            m_buffer.clear();
-            m_socket->disconnectFromHost();
-            return;
-        }
-        const QByteArray message = m_buffer.left(requestBytes);
-        m_buffer.remove(0, requestBytes);
-        handleRequest(message);
+    // One request per connection: what follows it is not read.
+    if (m_requestTaken) {
+        m_socket->readAll();
+        return;
     }
+    m_buffer += m_socket->readAll();
+    int requestBytes = 0;
+    const kiln_pluginwire::Framing framing = kiln_pluginwire::frame(m_buffer, requestBytes);
+    if (framing == kiln_pluginwire::Framing::Incomplete)
+        return;
+    m_requestTaken = true;
+    m_requestTimer.stop();
+    const QByteArray message = m_buffer;
+    m_buffer.clear();
+    if (framing == kiln_pluginwire::Framing::TooLarge) {
+        log(kiln_log::Error, QStringLiteral("Client request too large, %1 bytes buffered.").arg(message.size()),
+            KILN_LOG_HERE);
+        sendReply(400, QStringLiteral("Bad Request"), QString());
+        return;
+    }
+    handleRequest(message);
 }
 
 void kiln_pluginhandler::handleRequest(const QByteArray& message)
@@ -67,7 +91,7 @@ void kiln_pluginhandler::handleRequest(const QByteArray& message)
     } else if (request.hasBody) {
         log(kiln_log::Debug, QStringLiteral("Apply client request data: \n[\n%1\n]").arg(excerpt(request.body)),
             KILN_LOG_HERE);
-        ++m_waitingAnswers;
+        m_waitsForAnswer = true;
         Q_EMIT SigApplyData(m_sequence, request.body);
     } else {
         log(kiln_log::Error, QStringLiteral("Client request has no body info."), KILN_LOG_HERE);
@@ -77,9 +101,9 @@ void kiln_pluginhandler::handleRequest(const QByteArray& message)
 
 bool kiln_pluginhandler::replyAnalysis(const QString& json)
 {
-    if (m_waitingAnswers == 0)
+    if (!m_waitsForAnswer)
         return false;
-    --m_waitingAnswers;
+    m_waitsForAnswer = false;
     log(kiln_log::Debug, QStringLiteral("Seq: [%1], reply to client: [%2]").arg(m_sequence).arg(excerpt(json)),
         KILN_LOG_HERE);
     sendReply(200, QStringLiteral("OK"), json);
@@ -98,6 +122,8 @@ void kiln_pluginhandler::sendReply(int status, const QString& reason, const QStr
     log(kiln_log::Debug, QStringLiteral("Reply to http client:\n[\n%2\n]").arg(excerpt(QString::fromUtf8(text))),
         KILN_LOG_HERE);
     m_socket->write(text);
+    // The plug-in sends one request per connection: the reply ends it, once its bytes are out.
+    m_socket->disconnectFromHost();
 }
 
 void kiln_pluginhandler::abortConnection()

@@ -1,12 +1,14 @@
 #pragma once
 
-// One connection of the plug-in endpoint: collects what the plug-in sends until a whole request is there,
-// answers malformed ones itself and passes the body of each good one up with the connection's number.
+// One connection of the plug-in endpoint: collects what the plug-in sends until its one request is whole,
+// answers a malformed one itself and passes the body of a good one up with the connection's number. The
+// connection closes after its reply, and when its request is not whole within the request time-out.
 
 #include "kiln_pluginwire.h"
 
 #include <QAbstractSocket>
 #include <QObject>
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -15,11 +17,16 @@ class kiln_pluginhandler : public QObject
     Q_OBJECT
 
 public:
+    // Takes the socket over from the server that accepted it.
     kiln_pluginhandler(QTcpSocket* socket, int sequence);
 
     void setLogger(int id) { m_loggerId = id; }
     int sequence() const { return m_sequence; }
-    // Answers the oldest request of this connection that still waits for the client; false when none waits.
+    // Starts the time the plug-in has to send its whole request.
+    void startRequestTimer(int milliseconds);
+    // True while the request was passed up and its answer is still to come.
+    bool waitsForAnswer() const { return m_waitsForAnswer; }
+    // Answers the request of this connection and closes it; false when no request waits for its answer.
     bool replyAnalysis(const QString& json);
     void abortConnection();
 
@@ -36,6 +43,7 @@ public Q_SLOTS:
 private:
     void handleRequest(const QByteArray& message);
     void sendReply(int status, const QString& reason, const QString& body);
+    void onRequestTimeout();
     void log(int level, const QString& text, const wchar_t* file, int line);
 
     QTcpSocket* m_socket;
@@ -43,6 +51,8 @@ private:
     int m_sequence;
     PluginReply m_reply;
     QByteArray m_buffer;
-    int m_waitingAnswers = 0;
+    QTimer m_requestTimer;
+    bool m_requestTaken = false;
+    bool m_waitsForAnswer = false;
     bool m_ended = false;
 };

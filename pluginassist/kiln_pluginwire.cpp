@@ -43,12 +43,8 @@ Framing frame(const QByteArray& buffer, int& requestBytes)
     const int bodyStart = headEnd + separator;
     if (length > kMaxBodyBytes)
         return Framing::TooLarge;
-    if (length >= 0) {
-        if (buffer.size() < bodyStart + length)
-            return Framing::Incomplete;
-        requestBytes = bodyStart + static_cast<int>(length);
-        return Framing::Complete;
-    }
+    if (length >= 0 && buffer.size() < bodyStart + length)
+        return Framing::Incomplete;
     if (buffer.size() - bodyStart > kMaxBodyBytes)
         return Framing::TooLarge;
     requestBytes = buffer.size();

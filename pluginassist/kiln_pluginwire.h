@@ -37,8 +37,9 @@ const int kMaxBodyBytes = 1024 * 1024;
 
 enum class Framing { Incomplete, Complete, TooLarge };
 
-// Whether `buffer` starts with one whole request, and how many bytes it takes. A request ends after its header
-// block and, when it declares one, its Content-Length; without it, the body is what has arrived.
+// Whether `buffer` holds the connection's one whole request, and how many bytes it takes. A request is whole
+// after its header block and, when it declares one, its Content-Length; it then takes everything that has
+// arrived, so a body longer than declared fails the parse instead of starting a next request.
 KILN_PLUGINASSIST_EXPORT Framing frame(const QByteArray& buffer, int& requestBytes);
 KILN_PLUGINASSIST_EXPORT PluginRequest parseRequest(const QByteArray& message);
 KILN_PLUGINASSIST_EXPORT QByteArray buildResponse(const PluginReply& reply);

@@ -128,8 +128,9 @@ void kiln_singletransfer::onWriteLog(int logLevel, QString log, const wchar_t* f
 
 bool kiln_singletransfer::isProgramRunning(const QString& baseName)
 {
-    // The executable's own name, wherever it lies: a process's short name is cut at 15 characters.
-    const bool running = !kiln_processes::find(QStringLiteral("/"), {baseName}).isEmpty();
+    // The executable's own name (a process's short name is cut at 15 characters), and only the client of this
+    // installation and this user: another user's client, or another installation's, is not the one we serve.
+    const bool running = !kiln_processes::find(kiln_paths::applicationDir(), {baseName}).isEmpty();
     if (running)
         qCDebug(lcSingleTransfer).noquote() << baseName << ": exist";
     return running;

@@ -29,7 +29,8 @@ public:
 
     // The upload a hand-over message asks for; false (with the reason) when it is refused.
     static bool uploadFromMessage(const QJsonObject& message, TarnTransTask& task, QString& refusal);
-    // True when a process of the current user runs the program with this executable base name.
+    // True when a process of the current user runs the program with this executable base name from the
+    // application folder.
     static bool isProgramRunning(const QString& baseName);
 
 Q_SIGNALS:

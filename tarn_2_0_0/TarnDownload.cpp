@@ -44,7 +44,7 @@ bool TarnHandler2_0_0::downloadRequest()
     const bool targetExisted = exist(target);
     if (targetExisted) {
         if (!replace && !verifies(bVerify)) {
-            *total = QFileInfo(target).size();
+            storeCounter(total, QFileInfo(target).size());
             return true;
         }
         if (verifies(bVerify)) {
@@ -57,7 +57,7 @@ bool TarnHandler2_0_0::downloadRequest()
     log(level("info"), QStringLiteral("%1: local mac %2").arg(method, getParam(Key::mac, QString())));
     QString tmp = generateTmpFilePath(target);
     setParam(Key::tmpFilePath, tmp);
-    *done = replace ? 0 : QFileInfo(tmp).size();
+    storeCounter(done, replace ? 0 : QFileInfo(tmp).size());
     setParam(Key::transferBeginSize, QString::number(*done));
     task.insert(Key::offset, QString::number(*done));
 
@@ -84,9 +84,9 @@ bool TarnHandler2_0_0::downloadRequest()
                 .arg(tmp));
         if (!removeFile(tmp))
             return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
-        *done = 0;
+        storeCounter(done, 0);
     }
-    *total = serverSize;
+    storeCounter(total, serverSize);
     if (ack.value(Key::bTransfer) == no()) {
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
         return true;

@@ -68,7 +68,7 @@ bool TarnHandler2_0_0::uploadRequest()
             return failWith(method, QStringLiteral("calc FileVerifyValue failed."));
         task.insert(Key::verifyValue, value);
     }
-    *total = size;
+    storeCounter(total, size);
     if (!exist(source))
         return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
 
@@ -81,7 +81,7 @@ bool TarnHandler2_0_0::uploadRequest()
     std::int64_t start = ack.value(Key::offset, QStringLiteral("-1")).toLongLong(&ok);
     if (!ok)
         start = 0;
-    *offset = start;
+    storeCounter(offset, start);
     setParam(Key::transferBeginSize, QString::number(start));
     if (ack.value(Key::ackRespond) != yes()) {
         setParamInner(QStringLiteral("_errorStr"), ack.value(Key::errorType));

@@ -54,6 +54,12 @@ public:
      * outlive every process() call; null unsets them. The parameters "offset" and "total" are not read for this.
      */
     void setProgressCounters(std::int64_t* offset, std::int64_t* total);
+    /// A progress counter is written on the transfer's thread and read on the host's: both sides go through these.
+    static std::int64_t loadCounter(const std::int64_t* counter) { return __atomic_load_n(counter, __ATOMIC_RELAXED); }
+    static void storeCounter(std::int64_t* counter, std::int64_t value)
+    {
+        __atomic_store_n(counter, value, __ATOMIC_RELAXED);
+    }
 
     /// The payload JSON of @p params: compact, members in ascending key order, every value a string.
     static QString serializeParam(QMap<QString, QString> params);

@@ -3,6 +3,7 @@
 #include "TarnLog.h"
 
 #include <log4cpp/Category.hh>
+#include <log4cpp/FileAppender.hh>
 #include <log4cpp/OstreamAppender.hh>
 #include <log4cpp/PatternLayout.hh>
 #include <log4cpp/PropertyConfigurator.hh>
@@ -14,13 +15,43 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace tarn_log {
+namespace {
+
+// The properties file's appenders open their files with the library's default mode (readable by all): the files
+// are made their user's only, and so is every file a roll-over opens later.
+struct PrivateFile : log4cpp::FileAppender
+{
+    static void restrict(log4cpp::FileAppender& appender)
+    {
+        appender.setMode(0600);
+        const int fd = appender.*(&PrivateFile::_fd);
+        if (fd >= 0)
+            ::fchmod(fd, 0600);
+    }
+};
+
+void restrictFileAppenders()
+{
+    std::unique_ptr<std::vector<log4cpp::Category*>> categories(log4cpp::Category::getCurrentCategories());
+    for (log4cpp::Category* category : *categories) {
+        for (log4cpp::Appender* appender : category->getAllAppenders()) {
+            if (auto* file = dynamic_cast<log4cpp::FileAppender*>(appender))
+                PrivateFile::restrict(*file);
+        }
+    }
+}
+
+} // namespace
 
 void configure(const QString& propertiesPath)
 {
     try {
         TARN::prepareLogFolder(propertiesPath);
         log4cpp::PropertyConfigurator::configure(QFileInfo(propertiesPath).absoluteFilePath().toStdString());
+        restrictFileAppenders();
         return;
     } catch (const std::exception&) {
         // The log is not guarded by the client: construction goes on, and what must stay visible goes to stderr.

@@ -29,11 +29,6 @@ constexpr int RemotePacketVerify = 23;
 constexpr int PeerCloseAttempts = 3;
 constexpr double UnlimitedRate = 2147483647.0;
 
-std::int64_t loadCounter(const std::int64_t& counter)
-{
-    return __atomic_load_n(&counter, __ATOMIC_RELAXED);
-}
-
 QString describeWithServer(const TarnTransTask& task)
 {
     const TarnTransConfig& c = task.config;
@@ -216,7 +211,7 @@ void TarnRequest::RunTasks()
                 m_task.errorText =
                     handlerError.isEmpty() ? QString::fromLocal8Bit(UDT::getlasterror_desc()) : handlerError;
             } else {
-                m_task.fileSize = loadCounter(m_counterTotal);
+                m_task.fileSize = TARN::TarnBase::loadCounter(&m_counterTotal);
             }
         }
         if (!ok) {
@@ -496,16 +491,16 @@ TarnProgress TarnRequest::GetProgress() const
         progress.state = TarnProgress::Answered;
     else
         progress.state = TarnProgress::None;
-    progress.bytesDone = loadCounter(m_counterDone);
-    progress.bytesTotal = loadCounter(m_counterTotal);
+    progress.bytesDone = TARN::TarnBase::loadCounter(&m_counterDone);
+    progress.bytesTotal = TARN::TarnBase::loadCounter(&m_counterTotal);
     return progress;
 }
 
 void TarnRequest::ResetProgress()
 {
     TarnRequestBase::ResetProgress();
-    __atomic_store_n(&m_counterDone, 0, __ATOMIC_RELAXED);
-    __atomic_store_n(&m_counterTotal, 0, __ATOMIC_RELAXED);
+    TARN::TarnBase::storeCounter(&m_counterDone, 0);
+    TARN::TarnBase::storeCounter(&m_counterTotal, 0);
 }
 
 TarnConnectionInfo TarnRequest::GetConnectionInfo() const

@@ -78,6 +78,10 @@ TarnCcc::TarnCcc()
 
 TarnCcc::~TarnCcc()
 {
+    // UDT deletes the control on its clean-up thread while its receive thread may still be in a callback: the
+    // mode lock lets that callback finish, and no later one reaches the plug-in once it is unloaded.
+    const QMutexLocker lock(&modeLock);
+    active.store(false);
     unload();
 }
 

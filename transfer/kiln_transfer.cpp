@@ -48,14 +48,21 @@ kiln_transfer::~kiln_transfer()
 
 void kiln_transfer::SetUploadMode(transfer_space::Mode mode)
 {
-    if (m_core)
-        m_core->SetMode(TARN_UPLOAD, mode);
+    setModeOnThread(TARN_UPLOAD, mode);
 }
 
 void kiln_transfer::SetDownloadMode(transfer_space::Mode mode)
 {
-    if (m_core)
-        m_core->SetMode(TARN_DOWNLOAD, mode);
+    setModeOnThread(TARN_DOWNLOAD, mode);
+}
+
+void kiln_transfer::setModeOnThread(TARNCMDTYPE type, transfer_space::Mode mode)
+{
+    // The queues live on the facade's thread: a caller elsewhere queues the change behind what it sent before.
+    QMetaObject::invokeMethod(this, [this, type, mode] {
+        if (m_core)
+            m_core->SetMode(type, mode);
+    });
 }
 
 void kiln_transfer::warn(const QString& text, int line)

@@ -135,6 +135,7 @@ private:
     bool checkList(const QList<FileInfo>& files, const char* emptyText);
     TarnTransTask taskOf(const FileInfo& file, TARNCMDTYPE type, Build build);
     QList<TarnTransTask> tasksOf(const QList<FileInfo>& files, TARNCMDTYPE type, Build build);
+    void setModeOnThread(TARNCMDTYPE type, transfer_space::Mode mode);
     void warn(const QString& text, int line);
 
     TarnTransCore* m_core = nullptr;

@@ -4,11 +4,29 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+namespace {
+
+// The words a credential's name contains, and the ending of a key's name: one list for names and for free text.
+const char* const kSecretWords[] = {"password", "passwd", "token", "secret", "ticket", "cookie"};
+const QLatin1String kKeyEnding("key");
+
+QString secretNamePattern()
+{
+    QStringList words;
+    for (const char* word : kSecretWords)
+        words << QLatin1String(word);
+    return QStringLiteral(R"re(\w*(?:%1)\w*|\w*%2)re").arg(words.join(QLatin1Char('|')), kKeyEnding);
+}
+
+} // namespace
+
 bool kiln_logmask::isSecretName(const QString& name)
 {
-    return name.contains(QLatin1String("password"), Qt::CaseInsensitive)
-           || name.contains(QLatin1String("token"), Qt::CaseInsensitive)
-           || name.contains(QLatin1String("secret"), Qt::CaseInsensitive);
+    for (const char* word : kSecretWords) {
+        if (name.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return name.endsWith(kKeyEnding, Qt::CaseInsensitive);
 }
 
 QString kiln_logmask::maskQuery(const QString& query)
@@ -40,6 +58,8 @@ QJsonValue kiln_logmask::maskJson(const QJsonValue& value)
             *it = maskJson(*it);
         return array;
     }
+    if (value.isString())
+        return maskFreeText(value.toString());
     return value;
 }
 
@@ -48,8 +68,8 @@ QString kiln_logmask::maskFreeText(const QString& text)
     // A secret name followed by its value in one of three forms: name=value (query strings, URLs),
     // "name":"quoted value" and "name": bare value (JSON-like text).
     static const QRegularExpression pairs(
-        QStringLiteral(
-            R"re((\w*(?:password|token|secret)\w*)(?:=([^&\s"'<>]*)|"\s*:\s*"((?:[^"\\]|\\.)*)"|"\s*:\s*([^,}\]\s"]*)))re"),
+        QStringLiteral(R"re((%1)(?:=([^&\s"'<>]*)|"\s*:\s*"((?:[^"\\]|\\.)*)"|"\s*:\s*([^,}\]\s"]*)))re")
+            .arg(secretNamePattern()),
         QRegularExpression::CaseInsensitiveOption);
     QString result;
     int last = 0;

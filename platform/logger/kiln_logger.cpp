@@ -11,6 +11,10 @@
 #include "kiln_log.h"
 #include "kiln_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char kDefaultFolder[] = "log";
@@ -32,6 +36,17 @@ QString levelName(int level)
     default:
         return QString::number(level);
     }
+}
+
+// Log lines may name the user's scenes, jobs and servers: the file is for its user only, a file of an older run
+// included, and a link planted in its place is not followed. The appender owns the descriptor.
+int openPrivately(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        ::fchmod(fd, 0600);
+    return fd;
 }
 
 } // namespace
@@ -77,8 +92,7 @@ int kiln_logger::RegisterLogger(QString name)
     auto sink = std::make_unique<Sink>();
     sink->name = name;
     sink->path = m_folder + QLatin1Char('/') + name + QStringLiteral(".log");
-    auto appender =
-        std::make_unique<log4cpp::FileAppender>(name.toStdString(), QFile::encodeName(sink->path).toStdString());
+    auto appender = std::make_unique<log4cpp::FileAppender>(name.toStdString(), openPrivately(sink->path));
     auto* layout = new log4cpp::PatternLayout(); // owned by the appender
     layout->setConversionPattern("%d{%Y-%m-%d %H:%M:%S,%l} %m%n");
     appender->setLayout(layout);

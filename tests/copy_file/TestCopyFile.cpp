@@ -145,7 +145,15 @@ private Q_SLOTS:
         QTest::newRow("no argument") << QStringList() << "result.txt" << 255 << false;
         QTest::newRow("a parameter file outside its folder")
             << QStringList{"../params.dat"} << "result.txt" << 255 << false;
-        QTest::newRow("a result file outside its folder") << QStringList{"params.dat"} << "../result.txt" << 0 << false;
+        // A result file anywhere but beside the program refuses the whole request: nothing is copied.
+        QTest::newRow("a result file outside its folder")
+            << QStringList{"params.dat"} << "../result.txt" << 249 << false;
+        QTest::newRow("a result file in a sub-folder") << QStringList{"params.dat"} << "sub/result.txt" << 249 << false;
+        QTest::newRow("an absolute result file")
+            << QStringList{"params.dat"}
+            << QDir::tempPath() + QString("/kiln-copy-result-%1.txt").arg(QCoreApplication::applicationPid()) << 249
+            << false;
+        QTest::newRow("a result file named ..") << QStringList{"params.dat"} << ".." << 249 << false;
     }
 
     void program()
@@ -164,8 +172,12 @@ private Q_SLOTS:
         child.start(program, arguments);
         QVERIFY(kiln_test::waitForExit(child, 20000));
         QCOMPARE(child.exitCode(), exitCode);
-        QCOMPARE(QFileInfo::exists(m_root + "/result.txt") || QFileInfo::exists(m_dir->filePath("result.txt")),
+        QCOMPARE(QFileInfo::exists(m_root + "/result.txt") || QFileInfo::exists(m_dir->filePath("result.txt"))
+                     || QFileInfo::exists(m_root + "/sub/result.txt")
+                     || (QDir::isAbsolutePath(resultName) && QFile::remove(resultName)),
                  resultWritten);
+        // Only a run that writes its result copies anything.
+        QCOMPARE(QFileInfo::exists(dest + "/a.gup"), resultWritten);
         if (resultWritten) {
             QFile result(m_root + "/result.txt");
             QVERIFY(result.open(QIODevice::ReadOnly));

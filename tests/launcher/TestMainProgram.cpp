@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "TestAppFolder.h"
+#include "kiln_localsocket_name.h"
 #include "TestSkin.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
@@ -58,7 +59,7 @@ void TestMainProgram::secondStartEndsWithZero()
     first.start(program(), {"scene.max"});
     QVERIFY(first.waitForStarted(5000));
     // The first instance listens once its application object is built.
-    const QString guard = QStringLiteral("kiln_render_farm-%1").arg(getuid());
+    const QString guard = kiln_localsocket_name::fullName(QStringLiteral("kiln_render_farm-%1").arg(getuid()));
     QTRY_VERIFY_WITH_TIMEOUT(
         [&guard] {
             QLocalSocket probe;

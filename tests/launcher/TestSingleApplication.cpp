@@ -2,8 +2,12 @@
 // name does not stop a new start; a crash leaves a text report and starts the message-box program.
 
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
@@ -14,10 +18,12 @@ class TestSingleApplication final : public QObject
 
 private Q_SLOTS:
     void secondInstanceEndsAndRaisesTheFirst();
+    void guardListensInThePrivateRuntimeFolder();
     void crashWritesATextReport();
 
 private:
     static QString helper() { return QCoreApplication::applicationDirPath() + "/test_launcher_instance_helper"; }
+    static QString guardName() { return QString("test_launcher_instance_helper-%1").arg(::getuid()); }
 };
 
 void TestSingleApplication::secondInstanceEndsAndRaisesTheFirst()
@@ -43,6 +49,41 @@ void TestSingleApplication::secondInstanceEndsAndRaisesTheFirst()
     QVERIFY(kiln_test::waitForExit(first, 10000));
     QCOMPARE(first.exitCode(), 0);
     QVERIFY((firstOutput + first.readAllStandardOutput()).contains("raised visible"));
+}
+
+void TestSingleApplication::guardListensInThePrivateRuntimeFolder()
+{
+    TestAppFolder app;
+    QTemporaryDir shared;
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    // Another local user got to the shared temporary folder first, under the name a guard there would take.
+    QLocalServer squatter;
+    squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+    QVERIFY(squatter.listen(shared.filePath(guardName())));
+
+    QProcessEnvironment environment = app.environment();
+    environment.insert("TMPDIR", shared.path());
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(helper(), QStringList());
+    QVERIFY(first.waitForStarted(5000));
+    QByteArray output;
+    QTRY_VERIFY2_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("ready"),
+                              first.readAllStandardError().constData(), 10000);
+
+    // The guard's socket lies in the runtime folder, open to its user only.
+    const QString socket = runtime.filePath(QString("kiln-%1-%2").arg(::getuid()).arg(guardName()));
+    struct stat info;
+    QVERIFY2(::stat(QFile::encodeName(socket).constData(), &info) == 0, qPrintable(socket));
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_uid, ::getuid());
+    QCOMPARE(info.st_mode & (S_IRWXG | S_IRWXO), mode_t(0));
+    QVERIFY(!squatter.hasPendingConnections());
+    first.kill();
+    QVERIFY(kiln_test::waitForExit(first, 10000));
 }
 
 void TestSingleApplication::crashWritesATextReport()

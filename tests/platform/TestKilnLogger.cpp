@@ -40,6 +40,7 @@ class TestKilnLogger final : public QObject
 
 private slots:
     void registrationGivesIdsInOrder();
+    void filesAreTheirUsersOnly();
     void lineCarriesLevelComponentFileAndLine();
     void configSetsLevelAndFolder();
     void linesFromManyThreadsArriveWhole();
@@ -56,6 +57,27 @@ void TestKilnLogger::registrationGivesIdsInOrder()
     QCOMPARE(logger.RegisterLogger("kiln_http"), 1);
     QCOMPARE(logger.logFile(2), app.filePath("log/kiln_db.log"));
     QCOMPARE(logger.logFile(3), QString());
+}
+
+void TestKilnLogger::filesAreTheirUsersOnly()
+{
+    TestAppFolder app;
+    // A file an older run left readable by all is made private too, and keeps its lines.
+    QVERIFY(QDir().mkpath(app.filePath("log")));
+    QFile old(app.filePath("log/kiln_db.log"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("older line\n");
+    old.close();
+    QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    kiln_logger logger;
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const char* name : {"kiln_http", "kiln_db"}) {
+        const int id = logger.RegisterLogger(name);
+        logger.SlotWriteLog(id, kiln_log::Error, "a line", KILN_LOG_HERE);
+        QCOMPARE(QFile::permissions(logger.logFile(id)) & others, QFileDevice::Permissions());
+    }
+    QCOMPARE(readLines(app.filePath("log/kiln_db.log")).size(), 2);
 }
 
 void TestKilnLogger::lineCarriesLevelComponentFileAndLine()

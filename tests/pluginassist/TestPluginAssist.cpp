@@ -6,7 +6,18 @@
 #include "kiln_testmain.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpSocket>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +43,35 @@ QByteArray readReply(QTcpSocket& socket, int expected, int timeoutMs = 5000)
         },
         timeoutMs);
     return data;
+}
+
+// The processor time a process has used, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // "pid (comm) state ...": user and system time are the 12th and 13th fields after the command.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// The endpoint for idleConnectionsDoNotStarveTheEndpoint: under the usual descriptor limit, answering every
+// request, its port on the first line of the output.
+int runEndpoint()
+{
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 1024;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 2;
+    PluginEndpointFixture fixture;
+    if (!fixture.start())
+        return 3;
+    std::printf("%d\n", fixture.announced);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -88,7 +128,9 @@ private Q_SLOTS:
         QTest::newRow("head only so far") << whole.left(30) << int(kiln_pluginwire::Framing::Incomplete) << 0;
         QTest::newRow("body not all there")
             << whole.left(whole.size() - 2) << int(kiln_pluginwire::Framing::Incomplete) << 0;
-        QTest::newRow("two requests") << whole + whole << int(kiln_pluginwire::Framing::Complete) << whole.size();
+        // One request per connection: what follows the declared body belongs to it, and fails its parse.
+        QTest::newRow("more than declared")
+            << whole + whole << int(kiln_pluginwire::Framing::Complete) << 2 * whole.size();
         QTest::newRow("head over the limit")
             << QByteArray(kiln_pluginwire::kMaxHeaderBytes + 1, 'h') << int(kiln_pluginwire::Framing::TooLarge) << 0;
         QTest::newRow("declared body over the limit")
@@ -143,14 +185,102 @@ private Q_SLOTS:
         QCOMPARE(fixture.requests.size(), 1);
         QCOMPARE(fixture.requests.first().second, QStringLiteral("{\"scenePath\":\"场景.max\"}"));
 
-        // The connection stays open: a malformed request gets its 400, the next good one is relayed with the same
-        // number.
-        socket.write("PUT / HTTP/1.1\r\n\r\n{}");
-        QCOMPARE(readReply(socket, kBadRequest.size()), kBadRequest);
-        socket.write(post("{}") + post("{}"));
-        QCOMPARE(readReply(socket, 2 * kOk.size()), kOk + kOk);
-        QCOMPARE(fixture.requests.size(), 3);
-        QCOMPARE(fixture.requests.at(2).first, fixture.requests.first().first);
+        // One request per connection: the endpoint closes it after the reply, and the next request comes on a
+        // connection of its own, with a number of its own.
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
+        QVERIFY(next.waitForConnected(5000));
+        next.write(post("{}"));
+        QCOMPARE(readReply(next, kOk.size()), kOk);
+        QCOMPARE(fixture.requests.size(), 2);
+        QVERIFY(fixture.requests.at(1).first != fixture.requests.first().first);
+    }
+
+    void oneRequestPerConnection_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray chinese = QStringLiteral("{\"scenePath\":\"D:/场景/室内.max\"}").toUtf8();
+        QTest::newRow("length in UTF-8 bytes") << post(chinese) << kOk;
+        QTest::newRow("length in characters") << post(chinese, QString::fromUtf8(chinese).size()) << kBadRequest;
+        QTest::newRow("length shorter than the body") << post("{\"a\":1}", 3) << kBadRequest;
+        QTest::newRow("two requests in one write") << post("{}") + post("{}") << kBadRequest;
+        QTest::newRow("no length") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n{}") << kOk;
+        QTest::newRow("a malformed request line") << QByteArray("PUT / HTTP/1.1\r\n\r\n{}") << kBadRequest;
+        // Never whole: closed after the request time-out, without a reply.
+        QTest::newRow("length longer than the body") << post("{}", 10) << QByteArray();
+        QTest::newRow("half the headers") << QByteArray("POST / HTTP/1.1\r\nHost: 127") << QByteArray();
+    }
+
+    void oneRequestPerConnection()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        PluginEndpointFixture fixture;
+        fixture.endpoint->setRequestTimeoutMs(300);
+        QVERIFY(fixture.start());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                received += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            10000));
+        QCOMPARE(received + socket.readAll(), reply);
+        QCOMPARE(fixture.requests.size(), reply == kOk ? 1 : 0);
+    }
+
+    void idleConnectionsDoNotStarveTheEndpoint()
+    {
+        const int idle = 2000;
+        struct rlimit limit;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < rlim_t(idle + 100))
+            QSKIP("this process may not hold the idle connections");
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? rlim_t(idle + 1000) : limit.rlim_max;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+        // The endpoint in a process of its own, under the usual limit of 1,024 descriptors.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--endpoint")});
+        QVERIFY(child.waitForReadyRead(20000));
+        const int port = child.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        std::vector<int> sockets;
+        const auto closeAll = qScopeGuard([&] {
+            for (const int fd : sockets)
+                ::close(fd);
+            child.kill();
+            kiln_test::waitForExit(child, 10000);
+        });
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<quint16>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < idle; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            QVERIFY(fd >= 0);
+            sockets.push_back(fd);
+            const int connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            QVERIFY(connected == 0 || errno == EINPROGRESS);
+        }
+
+        QTcpSocket good;
+        good.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        QVERIFY(QTest::qWaitFor([&] { return good.state() == QAbstractSocket::ConnectedState; }, 30000));
+        good.write(post("{}"));
+        QCOMPARE(readReply(good, kOk.size(), 30000), kOk);
+
+        // Still holding the idle connections, the endpoint sleeps instead of polling them.
+        const qint64 before = cpuTicks(child.processId());
+        QTest::qWait(1000);
+        const qint64 used = cpuTicks(child.processId()) - before;
+        QVERIFY2(used * 1000 / ::sysconf(_SC_CLK_TCK) < 50, qPrintable(QString("%1 ticks in a second").arg(used)));
     }
 
     void oversizedRequestIsRefusedAndClosed()
@@ -246,5 +376,14 @@ private Q_SLOTS:
     }
 };
 
-KILN_TEST_GUILESS_MAIN(TestPluginAssist)
+int main(int argc, char* argv[])
+{
+    kiln_test::prepareProcess();
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--endpoint") == 0)
+        return runEndpoint();
+    TestPluginAssist test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return kiln_test::exec(&test, argc, argv);
+}
 #include "TestPluginAssist.moc"

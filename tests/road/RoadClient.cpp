@@ -220,6 +220,12 @@ bool RoadClient::logIn(const QStringList& address)
     const QString ini = m_app->iniFile();
     kiln_types::setValue(QStringLiteral("kiln.web/server"), baseUrl, ini);
     kiln_types::setValue(QStringLiteral("kiln.transfer/ftpport"), address.at(3), ini);
+    // The engine takes the service's address from the settings when it is made, as the program's does after the
+    // settings are in place: the calls that always go to that address (regions, portal key, announcements) too.
+    m_http = std::make_unique<kiln_http>();
+    m_http->setDispatchInterval(20);
+    m_http->setLogger(m_logger->RegisterLogger(QStringLiteral("kiln_http")));
+    QObject::connect(m_http.get(), &kiln_http::sigWriteLog, m_logger.get(), &kiln_logger::SlotWriteLog);
     // The log-in as the login dialog makes it: the token from the service, the region from its server list.
     QSignalSpy reply(m_http.get(), &kiln_http::sigLoginRep);
     bool added = false;

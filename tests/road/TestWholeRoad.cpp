@@ -3,6 +3,7 @@
 // job is submitted and rendered by the stand-in's nodes, the render-job page follows its pushed events, and the
 // frames come down automatically into the download folder as the stand-in wrote them.
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -32,6 +33,27 @@ bool rowShows(const QAbstractItemModel* model, const QString& name, const QStrin
             return true;
     }
     return false;
+}
+
+/// The log files under @p folder that hold one of @p credentials or may be read by others than their user.
+QStringList leakyLogs(const QString& folder, const QStringList& credentials)
+{
+    QStringList leaks;
+    QDirIterator it(folder, {"*.log", "*.log.*"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
+            leaks << file.fileName() + ": readable by others";
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        for (const QString& credential : credentials) {
+            if (text.contains(credential.toUtf8()))
+                leaks << file.fileName() + ": " + credential;
+        }
+    }
+    return leaks;
 }
 
 } // namespace
@@ -90,6 +112,15 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
         QCOMPARE(client.farm().tarnStorage().connectionCount(), 0);
     else
         QVERIFY(client.farm().tarnStorage().connectionCount() > 0);
+
+    // No credential the service took or handed out (password, token, the billing key) is in any log file, and
+    // every log file is its user's only.
+    QVERIFY(client.farm().http().requestCount("/amberfield/api/user/getAuthKey") >= 1);
+    const QStringList credentials = client.farm().credentials();
+    QVERIFY(credentials.size() >= 3);
+    QVERIFY(QFileInfo::exists(client.app().filePath("log/kiln_http.log")));
+    const QStringList leaks = leakyLogs(client.app().path(), credentials);
+    QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
 }
 
 KILN_TEST_MAIN(TestWholeRoad)

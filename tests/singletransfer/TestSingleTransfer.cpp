@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +64,49 @@ class TestSingleTransfer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void watchesOnlyTheUsersOwnClient_data()
+    {
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("the user's own") << false << false << true;
+        QTest::newRow("another user's") << true << false << false;
+        QTest::newRow("another installation's") << false << true << false;
+    }
+
+    void watchesOnlyTheUsersOwnClient()
+    {
+        QFETCH(bool, otherUser);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, running);
+        if (otherUser && ::getuid() != 0)
+            QSKIP("starting a program as another user needs root");
+        // A program named like the client, in a folder that every user may enter.
+        TestAppFolder app;
+        QTemporaryDir other;
+        const QString folder = elsewhere ? other.path() : app.path();
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, open));
+        const QString name = QString("kiln_watch_%1").arg(QCoreApplication::applicationPid());
+        const QString client = folder + "/" + name;
+        QVERIFY(QFile::copy("/bin/sleep", client));
+        QVERIFY(QFile::setPermissions(client, open));
+        QVERIFY(!kiln_singletransfer::isProgramRunning(name));
+        QProcess process;
+        if (otherUser)
+            process.start("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", client, "30"});
+        else
+            process.start(client, {"30"});
+        QVERIFY(process.waitForStarted(5000));
+        // The process runs its own executable once setpriv has replaced itself.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process.processId())) == client; }, 5000));
+        QCOMPARE(kiln_singletransfer::isProgramRunning(name), running);
+        process.kill();
+        QVERIFY(kiln_test::waitForExit(process, 5000));
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -46,7 +46,7 @@ CoreFixture::~CoreFixture()
 
 QString CoreFixture::logText() const
 {
-    QFile file(m_dir.filePath(QStringLiteral("tarn.log")));
+    QFile file(logFile());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -21,6 +21,7 @@ public:
     QList<TarnTransTask> failed;
     QList<TarnTransTask> retried;
     QString logText() const;
+    QString logFile() const { return m_dir.filePath(QStringLiteral("tarn.log")); }
     void deleteClient() { m_client.reset(); }
     QString tempPath(const QString& relative) const { return m_dir.filePath(relative); }
 

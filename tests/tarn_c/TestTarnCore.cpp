@@ -42,6 +42,7 @@ private Q_SLOTS:
     void refusedStartGrowsThePoolAndRetries();
     void monitorReportsEachPeriod();
     void destructorPausesAndLogsCleanupLast();
+    void transferLogIsItsUsersOnly();
 };
 
 void TestTarnCore::buildGroupsByTypeAndReportsHeldTasks()
@@ -437,6 +438,15 @@ void TestTarnCore::destructorPausesAndLogsCleanupLast()
     QVERIFY2(text.endsWith(QStringLiteral("TarnClient cleanup")), qPrintable(text.right(200)));
     QVERIFY(text.contains(QStringLiteral("TarnClient startup")));
     QVERIFY(text.contains(QStringLiteral("uploadqueue thread quit!")));
+}
+
+void TestTarnCore::transferLogIsItsUsersOnly()
+{
+    CoreFixture f;
+    QVERIFY(f.logText().contains(QStringLiteral("TarnClient startup")));
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(f.logFile()) & others, QFileDevice::Permissions());
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnCore)

@@ -13,6 +13,7 @@ private slots:
     void query_data();
     void query();
     void jsonAtAnyDepth();
+    void keysInRepliesAndTheirUrls();
     void freeText_data();
     void freeText();
 };
@@ -29,6 +30,11 @@ void TestLogMask::query_data()
                                     << "a=1&b=2";
     QTest::addRow("empty value") << "token="
                                  << "token=******";
+    QTest::addRow("keys, tickets and cookies")
+        << "key=k1&appKey=k2&AuthKey=k3&ticket=t&aspera_cookie=c&passwd=p"
+        << "key=******&appKey=******&AuthKey=******&ticket=******&aspera_cookie=******&passwd=******";
+    QTest::addRow("a name that only begins with key") << "keyword=interior&keys=2"
+                                                      << "keyword=interior&keys=2";
 }
 
 void TestLogMask::query()
@@ -52,6 +58,18 @@ void TestLogMask::jsonAtAnyDepth()
     QCOMPARE(in.value("data").toObject().value("token").toString(), QString("t1"));
 }
 
+void TestLogMask::keysInRepliesAndTheirUrls()
+{
+    // The billing key the service hands out comes back twice: as a member and inside a link.
+    const QJsonObject in =
+        QJsonDocument::fromJson(R"({"data":{"key":"8c1f","url":"http://h/billing?key=8c1f&lang=en","name":"key"}})")
+            .object();
+    const QJsonObject data = kiln_logmask::maskJson(in).toObject().value("data").toObject();
+    QCOMPARE(data.value("key").toString(), QString("******"));
+    QCOMPARE(data.value("url").toString(), QString("http://h/billing?key=******&lang=en"));
+    QCOMPARE(data.value("name").toString(), QString("key"));
+}
+
 void TestLogMask::freeText_data()
 {
     QTest::addColumn<QString>("in");
@@ -63,6 +81,8 @@ void TestLogMask::freeText_data()
                                     << R"({"password":"******","user":"u"})";
     QTest::addRow("json bare value") << R"({"token": 12345, "a": 1})"
                                      << R"({"token": ******, "a": 1})";
+    QTest::addRow("a key in json-like text") << R"({"appKey":"k9","ticket": 77,"keyword":"w"})"
+                                             << R"({"appKey":"******","ticket": ******,"keyword":"w"})";
     QTest::addRow("plain") << "connection closed"
                            << "connection closed";
 }

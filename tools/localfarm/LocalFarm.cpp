@@ -128,6 +128,12 @@ TarnStorage& LocalFarm::tarnStorage()
     return *m_tarnStorage;
 }
 
+QStringList LocalFarm::credentials() const
+{
+    const QMutexLocker lock(&m_state->mutex);
+    return m_state->passwords.values() + m_state->tokens.keys() + m_state->portalKeys.keys();
+}
+
 bool LocalFarm::startFtpStorage(quint16 port)
 {
     if (!m_tarnStorage)

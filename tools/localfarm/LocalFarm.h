@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -94,6 +95,8 @@ public:
     OutputFileRoutes& outputFiles();
 
     void addUser(const QString& name, const QString& password);
+    /// Every credential the service has taken or handed out so far: passwords, log-in tokens, portal keys.
+    QStringList credentials() const;
     /// Forgets every token the log-in gave out, as a restarted service does: requests with one are refused
     /// (10006) until the user logs in again.
     void forgetTokens();

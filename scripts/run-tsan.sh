@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the transfer, download, upload, scene-analysis and TARN tests with ThreadSanitizer (in build/tsan) and
+# runs them. Qt itself is not instrumented: tests/tsan/qtlocks_tsan.cpp, preloaded, declares Qt's locks to the
+# sanitizer, and tests/tsan/tsan.supp silences only reports whose racing accesses lie inside Qt (and inside the
+# uninstrumented UDT). The reports left are collected in build/tsan/reports/all.txt; the run fails when a test
+# fails or when one of the races fixed before comes back, and with KILN_TSAN_STRICT=1 on any report.
+#   scripts/run-tsan.sh [ctest regular expression]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/tsan"
+tests=${1:-'^(transfer|download|upload|sceneanalysis|tarn|tarn_c)-'}
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_TSAN=ON -DKILN_TESTS=ON >/dev/null
+# Only what the chosen tests need: their executables, which depend on the programs and plug-ins they start.
+targets=$(cd "$build" && ctest -N -R "$tests" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/test_\1/p' | tr '-' '_')
+cmake --build "$build" --parallel "$jobs" --target $targets
+g++ -shared -fPIC -O2 -Wall -Wextra -Werror -o "$build/libqtlocks_tsan.so" "$root/tests/tsan/qtlocks_tsan.cpp" -ldl
+
+reports="$build/reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export LD_PRELOAD="$build/libqtlocks_tsan.so"
+export TSAN_OPTIONS="suppressions=$root/tests/tsan/tsan.supp:log_path=$reports/tsan:history_size=4:second_deadlock_stack=1:exitcode=0"
+status=0
+(cd "$build" && ctest -R "$tests" --parallel "$jobs" --timeout 900 --output-on-failure) || status=$?
+
+# Each report once, as its own text block.
+cat "$reports"/tsan.* 2>/dev/null | awk -v RS='==================\n' '/WARNING: ThreadSanitizer/ {print; print "=================="}' \
+    > "$reports/all.txt"
+count() { awk -v RS='==================\n' -v pattern="$1" -v other="$2" '$0 ~ pattern && $0 ~ other {n++} END {print n+0}' \
+    "$reports/all.txt"; }
+total=$(count 'WARNING: ThreadSanitizer' '.')
+# The races fixed once, which must not come back: the rate control's teardown against its callbacks, the
+# transfer's progress counters, and the facade's queue mode set from the caller's thread.
+teardown=$(count 'TarnCcc::(~TarnCcc|unload)' 'TarnCcc::(onACK|onPktReceived|onLoss|onTimeout|onPktSent)')
+counters=$(count 'TarnRequest::GetProgress' 'TarnHandler2_0_0::(upload|download)Request')
+queueMode=$(count 'SerialQueue::setMode' '.')
+echo "ThreadSanitizer: $total report(s) in $reports/all.txt; rate-control teardown $teardown," \
+     "progress counters $counters, queue mode $queueMode"
+if [ "$teardown" -gt 0 ] || [ "$counters" -gt 0 ] || [ "$queueMode" -gt 0 ]; then
+    status=1
+fi
+# With --strict (KILN_TSAN_STRICT=1) any report fails the run.
+if [ "${KILN_TSAN_STRICT:-0}" = 1 ] && [ "$total" -gt 0 ]; then
+    status=1
+fi
+exit $status
