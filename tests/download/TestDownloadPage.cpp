@@ -484,10 +484,11 @@ private:
                     value = kDest;
             },
             Qt::DirectConnection);
-        // The store: files of a task when the worker asks for them.
-        connect(proxy, &KILNDownloadProxy::sigLoadFile, this,
+        // The store: files of a task when the worker asks for them. The proxy is the connections' context, so
+        // that a request queued before the page closes dies with it.
+        connect(proxy, &KILNDownloadProxy::sigLoadFile, proxy,
                 [this, proxy](const QString& uId) { Q_EMIT proxy->sigLoadFileEnd(uId, m_files.value(uId)); });
-        connect(proxy, &KILNDownloadProxy::sigLoadFiles, this, [this, proxy](const QList<QString>& uIds) {
+        connect(proxy, &KILNDownloadProxy::sigLoadFiles, proxy, [this, proxy](const QList<QString>& uIds) {
             QList<DownloadFile> files;
             for (const QString& uId : uIds)
                 files += m_files.value(uId);
