@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTimer>
 
@@ -47,6 +48,29 @@ bool extract(const QString& package, const QString& folder)
         return false;
     }
     return sevenZip.exitStatus() == QProcess::NormalExit && sevenZip.exitCode() == 0;
+}
+
+/// The job type the service gives a submitted job: the software version of the job's project ("3ds Max 2020"),
+/// else the application that the scene file's suffix names; the client shows no tasks for a job without one.
+QString jobTypeOf(const QJsonArray& projects, const QString& tagId, const QString& sceneFile)
+{
+    for (const QJsonValue& value : projects) {
+        const QJsonObject project = value.toObject();
+        if (text(project.value(QStringLiteral("tag_id"))) != tagId)
+            continue;
+        const QJsonObject settings =
+            QJsonDocument::fromJson(project.value(QStringLiteral("tag_settings")).toString().toUtf8()).object();
+        const QString version = settings.value(QStringLiteral("soft_version")).toString();
+        if (!version.isEmpty())
+            return version;
+    }
+    static const QMap<QString, QString> applications{
+        {QStringLiteral("max"), QStringLiteral("3ds Max")},   {QStringLiteral("ma"), QStringLiteral("Maya")},
+        {QStringLiteral("mb"), QStringLiteral("Maya")},       {QStringLiteral("hip"), QStringLiteral("Houdini")},
+        {QStringLiteral("hipnc"), QStringLiteral("Houdini")}, {QStringLiteral("c4d"), QStringLiteral("C4D")},
+        {QStringLiteral("ess"), QStringLiteral("Elara")},     {QStringLiteral("project"), QStringLiteral("Clarisse")}};
+    const QString suffix = QFileInfo(sceneFile).suffix().toLower();
+    return applications.value(suffix, suffix);
 }
 
 } // namespace
@@ -137,6 +161,8 @@ void FarmRenderer::addSubmitRoute()
             {kJobId, id},
             {QStringLiteral("job_increasement"), id},
             {QStringLiteral("job_name"), name},
+            {QStringLiteral("job_type"),
+             jobTypeOf(s->projects, text(job.value(QStringLiteral("tag_id"))), QFileInfo(scene).fileName())},
             {kJobStatus, 0},
             {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id"))},
             {QStringLiteral("rel_job_id"), QString()},
