@@ -16,6 +16,7 @@
 #include "kiln_http.h"
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
+#include "kiln_passloop.h"
 #include "kiln_paths.h"
 #include "kiln_session_renewal.h"
 #include "kiln_skin.h"
@@ -34,10 +35,10 @@ const char kEnglishLanguage[] = "kiln_amberfield_client_en_US.qm";
 const int kUpdateCheckExpiration = 10;
 const int kSessionExpiration = 60;
 
-/// The pass ends the program: the restart loop catches it and ends with status 1.
+/// The pass ends the program: the restart loop catches it and ends normally.
 [[noreturn]] void endProgram()
 {
-    throw 1;
+    throw kiln_passloop::kProgramEnd;
 }
 
 /// Skins have no splash picture of their own yet: a plain sheet of the splash screen's size then.

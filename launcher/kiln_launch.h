@@ -21,8 +21,8 @@ class kiln_updateWidget;
  * window, then the wait until the window ends. The window's exit code decides the next pass: launch() returns for
  * a log-out (0, the kept record is dropped), an update (2) or a lost connection (3, the record is kept for an
  * automatic log-in; when the service refused its token the record keeps no token, and the next pass logs in
- * anew with its account, showing the login dialog only when that fails), and throws the integer 1 when the program ends
- * (quit, or a login dialog closed unaccepted).
+ * anew with its account, showing the login dialog only when that fails), and throws kiln_passloop::kProgramEnd
+ * when the program ends (quit, or a login dialog closed unaccepted).
  *
  * Every wait is a local event loop; the sig*Shown signals are emitted just before each wait runs, so a caller
  * (the tests) can act on the dialog or window of that phase.

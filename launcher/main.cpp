@@ -1,19 +1,16 @@
 // The main program: one start-up pass after another until the main window says the program ends.
 
-#include <QDebug>
 #include <QDir>
 #include <QTextCodec>
 #include <QThreadPool>
-
-#include <exception>
 
 #include "SingleApplication.h"
 #include "kiln_auth_types.h"
 #include "kiln_crashhandler.h"
 #include "kiln_launch.h"
+#include "kiln_passloop.h"
 #include "kiln_paths.h"
 #include "kiln_timezone.h"
-#include "kiln_launcher_logging.h"
 
 namespace {
 
@@ -42,20 +39,9 @@ int main(int argc, char** argv)
 {
     kiln_timezone::init();
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
-    int status = 1;
     // Taken before the first pass makes the application folder current.
     const QString callerFolder = QDir::currentPath();
-    try {
-        while (runPass(argc, argv, callerFolder, keptLogin)) {
-        }
-        status = 0;
-    } catch (const std::exception& e) {
-        qCCritical(lcLauncher) << e.what();
-    } catch (const char* text) {
-        qCCritical(lcLauncher) << text;
-    } catch (...) {
-        qCCritical(lcLauncher) << "main exception!";
-    }
+    const int status = kiln_passloop::run([&] { return runPass(argc, argv, callerFolder, keptLogin); });
     delete keptLogin;
     return status;
 }

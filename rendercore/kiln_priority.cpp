@@ -58,8 +58,9 @@ kiln_priority::kiln_priority(int& priority, QWidget* parent)
     mainLayout->addWidget(buttons);
     grid->addWidget(main, 1, 0);
 
-    m_priority->setValue(priority);
+    // The range first: a spin box's default range would cut a starting priority of 100 to 99.
     m_priority->setRange(1, 100);
+    m_priority->setValue(priority);
 
     new kiln_dialog_frame(this, border, {close, main});
     retranslate();

@@ -14,7 +14,7 @@ class KILN_RENDERCORE_EXPORT kiln_priority : public QDialog
     Q_OBJECT
 
 public:
-    /// @p priority is the starting value (only read); below 1 shows 1.
+    /// @p priority is the starting value (only read); below 1 shows 1, above 100 shows 100.
     kiln_priority(int& priority, QWidget* parent = nullptr);
     ~kiln_priority() override;
 

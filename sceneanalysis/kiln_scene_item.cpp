@@ -292,6 +292,16 @@ void kiln_scene_item::adjustUi()
     elide(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width());
     elide(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width());
     elide(m_ui->label_startTime, m_scene.StartTime.toString(QLatin1String(kTimeFormat)), m_ui->gbx_startTime->width());
+    // The state shares its cell, as wide as the header's column, with the state icon; the whole text stays in the
+    // tool tip.
+    const QString state = analysisStatusText(m_scene.AnalysisStatus).text;
+    m_ui->label_anaState->setToolTip(state);
+    if (!m_header)
+        return;
+    QLabel* icon = m_ui->label_anaIcon;
+    const int iconWidth =
+        icon->isVisibleTo(m_ui->gbx_state) ? qMax(icon->sizeHint().width(), icon->minimumWidth()) + 5 : 0;
+    elide(m_ui->label_anaState, state, m_ui->gbx_state->width() - iconWidth);
 }
 
 void kiln_scene_item::checkStateChanged(int state)

@@ -1,7 +1,8 @@
 #include "kiln_urlopener.h"
 
+#include "kiln_shell.h"
+
 #include <QDebug>
-#include <QDesktopServices>
 #include <QMutex>
 
 namespace {
@@ -18,6 +19,12 @@ kiln_urlopener::Opener& currentOpener()
     return opener;
 }
 
+/// A URL as a log line may show it: its query and user part carry keys, tokens and passwords.
+QString loggable(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
 } // namespace
 
 bool kiln_urlopener::openServiceUrl(const QUrl& url)
@@ -25,7 +32,7 @@ bool kiln_urlopener::openServiceUrl(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qWarning() << "kiln_urlopener: refused to open" << url.toString(QUrl::RemoveUserInfo);
+        qWarning() << "kiln_urlopener: refused to open" << loggable(url);
         return false;
     }
     return openUrl(url);
@@ -45,7 +52,11 @@ bool kiln_urlopener::openUrl(const QUrl& url)
     }
     if (opener)
         return opener(url);
-    return QDesktopServices::openUrl(url);
+    // Not QDesktopServices: its failure warning, like the opener's own output, would print the whole URL.
+    if (kiln_shell::openUrl(url.toString(QUrl::FullyEncoded)))
+        return true;
+    qWarning() << "kiln_urlopener: no program opened" << loggable(url);
+    return false;
 }
 
 void kiln_urlopener::setOpener(Opener opener)

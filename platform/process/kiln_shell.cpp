@@ -52,6 +52,20 @@ kiln_shell::Result kiln_shell::open(const QString& path)
     return startDetached(opener, {info.absoluteFilePath()}) ? Result::Ok : Result::Failed;
 }
 
+bool kiln_shell::openUrl(const QString& url)
+{
+    const QString opener = openerProgram();
+    if (url.isEmpty() || !isRunnable(opener))
+        return false;
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({url});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
 kiln_shell::Result kiln_shell::runAs(const QString& path)
 {
     const QFileInfo info(path);

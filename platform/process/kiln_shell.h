@@ -27,6 +27,9 @@ public:
                               const QString& workingDir = QString(), qint64* pid = nullptr);
     /// Hands @p path to the desktop's opener.
     static Result open(const QString& path);
+    /// Hands the URL @p url to the desktop's opener with its output discarded: a URL may carry a session token,
+    /// which an opener that fails prints. False when the opener is missing or cannot be started.
+    static bool openUrl(const QString& url);
     /// Starts the program @p path elevated.
     static Result runAs(const QString& path);
     /// Whether elevationProgram() is there to start programs elevated.

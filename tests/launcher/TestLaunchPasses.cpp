@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "LocalFarm.h"
 #include "MessageBoxCapture.h"
@@ -25,6 +26,7 @@
 #include "kiln_auth.h"
 #include "kiln_http.h"
 #include "kiln_launch.h"
+#include "kiln_passloop.h"
 #include "kiln_paths.h"
 #include "kiln_session_renewal.h"
 #include "kiln_splashscreen.h"
@@ -46,6 +48,34 @@ struct PassResult
     bool ended = false; ///< launch() threw the program's end
 };
 
+/// The warnings and errors of the main program's category while it lives; every message also goes on to the
+/// handler that was installed before.
+class LauncherConsole
+{
+public:
+    LauncherConsole() { s_previous = qInstallMessageHandler(&LauncherConsole::handle); }
+    ~LauncherConsole() { qInstallMessageHandler(s_previous); }
+    LauncherConsole(const LauncherConsole&) = delete;
+    LauncherConsole& operator=(const LauncherConsole&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && qstrcmp(context.category, "kiln.launcher") == 0)
+            lines() << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class TestLaunchPasses : public QObject
@@ -60,6 +90,8 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
+    void programEndIsNoFailure_data();
+    void programEndIsNoFailure();
     void goneServiceBringsTheNoticeAndANewPass();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
@@ -77,6 +109,9 @@ private:
     /// (1 by closing it, as the title bar's close does once confirmed), or runs @p onWindow instead.
     PassResult runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow = {},
                        std::function<void(kiln_auth*)> onDialog = {});
+    /// Connects what runPass() does on the dialog and the window to @p launch; the caller runs it.
+    void drivePass(kiln_launch& launch, PassResult& result, int exitCode,
+                   std::function<void(kiln_amfclient_frame*)> onWindow, std::function<void(kiln_auth*)> onDialog);
 
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<localfarm::LocalFarm> m_farm;
@@ -110,6 +145,19 @@ PassResult TestLaunchPasses::runPass(LoginInfo*& kept, int exitCode,
 {
     PassResult result;
     kiln_launch launch;
+    drivePass(launch, result, exitCode, onWindow, onDialog);
+    try {
+        launch.launch(kept, QStringList());
+    } catch (int code) {
+        result.ended = code == 1;
+    }
+    return result;
+}
+
+void TestLaunchPasses::drivePass(kiln_launch& launch, PassResult& result, int exitCode,
+                                 std::function<void(kiln_amfclient_frame*)> onWindow,
+                                 std::function<void(kiln_auth*)> onDialog)
+{
     launch.setDispatchInterval(10);
     connect(&launch, &kiln_launch::sigLoginDialogShown, this, [&result, onDialog](kiln_auth* dialog) {
         result.loginDialogShown = true;
@@ -149,12 +197,6 @@ PassResult TestLaunchPasses::runPass(LoginInfo*& kept, int exitCode,
                 Q_EMIT w->sigLogout();
         });
     });
-    try {
-        launch.launch(kept, QStringList());
-    } catch (int code) {
-        result.ended = code == 1;
-    }
-    return result;
 }
 
 void TestLaunchPasses::exitCodeDecidesTheNextPass_data()
@@ -277,6 +319,57 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(offered);
     QVERIFY(dialogShown);
     QVERIFY(ended);
+}
+
+void TestLaunchPasses::programEndIsNoFailure_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("console");
+    QTest::addRow("quit confirmed from the menu") << "quit" << 0 << QStringList();
+    QTest::addRow("login dialog closed") << "refused" << 0 << QStringList();
+    QTest::addRow("start-up error") << "text" << 1 << QStringList{"resource exception"};
+    QTest::addRow("out of memory") << "memory" << 1 << QStringList{std::bad_alloc().what()};
+}
+
+// Through the restart loop of the main program: a quit or a refused log-in ends it normally and silently; only a
+// failure ends it with 1 and a console line.
+void TestLaunchPasses::programEndIsNoFailure()
+{
+    QFETCH(QString, ending);
+    QFETCH(int, status);
+    QFETCH(QStringList, console);
+    LoginInfo* kept = nullptr;
+    MessageBoxCapture confirmation("btn_ok");
+    LauncherConsole capture;
+    LauncherConsole::lines().clear();
+    int passes = 0;
+    const int result = kiln_passloop::run([&]() -> bool {
+        if (++passes > 1)
+            return false; // a second pass would mean the end was missed
+        if (ending == "text")
+            throw "resource exception";
+        if (ending == "memory")
+            throw std::bad_alloc();
+        PassResult seen;
+        kiln_launch launch;
+        if (ending == "refused") {
+            drivePass(launch, seen, -1, {},
+                      [](kiln_auth* dialog) { QTimer::singleShot(0, dialog, [dialog] { dialog->close(); }); });
+        } else {
+            // The main menu's quit, answered "OK" in its question.
+            drivePass(launch, seen, -1,
+                      [](kiln_amfclient_frame* w) { QTimer::singleShot(0, w, &kiln_amfclient_frame::onClose); }, {});
+        }
+        launch.launch(kept, QStringList());
+        return true;
+    });
+    QCOMPARE(passes, 1);
+    QCOMPARE(result, status);
+    QCOMPARE(LauncherConsole::lines(), console);
+    if (ending == "quit")
+        QCOMPARE(confirmation.count(), 1);
+    delete kept;
 }
 
 void TestLaunchPasses::shortenLostConnection(kiln_amfclient_frame* window)

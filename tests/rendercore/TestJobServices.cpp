@@ -11,6 +11,7 @@
 #include "MessageBoxCapture.h"
 #include "RenderFixture.h"
 #include "kiln_frame_log.h"
+#include "kiln_priority.h"
 #include "kiln_testmain.h"
 #include "kiln_ui.h"
 
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void jobOperations();
     void declinedConfirmationSendsNothing();
     void priorityForEveryCheckedJob();
+    void priorityDialogShowsItsStartingValue_data();
+    void priorityDialogShowsItsStartingValue();
     void taskOperations_data();
     void taskOperations();
     void failedTaskOperationSetsArrears();
@@ -240,8 +243,10 @@ void TestJobServices::declinedConfirmationSendsNothing()
 void TestJobServices::priorityForEveryCheckedJob()
 {
     f->check(K_JOB, {"J00", "J01", "J30"});
-    RenderFixture::onNextModal("kiln_priority", [](QWidget* dialog) {
-        QCOMPARE(dialog->findChild<QSpinBox*>("spbPriority")->value(), 1);
+    // The dialog starts at the first checked job's priority (J00's 50).
+    int shown = 0;
+    RenderFixture::onNextModal("kiln_priority", [&shown](QWidget* dialog) {
+        shown = dialog->findChild<QSpinBox*>("spbPriority")->value();
         dialog->findChild<QSpinBox*>("spbPriority")->setValue(77);
         dialog->findChild<QPushButton*>("btn_ok")->click();
     });
@@ -250,13 +255,37 @@ void TestJobServices::priorityForEveryCheckedJob()
     for (const HttpRequest& request : f->m_farm.http().requests("/api/web/v1/job/update_priority"))
         QCOMPARE(request.param("priority"), QString("77"));
     f->services()->slotRefreshJobs();
+    QCOMPARE(shown, 50);
     QTRY_COMPARE(f->rowOf(K_JOB, "J30").value("job_priority").toInt(), 77);
+    QTRY_COMPARE(f->rowOf(K_JOB, "J00").value("job_priority").toInt(), 77);
 
-    RenderFixture::onNextModal("kiln_priority",
-                               [](QWidget* dialog) { dialog->findChild<QPushButton*>("btn_close")->click(); });
+    f->check(K_JOB, {"J00", "J01", "J30"});
+    RenderFixture::onNextModal("kiln_priority", [&shown](QWidget* dialog) {
+        shown = dialog->findChild<QSpinBox*>("spbPriority")->value();
+        dialog->findChild<QPushButton*>("btn_close")->click();
+    });
     f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
     QTest::qWait(200);
+    QCOMPARE(shown, 77);
     QCOMPARE(f->m_farm.http().requestCount("/api/web/v1/job/update_priority"), 3);
+}
+
+void TestJobServices::priorityDialogShowsItsStartingValue_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("shown");
+    QTest::addRow("none") << 0 << 1;
+    QTest::addRow("middle") << 50 << 50;
+    QTest::addRow("highest") << 100 << 100;
+    QTest::addRow("above the range") << 250 << 100;
+}
+
+void TestJobServices::priorityDialogShowsItsStartingValue()
+{
+    QFETCH(int, start);
+    QFETCH(int, shown);
+    kiln_priority dialog(start);
+    QCOMPARE(dialog.findChild<QSpinBox*>("spbPriority")->value(), shown);
 }
 
 void TestJobServices::taskOperations_data()

@@ -67,6 +67,18 @@ QString cell(kiln_scene_item* row, const char* name)
     return row->findChild<QPushButton*>(QString::fromLatin1(name))->text();
 }
 
+/// The analysis state of a row: the whole text (its tool tip), after checking that what the cell shows of it fits
+/// beside the state icon inside the state column.
+QString stateOf(kiln_scene_item* row)
+{
+    auto* label = row->findChild<QLabel*>("label_anaState");
+    auto* cellBox = row->findChild<QWidget*>("gbx_state");
+    const int right = label->mapTo(cellBox, QPoint(label->fontMetrics().horizontalAdvance(label->text()), 0)).x();
+    if (right > cellBox->width())
+        return QStringLiteral("overflows its column: ") + label->text();
+    return label->toolTip();
+}
+
 bool isFinal(int status)
 {
     return status == 3 || status == 4 || status == 5 || status == 7;
@@ -182,12 +194,12 @@ private Q_SLOTS:
             30000);
         const auto rows = rowsOf(m_page.get());
         QVERIFY2(rows.value("good")->scene().AnalysisStatus == 3, qPrintable(cell(rows.value("good"), "btn_result")));
-        QCOMPARE(cell(rows.value("good"), "label_anaState"), QString("analysis finished"));
+        QCOMPARE(stateOf(rows.value("good")), QString("analysis finished"));
         QCOMPARE(rows.value("good")->scene().ProjId, EngineFixture::project(RENDER_MAX).ProjId);
-        QCOMPARE(cell(rows.value("holes"), "label_anaState"), QString("analysis warning"));
+        QCOMPARE(stateOf(rows.value("holes")), QString("analysis warning"));
         QCOMPARE(cell(rows.value("holes"), "btn_result"), QString("Missing files"));
         QCOMPARE(rows.value("holes")->scene().ProjId, EngineFixture::project(RENDER_MAYA).ProjId);
-        QCOMPARE(cell(rows.value("broken"), "label_anaState"), QString("analysis failed"));
+        QCOMPARE(stateOf(rows.value("broken")), QString("analysis failed"));
         QCOMPARE(cell(rows.value("broken"), "btn_result"), QString("Analysis failed"));
         QCOMPARE(cell(rows.value("broken"), "label_projName"), EngineFixture::project(RENDER_HOUDINI).ProjName);
     }
@@ -358,7 +370,7 @@ private Q_SLOTS:
                 SIGNAL(sigLoadScene(QList<kiln_scene_types::Scene>)));
         db.SlotLoadAnalysisDataBegin();
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_page.get()).keys(), QStringList{"kept"}, 10000);
-        QCOMPARE(cell(rowsOf(m_page.get()).value("kept"), "label_anaState"), QString("analysis finished"));
+        QCOMPARE(stateOf(rowsOf(m_page.get()).value("kept")), QString("analysis finished"));
     }
 
 private:

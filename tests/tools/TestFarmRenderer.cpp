@@ -27,6 +27,8 @@ private slots:
     void cleanup();
     void submissionNeedsTheSceneInTheStorage_data();
     void submissionNeedsTheSceneInTheStorage();
+    void submittedJobCarriesItsJobType_data();
+    void submittedJobCarriesItsJobType();
     void clockRendersEveryFrameAndPushesEvents();
     void stoppedJobDoesNotAdvance();
     void extractionUnpacksThePackage_data();
@@ -37,7 +39,7 @@ private slots:
 
 private:
     QJsonObject call(const QString& method, const QString& path, QList<QPair<QString, QString>> params);
-    QString submit(const QString& sceneFile);
+    QString submit(const QString& sceneFile, const QString& tagId = QString());
     QJsonArray listed(const QString& path, const QString& key, const QString& jobId = QString());
     QString userFolder() { return m_farm->tarnStorage().userFolder(QStringLiteral("demo")); }
 
@@ -69,9 +71,10 @@ QJsonObject TestFarmRenderer::call(const QString& method, const QString& path, Q
     return QJsonDocument::fromJson(demoRequest(*m_farm, m_token, method, path, params)).object();
 }
 
-QString TestFarmRenderer::submit(const QString& sceneFile)
+QString TestFarmRenderer::submit(const QString& sceneFile, const QString& tagId)
 {
-    const QJsonObject job{{"scene_file", sceneFile}, {"job_name", "shot.max"}, {"auto_download", 1}, {"priority", 50}};
+    const QJsonObject job{
+        {"scene_file", sceneFile}, {"job_name", "shot.max"}, {"auto_download", 1}, {"priority", 50}, {"tag_id", tagId}};
     const QJsonObject reply =
         call("POST", "/api/web/v1/job/submit",
              {{"job", QJsonDocument(job).toJson(QJsonDocument::Compact)}, {"company_user", "demo"}});
@@ -127,6 +130,49 @@ void TestFarmRenderer::submissionNeedsTheSceneInTheStorage()
     QCOMPARE(tasks.size(), 3);
     for (const QJsonValue& task : tasks)
         QCOMPARE(task.toObject().value("task_status").toInt(), 0);
+}
+
+void TestFarmRenderer::submittedJobCarriesItsJobType_data()
+{
+    QTest::addColumn<QString>("sceneFile");
+    QTest::addColumn<QString>("tagId");
+    QTest::addColumn<QString>("jobType");
+    QTest::addRow("project's software") << "shot.max"
+                                        << "p-max"
+                                        << "3ds Max 2022";
+    QTest::addRow("project without software") << "shot.mb"
+                                              << "p-bare"
+                                              << "Maya";
+    QTest::addRow("no such project") << "shot.hip"
+                                     << "p-gone"
+                                     << "Houdini";
+}
+
+// The client lists a job's tasks and information only for a row with a job type.
+void TestFarmRenderer::submittedJobCarriesItsJobType()
+{
+    QFETCH(QString, sceneFile);
+    QFETCH(QString, tagId);
+    QFETCH(QString, jobType);
+    const QJsonObject settings{{"soft_version", "3ds Max 2022"}};
+    m_farm->setProjects(
+        {QJsonObject{{"tag_id", "p-max"},
+                     {"tag_settings", QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}},
+         QJsonObject{{"tag_id", "p-bare"}, {"tag_settings", "{}"}}});
+    QFile scene(userFolder() + "/" + sceneFile);
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/" + sceneFile, tagId);
+    QVERIFY(!id.isEmpty());
+
+    QJsonObject listedJob;
+    for (const QJsonValue& job : listed("/api/web/v1/job/list", "jobs")) {
+        if (job.toObject().value("job_id").toString() == id)
+            listedJob = job.toObject();
+    }
+    QCOMPARE(listedJob.value("job_type").toString(), jobType);
+    const QJsonObject info = call("GET", "/api/web/v1/job/info", {{"job_id", id}, {"job_type", jobType}});
+    QCOMPARE(info.value("data").toObject().value("job_type").toString(), jobType);
 }
 
 void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
