@@ -162,6 +162,7 @@ void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*page
     // The bar's total is a protected slot of the shared pager: joined by its signature.
     connect(this, QMetaMethod::fromSignal(totalSignal), bar,
             bar->metaObject()->method(bar->metaObject()->indexOfSlot("totalChanged(int)")));
+    connect(this, SIGNAL(sigChangedSkin()), bar, SLOT(onChangedSkin()));
 }
 
 void kiln_ui::search()
@@ -358,8 +359,15 @@ void kiln_ui::onChangedSkin()
 {
     slotClearButtons();
     QFile sheet(QStringLiteral(":/qss/kiln_rendercore.qss"));
-    if (!sheet.exists() || !sheet.open(QIODevice::ReadOnly))
-        return;
+    if (sheet.open(QIODevice::ReadOnly))
+        applySkinSheet(QString::fromUtf8(sheet.readAll()));
+    // Without a sheet of its own the page keeps its sizes; its children still follow the skin.
+    onUpdateStyle();
+    Q_EMIT sigChangedSkin();
+}
+
+void kiln_ui::applySkinSheet(const QString& sheet)
+{
     // Defaults first, so a skin that leaves a property out does not keep the previous skin's value.
     setStyleSheet(QStringLiteral("kiln_ui { qproperty-checkBoxStyle: ''; qproperty-jobStatusStyle: '';"
                                  " qproperty-frameStatusStyle: ''; qproperty-progressBarStyle: '';"
@@ -369,9 +377,8 @@ void kiln_ui::onChangedSkin()
                                  " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
                                  " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
     ensurePolished();
-    setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(sheet);
     ensurePolished();
-    onUpdateStyle();
 }
 
 void kiln_ui::onUpdateStyle()
