@@ -128,12 +128,8 @@ void kiln_ui::init()
     connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
     connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
     initToolBar();
-    createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
-                                                       1016, 2004, 4011}
-                                          : QList<int>{1001, 1019, 2007, 1007, 1003, 1002, 1006, 2004, 1004, 1016, 1015,
-                                                       1020, 1008, 1005, 1014, 4011});
-    createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
-                                           : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
+    createJobMenu();
+    createFrameMenu();
     placeDelegate(m_ui->tbvInfo, 2, m_itemDelegate);
     installStartDelegates();
     setHeaderView(m_ui->tbvAssignment, K_JOB);
@@ -150,6 +146,20 @@ void kiln_ui::init()
         if (auto* model = qobject_cast<kiln_model*>(m_ui->tbvAssignment->model()))
             showSetColumn(model, pos);
     });
+}
+
+void kiln_ui::createJobMenu()
+{
+    createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
+                                                       1016, 2004, 4011}
+                                          : QList<int>{1001, 1019, 2007, 1007, 1003, 1002, 1006, 2004, 1004, 1016, 1015,
+                                                       1020, 1008, 1005, 1014, 4011});
+}
+
+void kiln_ui::createFrameMenu()
+{
+    createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
+                                           : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
 }
 
 void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),

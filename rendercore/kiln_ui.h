@@ -223,6 +223,9 @@ private:
     void addToolButton(QWidget* group, const QString& name, const QString& text, const QString& toolTip);
     void onOpButton();
     void onFilterButton(bool checked);
+    /// The context menus of the job table and the task table, by customer type.
+    void createJobMenu();
+    void createFrameMenu();
     QMenu* menuForKind(int type);
     QWidgetAction* addMenuEntry(QMenu* menu, const ActionData& data, int type);
     QMenu* addSubMenu(QMenu* menu, const ActionData& data);

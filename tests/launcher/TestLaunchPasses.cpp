@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "LocalFarm.h"
+#include "MessageBoxCapture.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "UpdateRoutes.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
+    void updateNotesShowWithoutAnswerButtons();
     void commandLineScenesNameFilesWhereTheProgramStarted_data();
     void commandLineScenesNameFilesWhereTheProgramStarted();
 
@@ -261,6 +263,18 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(offered);
     QVERIFY(dialogShown);
     QVERIFY(ended);
+}
+
+void TestLaunchPasses::updateNotesShowWithoutAnswerButtons()
+{
+    kiln_types::setValue("kiln.appversion/appversion", "4.0.11", m_app->iniFile());
+    MessageBoxCapture boxes(QStringLiteral("btn_close"));
+    kiln_launch launch;
+    launch.updateIntroduction();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().title, QString("Update Notes:"));
+    QCOMPARE(boxes.shown().first().text, QString("Version:4.0.11"));
+    QCOMPARE(boxes.shown().first().visibleButtons, QStringList());
 }
 
 void TestLaunchPasses::commandLineScenesNameFilesWhereTheProgramStarted_data()
