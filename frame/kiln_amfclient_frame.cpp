@@ -441,6 +441,8 @@ void kiln_amfclient_frame::connectPagesToService()
     connect(m_http, &kiln_http::sigTransSecretRep, this,
             [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
     connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
+    // A session the service no longer accepts takes the lost-connection road too: its new pass logs in anew.
+    connect(m_http, &kiln_http::sigSessionLost, this, &kiln_amfclient_frame::onHttpError);
 }
 
 void kiln_amfclient_frame::sendFirstRequests()

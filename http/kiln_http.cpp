@@ -207,8 +207,18 @@ void kiln_http::doWithErrorHttpRsp()
         m_successCount = 0;
         m_errorCount = 0;
     }
-    if (m_errorCount > 10)
+    if (m_errorCount > m_lostConnectionLimit)
         Q_EMIT sigHttpError();
+}
+
+void kiln_http::setLostConnectionLimit(int failures)
+{
+    m_lostConnectionLimit = failures;
+}
+
+void kiln_http::doWithRefusedToken()
+{
+    Q_EMIT sigSessionLost();
 }
 
 void kiln_http::timerEvent(QTimerEvent* event)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 class QThread;
@@ -52,6 +53,12 @@ public:
     void incSuccessTimes();
     /// Counted by the sender for every reply that failed on a closed connection; the eleventh raises sigHttpError.
     void doWithErrorHttpRsp();
+    /// Failures above this many (without six successes between) raise sigHttpError; 10. For tests.
+    void setLostConnectionLimit(int failures);
+    /// Called by the sender for a reply in which the service refuses the logged-in user's token.
+    void doWithRefusedToken();
+    /// The service's "ret" for a request whose token it does not accept (any more).
+    static constexpr int kRefusedTokenRet = 10006;
 
     // Intervals: the defaults are the production values; tests shorten them.
     void setDispatchInterval(int ms); ///< 500 ms
@@ -144,6 +151,9 @@ Q_SIGNALS:
 
     /// The connection is considered lost: more than 10 closed-connection failures without 6 successes between.
     void sigHttpError();
+    /// The service no longer accepts the session's token (it was restarted or ended the session): only a new
+    /// log-in helps. Emitted for every refused reply.
+    void sigSessionLost();
     /// True when a request that shows a waiting indicator is sent, false once its answer is handled.
     void sigShowLoading(bool show);
 
@@ -172,6 +182,7 @@ private:
     int m_loggerId = 0;
     int m_errorCount = 0;
     unsigned int m_successCount = 0;
+    std::atomic<int> m_lostConnectionLimit{10}; ///< set on the user-interface thread, read on the manager thread
 
     int m_dispatchInterval = 500;
     int m_checkerInterval = 10000;

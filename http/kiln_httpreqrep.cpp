@@ -28,6 +28,32 @@ void countInsteadOfList(QJsonObject& object, const QString& member)
     object.insert(QStringLiteral("data"), data);
 }
 
+/**
+ * Failures that say the service cannot be reached: a closed connection (the text names it) and the ways a gone
+ * service shows itself to a new request (refused, no host, timed out, network down). An aborted request is none.
+ */
+bool isConnectionFailure(QNetworkReply::NetworkError code, const QString& text)
+{
+    if (text.contains(QLatin1String("closed"), Qt::CaseInsensitive))
+        return true;
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 kiln_httpreqrep::kiln_httpreqrep(kiln_httpmanager* manager)
@@ -224,7 +250,7 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
         log(kiln_log::Error,
             QStringLiteral("%0_%1 -->response: %2\n")
                 .arg(params.getParamUid(), params.getReqString(), kiln_logmask::maskFreeText(errorText)));
-        if (errorText.contains(QLatin1String("closed"), Qt::CaseInsensitive))
+        if (isConnectionFailure(code, errorText))
             engine->doWithErrorHttpRsp();
         doc = errorDocument(int(code), errorText);
     } else {
@@ -245,6 +271,8 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
             }
         }
         engine->incSuccessTimes();
+        if (isLoggedIn() && doc.object().value(QStringLiteral("ret")).toInt() == kiln_http::kRefusedTokenRet)
+            engine->doWithRefusedToken();
     }
     emitSigs(params.getReq(), params, doc);
 }

@@ -17,6 +17,7 @@
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
+#include "kiln_session_renewal.h"
 #include "kiln_skin.h"
 #include "kiln_splashscreen.h"
 #include "kiln_tray.h"
@@ -114,6 +115,12 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     loop->exec();
     disconnect(updateWidget.get(), SIGNAL(SigNoNeedUpdate()), loop.get(), SLOT(quit()));
 
+    // A kept record whose token the service refused needs a new log-in; without one the login dialog shows.
+    if (keptLogin && keptLogin->Token.isEmpty() && !renewSession(*keptLogin)) {
+        delete keptLogin;
+        keptLogin = nullptr;
+    }
+
     auto db = std::make_unique<kiln_db>();
     db->SetLogger(logger->RegisterLogger(QStringLiteral("kiln_db")));
     connect(db.get(), &kiln_db::SigWriteLog, logger.get(), &kiln_logger::SlotWriteLog);
@@ -175,6 +182,8 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigExit()), loop.get(), SLOT(quit()));
     connect(window.get(), SIGNAL(sigCheckUpdate()), this, SLOT(checkUpdateMain()));
     connect(window.get(), SIGNAL(sigUpdateIntroduction()), this, SLOT(updateIntroduction()));
+    bool sessionLost = false;
+    connect(http.get(), &kiln_http::sigSessionLost, window.get(), [&sessionLost] { sessionLost = true; });
     Q_EMIT sigMainWindowShown(window.get());
     loop->exec();
 
@@ -194,6 +203,9 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
         if (!keptLogin)
             keptLogin = new LoginInfo;
         *keptLogin = auth->getLoginInfo();
+        // The service no longer takes this token: the next pass logs in anew with the account.
+        if (sessionLost)
+            keptLogin->Token.clear();
         break;
     case kiln_amfclient_frame::E_LOGOUT:
         delete keptLogin;
@@ -209,6 +221,11 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     m_loop = nullptr;
     m_http = nullptr;
     m_tray = nullptr;
+}
+
+bool kiln_launch::renewSession(LoginInfo& kept)
+{
+    return kiln_session_renewal(m_http).renew(kept);
 }
 
 void kiln_launch::checkUpdateBefore(kiln_updateWidget* dialog, kiln_http* engine)

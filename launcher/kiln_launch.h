@@ -20,7 +20,9 @@ class kiln_updateWidget;
  * local database, the log-in (automatic with a kept record, else the login dialog), the splash screen and the main
  * window, then the wait until the window ends. The window's exit code decides the next pass: launch() returns for
  * a log-out (0, the kept record is dropped), an update (2) or a lost connection (3, the record is kept for an
- * automatic log-in), and throws the integer 1 when the program ends (quit, or a login dialog closed unaccepted).
+ * automatic log-in; when the service refused its token the record keeps no token, and the next pass logs in
+ * anew with its account, showing the login dialog only when that fails), and throws the integer 1 when the program ends
+ * (quit, or a login dialog closed unaccepted).
  *
  * Every wait is a local event loop; the sig*Shown signals are emitted just before each wait runs, so a caller
  * (the tests) can act on the dialog or window of that phase.
@@ -65,6 +67,9 @@ public Q_SLOTS:
     void onSaveUpdateInfo(const QStringList& strlstUpdateInfo);
 
 private:
+    /// A new log-in with @p kept's account; true with @p kept renewed when the service accepted it.
+    bool renewSession(kiln_general_types::AuthSet::LoginInfo& kept);
+
     QSettings* m_settings = nullptr;
     kiln_updateWidget* m_updateWidget = nullptr;
     kiln_http* m_http = nullptr;

@@ -1,7 +1,8 @@
 #include "kiln_dialog_frame.h"
 
+#include "kiln_windowshadow.h"
+
 #include <QDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,16 +19,11 @@ kiln_dialog_frame::kiln_dialog_frame(QDialog* dialog, QWidget* border, const QLi
     , m_dialog(dialog)
     , m_undraggable(undraggable)
 {
-    dialog->resize(dialog->minimumWidth() + kShadowMargin, dialog->minimumHeight() + kShadowMargin);
+    const int margin = kiln_windowshadow::margin(kShadowMargin);
+    dialog->resize(dialog->minimumWidth() + margin, dialog->minimumHeight() + margin);
     if (dialog->layout())
-        dialog->layout()->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
-    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(border);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(12);
-    border->setGraphicsEffect(shadow);
+        dialog->layout()->setContentsMargins(margin, margin, margin, margin);
+    kiln_windowshadow::apply(dialog, border);
     dialog->setModal(true);
     dialog->installEventFilter(this);
     for (QWidget* widget : m_undraggable)

@@ -12,8 +12,9 @@ class QVBoxLayout;
 class QWidget;
 
 /**
- * The frame the render-job page's small dialogs share: frameless, translucent, a soft shadow around the border
- * widget with a 9-pixel margin, dragged by the title bar but not by its main area or by the close button.
+ * The frame the render-job page's small dialogs share: frameless with the drop shadow of the other frameless dialogs
+ * (kiln_windowshadow: a 9-pixel translucent margin when the window system composites, else an opaque one-pixel
+ * border), dragged by the title bar but not by its main area or by the close button.
  */
 class kiln_dialog_frame : public QObject
 {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "MovableGroupBox.h"
+#include "kiln_skin.h"
 #include "kiln_windowshadow.h"
 
 namespace Ui {
@@ -154,6 +155,8 @@ kiln_selectproject::kiln_selectproject(QWidget* parent)
     layout()->setContentsMargins(margin, margin, margin, margin);
     resize(minimumSizeHint() + QSize(margin, margin));
     kiln_windowshadow::apply(this, m_ui->gbx_border_out);
+    // New scene files can bring the dialog up before the main window wears its skin: it takes the scene page's sheet.
+    kiln_skin::applyStyleSheet(this, QStringLiteral("sceneAnalysis"));
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btn_apply, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->comboBox_projects, qOverload<int>(&QComboBox::currentIndexChanged), this,

@@ -52,8 +52,14 @@ void kiln_windowshadow::apply(QWidget* dialog, QWidget* frame)
     }
     dialog->setAttribute(Qt::WA_TranslucentBackground, false);
     frame->setGraphicsEffect(nullptr);
+    // The border colour is the dialog's alone: the frame keeps the window colour, so a frame that its sheet leaves
+    // without a background does not turn the border's colour.
+    QPalette framePalette = frame->palette();
+    framePalette.setColor(QPalette::Window, dialog->palette().color(QPalette::Window));
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, kBorderColour);
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
+    frame->setPalette(framePalette);
+    frame->setAutoFillBackground(true);
 }

@@ -22,8 +22,8 @@ KILN_TYPES_EXPORT int margin(int shadowMargin);
 
 /**
  * Makes @p dialog frameless around @p frame, the widget that its layout holds: with compositing a translucent
- * background and a drop shadow on @p frame, else an opaque background whose one-pixel margin is the border.
- * The dialog's layout margins are left to the caller (margin()).
+ * background and a drop shadow on @p frame, else an opaque background whose one-pixel margin is the border (the
+ * frame itself keeps the window colour). The dialog's layout margins are left to the caller (margin()).
  */
 KILN_TYPES_EXPORT void apply(QWidget* dialog, QWidget* frame);
 

@@ -58,6 +58,9 @@ private Q_SLOTS:
     void faultsGiveErrorDocument();
     void closedConnectionRule();
     void closedConnectionsOverTheWire();
+    void goneServiceCountsAgainstTheConnection_data();
+    void goneServiceCountsAgainstTheConnection();
+    void forgottenTokenLosesTheSession();
     void abortAnswersInFlight();
     void logoutWhileLoggedOutDropped();
     void logsNeverShowSecrets();
@@ -335,6 +338,73 @@ void TestHttpEngine::closedConnectionsOverTheWire()
     p.getUserInfo(QVariant());
     f->file(p);
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 8000);
+}
+
+void TestHttpEngine::goneServiceCountsAgainstTheConnection_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::addRow("service stopped: connections refused") << true;
+    QTest::addRow("service drops every connection") << false;
+}
+
+void TestHttpEngine::goneServiceCountsAgainstTheConnection()
+{
+    // However the service went away, its failed requests reach the count; the limit is shortened to three.
+    QFETCH(bool, stopped);
+    QVERIFY(f->login());
+    f->watch("info", &kiln_http::sigUserInfoRep);
+    QSignalSpy lost(f->m_engine.get(), &kiln_http::sigHttpError);
+    f->m_engine->setLostConnectionLimit(3);
+    if (stopped)
+        f->m_farm.stop();
+    else
+        f->m_farm.http().setFault("/api/web/v1/user/info", Fault::CloseWithoutReply);
+    for (int i = 0; i < 3; ++i) {
+        kiln_httpparam p;
+        p.getUserInfo(QVariant());
+        f->file(p);
+        QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), i + 1, 8000);
+    }
+    QCOMPARE(lost.count(), 0);
+    kiln_httpparam fourth;
+    fourth.getUserInfo(QVariant());
+    f->file(fourth);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 8000);
+    QVERIFY(f->answers("info").last().doc.value("ret").toInt() != 0);
+}
+
+void TestHttpEngine::forgottenTokenLosesTheSession()
+{
+    // A service that forgot the session (restarted) refuses the token: the session is lost, not the connection.
+    QVERIFY(f->login());
+    f->watch("info", &kiln_http::sigUserInfoRep);
+    QSignalSpy sessionLost(f->m_engine.get(), &kiln_http::sigSessionLost);
+    QSignalSpy connectionLost(f->m_engine.get(), &kiln_http::sigHttpError);
+    kiln_httpparam accepted;
+    accepted.getUserInfo(QVariant());
+    f->file(accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    QCOMPARE(sessionLost.count(), 0);
+
+    f->m_farm.forgetTokens();
+    kiln_httpparam refused;
+    refused.getUserInfo(QVariant());
+    f->file(refused);
+    QTRY_COMPARE_WITH_TIMEOUT(sessionLost.count(), 1, 5000);
+    QCOMPARE(f->answers("info").last().doc.value("ret").toInt(), kiln_http::kRefusedTokenRet);
+    QCOMPARE(connectionLost.count(), 0);
+
+    // A new log-in gives a token the service accepts again.
+    const int logins = f->answers("login").size();
+    f->login();
+    QTRY_VERIFY_WITH_TIMEOUT(f->answers("login").size() > logins, 5000);
+    QCOMPARE(f->answers("login").last().doc.value("ret").toInt(), 0);
+    kiln_httpparam again;
+    again.getUserInfo(QVariant());
+    f->file(again);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 3, 5000);
+    QCOMPARE(f->answers("info").last().doc.value("ret").toInt(), 0);
+    QCOMPARE(sessionLost.count(), 1);
 }
 
 void TestHttpEngine::abortAnswersInFlight()

@@ -1,10 +1,14 @@
 // The start-up passes against the stand-in service: what each exit code of the main window leads to.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -19,8 +23,10 @@
 #include "UpdateRoutes.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_auth.h"
+#include "kiln_http.h"
 #include "kiln_launch.h"
 #include "kiln_paths.h"
+#include "kiln_session_renewal.h"
 #include "kiln_splashscreen.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
@@ -55,10 +61,19 @@ private Q_SLOTS:
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
     void updateNotesShowWithoutAnswerButtons();
+    void goneServiceBringsTheNoticeAndANewPass();
+    void refusedTokenLogsInAnew_data();
+    void refusedTokenLogsInAnew();
+    void renewalTakesOnlyAnAcceptedLogIn_data();
+    void renewalTakesOnlyAnAcceptedLogIn();
     void commandLineScenesNameFilesWhereTheProgramStarted_data();
     void commandLineScenesNameFilesWhereTheProgramStarted();
 
 private:
+    /// Lets the window's own requests (the user information) run every 50 ms, counts the connection as lost after
+    /// two failures and the notice down from one second; ends the window with 1 when nothing ended it in time.
+    static void shortenLostConnection(kiln_amfclient_frame* window);
+
     /// Runs one pass: logs in as the demo user when the dialog shows, then ends the window with @p exitCode
     /// (1 by closing it, as the title bar's close does once confirmed), or runs @p onWindow instead.
     PassResult runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow = {},
@@ -275,6 +290,169 @@ void TestLaunchPasses::updateNotesShowWithoutAnswerButtons()
     QCOMPARE(boxes.shown().first().title, QString("Update Notes:"));
     QCOMPARE(boxes.shown().first().text, QString("Version:4.0.11"));
     QCOMPARE(boxes.shown().first().visibleButtons, QStringList());
+}
+
+void TestLaunchPasses::shortenLostConnection(kiln_amfclient_frame* window)
+{
+    window->setLostConnectionCountdown(1);
+    kiln_http::getInstance()->setLostConnectionLimit(2);
+    window->setUserInfoInterval(50);
+    QTimer::singleShot(20000, window, [window] {
+        window->setExitCode(kiln_amfclient_frame::E_QUIT);
+        window->close();
+    });
+}
+
+namespace {
+
+/// The texts the open message box's "ok" button shows while it counts down.
+class OkButtonWatch : public QObject
+{
+public:
+    OkButtonWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* ok = modal ? modal->findChild<QPushButton*>("btn_ok") : nullptr;
+            if (ok && (texts.isEmpty() || texts.last() != ok->text()))
+                texts << ok->text();
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+void TestLaunchPasses::goneServiceBringsTheNoticeAndANewPass()
+{
+    // The service goes away under the window: the failed requests reach the count, the notice counts down and
+    // confirms by itself, and the next pass logs in with the kept record once the service is back.
+    LoginInfo* kept = nullptr;
+    const quint16 port = m_farm->http().port();
+    MessageBoxCapture boxes{QString()};
+    OkButtonWatch okButton;
+    const PassResult lost = runPass(kept, -1, [this](kiln_amfclient_frame* w) {
+        shortenLostConnection(w);
+        m_farm->stop();
+    });
+    QVERIFY(m_farm->start(port));
+    QVERIFY(lost.mainWindowShown);
+    QVERIFY2(!lost.ended, "no lost-connection notice ended the window");
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text,
+             QString("Lost connection with the server, please restart the render farm client!"));
+    QVERIFY2(!okButton.texts.filter("(1s)").isEmpty(), qPrintable(okButton.texts.join(" | ")));
+    QVERIFY(kept);
+    QVERIFY(!kept->Token.isEmpty());
+    qApp->setProperty("k", QVariant());
+
+    const int logins = m_farm->http().requestCount("/api/web/v1/user/login");
+    const PassResult next = runPass(kept, kiln_amfclient_frame::E_LOGOUT);
+    QVERIFY(!next.loginDialogShown);
+    QVERIFY(next.mainWindowShown);
+    QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins);
+}
+
+void TestLaunchPasses::refusedTokenLogsInAnew_data()
+{
+    QTest::addColumn<bool>("accountAccepted");
+    QTest::addRow("the service takes the account") << true;
+    QTest::addRow("the service refuses the account: the dialog") << false;
+}
+
+void TestLaunchPasses::refusedTokenLogsInAnew()
+{
+    // The service forgets its sessions under the window (as a restart does): the refused token takes the
+    // lost-connection road, and the next pass logs in anew with the kept account, without the dialog.
+    QFETCH(bool, accountAccepted);
+    LoginInfo* kept = nullptr;
+    MessageBoxCapture boxes{QString()};
+    const PassResult lost = runPass(kept, -1, [this](kiln_amfclient_frame* w) {
+        shortenLostConnection(w);
+        m_farm->forgetTokens();
+    });
+    QVERIFY2(!lost.ended, "no notice ended the window");
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(kept);
+    qApp->setProperty("k", QVariant());
+
+    if (!accountAccepted)
+        m_farm->addUser(localfarm::LocalFarm::demoUser(), "changed elsewhere");
+    const auto restore = qScopeGuard(
+        [this] { m_farm->addUser(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword()); });
+    const int logins = m_farm->http().requestCount("/api/web/v1/user/login");
+    QString acceptedToken;
+    const PassResult next = runPass(
+        kept, -1,
+        [this, &acceptedToken](kiln_amfclient_frame* w) {
+            // The window's requests go with the new token, and the service takes them.
+            shortenLostConnection(w);
+            connect(kiln_http::getInstance(), &kiln_http::sigUserInfoRep, w,
+                    [this, w, &acceptedToken](kiln_httpparam, QJsonDocument doc) {
+                        if (doc.object().value("ret").toInt() != 0 || !acceptedToken.isEmpty())
+                            return;
+                        acceptedToken = m_farm->http().requests("/api/web/v1/user/info").last().param("token");
+                        w->setExitCode(kiln_amfclient_frame::E_CONNECTION_LOST);
+                        Q_EMIT w->sigLogout();
+                    });
+        },
+        [](kiln_auth* dialog) { QTimer::singleShot(0, dialog, [dialog] { dialog->close(); }); });
+    QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins + 1);
+    QCOMPARE(next.loginDialogShown, !accountAccepted);
+    QCOMPARE(next.mainWindowShown, accountAccepted);
+    if (accountAccepted) {
+        QVERIFY(kept);
+        QVERIFY(!kept->Token.isEmpty());
+        QCOMPARE(acceptedToken, kept->Token);
+    } else {
+        QVERIFY(next.ended);
+        QVERIFY(!kept);
+    }
+    delete kept;
+}
+
+void TestLaunchPasses::renewalTakesOnlyAnAcceptedLogIn_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("renewed");
+    QTest::addRow("accepted") << localfarm::LocalFarm::demoPassword() << false << true;
+    QTest::addRow("wrong password") << "changed elsewhere" << false << false;
+    QTest::addRow("no answer in time") << localfarm::LocalFarm::demoPassword() << true << false;
+}
+
+void TestLaunchPasses::renewalTakesOnlyAnAcceptedLogIn()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, silent);
+    QFETCH(bool, renewed);
+    const QString loginPath = "/api/web/v1/user/login";
+    if (silent)
+        m_farm->http().setFault(loginPath, localfarm::HttpServer::Fault::NeverAnswer);
+    const auto restore =
+        qScopeGuard([this, loginPath] { m_farm->http().setFault(loginPath, localfarm::HttpServer::Fault::None); });
+    kiln_http engine;
+    engine.setDispatchInterval(10);
+    LoginInfo login;
+    login.UserName = localfarm::LocalFarm::demoUser();
+    login.Password = password;
+    login.server.ServerUrl = m_farm->baseUrl();
+    login.Path = "/kept";
+    kiln_session_renewal renewal(&engine);
+    renewal.setAnswerTime(300);
+    QCOMPARE(renewal.renew(login), renewed);
+    if (renewed) {
+        QVERIFY(!login.Token.isEmpty());
+        QCOMPARE(login.Path, QString("/studio_demo"));
+        QVERIFY(!login.ClientId.isEmpty());
+    } else {
+        QVERIFY(login.Token.isEmpty());
+        QCOMPARE(login.Path, QString("/kept"));
+    }
 }
 
 void TestLaunchPasses::commandLineScenesNameFilesWhereTheProgramStarted_data()

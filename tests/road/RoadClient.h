@@ -74,6 +74,9 @@ public:
     RoadFarm& roadFarm() { return *m_farm; }
     TestAppFolder& app() { return *m_app; }
 
+    /// The demo account's log-in as the login dialog made it (the main program keeps it for its next pass).
+    const kiln_general_types::AuthSet::LoginInfo& login() const { return m_login; }
+
     /// Logs in at the service that RoadFarm::address() describes.
     bool useService(const QStringList& address);
     /// The transfer method the user's settings choose for uploads and downloads.

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "DialogFixture.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
+#include "kiln_skin.h"
 #include "kiln_projectprompt.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_selectproject.h"
@@ -74,6 +77,19 @@ private Q_SLOTS:
         QCOMPARE(labelText(&dialog, "label_softversion"), QStringLiteral("2023"));
         QCOMPARE(labelText(&dialog, "label_nodepopl"), QString());
         QVERIFY(!dialog.isDontPromptChecked());
+    }
+
+    /// The dialog can come up before the main window wears its skin: it wears the scene page's sheet itself.
+    void dialogWearsTheScenePagesSheet()
+    {
+        TestAppFolder app;
+        QVERIFY(TestSkin::registerBuiltSkin(app.path(), QStringLiteral("default")));
+        kiln_selectproject dialog;
+        bool found = false;
+        const QString sheet = kiln_skin::styleSheet(QStringLiteral("sceneAnalysis"), &found);
+        QVERIFY(found);
+        QVERIFY(sheet.contains(QLatin1String("#wgtSelectProj")));
+        QCOMPARE(dialog.styleSheet(), sheet);
     }
 
     void noPromptWithoutTheFlagOrProjects_data()

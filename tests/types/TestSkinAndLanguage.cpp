@@ -1,7 +1,12 @@
+#include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QTranslator>
 
+#include "SkinSources.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "kiln_language.h"
@@ -120,6 +125,193 @@ private Q_SLOTS:
             }
         }
         QVERIFY(named > 10);
+    }
+
+    void everyPictureIsThereAndDrawn_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("picture");
+        const QStringList byCode = skin_sources::picturesNamedByCode();
+        QVERIFY(byCode.contains(QStringLiteral(":/menu-icon/start.png")));
+        QVERIFY(!byCode.contains(QStringLiteral(":/icon/icon/logo.png"))); // compiled into the log-in dialog
+        const QStringList skins = skin_sources::builtSkins(m_app->path());
+        QVERIFY(skins.contains(QStringLiteral("default")));
+        for (const QString& skin : skins) {
+            QVERIFY(kiln_skin::registerSkin(skin));
+            QSet<QString> named(byCode.begin(), byCode.end());
+            for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")})) {
+                for (auto it = skin_sources::picturePath.globalMatch(kiln_skin::styleSheet(sheet.chopped(4)));
+                     it.hasNext();)
+                    named.insert(it.next().captured(0));
+            }
+            for (const char* language : {"cs", "ct", "en"}) {
+                for (int page = 1; page <= 6; ++page)
+                    named.insert(QStringLiteral(":/wizard/%1/s%2.png").arg(QLatin1String(language)).arg(page));
+            }
+            QStringList sorted = named.values();
+            sorted.sort();
+            for (const QString& picture : sorted)
+                QTest::addRow("%s %s", qPrintable(skin), qPrintable(picture)) << skin << picture;
+        }
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+    }
+
+    /// Every picture that a skin's sheets or the code name is in that skin and shows something.
+    void everyPictureIsThereAndDrawn()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, picture);
+        QVERIFY(kiln_skin::registerSkin(skin));
+        QVERIFY2(QFile::exists(picture), "missing from the skin");
+        const QString fault = skin_sources::blankness(picture);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void everySelectorNamesAnObject_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("sheet");
+        for (const QString& skin : skin_sources::builtSkins(m_app->path())) {
+            QVERIFY(kiln_skin::registerSkin(skin));
+            for (const QString& sheet : QDir(QStringLiteral(":/qss")).entryList({QStringLiteral("*.qss")}))
+                QTest::addRow("%s %s", qPrintable(skin), qPrintable(sheet)) << skin << sheet.chopped(4);
+        }
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+    }
+
+    /// A sheet's "#name" selectors are object names that code or a form gives: a misspelt one styles nothing.
+    void everySelectorNamesAnObject()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, sheet);
+        static const QList<QRegularExpression> names = skin_sources::objectNamesOfCode();
+        QVERIFY(kiln_skin::registerSkin(skin));
+        QStringList unknown;
+        for (const QString& id : skin_sources::idSelectors(kiln_skin::styleSheet(sheet))) {
+            if (std::none_of(names.begin(), names.end(),
+                             [&id](const QRegularExpression& name) { return name.match(id).hasMatch(); }))
+                unknown.append(id);
+        }
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1String(", "))));
+    }
+
+    void textlessButtonsShowAPicture_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("host"); ///< the window that holds the sheet
+        QTest::addColumn<QString>("box");  ///< the group box around the button, if any
+        QTest::addColumn<QString>("button");
+        // Buttons without text whose look is the sheet's picture (the ones that take it from code are
+        // everyPictureIsThereAndDrawn's).
+        const QList<QStringList> rows{
+            {"frame", "MainWindow", "", "btnSet"},
+            {"frame", "MainWindow", "", "btnMenu"},
+            {"frame", "MainWindow", "", "btnMin"},
+            {"frame", "MainWindow", "", "btnMax"},
+            {"frame", "MainWindow", "", "btnClose"},
+            {"frame", "kiln_proj", "", "btn_close"},
+            {"kiln_rendercore", "kiln_job_priority", "", "btn_close"},
+            {"kiln_rendercore", "kiln_frame_log", "", "btn_close"},
+            {"kiln_rendercore", "kiln_preview", "", "btn_close"},
+            {"pageBar", "wgtPageBar", "", "btn_first"},
+            {"pageBar", "wgtPageBar", "", "btn_last"},
+            {"upload", "KNUploadWidget", "groupBox", "btnSearch"},
+            {"upload", "KNUploadWidget", "", "btnRowPriority"},
+            {"upload", "KNUploadWidget", "", "btnRowDelete"},
+            {"project", "wgtProject", "", "btnSelectProject"},
+            {"kiln_download", "KILNDownloadWidget", "groupBox_search", "btn_search"},
+            {"kiln_download", "KILNButtons", "", "pushButton_prior"},
+            {"kiln_download", "KILNButtons", "", "pushButton_openDir"},
+            {"kiln_download", "KILNButtons", "", "pushButton_cancel"},
+            {"headerView", "headerView", "", "btnClose"},
+            {"parameter", "kiln_paramset", "", "btn_close"},
+            {"sceneAnalysis", "wgtSelectProj", "", "btn_close"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_commit"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_priority"},
+            {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_delete"},
+            {"speedtest", "kiln_speedtestClass", "", "btnClose"},
+            {"configuration", "wgtConfiguration", "", "btnClose"},
+            {"configuration", "kiln_download_path", "", "btn_close"},
+            {"kiln_download", "KILNTableHeader", "", "btn_close"},
+            {"frame", "ScrollText", "", "btn_close"},
+        };
+        for (const QStringList& row : rows) {
+            QTest::addRow("%s %s/%s", qPrintable(row.at(0)), qPrintable(row.at(1)), qPrintable(row.at(3)))
+                << row.at(0) << row.at(1) << row.at(2) << row.at(3);
+        }
+    }
+
+    /// Such a button drawn with its sheet differs from the same button whose picture the sheet leaves out.
+    void textlessButtonsShowAPicture()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, host);
+        QFETCH(QString, box);
+        QFETCH(QString, button);
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        bool found = false;
+        const QString text = kiln_skin::styleSheet(sheet, &found);
+        QVERIFY(found);
+        const auto draw = [&](const QString& sheetText) {
+            QDialog window;
+            window.setObjectName(host);
+            QWidget* parent = &window;
+            if (!box.isEmpty()) {
+                parent = new QGroupBox(&window);
+                parent->setObjectName(box);
+                parent->setGeometry(0, 0, 28, 28);
+            }
+            auto* pushButton = new QPushButton(parent);
+            pushButton->setObjectName(button);
+            window.setStyleSheet(sheetText);
+            pushButton->setGeometry(0, 0, 28, 28);
+            return pushButton->grab().toImage();
+        };
+        const QString inBox = box.isEmpty() ? QString() : QStringLiteral(" QGroupBox#") + box;
+        const QString withoutPicture =
+            QStringLiteral("\nQDialog#%1%2 QPushButton#%3 { image: none; }").arg(host, inBox, button);
+        QVERIFY2(draw(text) != draw(text + withoutPicture), "the sheet gives the button no picture");
+    }
+
+    void backgroundsReachTheirWidgetsOnly_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("path"); ///< object names from the window that holds the sheet down
+        QTest::addColumn<bool>("painted");
+        QTest::addRow("the balance pop-up's card")
+            << "frame" << QStringList{"MainWindow", "kiln_balance", "wgtBackground"} << true;
+        QTest::addRow("the window's own bottom strip") << "frame" << QStringList{"MainWindow", "widget"} << true;
+        // A download header cell holds a "widget" too: the window's rule for its strip must not reach it.
+        QTest::addRow("a header cell's widget")
+            << "frame" << QStringList{"MainWindow", "headerItem", "widget"} << false;
+        // The message box is opaque without a compositor: a see-through background of its own would show black.
+        QTest::addRow("the message box itself") << "messageBox" << QStringList{"MsgDlg"} << false;
+        QTest::addRow("the strong message box itself") << "messageBox1" << QStringList{"MsgDlg"} << false;
+    }
+
+    /// A sheet's background rule paints the widget it means and no other widget of the same name.
+    void backgroundsReachTheirWidgetsOnly()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, path);
+        QFETCH(bool, painted);
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        bool found = false;
+        const QString text = kiln_skin::styleSheet(sheet, &found);
+        QVERIFY(found);
+        const auto draw = [&](const QString& sheetText) {
+            QDialog window;
+            window.setObjectName(path.first());
+            QWidget* widget = &window;
+            for (const QString& name : path.mid(1)) {
+                widget = new QWidget(widget);
+                widget->setObjectName(name);
+                widget->setGeometry(0, 0, 40, 40);
+            }
+            window.setStyleSheet(sheetText);
+            return widget->grab().toImage();
+        };
+        QCOMPARE(draw(text) != draw(QString()), painted);
     }
 
     void translationsLoad_data()

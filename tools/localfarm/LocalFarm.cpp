@@ -194,6 +194,12 @@ void LocalFarm::addUser(const QString& name, const QString& password)
     m_state->passwords.insert(name, password);
 }
 
+void LocalFarm::forgetTokens()
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->tokens.clear();
+}
+
 void LocalFarm::setProjects(const QJsonArray& projects)
 {
     const QMutexLocker lock(&m_state->mutex);

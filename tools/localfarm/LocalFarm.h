@@ -91,6 +91,9 @@ public:
     OutputFileRoutes& outputFiles();
 
     void addUser(const QString& name, const QString& password);
+    /// Forgets every token the log-in gave out, as a restarted service does: requests with one are refused
+    /// (10006) until the user logs in again.
+    void forgetTokens();
     void setProjects(const QJsonArray& projects);
     void setJobs(const QJsonArray& jobs);
     void setTasks(const QJsonArray& tasks);
