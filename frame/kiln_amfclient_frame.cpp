@@ -179,10 +179,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
                                << QThread::currentThreadId();
 }
 
-QMap<QString, QObject*> kiln_amfclient_frame::components() const
+QMap<QString, QObject*> kiln_amfclient_frame::components()
 {
-    auto* self = const_cast<kiln_amfclient_frame*>(this);
-    return {{QStringLiteral("window"), self},
+    return {{QStringLiteral("window"), this},
             {QStringLiteral("tabWidget"), ui->tabWidget},
             {QStringLiteral("http"), m_http},
             {QStringLiteral("auth"), m_auth},
@@ -209,8 +208,8 @@ QMap<QString, QObject*> kiln_amfclient_frame::components() const
             {QStringLiteral("balanceWidget"), m_balanceWidget},
             {QStringLiteral("scrollText"), m_scrollText},
             {QStringLiteral("loadingWidget"), m_loadingWidget},
-            {QStringLiteral("userInfoTimer"), &self->m_userInfoTimer},
-            {QStringLiteral("announceTimer"), &self->m_announceTimer}};
+            {QStringLiteral("userInfoTimer"), &m_userInfoTimer},
+            {QStringLiteral("announceTimer"), &m_announceTimer}};
 }
 
 void kiln_amfclient_frame::setUserInfoInterval(int ms)

@@ -114,7 +114,7 @@ public:
     KILNDownloadWidget* downloadPage() const { return m_downloadPage; }
     /// The window's components under the names its wiring is described with ("http", "settings", "renderCore",
     /// "scenePage->service()", "downloadPage->proxy()", ...), for checks of that wiring; the window keeps them.
-    QMap<QString, QObject*> components() const;
+    QMap<QString, QObject*> components();
     /// The download bridge's rows with the download page's proxy, both ways.
     static void joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge);
     /// The HTTP bridge's output-file and archive rows with the download page's proxy.
