@@ -202,7 +202,7 @@ void kiln_configuration_widget::ShowConf(bool versionPage)
     m_userName = m_login.UserName;
     if (m_serverId.isEmpty() || m_userName.isEmpty()) {
         kiln_messagebox_dialog box;
-        box.setButtonVisible(QStringLiteral("btn_cancel"), false);
+        box.setButtonVisible(QStringLiteral("cancel"), false);
         box.setText(tr("get curent settings info faild"));
         box.exec();
         return;

@@ -59,6 +59,8 @@ void kiln_configuration_widget::OnPluginInstall(int mode)
             m_defaultSettings->setValue(QStringLiteral("kiln.general/autoinstallplugin"), 1);
             m_defaultSettings->sync();
         }
+        // The store answers the lookups of this session: the silent run happens once, the next one is asked for.
+        m_store.set(QStringLiteral("autoinstallplugin"), 1);
         Q_EMIT sigConfChanged();
         m_generalSet.autoinstallplugin = 1;
         QTimer::singleShot(kStatusClearMs, this, [this]() { Q_EMIT sigUpdatePluginStatus(); });

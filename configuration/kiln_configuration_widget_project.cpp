@@ -122,8 +122,8 @@ void kiln_configuration_widget::DeleteProject()
         return;
     kiln_messagebox_dialog box;
     box.setText(tr("are you sure to delete the project named :%1 ?").arg(m_projects.value(id).ProjName));
-    box.setButtonText(QStringLiteral("btn_ok"), tr("OK"));
-    box.setButtonText(QStringLiteral("btn_cancel"), tr("CANCEL"));
+    box.setButtonText(QStringLiteral("ok"), tr("OK"));
+    box.setButtonText(QStringLiteral("cancel"), tr("CANCEL"));
     if (box.exec() != 1)
         return;
     EnableApply();

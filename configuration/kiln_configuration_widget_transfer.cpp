@@ -149,8 +149,8 @@ void kiln_configuration_widget::HandleTransferModeChanged(int index)
             ui->cmbTransferType->setCurrentIndex(ui->cmbTransferType->findData(m_transfer.stored.transfertype));
             kiln_messagebox_dialog box(this);
             box.setText(tr("You have not opened ASPERA, click \"Ok\" to apply online"));
-            box.setButtonText(QStringLiteral("btn_ok"), tr("OK"));
-            box.setButtonText(QStringLiteral("btn_cancel"), tr("CANCEL"));
+            box.setButtonText(QStringLiteral("ok"), tr("OK"));
+            box.setButtonText(QStringLiteral("cancel"), tr("CANCEL"));
             if (box.exec() == 1 && !kiln_urlopener::openServiceUrl(m_transfer.globals.asperaurl))
                 log(kiln_log::Warning, QStringLiteral("the Aspera application page is not an http(s) address"),
                     KILN_LOG_HERE);
@@ -255,8 +255,8 @@ void kiln_configuration_widget::SpeedTest()
         log(kiln_log::Error, QStringLiteral("speed test could not be started"), KILN_LOG_HERE);
         kiln_messagebox_dialog box;
         box.setText(tr("SpeedTest start faild"));
-        box.setButtonText(QStringLiteral("btn_ok"), tr("OK"));
-        box.setButtonVisible(QStringLiteral("btn_cancel"), false);
+        box.setButtonText(QStringLiteral("ok"), tr("OK"));
+        box.setButtonVisible(QStringLiteral("cancel"), false);
         box.exec();
     }
 }

@@ -53,6 +53,14 @@ public:
     /// Runs a flush on every store and returns when all are done (after the requests posted before it).
     void FlushAll();
 
+    /**
+     * Development data: queues generated rows for the store of @p type, the upload tables (jobs with their files)
+     * for TB_JOBS or TB_UPLOAD_FILES, the analysis tables (projects with their scenes) for TB_SCENE or TB_PROJECT;
+     * any other type is logged and ignored. The rows go through the same requests as real ones, so they need the
+     * current user to be set. Ids start with "devdata-", and generating again replaces the same rows.
+     */
+    void GenTestData(TABLE_TYPE type);
+
 Q_SIGNALS:
     void SigWriteLog(int loggerId, int level, QString text, const wchar_t* file, int line);
 
@@ -151,6 +159,8 @@ public Q_SLOTS:
 
 private:
     void Log(const QString& text, const wchar_t* file, int line);
+    void GenUploadTestData();
+    void GenAnalysisTestData();
 
     KNAnalysisDB* m_analysisDB = nullptr;
     KNUploadDB* m_uploadDB = nullptr;

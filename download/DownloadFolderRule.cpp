@@ -97,15 +97,16 @@ QString DownloadFolderRule::destination(const DownloadTask& task,
 {
     if (!task.Dest.isEmpty())
         return task.Dest;
-    QString folder;
-    const auto project = projects.constFind(task.ProjId);
+    return normalFolder(baseFolder(task.ProjId, projects) + suffix(task));
+}
+
+QString DownloadFolderRule::baseFolder(const QString& projId,
+                                       const QMap<QString, kiln_general_types::Project>& projects) const
+{
+    const auto project = projects.constFind(projId);
     if (project != projects.constEnd() && !project->ProjSetting.output_dir.isEmpty())
-        folder = normalFolder(project->ProjSetting.output_dir);
-    if (folder.isEmpty()) {
-        const QString base = defaultBaseFolder();
-        folder = m_lookup(QStringLiteral("defaultdownloadpath"), base).toString();
-        if (folder.isEmpty())
-            folder = base;
-    }
-    return normalFolder(normalFolder(folder) + suffix(task));
+        return normalFolder(project->ProjSetting.output_dir);
+    const QString base = defaultBaseFolder();
+    const QString folder = m_lookup(QStringLiteral("defaultdownloadpath"), base).toString();
+    return folder.isEmpty() ? base : normalFolder(folder);
 }

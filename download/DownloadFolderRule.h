@@ -28,6 +28,9 @@ public:
     /// followed by suffix(); always in folder normal form.
     QString destination(const kiln_download::DownloadTask& task,
                         const QMap<QString, kiln_general_types::Project>& projects) const;
+    /// The download root of a task of project @p projId: the project's own output folder, else
+    /// "defaultdownloadpath", else the default base; in folder normal form.
+    QString baseFolder(const QString& projId, const QMap<QString, kiln_general_types::Project>& projects) const;
     /// The sub-folder below the base folder for the customer type.
     QString suffix(const kiln_download::DownloadTask& task) const;
 

@@ -1,5 +1,7 @@
 #include "KNDbFrame.h"
 
+#include <atomic>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kAnalysing = 2;
 constexpr int kCommitting = 10;
+std::atomic<int> defaultLoadTimeout{60000};
 
 } // namespace
 
@@ -41,7 +44,7 @@ KNDbFrame::KNDbFrame(kiln_db* db, kiln_sceneanalysis* service, KNUploadWidget* u
     qRegisterMetaType<QList<Scene>>("QList<kiln_scene_types::Scene>");
     qRegisterMetaType<QList<Project>>("QList<kiln_general_types::Project>");
     m_loadTimer->setSingleShot(true);
-    m_loadTimer->setInterval(60000);
+    m_loadTimer->setInterval(defaultLoadTimeout.load());
     connect(m_loadTimer, &QTimer::timeout, this, &KNDbFrame::onLoadTimeout);
     m_thread.setObjectName(QStringLiteral("KNDbFrame"));
     moveToThread(&m_thread);
@@ -56,6 +59,11 @@ KNDbFrame::~KNDbFrame()
 {
     m_thread.quit();
     m_thread.wait();
+}
+
+void KNDbFrame::setDefaultLoadTimeout(int milliseconds)
+{
+    defaultLoadTimeout = milliseconds;
 }
 
 void KNDbFrame::setLoadTimeout(int milliseconds)

@@ -51,6 +51,8 @@ public:
                                 const QList<kiln_scene_types::Scene>& scenes);
     /// How long the start-up load may take before SigLoadJobFinished is sent anyway (default 60 s).
     void setLoadTimeout(int milliseconds);
+    /// The load time-out of the bridges built from now on (60 s unless a test shortens it).
+    static void setDefaultLoadTimeout(int milliseconds);
     int loadTimeout() const;
 
 Q_SIGNALS:

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "DownloadFolderRule.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
 #include "KILNWebsocket.h"
@@ -178,6 +179,39 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
                                << QThread::currentThreadId();
 }
 
+QMap<QString, QObject*> kiln_amfclient_frame::components()
+{
+    return {{QStringLiteral("window"), this},
+            {QStringLiteral("tabWidget"), ui->tabWidget},
+            {QStringLiteral("http"), m_http},
+            {QStringLiteral("auth"), m_auth},
+            {QStringLiteral("db"), m_db},
+            {QStringLiteral("logger"), m_logger},
+            {QStringLiteral("tray"), m_tray},
+            {QStringLiteral("websocket"), m_websocket},
+            {QStringLiteral("transfer"), m_transfer},
+            {QStringLiteral("settings"), m_setting},
+            {QStringLiteral("renderCore"), m_renderCore},
+            {QStringLiteral("scenePage"), m_scenePage},
+            {QStringLiteral("scenePage->service()"), m_scenePage->service()},
+            {QStringLiteral("uploadPage"), m_uploadWidget},
+            {QStringLiteral("uploadPage->GetUploadData()"), m_uploadWidget->GetUploadData()},
+            {QStringLiteral("downloadPage"), m_downloadPage},
+            {QStringLiteral("downloadPage->proxy()"), m_downloadPage->proxy()},
+            {QStringLiteral("pluginAssist"), m_pluginAssist},
+            {QStringLiteral("httpProxy"), m_httpProxy},
+            {QStringLiteral("webProxy"), m_webProxy},
+            {QStringLiteral("uploadFrame"), m_uploadBridge},
+            {QStringLiteral("downloadTransfer"), m_downloadTransfer},
+            {QStringLiteral("dbFrame"), m_dbBridge},
+            {QStringLiteral("projectBar"), m_projectBar},
+            {QStringLiteral("balanceWidget"), m_balanceWidget},
+            {QStringLiteral("scrollText"), m_scrollText},
+            {QStringLiteral("loadingWidget"), m_loadingWidget},
+            {QStringLiteral("userInfoTimer"), &m_userInfoTimer},
+            {QStringLiteral("announceTimer"), &m_announceTimer}};
+}
+
 void kiln_amfclient_frame::setUserInfoInterval(int ms)
 {
     m_userInfoTimer.setInterval(ms);
@@ -320,9 +354,13 @@ void kiln_amfclient_frame::connectRenderJobPage()
     connect(m_websocket, &KILNWebsocket::sigStatusChanged, core, &kiln_rendercore::slotWebsocketStatusChanged,
             Qt::DirectConnection);
     connect(m_websocket, &KILNWebsocket::sigLatestWebInfo, core, &kiln_rendercore::slotLatestWebInfo);
+    connect(m_auth, &kiln_auth::sigLogin, core, &kiln_rendercore::slotLogin);
     connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, core, &kiln_rendercore::sigCreateProjectEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, core, &kiln_rendercore::sigRemoveProjectEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigGetErrorInfo, core, &kiln_rendercore::sigTransErrorInfo);
+    // The account's arrears state, from the user information as well as from a refused task operation.
+    connect(m_httpProxy, &kiln_http_proxy::sigOverDueTrans, core, &kiln_rendercore::sigOverDue);
+    connect(m_httpProxy, &kiln_http_proxy::sigReNewTrans, core, &kiln_rendercore::sigReNew);
     connect(this, &kiln_amfclient_frame::sigChangedSkin, core, &kiln_rendercore::sigChangedSkin);
     connect(core, &kiln_rendercore::sigTotalJobs, this, &kiln_amfclient_frame::onTabNumChanged);
     connect(core, &kiln_rendercore::sigOpenDir, this, &kiln_amfclient_frame::OnOpenDir);
@@ -372,6 +410,9 @@ void kiln_amfclient_frame::buildUploadPage()
     m_uploadWidget = new KNUploadWidget(m_http, nullptr);
     connect(this, &kiln_amfclient_frame::sigCurrentTabWidgetIndex, m_uploadWidget,
             &KNUploadWidget::OnCurrentTabWidgetIndex);
+    // The projects of the scene list fill the upload page's project filter.
+    connect(m_scenePage->service(), &kiln_sceneanalysis::sigProjListChanged, m_uploadWidget,
+            &KNUploadWidget::OnProjListChanged);
 }
 
 void kiln_amfclient_frame::buildPluginEndpoint()
@@ -389,10 +430,11 @@ void kiln_amfclient_frame::connectPagesToService()
     connect(ui->btnOpenOrvoPan, SIGNAL(clicked()), this, SLOT(OnOpenOrvoPan()));
     // The minimise button also stops the scene page from taking the next clipboard change.
     connect(ui->btnMin, SIGNAL(clicked()), m_scenePage, SLOT(onMinimizedStateChange()));
-    // A DCC plug-in's request reaches the analysis service, and its answer goes back on the same connection.
-    kiln_sceneanalysis* service = m_scenePage->service();
-    connect(m_pluginAssist, &kiln_pluginassist::SigApplyData, service, &kiln_sceneanalysis::onExtendedAnalysis);
-    connect(service, &kiln_sceneanalysis::sigExtendedAnalysisReply, m_pluginAssist,
+    // A DCC plug-in's request reaches the analysis service through the scene page, and its answer comes back
+    // the same way.
+    connect(m_pluginAssist, &kiln_pluginassist::SigApplyData, m_scenePage,
+            &kiln_sceneanalysis_widget::sigAddExtendedAnalysis);
+    connect(m_scenePage, &kiln_sceneanalysis_widget::sigExtendedAnalysisReply, m_pluginAssist,
             &kiln_pluginassist::SlotAnalysisReply);
     // The transfer credentials go to the settings untouched; nothing here logs them.
     connect(m_http, &kiln_http::sigTransSecretRep, this,
@@ -481,10 +523,8 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(proxy, &P::sigGetGeneralConfig, m_setting,
             QOverload<QString, QVariant&>::of(&kiln_configuration_widget::GetGeneralOpt), Qt::DirectConnection);
     connect(this, &kiln_amfclient_frame::sigLoadProjects, proxy, &P::sigAddProject);
-    connect(this, &kiln_amfclient_frame::sigLoadProject, proxy,
-            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
-    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, proxy,
-            [proxy](kiln_general_types::Project project, bool) { Q_EMIT proxy->sigRefreshProject(project); });
+    connect(this, &kiln_amfclient_frame::sigLoadProject, proxy, &P::sigRefreshProject);
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, proxy, &P::sigRefreshProject);
     connect(m_httpProxy, &kiln_http_proxy::sigEditProjectEnd, proxy, &P::sigRefreshProject);
     connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, proxy, &P::sigRemoveProject);
     connect(m_websocket, &KILNWebsocket::sigJobStatus, proxy, &P::sigUpdateAutoTaskStatus);
@@ -514,6 +554,7 @@ void kiln_amfclient_frame::joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_d
     connect(bridge, &T::sigFinished, proxy, &P::sigFinished);
     connect(bridge, &T::sigRetrans, proxy, &P::sigRetrans);
     connect(bridge, &T::sigFailure, proxy, &P::sigFailure);
+    connect(bridge, &T::sigExist, proxy, &P::sigExist);
     connect(bridge, &T::sigAddTask, proxy, &P::sigAddTask);
 }
 
@@ -589,7 +630,7 @@ void kiln_amfclient_frame::adoptLogIn()
     Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
 
     // The settings read the user's files now, on this thread, before anything asks them; a later log-in of the
-    // dialog reaches them through sigLogin. Place of its sigLogin to the render core.
+    // dialog reaches them through sigLogin, as it reaches the render core.
     connect(m_auth, SIGNAL(sigLogin(kiln_general_types::AuthSet::LoginInfo)), m_setting,
             SLOT(SetCurrentUserInfo(kiln_general_types::AuthSet::LoginInfo)));
     m_setting->SetCurrentUserInfo(m_loginInfo);
@@ -715,8 +756,7 @@ void kiln_amfclient_frame::waitForStoredUploads()
 void kiln_amfclient_frame::connectAfterStoredUploads()
 {
     // Created, edited and deleted projects are kept in the local store.
-    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, m_dbBridge,
-            [bridge = m_dbBridge](kiln_general_types::Project project, bool) { bridge->onAddProjectDataEnd(project); });
+    connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, m_dbBridge, &KNDbFrame::onAddProjectDataEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigEditProjectEnd, m_dbBridge, &KNDbFrame::onAddProjectDataEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, m_dbBridge, &KNDbFrame::onDelProjectDataEnd);
     connect(ui->tabWidget, SIGNAL(sigTabChanged(int)), this, SLOT(onTabChanged(int)));
@@ -1330,8 +1370,11 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
     m_projectsLoaded = true;
     m_projectList = projects;
     if (projects.isEmpty()) {
-        // Place of the project bar's onCreateProject() while the window is visible.
-        Q_EMIT sigLoadProjects(projects);
+        // A new account is asked for its first project at once; a window not shown yet only passes the list on.
+        if (isVisible())
+            m_projectBar->onCreateProject();
+        else
+            Q_EMIT sigLoadProjects(projects);
     } else {
         const QString current = m_setting->GetGeneralOpt(QStringLiteral("currentproject")).toString();
         for (const kiln_general_types::Project& project : qAsConst(projects))
@@ -1386,10 +1429,9 @@ void kiln_amfclient_frame::onTabChanged(int index)
 
 void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QString folder)
 {
-    Q_UNUSED(projectId) // the project's output folder comes from the analysis service once it exists
     QString target = folder;
     if (target.isEmpty()) {
-        target = resultFolder(m_generalSet.defaultdownloadpath, subFolder);
+        target = resultFolder(downloadRoot(projectId), subFolder);
         if (target.isEmpty()) {
             log(kiln_log::Warning, QStringLiteral("no safe folder to open for %1").arg(subFolder), KILN_LOG_HERE);
             return;
@@ -1400,6 +1442,21 @@ void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QStri
     QDir().mkpath(target);
     // The desktop's opener with a local-file URL: no command line is built from the path.
     kiln_urlopener::openUrl(QUrl::fromLocalFile(QDir::cleanPath(target)));
+}
+
+QString kiln_amfclient_frame::downloadRoot(const QString& projectId) const
+{
+    // The folder the download page puts a job's frames under, by the download side's own rule.
+    QMap<QString, kiln_general_types::Project> projects;
+    const kiln_general_types::Project project = m_scenePage->service()->project(projectId);
+    if (!project.ProjId.isEmpty())
+        projects.insert(project.ProjId, project);
+    const DownloadFolderRule rule(0, [this](const QString& key, const QVariant& fallback) {
+        QVariant value = fallback;
+        m_setting->GetGeneralOpt(key, value);
+        return value.isValid() ? value : fallback;
+    });
+    return rule.baseFolder(projectId, projects);
 }
 
 QString kiln_amfclient_frame::resultFolder(const QString& base, const QString& subFolder)

@@ -100,6 +100,8 @@ public:
      * is no base folder or when the sub-folder has a ".." or an absolute part.
      */
     static QString resultFolder(const QString& base, const QString& subFolder);
+    /// The download root of a job of project @p projectId, as the download page computes it for the job's frames.
+    QString downloadRoot(const QString& projectId) const;
 
     const kiln_general_types::GeneralSet& generalSet() const { return m_generalSet; }
     /// The portal key last issued by the service (empty until one arrived).
@@ -110,6 +112,9 @@ public:
     kiln_project* projectBar() const { return m_projectBar; }
     /// The download page in the download tab.
     KILNDownloadWidget* downloadPage() const { return m_downloadPage; }
+    /// The window's components under the names its wiring is described with ("http", "settings", "renderCore",
+    /// "scenePage->service()", "downloadPage->proxy()", ...), for checks of that wiring; the window keeps them.
+    QMap<QString, QObject*> components();
     /// The download bridge's rows with the download page's proxy, both ways.
     static void joinDownloadTransfer(KILNDownloadProxy* proxy, kiln_download_transfer* bridge);
     /// The HTTP bridge's output-file and archive rows with the download page's proxy.

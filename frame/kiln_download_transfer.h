@@ -69,6 +69,8 @@ Q_SIGNALS:
     void sigFinished(QList<kiln_download::DownloadFile> files);
     void sigRetrans(QList<kiln_download::DownloadFile> files);
     void sigFailure(kiln_download::DownloadFile file);
+    /// Files that are already in place; the download page takes note of them and changes nothing.
+    void sigExist(QList<kiln_download::DownloadFile> files);
 
     /// New download tasks, one per job record handed to onAddTask().
     void sigAddTask(QList<kiln_download::DownloadTask> tasks);

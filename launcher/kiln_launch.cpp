@@ -263,7 +263,7 @@ void kiln_launch::checkUpdateMain()
     connect(dialog, &kiln_updateWidget::SigNoNeedUpdate, [this, disconnectBoth] {
         kiln_messagebox_dialog box(m_mainWindow.data());
         box.setText(tr("Current version is the latest version!"));
-        box.setButtonVisible(QStringLiteral("btn_ok"), true);
+        box.setButtonVisible(QStringLiteral("ok"), true);
         box.exec();
         disconnectBoth();
     });
@@ -280,7 +280,7 @@ void kiln_launch::updateIntroduction()
         kiln_types::getValue(QStringLiteral("kiln.general/language"), ini) == QLatin1String(kEnglishLanguage);
     box.setSubText(strlstUpdateInfo.value(english ? 1 : 0));
     box.setGroupBoxTitleProrerty();
-    box.setButtonVisible(QStringLiteral("btn_ok"), false);
+    box.setButtonVisible(QStringLiteral("ok"), false);
     box.exec();
 }
 

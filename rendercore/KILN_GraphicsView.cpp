@@ -7,6 +7,7 @@ KILN_GraphicsView::KILN_GraphicsView(QWidget* parent)
 {
     setRenderHint(QPainter::Antialiasing);
     centerOn(0, 0);
+    setObjectName(QStringLiteral("kiln_graphicsView"));
     setToolTip(tr("Holding control key and using wheel to zoom in or out."));
 }
 

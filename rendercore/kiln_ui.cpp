@@ -128,12 +128,8 @@ void kiln_ui::init()
     connect(m_ui->lneSearch, &QLineEdit::returnPressed, this, &kiln_ui::search);
     connect(m_ui->btnSearch, &QPushButton::clicked, this, &kiln_ui::search);
     initToolBar();
-    createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
-                                                       1016, 2004, 4011}
-                                          : QList<int>{1001, 1019, 2007, 1007, 1003, 1002, 1006, 2004, 1004, 1016, 1015,
-                                                       1020, 1008, 1005, 1014, 4011});
-    createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
-                                           : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
+    createJobMenu();
+    createFrameMenu();
     placeDelegate(m_ui->tbvInfo, 2, m_itemDelegate);
     installStartDelegates();
     setHeaderView(m_ui->tbvAssignment, K_JOB);
@@ -152,6 +148,20 @@ void kiln_ui::init()
     });
 }
 
+void kiln_ui::createJobMenu()
+{
+    createMenu(K_JOB, m_customerType == 2 ? QList<int>{1001, 1007, 1002, 1006, 1004, 1003, 1005, 1014, 1008, 1015, 1020,
+                                                       1016, 2004, 4011}
+                                          : QList<int>{1001, 1019, 2007, 1007, 1003, 1002, 1006, 2004, 1004, 1016, 1015,
+                                                       1020, 1008, 1005, 1014, 4011});
+}
+
+void kiln_ui::createFrameMenu()
+{
+    createMenu(K_TASK, m_customerType == 2 ? QList<int>{2001, 2002, 2003, 2004, 2006}
+                                           : QList<int>{2001, 2002, 2003, 2004, 2005, 2006, 2007});
+}
+
 void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*pageSignal)(int),
                           void (kiln_ui::*totalSignal)(int))
 {
@@ -162,6 +172,7 @@ void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*page
     // The bar's total is a protected slot of the shared pager: joined by its signature.
     connect(this, QMetaMethod::fromSignal(totalSignal), bar,
             bar->metaObject()->method(bar->metaObject()->indexOfSlot("totalChanged(int)")));
+    connect(this, SIGNAL(sigChangedSkin()), bar, SLOT(onChangedSkin()));
 }
 
 void kiln_ui::search()
@@ -358,8 +369,15 @@ void kiln_ui::onChangedSkin()
 {
     slotClearButtons();
     QFile sheet(QStringLiteral(":/qss/kiln_rendercore.qss"));
-    if (!sheet.exists() || !sheet.open(QIODevice::ReadOnly))
-        return;
+    if (sheet.open(QIODevice::ReadOnly))
+        applySkinSheet(QString::fromUtf8(sheet.readAll()));
+    // Without a sheet of its own the page keeps its sizes; its children still follow the skin.
+    onUpdateStyle();
+    Q_EMIT sigChangedSkin();
+}
+
+void kiln_ui::applySkinSheet(const QString& sheet)
+{
     // Defaults first, so a skin that leaves a property out does not keep the previous skin's value.
     setStyleSheet(QStringLiteral("kiln_ui { qproperty-checkBoxStyle: ''; qproperty-jobStatusStyle: '';"
                                  " qproperty-frameStatusStyle: ''; qproperty-progressBarStyle: '';"
@@ -369,9 +387,8 @@ void kiln_ui::onChangedSkin()
                                  " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
                                  " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
     ensurePolished();
-    setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(sheet);
     ensurePolished();
-    onUpdateStyle();
 }
 
 void kiln_ui::onUpdateStyle()

@@ -28,6 +28,7 @@ class QPushButton;
 class QAbstractItemDelegate;
 class QTableView;
 class kiln_page_bar;
+class QWidgetAction;
 struct kiln_ui_form;
 
 /**
@@ -61,6 +62,10 @@ public:
     QList<kiln_model_header_data> getJobModelHeader(const QStringList& titles) const;
     QList<kiln_model_header_data> getFrameModelHeader(const QStringList& titles) const;
     QList<kiln_model_header_data> getInfoModelHeader(const QStringList& keys) const;
+
+    /// Builds the context menu of view kind @p type (0 the job table, else the task table) with one entry per
+    /// action id, or a sub-menu for an action that opens one; a second build replaces the stored menu.
+    void createMenu(int type, const QList<int>& ids);
 
     /// The table view of each kind: 0 the job table, 1 and 2 the lower table.
     QMap<K_TYPE, QTableView*> getTableView() const;
@@ -200,6 +205,8 @@ Q_SIGNALS:
     void sigSRPreviewInfo(int code, QVariantMap info);
     void sigSRPreviewData(QByteArray data, QString fileName, QVariantMap userData);
     void sigLanguageChanged();
+    /// After a skin change: the page's children that follow the skin (the page bars) read it again.
+    void sigChangedSkin();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -208,13 +215,20 @@ protected:
 
 private:
     void init();
+    /// The skin's sheet for the page, after a reset of every skinned property to its neutral value.
+    void applySkinSheet(const QString& sheet);
     void initToolBar();
     void initOpButtons();
     void initFilterButtons();
     void addToolButton(QWidget* group, const QString& name, const QString& text, const QString& toolTip);
     void onOpButton();
     void onFilterButton(bool checked);
-    void createMenu(int type, const QList<int>& ids);
+    /// The context menus of the job table and the task table, by customer type.
+    void createJobMenu();
+    void createFrameMenu();
+    QMenu* menuForKind(int type);
+    QWidgetAction* addMenuEntry(QMenu* menu, const ActionData& data, int type);
+    QMenu* addSubMenu(QMenu* menu, const ActionData& data);
     void refreshMenu(kiln_model* model, int row, QMenu* menu, const QMap<int, bool>& enabled,
                      const QMap<int, bool>& checked);
     void onAction();

@@ -181,39 +181,65 @@ void kiln_ui::slotCheckAll(K_TYPE type, bool checked)
 void kiln_ui::createMenu(int type, const QList<int>& ids)
 {
     qCDebug(KILN_RENDERCORE) << "kiln_ui::createMenu";
+    QMenu* menu = menuForKind(type);
+    for (int id : ids) {
+        const ActionData data = generateData(id, type);
+        if (data.bSubMenu) {
+            addSubMenu(menu, data);
+        } else {
+            QWidgetAction* action = addMenuEntry(menu, data, type);
+            connect(action, &QAction::triggered, this, &kiln_ui::onAction);
+        }
+    }
+}
+
+QMenu* kiln_ui::menuForKind(int type)
+{
     QTableView* view = type == K_JOB ? m_ui->tbvAssignment : m_ui->tbvInfo;
     auto* menu = new QMenu(view);
     menu->setProperty("is_top", true);
     m_menus.insert(type, menu);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, &kiln_ui::slotContextMenu);
-    for (int id : ids) {
-        const ActionData data = generateData(id, type);
-        auto* action = new QWidgetAction(menu);
-        auto* button = new QPushButton(menu);
-        action->setDefaultWidget(button);
-        action->setObjectName(data.strText);
-        action->setProperty("user_data", QVariant::fromValue(data));
-        button->setText(tr(data.strText.toUtf8().constData()));
-        button->setProperty("custom_icon", data.strIcon);
-        button->setStyleSheet(button->styleSheet());
-        if (!data.strToolTip.isEmpty())
-            button->setToolTip(tr(data.strToolTip.toUtf8().constData()));
-        menu->addAction(action);
-        if (type == K_JOB
-            && (data.strText == QLatin1String("Refresh") || data.strText == QLatin1String("Preview")
-                || data.strText == QLatin1String("Delete") || data.strText == QLatin1String("Duplicate")))
-            menu->addSeparator();
-        action->setEnabled(false);
-        connect(button, &QPushButton::clicked, action, &QAction::triggered);
-        // A click closes every menu up to the top one.
-        for (QWidget* m = menu; m; m = qobject_cast<QMenu*>(m->parentWidget())) {
-            connect(button, &QPushButton::clicked, m, &QWidget::hide);
-            if (m->property("is_top").toBool())
-                break;
-        }
-        connect(action, &QAction::triggered, this, &kiln_ui::onAction);
+    // A menu built again for the same view must not open twice.
+    connect(view, &QWidget::customContextMenuRequested, this, &kiln_ui::slotContextMenu, Qt::UniqueConnection);
+    return menu;
+}
+
+QWidgetAction* kiln_ui::addMenuEntry(QMenu* menu, const ActionData& data, int type)
+{
+    auto* action = new QWidgetAction(menu);
+    auto* button = new QPushButton(menu);
+    action->setDefaultWidget(button);
+    action->setObjectName(data.strText);
+    action->setProperty("user_data", QVariant::fromValue(data));
+    button->setText(tr(data.strText.toUtf8().constData()));
+    button->setProperty("custom_icon", data.strIcon);
+    button->setStyleSheet(button->styleSheet());
+    if (!data.strToolTip.isEmpty())
+        button->setToolTip(tr(data.strToolTip.toUtf8().constData()));
+    menu->addAction(action);
+    if (type == K_JOB
+        && (data.strText == QLatin1String("Refresh") || data.strText == QLatin1String("Preview")
+            || data.strText == QLatin1String("Delete") || data.strText == QLatin1String("Duplicate")))
+        menu->addSeparator();
+    action->setEnabled(false);
+    connect(button, &QPushButton::clicked, action, &QAction::triggered);
+    // A click closes every menu up to the top one.
+    for (QWidget* m = menu; m; m = qobject_cast<QMenu*>(m->parentWidget())) {
+        connect(button, &QPushButton::clicked, m, &QWidget::hide);
+        if (m->property("is_top").toBool())
+            break;
     }
+    return action;
+}
+
+QMenu* kiln_ui::addSubMenu(QMenu* menu, const ActionData& data)
+{
+    auto* subMenu = new QMenu(tr(data.strText.toUtf8().constData()), menu);
+    subMenu->setProperty("user_data", QVariant::fromValue(data));
+    subMenu->setEnabled(false);
+    menu->addMenu(subMenu);
+    return subMenu;
 }
 
 void kiln_ui::refreshMenu(kiln_model*, int, QMenu* menu, const QMap<int, bool>& enabled, const QMap<int, bool>& checked)

@@ -106,6 +106,7 @@ private Q_SLOTS:
             window()->ShowConf(false);
             QCOMPARE(capture.count(), 1);
             QCOMPARE(capture.shown().first().text, QString("get curent settings info faild"));
+            QCOMPARE(capture.shown().first().visibleButtons, QStringList({"btn_ok"}));
             QVERIFY(!window()->isVisible());
         }
         window()->SetCurrentUserInfo(testLogin());
@@ -302,6 +303,7 @@ private Q_SLOTS:
             showAnd(false, [](QWidget* w) { child<QPushButton>(w, "BtnSpeedTest")->click(); });
             QCOMPARE(capture.count(), 1);
             QCOMPARE(capture.shown().first().text, QString("SpeedTest start faild"));
+            QCOMPARE(capture.shown().first().visibleButtons, QStringList({"btn_ok"}));
         }
         const QString program = m_app->filePath("kiln_speedtest");
         const QString record = m_app->filePath("args.txt");
@@ -477,6 +479,29 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().first().text, QString("No plugins has been installed/updated!"));
         QCOMPARE(statuses.count(), 3);
         QCOMPARE(statuses.at(1).first().toString(), QString("Install finish!"));
+        qputenv("KILN_COMMON_APPDATA", before);
+    }
+
+    // A silent installation is remembered at once: the settings answer 1, in the defaults file and in memory.
+    void silentInstallationIsRememberedAtOnce()
+    {
+        QTemporaryDir common;
+        const QByteArray before = qgetenv("KILN_COMMON_APPDATA");
+        qputenv("KILN_COMMON_APPDATA", common.path().toUtf8());
+        // A first start: the defaults file asks for the silent installation.
+        QSettings(m_app->iniFile(), QSettings::IniFormat).setValue("kiln.general/autoinstallplugin", 0);
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(window()->GetGeneralOpt("autoinstallplugin").toInt(), 0);
+        MessageBoxCapture boxes;
+        QSignalSpy changed(window(), &kiln_configuration_widget::sigConfChanged);
+        window()->OnPluginInstall(2);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(window()->GetGeneralOpt("autoinstallplugin").toInt(), 1);
+        QVariant looked;
+        window()->GetGeneralOpt("autoinstallplugin", looked);
+        QCOMPARE(looked.toInt(), 1);
+        QCOMPARE(QSettings(m_app->iniFile(), QSettings::IniFormat).value("kiln.general/autoinstallplugin").toInt(), 1);
         qputenv("KILN_COMMON_APPDATA", before);
     }
 

@@ -22,7 +22,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QDialog>
 #include <QDropEvent>
+#include <QJsonArray>
 #include <QMimeData>
 
 #include <functional>
@@ -30,6 +32,7 @@
 
 #include "LocalFarm.h"
 #include "ProjectFixture.h"
+#include "KNDbFrame.h"
 #include "kiln_http_proxy.h"
 #include "kiln_project.h"
 #include "PushServer.h"
@@ -38,6 +41,7 @@
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "UrlOpenerCapture.h"
+#include "WindowFixture.h"
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
@@ -102,7 +106,7 @@ QAction* findAction(QMenu* menu, const QString& text)
 
 } // namespace
 
-class TestKilnAmfclientFrame final : public QObject
+class TestKilnAmfclientFrame final : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -125,6 +129,9 @@ private Q_SLOTS:
     void opensOnlySafeFolders_data();
     void opensOnlySafeFolders();
     void showsTheServicesProjectsInTheBar();
+    void anEmptyFirstProjectListAsksForTheFirstProject_data();
+    void anEmptyFirstProjectListAsksForTheFirstProject();
+    void jobFoldersOpenUnderTheirProjectsOutputFolder();
     void createsEditsAndChoosesProjects();
     void serviceRefusalOfACreateShowsItsText();
     void windowButtonsShowTheirImages();
@@ -133,104 +140,21 @@ private Q_SLOTS:
     void runsThePluginEndpoint();
     void hostsTheScenePageWithTheCommandLineScenes();
     void hostsTheUploadPageInItsTab();
-
-private:
-    kiln_general_types::AuthSet::LoginInfo m_login;
-    QTranslator m_startTranslator;
-    std::unique_ptr<TestAppFolder> m_app;
-    std::unique_ptr<localfarm::LocalFarm> m_farm;
-    std::unique_ptr<kiln_http> m_http;
-    std::unique_ptr<kiln_logger> m_logger;
-    std::unique_ptr<kiln_tray> m_tray;
-    std::unique_ptr<kiln_db> m_db;
-    std::unique_ptr<kiln_auth> m_auth;
-    std::unique_ptr<kiln_amfclient_frame> m_window;
 };
 
 void TestKilnAmfclientFrame::initTestCase()
 {
-    m_app = std::make_unique<TestAppFolder>();
-    QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
-    // A second skin to switch to: the default one under another name.
-    QVERIFY(QFile::copy(m_app->filePath("skin/default.skin"), m_app->filePath("skin/blue.skin")));
-    QFile corrupt(m_app->filePath("skin/broken.skin"));
-    QVERIFY(corrupt.open(QIODevice::WriteOnly));
-    corrupt.write("not a resource file");
-    corrupt.close();
-    const QStringList templates = QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"});
-    QVERIFY(!templates.isEmpty());
-    for (const QString& name : templates)
-        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, m_app->filePath("data/" + name)));
-
-    m_farm = std::make_unique<localfarm::LocalFarm>();
-    QVERIFY(m_farm->start());
-    const QString ini = m_app->iniFile();
-    kiln_types::setValue("kiln.web/server", m_farm->baseUrl(), ini);
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue("kiln.skin/skin", QStringList({"default", "blue", "broken"}));
-    }
-    // The translation in force, as the login library installs it at start.
-    QVERIFY(kiln_language::load(&m_startTranslator, "kiln_amberfield_client_en_US.qm"));
-    QCoreApplication::installTranslator(&m_startTranslator);
-
-    m_http = std::make_unique<kiln_http>();
-    m_http->setDispatchInterval(20);
-    m_logger = std::make_unique<kiln_logger>(m_app->filePath("amf4_log.conf"));
-    m_tray = std::make_unique<kiln_tray>(QIcon());
-
-    // The log-in, as the login dialog makes it: the token from the service, the region from its server list.
-    QSignalSpy loginSpy(m_http.get(), &kiln_http::sigLoginRep);
-    bool added = false;
-    kiln_httpparam login;
-    login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm->baseUrl(), QVariant());
-    m_http->httpRequest(login, added);
-    QVERIFY(loginSpy.wait(5000));
-    const QJsonObject data = loginSpy.first().at(1).value<QJsonDocument>().object().value("data").toObject();
-    m_login.UserName = data.value("username").toString();
-    m_login.Token = data.value("token").toString();
-    m_login.Password = localfarm::LocalFarm::demoPassword();
-    m_login.ClientId = "client-1";
-    m_login.server.ServerName = "Local";
-    m_login.server.ServerId = "1";
-    m_login.server.ServerUrl = m_farm->baseUrl();
-    m_login.server.WebsocketServer = m_farm->push().url();
-    m_login.server.NetworkOperator = R"({"aspera":0,"ftp":1,"tarn":1})";
-    QVERIFY(!m_login.Token.isEmpty());
-    m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId,
-                             m_login.server.ServerUrl);
+    QVERIFY(startService());
 }
 
 void TestKilnAmfclientFrame::init()
 {
-    kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
-    kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
-    // The service's projects, the same for every window.
-    m_farm->setProjects(QJsonArray{
-        QJsonObject{
-            {"tag_id", "p-1"}, {"tag_name", "Forest"}, {"tag_settings", R"({"tag_type":4096,"tag_pool":"cpu-1"})"}},
-        QJsonObject{
-            {"tag_id", "p-2"}, {"tag_name", "Harbour"}, {"tag_settings", R"({"tag_type":8192,"tag_pool":"cpu-1"})"}}});
-    m_db = std::make_unique<kiln_db>();
-    // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
-    m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
-    m_auth->autoLogin(m_login);
-    m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
-                                                      m_tray.get(), QStringList());
-    m_window->setQuestionCountdownInterval(10);
-    m_window->resize(1150, 700);
-    m_window->onChangedSkin("default");
-    m_window->onInitWizard();
-    m_window->show();
-    m_window->initialAnnounce();
+    openWindow();
 }
 
 void TestKilnAmfclientFrame::cleanup()
 {
-    m_window.reset();
-    m_auth.reset();
-    m_db.reset();
-    m_farm->http().setFault("/api/web/v1/user/info", localfarm::HttpServer::Fault::None);
+    closeWindow();
 }
 
 void TestKilnAmfclientFrame::opensAfterLoginWithItsForms()
@@ -509,7 +433,7 @@ void TestKilnAmfclientFrame::opensOnlySafeFolders()
     QTemporaryDir downloads;
     UrlOpenerCapture urls;
     // Without a given folder the settings' download root is the base; a refused sub-folder opens nothing.
-    const QString target = kiln_amfclient_frame::resultFolder(m_window->generalSet().defaultdownloadpath, subFolder);
+    const QString target = kiln_amfclient_frame::resultFolder(m_window->downloadRoot("p1"), subFolder);
     m_window->OnOpenDir("p1", subFolder, QString());
     const int before = target.isEmpty() ? 0 : 1;
     QCOMPARE(urls.opened().size(), before);
@@ -517,6 +441,66 @@ void TestKilnAmfclientFrame::opensOnlySafeFolders()
     QCOMPARE(urls.opened().size(), before + 1);
     QCOMPARE(urls.opened().last(), QUrl::fromLocalFile(downloads.path() + "/given \"x\""));
     QVERIFY(QDir(downloads.path() + "/given \"x\"").exists());
+}
+
+void TestKilnAmfclientFrame::anEmptyFirstProjectListAsksForTheFirstProject_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addRow("window shown") << true;
+    QTest::addRow("window not shown yet") << false;
+}
+
+void TestKilnAmfclientFrame::anEmptyFirstProjectListAsksForTheFirstProject()
+{
+    QFETCH(bool, visible);
+    // The service's own list never arrives here (its reply is no JSON), so the empty list below is the first.
+    const QString tags = QStringLiteral("/api/web/v1/job/tags");
+    m_farm->http().setFault(tags, localfarm::HttpServer::Fault::NonJson);
+    closeWindow();
+    // Without a project list the start-up load cannot finish: the window stops waiting for it at once.
+    KNDbFrame::setDefaultLoadTimeout(50);
+    QSignalSpy tagReplies(m_http.get(), &kiln_http::sigTagsRep);
+    openWindow();
+    KNDbFrame::setDefaultLoadTimeout(60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tagReplies.isEmpty(), 5000);
+    m_farm->http().setFault(tags, localfarm::HttpServer::Fault::None);
+    if (!visible)
+        m_window->hide();
+    QSignalSpy passedOn(m_window.get(), &kiln_amfclient_frame::sigLoadProjects);
+    bool asked = false;
+    if (visible) {
+        onNextModal("kiln_newproject", [&asked](QWidget* dialog) {
+            asked = true;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    }
+    m_window->onLoadProject({});
+    // A hidden window would have run the dialog inside the call, with nobody to close it.
+    QCOMPARE(asked, visible);
+    QCOMPARE(passedOn.count(), visible ? 0 : 1);
+}
+
+void TestKilnAmfclientFrame::jobFoldersOpenUnderTheirProjectsOutputFolder()
+{
+    QTemporaryDir output;
+    QJsonArray projects = twoProjects();
+    projects.append(
+        QJsonObject{{"tag_id", "p-3"},
+                    {"tag_name", "Desert"},
+                    {"tag_settings", QString(R"({"tag_type":4096,"output_dir":"%1"})").arg(output.path())}});
+    closeWindow();
+    openWindow(projects);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->projectBar()->projects().contains("p-3"), 5000);
+    // A job without a render path opens where its frames were downloaded: below the project's own folder.
+    QCOMPARE(QDir::cleanPath(m_window->downloadRoot("p-3")), QDir::cleanPath(output.path()));
+    UrlOpenerCapture urls;
+    m_window->OnOpenDir("p-3", "/Local/shot", QString());
+    QCOMPARE(urls.opened().size(), 1);
+    QCOMPARE(urls.opened().last(), QUrl::fromLocalFile(output.path() + "/Local/shot"));
+    // A project without one uses the download settings' folder, and nothing leaves the download roots.
+    QVERIFY(m_window->downloadRoot("p-1") != m_window->downloadRoot("p-3"));
+    m_window->OnOpenDir("p-3", "/../elsewhere", QString());
+    QCOMPARE(urls.opened().size(), 1);
 }
 
 void TestKilnAmfclientFrame::showsTheServicesProjectsInTheBar()

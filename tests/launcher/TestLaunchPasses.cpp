@@ -92,6 +92,7 @@ private Q_SLOTS:
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
     void programEndIsNoFailure_data();
     void programEndIsNoFailure();
+    void updateNotesShowWithoutAnswerButtons();
     void goneServiceBringsTheNoticeAndANewPass();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
@@ -370,6 +371,18 @@ void TestLaunchPasses::programEndIsNoFailure()
     if (ending == "quit")
         QCOMPARE(confirmation.count(), 1);
     delete kept;
+}
+
+void TestLaunchPasses::updateNotesShowWithoutAnswerButtons()
+{
+    kiln_types::setValue("kiln.appversion/appversion", "4.0.11", m_app->iniFile());
+    MessageBoxCapture boxes(QStringLiteral("btn_close"));
+    kiln_launch launch;
+    launch.updateIntroduction();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().title, QString("Update Notes:"));
+    QCOMPARE(boxes.shown().first().text, QString("Version:4.0.11"));
+    QCOMPARE(boxes.shown().first().visibleButtons, QStringList());
 }
 
 void TestLaunchPasses::shortenLostConnection(kiln_amfclient_frame* window)

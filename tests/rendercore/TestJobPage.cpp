@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void anyTimerEventRefreshes();
     void styleSheetSetsTheLook();
     void languageChangeRetextsTheButtons();
+    void skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars();
+    void actionWithASubMenuGetsOneUnderItsMenu();
 
 private:
     template <typename T> T* child(const char* name) const
@@ -316,6 +320,47 @@ void TestJobPage::languageChangeRetextsTheButtons()
     QCOMPARE(stop->text(), QString("Stop"));
     QCOMPARE(child<QPushButton>("btnFrame")->text(), QString("frame"));
     QCOMPARE(changed.count(), 1);
+}
+
+void TestJobPage::skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars()
+{
+    // No skin is registered here, so the page finds no sheet of its own.
+    kiln_ui* page = m_core->Widget();
+    page->setJobHeaderHeight(57);
+    page->setTaskItemHeight(34);
+    const QString stale = QStringLiteral("QWidget { color: red; }");
+    page->jobPageBar()->setStyleSheet(stale);
+    page->taskPageBar()->setStyleSheet(stale);
+    QSignalSpy passedOn(page, &kiln_ui::sigChangedSkin);
+    Q_EMIT m_core->sigChangedSkin();
+    QCOMPARE(passedOn.count(), 1);
+    QCOMPARE(child<QTableView>("tbvAssignment")->horizontalHeader()->height(), 57);
+    QCOMPARE(child<QTableView>("tbvInfo")->verticalHeader()->defaultSectionSize(), 34);
+    // Each bar dropped its old sheet and took the skin's (none here).
+    QCOMPARE(page->jobPageBar()->styleSheet(), QString());
+    QCOMPARE(page->taskPageBar()->styleSheet(), QString());
+}
+
+void TestJobPage::actionWithASubMenuGetsOneUnderItsMenu()
+{
+    kiln_ui* page = m_core->Widget();
+    QMenu* before = page->contextMenu(K_JOB);
+    QVERIFY(before);
+    page->createMenu(K_JOB, {1001, 1018});
+    QMenu* menu = page->contextMenu(K_JOB);
+    QVERIFY(menu && menu != before);
+    QVERIFY(menu->property("is_top").toBool());
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 3); // "Refresh", its separator, the sub-menu
+    QVERIFY(qobject_cast<QWidgetAction*>(actions.at(0)));
+    QVERIFY(actions.at(1)->isSeparator());
+    QMenu* sub = actions.at(2)->menu();
+    QVERIFY(sub);
+    QCOMPARE(sub->parent(), menu);
+    QCOMPARE(sub->title(), QString("Accelerate"));
+    QVERIFY(!sub->isEnabled());
+    QVERIFY(!sub->property("is_top").isValid());
+    QCOMPARE(sub->property("user_data").value<ActionData>().nReqId, 1018);
 }
 
 KILN_TEST_MAIN(TestJobPage)

@@ -59,6 +59,7 @@ private Q_SLOTS:
 void TestPreviews::zoomStaysWithinItsBounds()
 {
     KILN_GraphicsView view;
+    QCOMPARE(view.objectName(), QString("kiln_graphicsView"));
     view.setZoomStep(0.1);
     view.onZoomIn();
     QCOMPARE(view.transform().m11(), 1.0);
