@@ -181,7 +181,7 @@ void KNUploadWidget::InitialJobHeader()
     // The header's column 0 is its own check box: it takes the titles from column 1 on.
     m_jobHeader->initial(QStringList{QStringLiteral("project name"), QStringLiteral("job name"),
                                      QStringLiteral("progress"), QStringLiteral("upload status"),
-                                     QStringLiteral("time"), QStringLiteral("info"), QStringLiteral("operator")});
+                                     QStringLiteral("time"), QString(), QStringLiteral("operator")});
     m_ui->gbx_header->layout()->addWidget(m_jobHeader);
     m_jobHeader->setColumnWidth(ProjectColumn, 170);
     m_jobHeader->setColumnMinWidth(ProjectColumn, 130);

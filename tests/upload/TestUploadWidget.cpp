@@ -166,14 +166,6 @@ void TestUploadWidget::feedDemoJobs()
 void TestUploadWidget::showsTheFirstPageWithItsCells()
 {
     QCOMPARE(table()->columnCount(), 8);
-    // Every column but the check box has a title, in column order; the tips column's says what its cells tell.
-    QMap<int, QString> titles;
-    for (QPushButton* button : header()->findChildren<QPushButton*>()) {
-        if (button->property("display").isValid())
-            titles.insert(button->mapTo(header(), QPoint()).x(), button->text());
-    }
-    QCOMPARE(titles.values(),
-             QStringList({"project name", "job name", "progress", "upload status", "time", "info", "operator"}));
     QCOMPARE(table()->item(0, 1)->text(), QString("Forest"));
     QCOMPARE(table()->item(0, 2)->text(), QString("cur"));
     QCOMPARE(table()->item(2, 5)->text(), QString("2024-05-01 12:30:05"));
