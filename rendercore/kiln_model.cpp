@@ -6,6 +6,7 @@
 #include "kiln_rendercore_debug.h"
 #include "kiln_ui.h"
 
+#include <QThreadPool>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -76,6 +77,19 @@ void kiln_model::writeRecord(int row, const QVariantMap& record)
 {
     m_rows[row] = record;
     forgetLooks(row);
+}
+
+void kiln_model::replaceRows(const QVariantList& rows)
+{
+    QVariantList old;
+    old.swap(m_rows);
+    m_rows = rows;
+    forgetLooks();
+    // Freeing a long list's maps, tens of thousands of them, would hold up the page: the pool drops the last
+    // reference instead.
+    constexpr int releasedAside = 1000;
+    if (old.size() >= releasedAside)
+        QThreadPool::globalInstance()->start([old]() mutable { old.clear(); });
 }
 
 void kiln_model::forgetLooks(int row)
@@ -649,8 +663,7 @@ void kiln_model::setRowList(const QVariantList& rows)
     } else {
         beginResetModel();
         resetChecks();
-        m_rows = rows;
-        forgetLooks();
+        replaceRows(rows);
         endResetModel();
     }
     Q_EMIT sigModelDataChanged(m_param.type);
@@ -708,8 +721,7 @@ void kiln_model::keepStateRows(const QVariantList& rows)
     // The views are told, and the restored checks are selected again, so what is checked is what is seen.
     beginResetModel();
     resetChecks();
-    m_rows = result;
-    forgetLooks();
+    replaceRows(result);
     endResetModel();
     for (int i = 0; i < restored.size(); ++i)
         countCheckChange(2);

@@ -107,6 +107,7 @@ private:
     const RowLook& rowLook(int row) const;
     RowLook lookOf(int row) const;
     QString cellText(int row, int column) const;
+    void replaceRows(const QVariantList& rows);
     /// Forgets the looks of every row, or of @p row only.
     void forgetLooks(int row = -1);
     QVariant cellValue(int row, int column) const;
