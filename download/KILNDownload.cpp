@@ -143,8 +143,16 @@ QList<QString> KILNDownload::holdersOf(const QString& fileId) const
 
 bool KILNDownload::isKnownFile(const QString& taskKey, const QString& fileKey) const
 {
+    return knownFile(taskKey, fileKey) != nullptr;
+}
+
+const DownloadFile* KILNDownload::knownFile(const QString& taskKey, const QString& fileKey) const
+{
     const auto files = m_files.constFind(taskKey);
-    return m_tasks.contains(taskKey) && files != m_files.constEnd() && files->contains(fileKey);
+    if (files == m_files.constEnd() || !m_tasks.contains(taskKey))
+        return nullptr;
+    const auto file = files->constFind(fileKey);
+    return file == files->constEnd() ? nullptr : &file.value();
 }
 
 bool KILNDownload::hasActiveHolder(const QString& fileId, const QString& except) const
@@ -202,11 +210,12 @@ void KILNDownload::saveTouched(const Touched& pairs)
     QList<QString> keys;
     QList<DownloadFile> files;
     for (const auto& pair : pairs) {
-        if (!isKnownFile(pair.first, pair.second))
+        const DownloadFile* file = knownFile(pair.first, pair.second);
+        if (!file)
             continue;
         if (!keys.contains(pair.first))
             keys << pair.first;
-        files << m_files.value(pair.first).value(pair.second);
+        files << *file;
         markFileRefresh(pair.first, pair.second);
     }
     updateTasks(keys, false);

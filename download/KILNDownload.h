@@ -152,6 +152,23 @@ private:
     using FileMap = QMap<QString, kiln_download::DownloadFile>;
     using Touched = QList<QPair<QString, QString>>; // (task key, file key)
 
+    /// Where a listed folder goes below its task's Dest.
+    struct ListedFolder
+    {
+        enum Verdict { Placed, Unsafe, Outside } verdict = Unsafe;
+        QString dest; ///< normal form, when placed
+    };
+
+    /// What one round of a file list gathers: the files to save and the tasks to update; and each listed folder
+    /// worked out once, since a long list holds many files in few folders.
+    struct ListRound
+    {
+        Touched touched;
+        QSet<QString> tasks;
+        QHash<QString, ListedFolder> folders; ///< by task key and listed folder
+        QHash<QString, QString> sources;      ///< listed source folder to its normal form
+    };
+
     // The refresh cache; every access holds m_cacheMutex.
     struct RefreshCache
     {
@@ -161,6 +178,7 @@ private:
         QString fileViewKey;
         bool fileViewFlag = false;
         QList<QString> refreshKeys, refreshFileKeys;
+        QSet<QString> refreshFileKeySet; ///< the keys of refreshFileKeys, for a quick look-up
         QList<QPair<QString, QDateTime>> retryList;
         bool retryGate = false;
         QList<QString> handOver; // front: far end, back: serving end
@@ -180,6 +198,8 @@ private:
     void addFileTaskId(const QString& fileId, const QString& uId);
     void delFileTaskId(const QString& fileId, const QString& uId = QString());
     bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
+    /// The file of a known task, or null.
+    const kiln_download::DownloadFile* knownFile(const QString& taskKey, const QString& fileKey) const;
     bool hasActiveHolder(const QString& fileId, const QString& except) const;
     QList<QString> holdersOf(const QString& fileId) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
@@ -204,8 +224,9 @@ private:
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
-    void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
-                       QSet<QString>& tasks);
+    void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, ListRound& round);
+    ListedFolder listedFolder(const QString& uId, const kiln_download::DownloadTask& task, const QString& listed,
+                              const QString& output, ListRound& round) const;
     void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, const QDateTime& now,
                    Touched& touched);
     void demote(const QString& uId);

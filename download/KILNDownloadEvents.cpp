@@ -40,8 +40,9 @@ void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool 
 {
     QMutexLocker lock(&m_cacheMutex);
     FileMap& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
-    if (!files.contains(file.FileId))
-        files.insert(file.FileId, file);
+    const auto at = files.lowerBound(file.FileId);
+    if (at == files.end() || at.key() != file.FileId)
+        files.insert(at, file.FileId, file);
     if (!m_cache.handOver.contains(uId))
         m_cache.handOver.prepend(uId);
 }
@@ -95,7 +96,11 @@ void KILNDownload::markRefresh(const QList<QString>& keys)
 void KILNDownload::markFileRefresh(const QString& uId, const QString& fileId)
 {
     QMutexLocker lock(&m_cacheMutex);
-    if (uId == m_cache.fileViewKey && !m_cache.refreshFileKeys.contains(fileId))
+    if (uId != m_cache.fileViewKey)
+        return;
+    const int before = m_cache.refreshFileKeySet.size();
+    m_cache.refreshFileKeySet.insert(fileId);
+    if (m_cache.refreshFileKeySet.size() != before)
         m_cache.refreshFileKeys.append(fileId);
 }
 
@@ -328,6 +333,7 @@ void KILNDownload::onCacheTimer()
             showFile = true;
             m_cache.fileViewFlag = false;
             m_cache.refreshFileKeys.clear();
+            m_cache.refreshFileKeySet.clear();
         }
         QList<QString> refreshKeys;
         for (const QString& key : qAsConst(m_cache.refreshKeys)) {
@@ -346,6 +352,7 @@ void KILNDownload::onCacheTimer()
                 }
             }
             m_cache.refreshFileKeys.clear();
+            m_cache.refreshFileKeySet.clear();
             refreshFiles = !refreshFileMap.isEmpty();
         }
     }

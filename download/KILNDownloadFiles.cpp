@@ -243,13 +243,12 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
         }
         m_failedRequests.remove(uId);
     }
-    Touched touched;
-    QSet<QString> tasks;
+    ListRound round;
     const QString output = normalFolder(map.value(QStringLiteral("output")).toString());
     const int end = qMin(offset + kRoundFiles, list.size());
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = offset; i < end; ++i)
-        addListedFile(list.at(i), output, now, touched, tasks);
+        addListedFile(list.at(i), output, now, round);
     if (list.size() > end) {
         QVariantMap rest = map;
         rest.insert(QStringLiteral("offset"), end);
@@ -257,34 +256,32 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     } else if (task != m_tasks.end() && !firstRound) {
         task->Requesting = false; // the last round of a long list
     }
-    saveTouched(touched);
-    updateTasks(tasks.values(), false);
+    saveTouched(round.touched);
+    updateTasks(round.tasks.values(), false);
 }
 
 // One listed file: checked, placed below its task's Dest and given to every task that holds its key.
-void KILNDownload::addListedFile(DownloadFile file, const QString& output, const QDateTime& now, Touched& touched,
-                                 QSet<QString>& tasks)
+void KILNDownload::addListedFile(DownloadFile file, const QString& output, const QDateTime& now, ListRound& round)
 {
     auto task = m_tasks.constFind(file.TaskUId);
     if (task == m_tasks.constEnd())
         return;
-    file.FileDest = DownloadOutputCheck::folderBelowRoot(file.FileDest);
-    if (!DownloadOutputCheck::isSafeFileName(file.FileName)
-        || !DownloadOutputCheck::isSafeRelativeFolder(file.FileDest)) {
+    const ListedFolder folder = listedFolder(file.TaskUId, *task, file.FileDest, output, round);
+    if (!DownloadOutputCheck::isSafeFileName(file.FileName) || folder.verdict == ListedFolder::Unsafe) {
         log(QStringLiteral("file of task[%1] dropped: unsafe name or folder.").arg(task->TaskId), __LINE__);
         return;
     }
-    tasks.insert(file.TaskUId);
-    QString base = task->Dest;
-    if ((m_customerType == 2 || m_customerType == 3) && output != QLatin1String("/") && base.endsWith(output))
-        base.chop(output.size());
-    file.FileDest = normalFolder(base + QLatin1Char('/') + file.FileDest);
-    if (!kiln_safename::isUnder(task->Dest, file.FileDest) && !kiln_safename::isUnder(base, file.FileDest)) {
+    round.tasks.insert(file.TaskUId);
+    if (folder.verdict == ListedFolder::Outside) {
         log(QStringLiteral("file of task[%1] dropped: outside its folder.").arg(task->TaskId), __LINE__);
         return;
     }
+    file.FileDest = folder.dest;
     file.SubCenterId = task->SubCenterId;
-    file.FileId = kiln_download::fileKey(file.SubCenterId, file.FileSrc, file.FileDest, file.FileName);
+    auto source = round.sources.constFind(file.FileSrc);
+    if (source == round.sources.constEnd())
+        source = round.sources.insert(file.FileSrc, normalFolder(file.FileSrc));
+    file.FileId = kiln_download::fileKeyOfNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
     addFileTaskId(file.FileId, file.TaskUId);
     for (const QString& holder : holdersOf(file.FileId)) {
         auto other = m_tasks.constFind(holder);
@@ -293,8 +290,32 @@ void KILNDownload::addListedFile(DownloadFile file, const QString& output, const
         if (holder != file.TaskUId
             && (other->Status == kiln_download::Finished || other->Status == kiln_download::Failed))
             continue;
-        placeFile(holder, file, now, touched);
+        placeFile(holder, file, now, round.touched);
     }
+}
+
+// The place of a listed folder below the task's Dest: the part below any root, joined to Dest (customer types 2
+// and 3 take the output folder off Dest first), and refused when it leaves both.
+KILNDownload::ListedFolder KILNDownload::listedFolder(const QString& uId, const DownloadTask& task,
+                                                      const QString& listed, const QString& output,
+                                                      ListRound& round) const
+{
+    const QString key = uId + QLatin1Char('\n') + listed;
+    const auto found = round.folders.constFind(key);
+    if (found != round.folders.constEnd())
+        return found.value();
+    ListedFolder folder;
+    const QString below = DownloadOutputCheck::folderBelowRoot(listed);
+    if (DownloadOutputCheck::isSafeRelativeFolder(below)) {
+        QString base = task.Dest;
+        if ((m_customerType == 2 || m_customerType == 3) && output != QLatin1String("/") && base.endsWith(output))
+            base.chop(output.size());
+        folder.dest = normalFolder(base + QLatin1Char('/') + below);
+        const bool inside = kiln_safename::isUnder(task.Dest, folder.dest) || kiln_safename::isUnder(base, folder.dest);
+        folder.verdict = inside ? ListedFolder::Placed : ListedFolder::Outside;
+    }
+    round.folders.insert(key, folder);
+    return folder;
 }
 
 void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const QDateTime& now, Touched& touched)
@@ -310,10 +331,11 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     file.Rate = 0;
     file.TransferId = 0;
     const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
-    const auto stored = files.constFind(file.FileId);
-    if (stored == files.constEnd()) {
+    // One search finds the stored file or the place of a new one.
+    const auto stored = files.lowerBound(file.FileId);
+    if (stored == files.end() || stored.key() != file.FileId) {
         setFileStatus(file, status, true);
-        files.insert(file.FileId, file);
+        files.insert(stored, file.FileId, file);
         if (status == kiln_download::Waiting) {
             task.Status = kiln_download::Waiting;
             queueFile(holder, file, file.ReStart != 0);
@@ -322,7 +344,7 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     } else if (status == kiln_download::Waiting && !task.CompressDownload && stored->FileTime < file.FileTime) {
         file.Status = stored->Status;
         setFileStatus(file, status);
-        files.insert(file.FileId, file);
+        stored.value() = file;
         task.Status = kiln_download::Waiting;
         queueFile(holder, file, true);
         touched << qMakePair(holder, file.FileId);

@@ -38,7 +38,14 @@ QString taskKey(const QString& taskId, bool autoDownload)
 
 QString fileKey(const QString& subCenterId, const QString& src, const QString& dest, const QString& name)
 {
-    return md5Hex(QStringLiteral("%1@%2@%3@%4").arg(subCenterId, normalFolder(src), normalFolder(dest), name));
+    return fileKeyOfNormal(subCenterId, normalFolder(src), normalFolder(dest), name);
+}
+
+QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
+                        const QString& name)
+{
+    const QLatin1Char at('@');
+    return md5Hex(subCenterId + at + normalSrc + at + normalDest + at + name);
 }
 
 } // namespace kiln_download

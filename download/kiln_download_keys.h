@@ -13,5 +13,8 @@ KILN_DOWNLOAD_EXPORT QString taskKey(const QString& taskId, bool autoDownload);
 /// MD5 of "<sub-center>@<source folder>@<local folder>@<name>", folders in normal form.
 KILN_DOWNLOAD_EXPORT QString fileKey(const QString& subCenterId, const QString& src, const QString& dest,
                                      const QString& name);
+/// fileKey() of folders already in normal form.
+KILN_DOWNLOAD_EXPORT QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc,
+                                             const QString& normalDest, const QString& name);
 
 } // namespace kiln_download

@@ -6,6 +6,7 @@
 #include "kiln_rendercore_debug.h"
 #include "kiln_ui.h"
 
+#include <QThreadPool>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -75,6 +76,61 @@ QVariantMap kiln_model::record(int row) const
 void kiln_model::writeRecord(int row, const QVariantMap& record)
 {
     m_rows[row] = record;
+    forgetLooks(row);
+}
+
+void kiln_model::replaceRows(const QVariantList& rows)
+{
+    QVariantList old;
+    old.swap(m_rows);
+    m_rows = rows;
+    forgetLooks();
+    // Freeing a long list's maps, tens of thousands of them, would hold up the page: the pool drops the last
+    // reference instead.
+    constexpr int releasedAside = 1000;
+    if (old.size() >= releasedAside)
+        QThreadPool::globalInstance()->start([old]() mutable { old.clear(); });
+}
+
+void kiln_model::forgetLooks(int row)
+{
+    if (row < 0)
+        m_looks.clear();
+    else if (size_t(row) < m_looks.size())
+        m_looks[size_t(row)] = RowLook();
+}
+
+const kiln_model::RowLook& kiln_model::rowLook(int row) const
+{
+    if (m_looks.size() != size_t(m_rows.size()))
+        m_looks.resize(size_t(m_rows.size()));
+    RowLook& look = m_looks[size_t(row)];
+    if (!look.filled)
+        look = lookOf(row);
+    return look;
+}
+
+kiln_model::RowLook kiln_model::lookOf(int row) const
+{
+    RowLook look;
+    look.texts.reserve(m_columns.size());
+    for (int column = 0; column < m_columns.size(); ++column)
+        look.texts.append(cellText(row, column));
+    const QVariantMap rec = record(row);
+    look.childColour = isChildRow(rec) && rec.value(QStringLiteral("has_child")).toInt() != 1;
+    look.percent = percentText(rec);
+    if (m_param.type == K_JOB && m_param.progressColumn >= 0)
+        look.progressText = cellValue(row, m_param.progressColumn);
+    look.filled = true;
+    return look;
+}
+
+QString kiln_model::cellText(int row, int column) const
+{
+    if (m_param.type == K_TASK && column == 5)
+        return taskTimeText(record(row));
+    const QString text = cellValue(row, column).toString();
+    return text.isEmpty() ? text : displayText(row, column, text);
 }
 
 int kiln_model::findRow(const QString& id) const
@@ -167,16 +223,10 @@ QVariant kiln_model::textData(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole
         && (column == m_param.statusColumn || column == m_param.jobNumberColumn || column == m_param.progressColumn))
         return QVariant();
-    QString text;
-    if (m_param.type == K_TASK && column == 5)
-        text = taskTimeText(record(row));
-    else
-        text = cellValue(row, column).toString();
+    const QString& text = rowLook(row).texts.at(column);
     if (text.isEmpty())
         return m_param.type == K_INFO ? QVariant(QStringLiteral("-")) : QVariant();
-    if (m_param.type == K_TASK && column == 5)
-        return text;
-    return displayText(row, column, text);
+    return text;
 }
 
 QPixmap kiln_model::flagPixmap(const QVariantMap& rec) const
@@ -222,12 +272,10 @@ QVariant kiln_model::data(const QModelIndex& index, int role) const
         if (m_param.type == K_JOB && index.column() == m_param.jobNumberColumn)
             return flagPixmap(record(index.row()));
         return QVariant();
-    case Qt::ForegroundRole: {
-        const QVariantMap rec = record(index.row());
-        if (isChildRow(rec) && rec.value(QStringLiteral("has_child")).toInt() != 1)
+    case Qt::ForegroundRole:
+        if (rowLook(index.row()).childColour)
             return QColor(Qt::blue);
         return m_page ? QVariant(m_page->foregroundColor()) : QVariant();
-    }
     default:
         return QVariant();
     }
@@ -258,8 +306,10 @@ QString kiln_model::translated(const QString& text) const
 
 bool kiln_model::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_translations.clear();
+        forgetLooks();
+    }
     return QAbstractTableModel::eventFilter(watched, event);
 }
 
@@ -381,13 +431,16 @@ QVariant kiln_model::verticalHeaderData(int section, int role) const
     case ROLE_CHECK_STATE:
         return m_param.checkable ? QVariant(record(section).value(kCheckState).toInt()) : QVariant();
     case ROLE_PROGRESS_PERCENT:
-        return percentText(record(section));
+        return section >= 0 && section < m_rows.size() ? rowLook(section).percent : percentText(QVariantMap());
     case ROLE_PROGRESS_TEXT:
-        if (m_param.type != K_JOB || m_param.progressColumn < 0)
+        if (m_param.type != K_JOB || m_param.progressColumn < 0 || section < 0 || section >= m_rows.size())
             return QVariant();
-        return cellValue(section, m_param.progressColumn);
+        return rowLook(section).progressText;
     case ROLE_PROGRESS_CHUNK_COLOR:
-        return m_page ? QVariant(m_page->progressBarColor(int(percentText(record(section)).toDouble()))) : QVariant();
+        if (!m_page)
+            return QVariant();
+        return m_page->progressBarColor(
+            int((section >= 0 && section < m_rows.size() ? rowLook(section).percent : QString()).toDouble()));
     case ROLE_PROGRESS_GROOVE_COLOR:
         return m_page ? QVariant(m_page->progressBarColor(-1)) : QVariant();
     case ROLE_PROGRESS_BORDER_COLOR:
@@ -582,6 +635,7 @@ void kiln_model::registerColumn(int i, const kiln_model_header_data& header)
 void kiln_model::setHeaderList(const QList<kiln_model_header_data>& columns)
 {
     beginResetModel();
+    forgetLooks();
     m_columns.clear();
     for (const kiln_model_header_data& header : columns)
         m_columns << Column{header, header.displayKeys.split(QLatin1Char(','), Qt::SkipEmptyParts)};
@@ -609,7 +663,7 @@ void kiln_model::setRowList(const QVariantList& rows)
     } else {
         beginResetModel();
         resetChecks();
-        m_rows = rows;
+        replaceRows(rows);
         endResetModel();
     }
     Q_EMIT sigModelDataChanged(m_param.type);
@@ -667,7 +721,7 @@ void kiln_model::keepStateRows(const QVariantList& rows)
     // The views are told, and the restored checks are selected again, so what is checked is what is seen.
     beginResetModel();
     resetChecks();
-    m_rows = result;
+    replaceRows(result);
     endResetModel();
     for (int i = 0; i < restored.size(); ++i)
         countCheckChange(2);
@@ -686,6 +740,7 @@ QVariantList kiln_model::insertChildRows(const QVariantList& children, const QMo
 void kiln_model::setFilterItems(const QString& idKey, const QVariantMap& items)
 {
     m_param.filterItems.insert(idKey, items);
+    forgetLooks();
 }
 
 void kiln_model::setSortItem(const QString& idKey, const QString& order)
@@ -698,11 +753,13 @@ void kiln_model::addTagItem(const QString& id, const QString& name)
     if (id.isEmpty())
         return;
     m_param.filterItems[QStringLiteral("tag_id")].insert(id, name);
+    forgetLooks();
 }
 
 void kiln_model::removeTagItem(const QString& id)
 {
     m_param.filterItems[QStringLiteral("tag_id")].remove(id);
+    forgetLooks();
 }
 
 bool kiln_model::hasCheckedFinished() const

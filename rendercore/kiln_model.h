@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+
+#include <vector>
 
 class QItemSelectionModel;
 class kiln_ui;
@@ -88,8 +91,25 @@ private:
         QStringList keys; ///< displayKeys split, empty parts dropped
     };
 
+    /// What data() answers of a row's cells that does not change until the row, the columns or the language do:
+    /// worked out once, since a view asks for every cell on each paint.
+    struct RowLook
+    {
+        bool filled = false;
+        QVector<QString> texts;   ///< per column: the cell's text, empty for none
+        bool childColour = false; ///< a child row without children of its own, drawn blue
+        QString percent;          ///< the job's finished share, as percentText()
+        QVariant progressText;    ///< the progress column's value
+    };
+
     QVariantMap record(int row) const;
     void writeRecord(int row, const QVariantMap& record);
+    const RowLook& rowLook(int row) const;
+    RowLook lookOf(int row) const;
+    QString cellText(int row, int column) const;
+    void replaceRows(const QVariantList& rows);
+    /// Forgets the looks of every row, or of @p row only.
+    void forgetLooks(int row = -1);
     QVariant cellValue(int row, int column) const;
     QString displayText(int row, int column, const QString& value) const;
     QString taskTimeText(const QVariantMap& record) const;
@@ -125,4 +145,5 @@ private:
     QItemSelectionModel* m_selectionModel = nullptr;
     bool m_selectingRows = false;
     mutable QHash<QString, QString> m_translations;
+    mutable std::vector<RowLook> m_looks; ///< per row; sized lazily
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArrayMatcher>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <climits>
@@ -46,15 +47,152 @@ int kiln_resultcheck::projectVersionNumber(const QString& softVersion)
 
 namespace {
 
-/// Occurrences of @p needle in @p text, overlapping ones included, up to @p limit.
-int countOf(const QByteArray& text, const char* needle, int limit = INT_MAX)
+constexpr int pieceSize = 1 << 18;
+
+/**
+ * Takes the line ends out of @p data in place: each '\n' with the '\r's before it. The '\r's that end the data
+ * without a '\n' are taken out too and counted in @p trailingCr: only what follows them decides what they are.
+ * Returns the joined length.
+ */
+int joinInPlace(char* data, int size, int* trailingCr)
 {
-    const QByteArrayMatcher matcher(needle);
-    int count = 0;
-    for (int at = matcher.indexIn(text); at >= 0 && count < limit; at = matcher.indexIn(text, at + 1))
-        ++count;
-    return count;
+    char* out = data;
+    const char* in = data;
+    const char* const end = data + size;
+    *trailingCr = 0;
+    while (in < end) {
+        const char* stop = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
+        const char* lineEnd = stop ? stop : end;
+        const char* contentEnd = lineEnd;
+        while (contentEnd > in && contentEnd[-1] == '\r')
+            --contentEnd;
+        if (!stop)
+            *trailingCr = int(lineEnd - contentEnd);
+        std::memmove(out, in, static_cast<size_t>(contentEnd - in));
+        out += contentEnd - in;
+        in = stop ? stop + 1 : end;
+    }
+    return int(out - data);
 }
+
+/// Hands @p count '\r's to @p sink.
+template <typename Sink> void giveCarriageReturns(qint64 count, Sink& sink)
+{
+    static const QByteArray returns(4096, '\r');
+    for (; count > 0; count -= returns.size())
+        sink(returns.constData(), int(qMin<qint64>(count, returns.size())));
+}
+
+/**
+ * Reads @p path in pieces and hands each piece of its joined text to @p sink: the lines without their ends, the
+ * '\r's at the very end of the file dropped as well. False when the file cannot be opened or read.
+ */
+template <typename Sink> bool forEachJoinedPiece(const QString& path, Sink&& sink)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray buffer(pieceSize, Qt::Uninitialized);
+    qint64 pendingCr = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got <= 0)
+            return got == 0; // '\r's still pending end the file's last line
+        const char* data = buffer.constData();
+        int leading = 0;
+        while (leading < got && data[leading] == '\r')
+            ++leading;
+        if (leading == got) {
+            pendingCr += got;
+            continue;
+        }
+        // The pending '\r's end a line when this piece goes on to a '\n'; otherwise they are text.
+        if (data[leading] != '\n')
+            giveCarriageReturns(pendingCr, sink);
+        int trailing = 0;
+        const int joined = joinInPlace(buffer.data(), int(got), &trailing);
+        pendingCr = trailing;
+        sink(buffer.constData(), joined);
+    }
+}
+
+/**
+ * Counts the texts the checks look for over joined text that arrives in pieces. The window holds the new piece
+ * behind the last bytes of the one before, so that an occurrence crossing from one piece into the next is seen
+ * once, with the byte before it.
+ */
+class TextFigureCounter
+{
+public:
+    TextFigureCounter() { m_window.reserve(pieceSize + 64); }
+
+    void add(const char* data, int size)
+    {
+        m_window.append(data, size);
+        if (m_window.size() >= pieceSize)
+            scan(false);
+    }
+
+    kiln_resultcheck::TextFigures finish()
+    {
+        scan(true);
+        return m_figures;
+    }
+
+private:
+    // The longest text with its context: "renderable" and the six bytes of "\": \"0\"" after it.
+    static constexpr int lookAhead = 16;
+
+    /// Counts the occurrences that start in [from, limit) of the window.
+    void scan(bool last)
+    {
+        const int size = m_window.size();
+        const int limit = last ? size : size - lookAhead;
+        if (limit <= m_scanFrom)
+            return;
+        const char* const text = m_window.constData();
+        countRenderables(text, size, limit);
+        m_figures.layerKeys += occurrences(m_layers, text, size, limit, INT_MAX);
+        if (!m_figures.application)
+            m_figures.application = occurrences(m_application, text, size, limit, 1) > 0;
+        // Keep what starts at the limit, and the byte before it.
+        const int keep = size - limit + 1;
+        m_window.remove(0, size - keep);
+        m_scanFrom = 1;
+    }
+
+    int occurrences(const QByteArrayMatcher& matcher, const char* text, int size, int limit, int most) const
+    {
+        const int searchEnd = qMin(size, limit + matcher.pattern().size() - 1);
+        int count = 0;
+        for (int at = matcher.indexIn(text, searchEnd, m_scanFrom); at >= 0 && at < limit && count < most;
+             at = matcher.indexIn(text, searchEnd, at + 1))
+            ++count;
+        return count;
+    }
+
+    /// A hidden one is the same word quoted and set to "0".
+    void countRenderables(const char* text, int size, int limit)
+    {
+        static const char hiddenTail[] = "\": \"0\"";
+        constexpr int tailSize = sizeof(hiddenTail) - 1;
+        const int searchEnd = qMin(size, limit + 9);
+        for (int at = m_renderable.indexIn(text, searchEnd, m_scanFrom); at >= 0 && at < limit;
+             at = m_renderable.indexIn(text, searchEnd, at + 1)) {
+            ++m_figures.renderables;
+            if (at > 0 && text[at - 1] == '"' && size - at - 10 >= tailSize
+                && std::memcmp(text + at + 10, hiddenTail, tailSize) == 0)
+                ++m_figures.hidden;
+        }
+    }
+
+    const QByteArrayMatcher m_renderable{QByteArrayLiteral("renderable")};
+    const QByteArrayMatcher m_layers{QByteArrayLiteral("\"layers\"")};
+    const QByteArrayMatcher m_application{QByteArrayLiteral("\"application\"")};
+    QByteArray m_window;
+    int m_scanFrom = 0;
+    kiln_resultcheck::TextFigures m_figures;
+};
 
 void checkMax(Scene& scene, int& code)
 {
@@ -80,7 +218,7 @@ void checkMax(Scene& scene, int& code)
     }
 }
 
-void checkMaya(Scene& scene, int& code, const QByteArray& text, QStringList* notes)
+void checkMaya(Scene& scene, int& code, const kiln_resultcheck::TextFigures& figures, QStringList* notes)
 {
     const kiln_scene_types::SceneResult& r = scene.AnalysisResult;
     bool master = false;
@@ -128,25 +266,18 @@ void checkMaya(Scene& scene, int& code, const QByteArray& text, QStringList* not
                               .arg(end)
                               .arg(scene.SceneName, scene.SceneId));
     }
-    // One pass over "renderable" finds both counts: a hidden one is the same word quoted and set to "0".
-    int hidden = 0;
-    int renderables = 0;
-    const QByteArrayMatcher word("renderable");
-    const QByteArray hiddenTail("\": \"0\"");
-    for (int at = word.indexIn(text); at >= 0; at = word.indexIn(text, at + 1)) {
-        ++renderables;
-        if (at > 0 && text.at(at - 1) == '"' && text.size() - at - 10 >= hiddenTail.size()
-            && std::memcmp(text.constData() + at + 10, hiddenTail.constData(), size_t(hiddenTail.size())) == 0)
-            ++hidden;
-    }
-    const int layerKeys = countOf(text, "\"layers\"");
-    if (hidden == renderables - layerKeys)
+    if (figures.hidden == figures.renderables - figures.layerKeys)
         kiln_resultcheck::addFailure(code, 0x4000);
 }
 
 } // namespace
 
 kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QByteArray& text, QStringList* notes)
+{
+    return evaluate(scene, textFigures(text), notes);
+}
+
+kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const TextFigures& figures, QStringList* notes)
 {
     int& code = scene.ErrorCode;
     const kiln_scene_types::SceneResult& r = scene.AnalysisResult;
@@ -156,7 +287,7 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QByteAr
         code |= cyrillicWarning;
     if (!r.version.isEmpty() && projectVersionNumber(scene.ParamSet.soft_version) < r.version.toInt())
         addFailure(code, 0x1000);
-    if (countOf(text, "\"application\"", 1) == 0)
+    if (!figures.application)
         addFailure(code, 0x2000);
     switch (scene.SceneType) {
     case kiln_general_types::RENDER_MAX:
@@ -167,7 +298,7 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QByteAr
             addFailure(code, 0x80);
         break;
     case kiln_general_types::RENDER_MAYA:
-        checkMaya(scene, code, text, notes);
+        checkMaya(scene, code, figures, notes);
         break;
     case kiln_general_types::RENDER_CLARISSE:
         if (!r.render_setting.save_to_disk_found)
@@ -189,31 +320,24 @@ kiln_resultcheck::Verdict kiln_resultcheck::evaluate(Scene& scene, const QByteAr
 
 bool kiln_resultcheck::readResultText(const QString& resultFile, QByteArray* text)
 {
-    QFile file(resultFile);
-    if (!file.open(QIODevice::ReadOnly))
+    text->clear();
+    if (QFileInfo(resultFile).size() > INT_MAX - 1)
         return false;
-    const qint64 size = file.size();
-    if (size > INT_MAX - 1)
+    return forEachJoinedPiece(resultFile, [text](const char* data, int size) { text->append(data, size); });
+}
+
+bool kiln_resultcheck::readTextFigures(const QString& resultFile, TextFigures* figures)
+{
+    TextFigureCounter counter;
+    if (!forEachJoinedPiece(resultFile, [&counter](const char* data, int size) { counter.add(data, size); }))
         return false;
-    text->resize(static_cast<int>(size));
-    const qint64 got = file.read(text->data(), size);
-    text->resize(static_cast<int>(qMax<qint64>(got, 0)));
-    // Lines joined without their ends. The checks look for ASCII texts, which UTF-8 never holds inside another
-    // character, so the bytes need no decoding.
-    char* const begin = text->data();
-    char* out = begin;
-    const char* in = begin;
-    const char* const end = begin + text->size();
-    while (in < end) {
-        const char* stop = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
-        const char* lineEnd = stop ? stop : end;
-        const char* contentEnd = lineEnd;
-        while (contentEnd > in && contentEnd[-1] == '\r')
-            --contentEnd;
-        std::memmove(out, in, static_cast<size_t>(contentEnd - in));
-        out += contentEnd - in;
-        in = stop ? stop + 1 : end;
-    }
-    text->truncate(static_cast<int>(out - begin));
+    *figures = counter.finish();
     return true;
+}
+
+kiln_resultcheck::TextFigures kiln_resultcheck::textFigures(const QByteArray& resultText)
+{
+    TextFigureCounter counter;
+    counter.add(resultText.constData(), resultText.size());
+    return counter.finish();
 }

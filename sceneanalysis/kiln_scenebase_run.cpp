@@ -411,15 +411,15 @@ void kiln_scenebase::checkResult(Scene& scene, int code)
         fail(4, QStringLiteral("Miss result file"));
         return;
     }
-    QByteArray text;
-    if (!kiln_resultcheck::readResultText(scene.ResultFile, &text)) {
+    kiln_resultcheck::TextFigures figures;
+    if (!kiln_resultcheck::readTextFigures(scene.ResultFile, &figures)) {
         // Present but unreadable: a failure, not a scene left "analysing".
         scene.ErrorCode = 0x10000001;
         fail(4, QStringLiteral("Unreadable result file"));
         return;
     }
     QStringList notes;
-    const kiln_resultcheck::Verdict result = kiln_resultcheck::evaluate(scene, text, &notes);
+    const kiln_resultcheck::Verdict result = kiln_resultcheck::evaluate(scene, figures, &notes);
     for (const QString& note : qAsConst(notes))
         log(kiln_log::Error, note, KILN_LOG_HERE);
     const QString line =

@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVector>
+
+#include <cstring>
+#include <limits>
 
 struct QUrlInfo::Record
 {
@@ -134,7 +138,62 @@ bool QUrlInfo::isReadable() const
 
 namespace {
 
-// Compiled once: a listing can hold hundreds of thousands of lines.
+/// One Latin-1 line and the views into it that the parser takes apart; no text is copied until an entry is filled.
+using Text = QLatin1String;
+
+/// White space as the listing patterns see it: ASCII only.
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// Moves @p at past a run of characters that @p test accepts; the run's length.
+template <typename Test> int skipRun(const Text& text, int* at, Test test)
+{
+    const int from = *at;
+    while (*at < text.size() && test(text.at(*at).toLatin1()))
+        ++*at;
+    return *at - from;
+}
+
+int skipBlanks(const Text& text, int* at)
+{
+    return skipRun(text, at, isBlank);
+}
+
+/// The next word (a run of anything but white space) from @p at, which moves past it.
+Text takeWord(const Text& text, int* at)
+{
+    const int from = *at;
+    skipRun(text, at, [](char c) { return !isBlank(c); });
+    return text.mid(from, *at - from);
+}
+
+bool hasLineBreak(const Text& text)
+{
+    return std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size()));
+}
+
+/// The fields of a Unix listing line.
+struct UnixFields
+{
+    char kind = 0;
+    Text bits, owner, group, size, date, name;
+};
+
+/// The fields of a DOS listing line.
+struct DosFields
+{
+    Text date, size, name;
+};
+
+// The full patterns: what a line that the direct scans below do not take is matched against, so that unusual
+// spacing is read exactly as before. Compiled once: a listing can hold hundreds of thousands of lines.
 const QRegularExpression& unixPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(
@@ -149,6 +208,133 @@ const QRegularExpression& dosPattern()
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d\\d-\\d\\d-\\d\\d\\d?\\d?\\ \\ \\d\\d:\\d\\d[AP]M)\\s+(<DIR>|\\d+)\\s+(\\S.*)$"));
     return pattern;
+}
+
+/// Runs @p pattern over @p text; the views of its captures into @p text (Latin-1 decodes one character a byte).
+bool matchPattern(const QRegularExpression& pattern, const Text& text, QVector<Text>* captures)
+{
+    const QString decoded = QString::fromLatin1(text.data(), text.size());
+    // Text decoded from Latin-1 is always valid UTF-16: the engine need not check it.
+    const QRegularExpressionMatch match = pattern.match(decoded, 0, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::DontCheckSubjectStringMatchOption);
+    if (!match.hasMatch())
+        return false;
+    captures->clear();
+    for (int i = 0; i <= pattern.captureCount(); ++i)
+        captures->append(text.mid(match.capturedStart(i), match.capturedLength(i)));
+    return true;
+}
+
+/// What the Unix pattern needs at the start of a line: a kind, nine permission letters and white space.
+bool startsLikeUnix(const Text& text)
+{
+    if (text.size() < 11 || !std::strchr("-dl", text.at(0).toLatin1()) || text.at(0).toLatin1() == 0)
+        return false;
+    for (int i = 1; i < 10; ++i) {
+        const char c = text.at(i).toLatin1();
+        if (c != '-' && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+            return false;
+    }
+    return isBlank(text.at(10).toLatin1());
+}
+
+/**
+ * A Unix line read field by field, each run taken whole: the path the pattern's greedy match takes first, so
+ * where it succeeds the pattern finds the same fields. False where the pattern would have to look further.
+ */
+bool scanUnix(const Text& text, UnixFields* fields)
+{
+    if (!startsLikeUnix(text) || hasLineBreak(text))
+        return false;
+    fields->kind = text.at(0).toLatin1();
+    fields->bits = text.mid(1, 9);
+    int at = 10;
+    skipBlanks(text, &at);
+    if (skipRun(text, &at, isDigit) == 0 || skipBlanks(text, &at) == 0)
+        return false;
+    fields->owner = takeWord(text, &at);
+    if (skipBlanks(text, &at) == 0)
+        return false;
+    fields->group = takeWord(text, &at);
+    if (skipBlanks(text, &at) == 0)
+        return false;
+    const int sizeFrom = at;
+    const int sizeLength = skipRun(text, &at, isDigit);
+    if (sizeLength == 0 || skipBlanks(text, &at) == 0)
+        return false;
+    fields->size = text.mid(sizeFrom, sizeLength);
+    const int dateFrom = at;
+    for (int word = 0; word < 3; ++word) {
+        if (takeWord(text, &at).isEmpty() || (word < 2 && skipBlanks(text, &at) == 0))
+            return false;
+    }
+    fields->date = text.mid(dateFrom, at - dateFrom);
+    if (skipBlanks(text, &at) == 0 || at >= text.size())
+        return false;
+    fields->name = text.mid(at);
+    return true;
+}
+
+bool matchUnix(const Text& text, UnixFields* fields)
+{
+    QVector<Text> captures;
+    if (!startsLikeUnix(text) || !matchPattern(unixPattern(), text, &captures))
+        return false;
+    *fields = {captures.at(1).at(0).toLatin1(),
+               captures.at(2),
+               captures.at(3),
+               captures.at(4),
+               captures.at(5),
+               captures.at(6),
+               captures.at(7)};
+    return true;
+}
+
+/// A DOS line read as scanUnix() reads a Unix one.
+bool scanDos(const Text& text, DosFields* fields)
+{
+    static const char shape[] = "00-00-00";
+    if (text.size() < 20 || hasLineBreak(text))
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        if (shape[i] == '0' ? !isDigit(text.at(i).toLatin1()) : text.at(i) != QLatin1Char(shape[i]))
+            return false;
+    }
+    int at = 8;
+    for (int extra = 0; extra < 2 && at < text.size() && isDigit(text.at(at).toLatin1()); ++extra)
+        ++at;
+    static const char clock[] = "  00:00";
+    if (text.size() < at + 10)
+        return false;
+    for (int i = 0; i < 7; ++i, ++at) {
+        if (clock[i] == '0' ? !isDigit(text.at(at).toLatin1()) : text.at(at) != QLatin1Char(clock[i]))
+            return false;
+    }
+    if ((text.at(at) != QLatin1Char('A') && text.at(at) != QLatin1Char('P')) || text.at(at + 1) != QLatin1Char('M'))
+        return false;
+    at += 2;
+    fields->date = text.left(at);
+    if (skipBlanks(text, &at) == 0)
+        return false;
+    const int sizeFrom = at;
+    if (text.mid(at).startsWith(QLatin1String("<DIR>")))
+        at += 5;
+    else if (skipRun(text, &at, isDigit) == 0)
+        return false;
+    fields->size = text.mid(sizeFrom, at - sizeFrom);
+    if (skipBlanks(text, &at) == 0 || at >= text.size())
+        return false;
+    fields->name = text.mid(at);
+    return true;
+}
+
+bool matchDos(const Text& text, DosFields* fields)
+{
+    QVector<Text> captures;
+    if (text.isEmpty() || !isDigit(text.at(0).toLatin1()) || !matchPattern(dosPattern(), text, &captures))
+        return false;
+    *fields = {captures.at(1), captures.at(2), captures.at(3)};
+    return true;
 }
 
 /**
@@ -188,52 +374,60 @@ RecentNow recentNow()
     return cached;
 }
 
-int digitsAt(const QStringRef& text, int at, int count)
+int digitsAt(const Text& text, int at, int count)
 {
     int value = 0;
     for (int i = at; i < at + count; ++i) {
-        if (i >= text.size() || !text.at(i).isDigit())
+        if (i >= text.size() || !isDigit(text.at(i).toLatin1()))
             return -1;
-        value = value * 10 + text.at(i).digitValue();
+        value = value * 10 + (text.at(i).toLatin1() - '0');
     }
     return value;
 }
 
-int digitsAt(const QString& text, int at, int count)
-{
-    return digitsAt(QStringRef(&text), at, count);
-}
-
-/// The month of a C-locale abbreviation ("Jan" .. "Dec"), or 0.
-int monthOf(const QStringRef& word)
+/// The month of a C-locale abbreviation ("Jan" .. "Dec", the first letter in either case), or 0.
+int monthOf(const Text& word)
 {
     static const char names[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
     if (word.size() != 3)
         return 0;
+    const QChar first = QChar(word.at(0)).toUpper();
     for (int m = 0; m < 12; ++m) {
-        if (word == QLatin1String(names + 3 * m, 3))
+        if (first == QLatin1Char(names[3 * m]) && word.mid(1) == QLatin1String(names + 3 * m + 1, 2))
             return m + 1;
     }
     return 0;
+}
+
+/// @p text without the white space QString::trimmed() removes at either end.
+Text trimmedText(const Text& text)
+{
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && QChar(text.at(begin)).isSpace())
+        ++begin;
+    while (end > begin && QChar(text.at(end - 1)).isSpace())
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 /**
  * The common shapes of a Unix listing's date read without the general date parser, which is slow: the index of
  * the format of unixDate() that the text fits (with @p when filled), or -1 when it fits none of them as written.
  */
-int fastUnixDate(const QString& text, QDateTime* when)
+int fastUnixDate(const Text& text, QDateTime* when)
 {
-    const int month = monthOf(text.leftRef(3));
+    const int month = monthOf(text.left(3));
     if (month == 0 || text.size() < 10 || text.at(3) != QLatin1Char(' '))
         return -1;
     // "MMM dd ..." or "MMM  d ...": the day field is three characters after the month's space.
-    const bool twoDigitDay = text.at(4).isDigit();
+    const bool twoDigitDay = isDigit(text.at(4).toLatin1());
     const int day = twoDigitDay ? digitsAt(text, 4, 2) : (text.at(4) == QLatin1Char(' ') ? digitsAt(text, 5, 1) : -1);
     if (day < 0 || text.at(6) != QLatin1Char(' '))
         return -1;
-    const QStringRef rest = text.midRef(7);
+    const Text rest = text.mid(7);
     const bool doubleSpace = rest.startsWith(QLatin1Char(' '));
-    const QStringRef last = rest.trimmed();
+    const Text last = trimmedText(rest);
     const int year = last.size() == 4 ? digitsAt(last, 0, 4) : -1;
     const int hour = last.size() == 5 && last.at(2) == QLatin1Char(':') ? digitsAt(last, 0, 2) : -1;
     const int minute = hour >= 0 ? digitsAt(last, 3, 2) : -1;
@@ -256,21 +450,24 @@ int fastUnixDate(const QString& text, QDateTime* when)
 
 /// A Unix listing's date: with a year, or with a time in the current year (the year before when that would lie
 /// more than a day ahead).
-QDateTime unixDate(QString text)
+QDateTime unixDate(const Text& text)
 {
     static const QString formats[] = {
         QStringLiteral("MMM dd  yyyy"), QStringLiteral("MMM dd hh:mm"), QStringLiteral("MMM  d  yyyy"),
         QStringLiteral("MMM  d hh:mm"), QStringLiteral("MMM  d yyyy"),  QStringLiteral("MMM dd yyyy"),
     };
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
     QDateTime when;
     int format = fastUnixDate(text, &when);
-    const QLocale c = QLocale::c();
-    for (int i = 0; format < 0 && i < 6; ++i) {
-        when = c.toDateTime(text, formats[i]);
-        if (when.isValid())
-            format = i;
+    if (format < 0) {
+        QString general = text;
+        if (!general.isEmpty())
+            general[0] = general.at(0).toUpper();
+        const QLocale c = QLocale::c();
+        for (int i = 0; format < 0 && i < 6; ++i) {
+            when = c.toDateTime(general, formats[i]);
+            if (when.isValid())
+                format = i;
+        }
     }
     if (format == 1 || format == 3) {
         const RecentNow now = recentNow();
@@ -283,7 +480,7 @@ QDateTime unixDate(QString text)
 }
 
 /// A DOS listing's date "MM-dd-yy  hh:mmAP"; the general parser only for what the common shape does not cover.
-QDateTime dosDate(const QString& text)
+QDateTime dosDate(const Text& text)
 {
     const int month = digitsAt(text, 0, 2);
     const int day = digitsAt(text, 3, 2);
@@ -297,63 +494,75 @@ QDateTime dosDate(const QString& text)
         if (date.isValid() && time.isValid())
             return localDateTime(date, time);
     }
-    return QLocale::c().toDateTime(text, QStringLiteral("MM-dd-yy  hh:mmAP"));
+    return QLocale::c().toDateTime(QString(text), QStringLiteral("MM-dd-yy  hh:mmAP"));
 }
 
-void fillUnix(const QRegularExpressionMatch& m, const QString& userName, QUrlInfo* info)
+/// A run of decimal digits as a number; 0 when it does not fit, as QString::toLongLong() answers.
+qint64 sizeOf(const Text& digits)
 {
-    const QChar kind = m.capturedRef(1).at(0);
-    info->setDir(kind != QLatin1Char('-'));
-    info->setFile(kind == QLatin1Char('-'));
-    info->setSymLink(kind == QLatin1Char('l'));
-    QString name = m.captured(7);
-    if (kind == QLatin1Char('l')) {
+    qint64 value = 0;
+    for (const char c : digits) {
+        const int digit = c - '0';
+        if (digit < 0 || digit > 9 || value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return 0;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+void fillUnix(const UnixFields& fields, const QString& userName, QUrlInfo* info)
+{
+    const char kind = fields.kind;
+    info->setDir(kind != '-');
+    info->setFile(kind == '-');
+    info->setSymLink(kind == 'l');
+    Text name = fields.name;
+    if (kind == 'l') {
         const int arrow = name.indexOf(QLatin1String(" ->"));
         if (arrow >= 0)
-            name.truncate(arrow);
+            name = name.left(arrow);
     }
     info->setName(name);
-    info->setOwner(m.captured(3));
-    info->setGroup(m.captured(4));
-    info->setSize(m.capturedRef(5).toLongLong());
-    const QDateTime when = unixDate(m.captured(6));
+    info->setOwner(fields.owner);
+    info->setGroup(fields.group);
+    info->setSize(sizeOf(fields.size));
+    const QDateTime when = unixDate(fields.date);
     if (when.isValid())
         info->setLastModified(when);
 
     static const char letters[] = "rwxrwxrwx";
-    const QStringRef bits = m.capturedRef(2);
     int permissions = 0;
     for (int i = 0; i < 9; ++i) {
-        if (bits.at(i) == QLatin1Char(letters[i]))
+        if (fields.bits.at(i) == QLatin1Char(letters[i]))
             permissions |= 0400 >> i;
     }
     info->setPermissions(permissions);
-    const bool owned = info->owner() == userName;
+    const bool owned = fields.owner == userName;
     info->setReadable((permissions & QUrlInfo::ReadOther) || ((permissions & QUrlInfo::ReadOwner) && owned));
     info->setWritable((permissions & QUrlInfo::WriteOther) || ((permissions & QUrlInfo::WriteOwner) && owned));
 }
 
-void fillDos(const QRegularExpressionMatch& m, QUrlInfo* info)
+void fillDos(const DosFields& fields, QUrlInfo* info)
 {
-    const QString name = m.captured(3);
+    const Text name = fields.name;
     info->setName(name);
-    info->setSymLink(name.toLower().endsWith(QLatin1String(".lnk")));
-    const bool dir = m.capturedRef(2) == QLatin1String("<DIR>");
+    info->setSymLink(name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive));
+    const bool dir = fields.size == QLatin1String("<DIR>");
     info->setFile(!dir);
     info->setDir(dir);
     if (!dir)
-        info->setSize(m.capturedRef(2).toLongLong());
+        info->setSize(sizeOf(fields.size));
     int permissions = 0666;
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0) {
-        const QStringRef ext = name.midRef(dot + 1);
+        const Text ext = name.mid(dot + 1);
         if (ext == QLatin1String("exe") || ext == QLatin1String("bat") || ext == QLatin1String("com"))
             permissions = 0777;
     }
     info->setPermissions(permissions);
     info->setReadable(true);
     info->setWritable(info->isFile());
-    QDateTime when = dosDate(m.captured(1));
+    QDateTime when = dosDate(fields.date);
     if (when.date().year() < 1971)
         when = localDateTime(when.date().addYears(100), when.time());
     info->setLastModified(when);
@@ -365,23 +574,20 @@ bool QFtpDTP::parseDir(const QByteArray& buffer, const QString& userName, QUrlIn
 {
     if (buffer.isEmpty() || !info)
         return false;
-    // Trimmed while decoding: one string per line.
     int begin = 0;
     int end = buffer.size();
     while (begin < end && QChar(QLatin1Char(buffer.at(begin))).isSpace())
         ++begin;
     while (end > begin && QChar(QLatin1Char(buffer.at(end - 1))).isSpace())
         --end;
-    const QString text = QString::fromLatin1(buffer.constData() + begin, end - begin);
-    // Text decoded from Latin-1 is always valid UTF-16: the engine need not check it on every line.
-    const auto options = QRegularExpression::DontCheckSubjectStringMatchOption;
-    const QRegularExpressionMatch unix = unixPattern().match(text, 0, QRegularExpression::NormalMatch, options);
-    if (unix.hasMatch()) {
+    const Text text(buffer.constData() + begin, end - begin);
+    UnixFields unix;
+    if (scanUnix(text, &unix) || matchUnix(text, &unix)) {
         fillUnix(unix, userName, info);
         return true;
     }
-    const QRegularExpressionMatch dos = dosPattern().match(text, 0, QRegularExpression::NormalMatch, options);
-    if (dos.hasMatch()) {
+    DosFields dos;
+    if (scanDos(text, &dos) || matchDos(text, &dos)) {
         fillDos(dos, info);
         return true;
     }

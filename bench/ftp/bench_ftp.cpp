@@ -88,7 +88,7 @@ void parseFigures()
     }
     const double baseline = lines.size() / (timer.nsecsElapsed() / 1e9);
     std::printf("parseDir over %d Unix and DOS lines (%d parsed): %.0f lines/s; split parser (%d): %.0f lines/s; "
-                "ratio %.2f (goal above 1000000 lines/s)\n\n",
+                "ratio %.2f (goal above 1500000 lines/s)\n\n",
                 int(lines.size()), parsed, ours, split, baseline, ours / baseline);
 }
 

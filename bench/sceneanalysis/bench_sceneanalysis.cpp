@@ -110,6 +110,20 @@ double secondsOf(const QString& program, const QStringList& arguments)
     return timer.nsecsElapsed() / 1e9;
 }
 
+/// grep -c with its count read back: grep whose output goes to the null device stops at the first match, so its
+/// output comes through a pipe.
+double grepCountSeconds(const QString& pattern, const QString& path, QByteArray* count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(QStringLiteral("grep"), {QStringLiteral("-c"), pattern, path});
+    process.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *count = process.readAllStandardOutput().trimmed();
+    return seconds;
+}
+
 double textCheckSeconds(const QString& path)
 {
     Scene scene;
@@ -120,9 +134,9 @@ double textCheckSeconds(const QString& path)
     scene.AnalysisResult.layers = {master};
     QElapsedTimer timer;
     timer.start();
-    QByteArray text;
-    kiln_resultcheck::readResultText(path, &text);
-    kiln_resultcheck::evaluate(scene, text);
+    kiln_resultcheck::TextFigures figures;
+    kiln_resultcheck::readTextFigures(path, &figures);
+    kiln_resultcheck::evaluate(scene, figures);
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -196,10 +210,10 @@ int main(int argc, char* argv[])
     for (const qint64 size : {qint64(1) << 20, qint64(100) << 20}) {
         const QString result = writeResult(folder.path(), size);
         const double ours = textCheckSeconds(result);
-        const double grep =
-            secondsOf(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("renderable"), result});
-        std::printf("result text checks, %4lld MB: %.3f s, grep -c %.3f s: %.2f of grep\n", size >> 20, ours, grep,
-                    grep / ours);
+        QByteArray lines;
+        const double grep = grepCountSeconds(QStringLiteral("renderable"), result, &lines);
+        std::printf("result text checks, %4lld MB: %.3f s, grep -c (%s lines) %.3f s: %.2f of grep (goal >= 0.5)\n",
+                    size >> 20, ours, lines.constData(), grep, grep / ours);
     }
     const QString big = writeResult(folder.path(), qint64(100) << 20);
     QElapsedTimer timer;

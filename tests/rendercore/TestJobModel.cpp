@@ -57,6 +57,7 @@ private Q_SLOTS:
 
     void cellTexts_data();
     void cellTexts();
+    void cellTextsFollowChanges();
     void durations_data();
     void durations();
     void taskTimes_data();
@@ -159,6 +160,42 @@ void TestJobModel::cellTexts()
     const int section = kiln_job_columns::titles(kiln_job_columns::jobColumns()).indexOf(column);
     QCOMPARE(model->data(model->index(0, section), Qt::ToolTipRole), expected);
     QCOMPARE(model->data(model->index(0, section), ROLE_TEXT), expected);
+}
+
+// The texts a view paints are kept per row between paints: every change of rows, labels, columns or language is
+// seen on the next paint.
+void TestJobModel::cellTextsFollowChanges()
+{
+    /// Translates the model's texts into upper case, as a new language would.
+    class UpperCase : public QTranslator
+    {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QByteArray(context) == "kiln_model" ? QString::fromUtf8(source).toUpper() : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    kiln_model* model = jobModel();
+    const QStringList titles = kiln_job_columns::titles(kiln_job_columns::jobColumns());
+    const int status = titles.indexOf("Assignment Status");
+    const int layers = titles.indexOf("Layers");
+    const auto text = [model](int column) { return model->data(model->index(0, column), ROLE_TEXT).toString(); };
+    model->setRowList({QVariantMap{{"job_status", 6}, {"layers", "beauty"}}});
+    QCOMPARE(text(status), QString("Waiting for rendering"));
+    model->setRowList({QVariantMap{{"job_status", 6}, {"layers", "shadow"}}});
+    QCOMPARE(text(layers), QString("shadow"));
+    model->setFilterItems("job_status", {{"6", "Queued"}});
+    QCOMPARE(text(status), QString("Queued"));
+    UpperCase upper;
+    QCoreApplication::installTranslator(&upper);
+    QCOMPARE(text(status), QString("QUEUED"));
+    QCOMPARE(text(layers), QString("SHADOW"));
+    QCoreApplication::removeTranslator(&upper);
+    QCOMPARE(text(status), QString("Queued"));
+    model->setHeaderList({kiln_job_columns::jobColumns().at(layers)});
+    QCOMPARE(model->columnCount(), 1);
+    QCOMPARE(text(0), QString("shadow"));
 }
 
 void TestJobModel::durations_data()

@@ -183,6 +183,42 @@ private Q_SLOTS:
         QVERIFY(!kiln_resultcheck::readResultText(dir.filePath("missing.ret"), &text));
     }
 
+    // The figures are read in pieces of 256 KiB: texts, line ends and runs of '\r' that cross from one piece into
+    // the next are counted as in the text read whole.
+    void resultFiguresAcrossPieces_data()
+    {
+        QTest::addColumn<int>("padding");
+        constexpr int piece = 1 << 18;
+        for (const int before : {piece + 10, piece - 1, piece - 3, piece - 7, piece - 8, piece - 17, 2 * piece - 4})
+            QTest::addRow("%d before a piece end", piece - before) << before;
+        QTest::addRow("small file") << 10;
+    }
+
+    void resultFiguresAcrossPieces()
+    {
+        QFETCH(int, padding);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("r.ret"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray returns(5000, '\r');
+        file.write(QByteArray(padding, 'x') + "\"render\r\nable\": \"0\"" + returns + "y\"lay\r\r\ners\"\r\r\r");
+        file.close();
+        QByteArray text;
+        QVERIFY(kiln_resultcheck::readResultText(file.fileName(), &text));
+        QCOMPARE(text, QByteArray(padding, 'x') + "\"renderable\": \"0\"" + returns + "y\"layers\"");
+        kiln_resultcheck::TextFigures figures;
+        QVERIFY(kiln_resultcheck::readTextFigures(file.fileName(), &figures));
+        QCOMPARE(figures.renderables, 1);
+        QCOMPARE(figures.hidden, 1);
+        QCOMPARE(figures.layerKeys, 1);
+        QVERIFY(!figures.application);
+        const kiln_resultcheck::TextFigures whole = kiln_resultcheck::textFigures(text);
+        QCOMPARE(whole.renderables, 1);
+        QCOMPARE(whole.hidden, 1);
+        QCOMPARE(whole.layerKeys, 1);
+        QVERIFY(!kiln_resultcheck::readTextFigures(dir.filePath("missing.ret"), &figures));
+    }
+
     void slashPaths_data()
     {
         QTest::addColumn<QString>("path");

@@ -47,6 +47,17 @@ void TestFtpListing::parsesLines_data()
     QTest::addRow("unix name with dots and slashes")
         << QByteArray("-rw-r--r-- 1 u g 1 Jan 01  2020 ../../etc/passwd") << "../../etc/passwd" << false << false
         << qint64(1) << 0644 << "u" << QDate(2020, 1, 1);
+    // Unusual spacing and fields: read as the full listing patterns read them.
+    QTest::addRow("unix line without a group") << QByteArray("-rw-r--r-- 1 u  12 Jan 05  2019 f") << "f" << false
+                                               << false << qint64(12) << 0644 << "u" << QDate(2019, 1, 5);
+    QTest::addRow("unix fields between tabs") << QByteArray("-rw-r--r--\t1\tu\tg\t12\tJan\t05\t2019\tf") << "f" << false
+                                              << false << qint64(12) << 0644 << "u" << QDate();
+    QTest::addRow("unix month in lower case") << QByteArray("-rw-r--r-- 1 u g 1 jan 05  2019 f") << "f" << false
+                                              << false << qint64(1) << 0644 << "u" << QDate(2019, 1, 5);
+    QTest::addRow("unix size past 64 bits") << QByteArray("-rw-r--r-- 1 u g 99999999999999999999 Jan 05  2019 f") << "f"
+                                            << false << false << qint64(0) << 0644 << "u" << QDate(2019, 1, 5);
+    QTest::addRow("unix name cut at a line break") << QByteArray("drwxr-xr-x 2 u g 4096 Jan 05  2019 a b\nc") << "a b"
+                                                   << true << false << qint64(4096) << 0755 << "u" << QDate(2019, 1, 5);
     QTest::addRow("dos folder") << QByteArray("01-05-19  02:05PM       <DIR>          folder\r\n") << "folder" << true
                                 << false << qint64(0) << 0666 << "" << QDate(2019, 1, 5);
     QTest::addRow("dos executable") << QByteArray("12-31-18  11:59AM              1234 app.exe") << "app.exe" << false
@@ -56,6 +67,8 @@ void TestFtpListing::parsesLines_data()
         << 0666 << "" << QDate(2018, 12, 31);
     QTest::addRow("dos shortcut") << QByteArray("03-04-21  09:00AM                10 Scene.LNK") << "Scene.LNK" << false
                                   << true << qint64(10) << 0666 << "" << QDate(2021, 3, 4);
+    QTest::addRow("dos three-digit year")
+        << QByteArray("12-31-118  11:59AM  5 a") << "a" << false << false << qint64(5) << 0666 << "" << QDate();
     QTest::addRow("dos four-digit year") << QByteArray("07-08-2020  10:30PM               5 a.txt") << "a.txt" << false
                                          << false << qint64(5) << 0666 << "" << QDate();
 }
