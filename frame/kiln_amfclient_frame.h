@@ -217,6 +217,7 @@ private:
     void startBackgroundTransfer();
     void initWindowFrame();
     void initPortalKey();
+    void showRegion();
     void buildPushChannel();
     void buildTransferFacade();
     void buildSettingsWindow();

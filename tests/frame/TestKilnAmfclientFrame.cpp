@@ -37,10 +37,20 @@
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
+#include "TranslationWalk.h"
 #include "UrlOpenerCapture.h"
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
+#include "kiln_camera_dialog.h"
+#include "kiln_downloadpath.h"
+#include "kiln_fill_frame.h"
+#include "kiln_frame_log.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_priority.h"
+#include "kiln_setcolumn.h"
+#include "kiln_vray_set.h"
+#include "kiln_warning_info.h"
 #include "kiln_frame_tabwidget.h"
 #include "kiln_auth.h"
 #include "kiln_db.h"
@@ -115,6 +125,10 @@ private Q_SLOTS:
     void asksThePortalKeyAndAnnouncements();
     void mainMenuHasItsEntries();
     void switchesLanguage();
+    void everyShownTextIsTranslated_data();
+    void everyShownTextIsTranslated();
+    void dialogsShowTranslatedTexts_data() { everyShownTextIsTranslated_data(); }
+    void dialogsShowTranslatedTexts();
     void switchesSkin();
     void declinedQuestionsChangeNothing_data();
     void declinedQuestionsChangeNothing();
@@ -135,6 +149,9 @@ private Q_SLOTS:
     void hostsTheUploadPageInItsTab();
 
 private:
+    /// Chooses the language of the main menu's entry @p entry and waits for the window to follow.
+    void switchLanguage(const QString& entry);
+
     kiln_general_types::AuthSet::LoginInfo m_login;
     QTranslator m_startTranslator;
     std::unique_ptr<TestAppFolder> m_app;
@@ -353,6 +370,155 @@ void TestKilnAmfclientFrame::switchesLanguage()
     QTest::mouseClick(m_window->findChild<QPushButton*>("lblQQVal"), Qt::LeftButton);
     QCOMPARE(urls.opened().size(), 2);
     QCOMPARE(urls.opened().last().host(), QString("join.skype.com"));
+}
+
+namespace {
+
+/// Names, units and skins that read the same in every language; the two settings buttons whose texts stay fixed.
+TranslationWalk translationWalk()
+{
+    return TranslationWalk({"Skyvane Render Farm",
+                            "Skyvane",
+                            "Orvo",
+                            "English",
+                            "demo",
+                            "Local",
+                            "Forest",
+                            "Harbour",
+                            "default",
+                            "broken",
+                            "Blue",
+                            "skype",
+                            "QQ",
+                            "3ds Max",
+                            "Maya",
+                            "Houdini",
+                            "Cinema 4D",
+                            "C4D",
+                            "Clarisse",
+                            "Elara",
+                            "V-Ray",
+                            "VRay",
+                            "VFB",
+                            "Arnold",
+                            "Redshift",
+                            "Octane",
+                            "Corona",
+                            "Pass Limit",
+                            "Noise Level",
+                            "Separate render channels",
+                            "MasterLayer",
+                            "GPU",
+                            "CPU",
+                            "FTP",
+                            "TARN",
+                            "ASPERA",
+                            "Aspera",
+                            "UDT",
+                            "JSON",
+                            "ID",
+                            "Mbps",
+                            "MB",
+                            "KB",
+                            "GB",
+                            "TB",
+                            "kb/s",
+                            "KB/s",
+                            "MB/s",
+                            "px",
+                            "Add Path",
+                            "New Camera"});
+}
+
+} // namespace
+
+void TestKilnAmfclientFrame::switchLanguage(const QString& entry)
+{
+    onNextMenu([entry](QMenu* menu) { findAction(menu, entry)->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QTRY_VERIFY(!translationWalk().isEnglish(m_window->findChild<QPushButton*>("btnBalance")->text()));
+}
+
+void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
+{
+    QFETCH(QString, entry);
+    switchLanguage(entry);
+    int priority = 50;
+    kiln_scene_types::SceneResult result;
+    const QList<std::function<QDialog*()>> dialogs = {
+        [&] { return new kiln_priority(priority, m_window.get()); },
+        [&] {
+            return new kiln_setcolumn({{"Project", "tag_name", "tag_name", 100}, {"Job Num", "job_id", "job_id", 80}},
+                                      {"Project"}, m_window.get(), QPoint());
+        },
+        [&] { return new kiln_fill_frame(m_window.get(), 0, QString()); },
+        [&] { return new kiln_frame_log(QStringLiteral("0001.png"), m_window.get()); },
+        [&] { return new kiln_messagebox_dialog(m_window.get()); },
+        [&] { return new kiln_camera_dialog(m_window.get()); },
+        [&] {
+            return new kiln_downloadpath({"job_id", "scene_name"}, QString(), m_window.get());
+        },
+        [&] { return new kiln_vray_set(result, m_window.get()); },
+        [&] { return new kiln_warning_info(false, 1, m_window.get()); },
+    };
+    const TranslationWalk walk = translationWalk();
+    QStringList english;
+    for (const auto& make : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        english << walk.englishTexts(dialog.get());
+    }
+    if (!english.isEmpty())
+        qInfo().noquote() << english.join(QLatin1Char('\n'));
+    QCOMPARE(english.size(), 0);
+}
+
+void TestKilnAmfclientFrame::everyShownTextIsTranslated_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("Simplified Chinese") << "中文(简)";
+    QTest::addRow("Traditional Chinese") << "中文(繁)";
+}
+
+void TestKilnAmfclientFrame::everyShownTextIsTranslated()
+{
+    QFETCH(QString, entry);
+    const TranslationWalk walk = translationWalk();
+    switchLanguage(entry);
+
+    QStringList english;
+    // The region stays in the title bar.
+    QCOMPARE(m_window->findChild<QLabel*>("labelOrvo")->text(), QString("[Local]"));
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        english << walk.englishTexts(m_window.get());
+    }
+    onNextMenu([&](QMenu* menu) { english << walk.englishTexts(menu); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onBalanceEnterEvent"));
+    auto* balance = m_window->findChild<kiln_balance_widget*>();
+    QVERIFY(balance);
+    QTRY_VERIFY(balance->isVisible());
+    english << walk.englishTexts(balance);
+    balance->hide();
+
+    // The settings window runs modally: its pages are walked from its own event loop.
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        for (const char* page : {"BtnGeneral", "BtnTransfer", "BtnProject", "BtnVersion", "BtnPersional"}) {
+            settings->findChild<QAbstractButton*>(page)->click();
+            QCoreApplication::processEvents();
+            english << walk.englishTexts(settings);
+        }
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    english.removeDuplicates();
+    if (!english.isEmpty())
+        qInfo().noquote() << english.join(QLatin1Char('\n'));
+    QCOMPARE(english.size(), 0);
 }
 
 void TestKilnAmfclientFrame::switchesSkin()
