@@ -40,6 +40,14 @@ namespace {
 
 using kiln_form::make;
 
+// The template's words: kept untranslated in the settings, shown translated.
+const char* const kLabelKeys[] = {
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Task Id"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Task Name"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Server Name"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Customize"),
+};
+
 QString formText(const char* text)
 {
     return QCoreApplication::translate("kiln_download_path", text);
@@ -183,8 +191,8 @@ kiln_downloadpath::kiln_downloadpath(QStringList labels, QString customText, QWi
     ui->lineEdit_custom->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("[^()<>:\"*?|]*"), Qt::CaseSensitive), ui->lineEdit_custom));
 
-    m_labelKeys = QStringList{QStringLiteral("Task Id"), QStringLiteral("Task Name"), QStringLiteral("Server Name"),
-                              QStringLiteral("Customize")};
+    for (const char* key : kLabelKeys)
+        m_labelKeys << QString::fromLatin1(key);
     for (const QString& key : qAsConst(m_labelKeys))
         m_labelTexts << tr(key.toUtf8().constData());
     ui->lineEdit_custom->setText(customText);

@@ -1432,6 +1432,22 @@ Please close %1 application and try again!</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Task Id</source>
+        <translation>任务号</translation>
+    </message>
+    <message>
+        <source>Task Name</source>
+        <translation>任务名称</translation>
+    </message>
+    <message>
+        <source>Server Name</source>
+        <translation>服务器名称</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
 </context>
 <context>
     <name>kiln_fill_frame</name>
@@ -1704,6 +1720,214 @@ Please close %1 application and try again!</source>
     <message>
         <source>time out</source>
         <translation>超时</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>渲染中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>Waiting for rendering</source>
+        <translation>等待渲染</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Arrears</source>
+        <translation>欠费</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>已终止</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>已跳过</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Job Num</source>
+        <translation>作业号</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>Rendering/Failed/Rest/Finished</source>
+        <translation>渲染中/失败/剩余/完成</translation>
+    </message>
+    <message>
+        <source>Assignment Status</source>
+        <translation>作业状态</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>费用</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>层</translation>
+    </message>
+    <message>
+        <source>Company User</source>
+        <translation>企业用户</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>摄像机</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>Task Num</source>
+        <translation>任务号</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Frame Status</source>
+        <translation>帧状态</translation>
+    </message>
+    <message>
+        <source>Total Time</source>
+        <translation>总耗时</translation>
+    </message>
+    <message>
+        <source>tag_name</source>
+        <translation>项目名称</translation>
+    </message>
+    <message>
+        <source>is_split_render</source>
+        <translation>是否分块渲染</translation>
+    </message>
+    <message>
+        <source>average_render_time</source>
+        <translation>平均渲染时间</translation>
+    </message>
+    <message>
+        <source>total_render_time</source>
+        <translation>总渲染时间</translation>
+    </message>
+    <message>
+        <source>filename_prefix</source>
+        <translation>文件名前缀</translation>
+    </message>
+    <message>
+        <source>prerender_frames</source>
+        <translation>预渲染帧</translation>
+    </message>
+    <message>
+        <source>image_size</source>
+        <translation>图像尺寸</translation>
+    </message>
+    <message>
+        <source>camera_name</source>
+        <translation>摄像机名称</translation>
+    </message>
+    <message>
+        <source>image_format</source>
+        <translation>图像格式</translation>
+    </message>
+    <message>
+        <source>frame_padding</source>
+        <translation>帧号位数</translation>
+    </message>
+    <message>
+        <source>layer_name</source>
+        <translation>层名称</translation>
+    </message>
+    <message>
+        <source>frame_list</source>
+        <translation>帧列表</translation>
+    </message>
+    <message>
+        <source>renderer</source>
+        <translation>渲染器</translation>
+    </message>
+    <message>
+        <source>pool_name</source>
+        <translation>节点池名称</translation>
+    </message>
+    <message>
+        <source>scene_file</source>
+        <translation>场景文件</translation>
+    </message>
+    <message>
+        <source>frame_animation_ext</source>
+        <translation>动画帧扩展名</translation>
+    </message>
+    <message>
+        <source>job_name</source>
+        <translation>作业名称</translation>
+    </message>
+    <message>
+        <source>output_dir</source>
+        <translation>输出目录</translation>
+    </message>
+    <message>
+        <source>job_type</source>
+        <translation>作业类型</translation>
+    </message>
+    <message>
+        <source>project_dir</source>
+        <translation>项目目录</translation>
+    </message>
+    <message>
+        <source>job_id</source>
+        <translation>作业编号</translation>
     </message>
 </context>
 <context>

@@ -1432,6 +1432,22 @@ Please close %1 application and try again!</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Task Id</source>
+        <translation>任務號</translation>
+    </message>
+    <message>
+        <source>Task Name</source>
+        <translation>任務名稱</translation>
+    </message>
+    <message>
+        <source>Server Name</source>
+        <translation>伺服器名稱</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定義</translation>
+    </message>
 </context>
 <context>
     <name>kiln_fill_frame</name>
@@ -1704,6 +1720,214 @@ Please close %1 application and try again!</source>
     <message>
         <source>time out</source>
         <translation>超時</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>渲染中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待處理</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已刪除</translation>
+    </message>
+    <message>
+        <source>Waiting for rendering</source>
+        <translation>等待渲染</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Arrears</source>
+        <translation>欠費</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>已終止</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>已跳過</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>專案</translation>
+    </message>
+    <message>
+        <source>Job Num</source>
+        <translation>作業號</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>Rendering/Failed/Rest/Finished</source>
+        <translation>渲染中/失敗/剩餘/完成</translation>
+    </message>
+    <message>
+        <source>Assignment Status</source>
+        <translation>作業狀態</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>費用</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>層</translation>
+    </message>
+    <message>
+        <source>Company User</source>
+        <translation>企業使用者</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>攝影機</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>優先順序</translation>
+    </message>
+    <message>
+        <source>Task Num</source>
+        <translation>任務號</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>範圍</translation>
+    </message>
+    <message>
+        <source>Frame Status</source>
+        <translation>幀狀態</translation>
+    </message>
+    <message>
+        <source>Total Time</source>
+        <translation>總耗時</translation>
+    </message>
+    <message>
+        <source>tag_name</source>
+        <translation>專案名稱</translation>
+    </message>
+    <message>
+        <source>is_split_render</source>
+        <translation>是否分塊渲染</translation>
+    </message>
+    <message>
+        <source>average_render_time</source>
+        <translation>平均渲染時間</translation>
+    </message>
+    <message>
+        <source>total_render_time</source>
+        <translation>總渲染時間</translation>
+    </message>
+    <message>
+        <source>filename_prefix</source>
+        <translation>檔名字首</translation>
+    </message>
+    <message>
+        <source>prerender_frames</source>
+        <translation>預渲染幀</translation>
+    </message>
+    <message>
+        <source>image_size</source>
+        <translation>影象尺寸</translation>
+    </message>
+    <message>
+        <source>camera_name</source>
+        <translation>攝影機名稱</translation>
+    </message>
+    <message>
+        <source>image_format</source>
+        <translation>影象格式</translation>
+    </message>
+    <message>
+        <source>frame_padding</source>
+        <translation>幀號位數</translation>
+    </message>
+    <message>
+        <source>layer_name</source>
+        <translation>層名稱</translation>
+    </message>
+    <message>
+        <source>frame_list</source>
+        <translation>幀列表</translation>
+    </message>
+    <message>
+        <source>renderer</source>
+        <translation>渲染器</translation>
+    </message>
+    <message>
+        <source>pool_name</source>
+        <translation>節點池名稱</translation>
+    </message>
+    <message>
+        <source>scene_file</source>
+        <translation>場景檔案</translation>
+    </message>
+    <message>
+        <source>frame_animation_ext</source>
+        <translation>動畫幀副檔名</translation>
+    </message>
+    <message>
+        <source>job_name</source>
+        <translation>作業名稱</translation>
+    </message>
+    <message>
+        <source>output_dir</source>
+        <translation>輸出目錄</translation>
+    </message>
+    <message>
+        <source>job_type</source>
+        <translation>作業型別</translation>
+    </message>
+    <message>
+        <source>project_dir</source>
+        <translation>專案目錄</translation>
+    </message>
+    <message>
+        <source>job_id</source>
+        <translation>作業編號</translation>
     </message>
 </context>
 <context>

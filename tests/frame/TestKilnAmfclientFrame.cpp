@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -43,6 +44,8 @@
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
 #include "kiln_camera_dialog.h"
+#include "kiln_camera_size.h"
+#include "kiln_selectproject.h"
 #include "kiln_downloadpath.h"
 #include "kiln_fill_frame.h"
 #include "kiln_frame_log.h"
@@ -125,10 +128,6 @@ private Q_SLOTS:
     void asksThePortalKeyAndAnnouncements();
     void mainMenuHasItsEntries();
     void switchesLanguage();
-    void everyShownTextIsTranslated_data();
-    void everyShownTextIsTranslated();
-    void dialogsShowTranslatedTexts_data() { everyShownTextIsTranslated_data(); }
-    void dialogsShowTranslatedTexts();
     void switchesSkin();
     void declinedQuestionsChangeNothing_data();
     void declinedQuestionsChangeNothing();
@@ -147,10 +146,17 @@ private Q_SLOTS:
     void runsThePluginEndpoint();
     void hostsTheScenePageWithTheCommandLineScenes();
     void hostsTheUploadPageInItsTab();
+    // Last: the walk leaves its scenes and download task in the stores.
+    void everyShownTextIsTranslated_data();
+    void everyShownTextIsTranslated();
+    void dialogsShowTranslatedTexts_data() { everyShownTextIsTranslated_data(); }
+    void dialogsShowTranslatedTexts();
 
 private:
     /// Chooses the language of the main menu's entry @p entry and waits for the window to follow.
     void switchLanguage(const QString& entry);
+    /// Opens the window again with jobs on the render page, scenes in each state and a download task.
+    void fillPages();
 
     kiln_general_types::AuthSet::LoginInfo m_login;
     QTranslator m_startTranslator;
@@ -374,60 +380,30 @@ void TestKilnAmfclientFrame::switchesLanguage()
 
 namespace {
 
+/// The names that the stand-in's demo jobs bring (job, project and camera names).
+QStringList serviceNames()
+{
+    QStringList names;
+    for (const QJsonValue& job : localfarm::RenderJobRoutes::demoJobs()) {
+        for (const char* key : {"job_name", "tag_name", "camera_name"})
+            names << job.toObject().value(QLatin1String(key)).toString();
+    }
+    names.removeDuplicates();
+    return names;
+}
+
 /// Names, units and skins that read the same in every language; the two settings buttons whose texts stay fixed.
 TranslationWalk translationWalk()
 {
-    return TranslationWalk({"Skyvane Render Farm",
-                            "Skyvane",
-                            "Orvo",
-                            "English",
-                            "demo",
-                            "Local",
-                            "Forest",
-                            "Harbour",
-                            "default",
-                            "broken",
-                            "Blue",
-                            "skype",
-                            "QQ",
-                            "3ds Max",
-                            "Maya",
-                            "Houdini",
-                            "Cinema 4D",
-                            "C4D",
-                            "Clarisse",
-                            "Elara",
-                            "V-Ray",
-                            "VRay",
-                            "VFB",
-                            "Arnold",
-                            "Redshift",
-                            "Octane",
-                            "Corona",
-                            "Pass Limit",
-                            "Noise Level",
-                            "Separate render channels",
-                            "MasterLayer",
-                            "GPU",
-                            "CPU",
-                            "FTP",
-                            "TARN",
-                            "ASPERA",
-                            "Aspera",
-                            "UDT",
-                            "JSON",
-                            "ID",
-                            "Mbps",
-                            "MB",
-                            "KB",
-                            "GB",
-                            "TB",
-                            "kb/s",
-                            "KB/s",
-                            "MB/s",
-                            "px",
-                            "Add Path",
-                            "New Camera"});
+    // Product, application, renderer and transfer names, units, the skins, the log-in's user, region and projects,
+    // the two settings buttons that keep their texts, and the names the stand-in service sends.
+    const QString names = QStringLiteral(
+        "Skyvane Render Farm|Skyvane|Orvo|English|skype|QQ|3ds Max|3dsmax|Max|Maya|Houdini|Cinema "
+        "4D|C4D|Clarisse|Elara|"
+        "V-Ray|VRay|VFB|Arnold|Redshift|Octane|Corona|Pass Limit|Noise Level|Separate render channels|MasterLayer|"
+        "GPU|CPU|FTP|TARN|ASPERA|Aspera|UDT|JSON|ID|Mbps|MB|KB|GB|TB|kb/s|KB/s|MB/s|px|default|broken|Blue|demo|"
+        "Local|Forest|Harbour|Add Path|New Camera|shot|CPU pool|Local pool|png|jpg|exr|tga|tif|bmp");
+    return TranslationWalk(names.split(QLatin1Char('|')) + serviceNames());
 }
 
 } // namespace
@@ -460,6 +436,8 @@ void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
         },
         [&] { return new kiln_vray_set(result, m_window.get()); },
         [&] { return new kiln_warning_info(false, 1, m_window.get()); },
+        [&] { return new kiln_selectproject(m_window.get()); },
+        [&] { return new kiln_camera_size(m_window.get()); },
     };
     const TranslationWalk walk = translationWalk();
     QStringList english;
@@ -469,6 +447,12 @@ void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
         QCoreApplication::processEvents();
         english << walk.englishTexts(dialog.get());
     }
+    // The project dialog's first page, as the project bar opens it.
+    onNextModal("kiln_newproject", [&](QWidget* page) {
+        english << walk.englishTexts(page);
+        QMetaObject::invokeMethod(page, "reject");
+    });
+    QVERIFY(QMetaObject::invokeMethod(m_window->projectBar(), "onCreateProject"));
     if (!english.isEmpty())
         qInfo().noquote() << english.join(QLatin1Char('\n'));
     QCOMPARE(english.size(), 0);
@@ -481,9 +465,48 @@ void TestKilnAmfclientFrame::everyShownTextIsTranslated_data()
     QTest::addRow("Traditional Chinese") << "中文(繁)";
 }
 
+void TestKilnAmfclientFrame::fillPages()
+{
+    m_window.reset();
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    init();
+    auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    auto* scenes = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_sceneanalysis_widget*>();
+    // Scenes that earlier tests left in the store go first: their messages were written in English.
+    if (!scenes->table()->scenes().all().isEmpty()) {
+        ModalDialogDriver::answerNext("kiln_messagebox_dialog", "btn_ok");
+        scenes->table()->clearScenes();
+    }
+    // Scenes in final states: the engine leaves them as they are (a message it writes keeps its language).
+    int number = 0;
+    for (const int status : {3, 4, 5, 7}) {
+        kiln_scene_types::Scene scene;
+        scene.SceneId = QStringLiteral("walk%1").arg(++number);
+        scene.SceneName = scene.SceneId;
+        scene.ProjId = QStringLiteral("p-1");
+        scene.ProjName = QStringLiteral("Forest");
+        scene.SceneType = kiln_general_types::RENDER_MAX;
+        scene.AnalysisStatus = status;
+        Q_EMIT scenes->service()->sigAnalysisCreate(scene);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, 5000);
+    kiln_download::DownloadTask task;
+    task.TaskId = QStringLiteral("J40");
+    task.TaskIncId = QStringLiteral("1040");
+    task.SceneName = QStringLiteral("shot");
+    Q_EMIT m_window->downloadPage()->proxy()->sigAddTask({task});
+}
+
 void TestKilnAmfclientFrame::everyShownTextIsTranslated()
 {
     QFETCH(QString, entry);
+    fillPages();
+    const auto emptyFarm = qScopeGuard([this] {
+        m_farm->setJobs(QJsonArray());
+        m_farm->setTasks(QJsonArray());
+    });
     const TranslationWalk walk = translationWalk();
     switchLanguage(entry);
 
@@ -496,6 +519,20 @@ void TestKilnAmfclientFrame::everyShownTextIsTranslated()
         QCoreApplication::processEvents();
         english << walk.englishTexts(m_window.get());
     }
+    // The render page's side panel: a job's tasks, then its information.
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    const QModelIndex firstJob = jobs->model()->index(0, 1);
+    jobs->setCurrentIndex(firstJob);
+    Q_EMIT jobs->doubleClicked(firstJob);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
+    const QAbstractItemModel* tasks = panel->model();
+    m_window->findChild<QPushButton*>("btnJobInfo")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
+
     onNextMenu([&](QMenu* menu) { english << walk.englishTexts(menu); });
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onBalanceEnterEvent"));

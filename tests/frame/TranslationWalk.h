@@ -25,6 +25,7 @@ public:
     explicit TranslationWalk(QStringList names)
         : m_names(std::move(names))
     {
+        m_names.removeAll(QString());
         // The longest first, so that a name inside a longer one goes as a whole.
         std::sort(m_names.begin(), m_names.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -78,6 +79,9 @@ public:
                 R"((https?://\S+|\S+@\S+|[A-Za-z]:[\\/]\S*|(~|\.)?/\S*|\S+\.(exe|qm|ini|json|log|ma|mb|max|c4d|hip|ess|project)\b))"),
             QRegularExpression::CaseInsensitiveOption);
         text.remove(addresses);
+        // Identifiers and numbered names (hashes, "Camera001", frame names) are not words.
+        static const QRegularExpression numbered(QStringLiteral(R"([\w.-]*\d[\w.-]*)"));
+        text.remove(numbered);
         static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
         return text.contains(word);
     }
@@ -103,6 +107,22 @@ private:
                 texts << tabs->tabText(i);
         } else if (auto* header = qobject_cast<QHeaderView*>(widget))
             texts << headerTexts(header);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            texts << cellTexts(view);
+        return texts;
+    }
+
+    /// The texts of the cells of a page of rows, as the cells and their tool tips show them.
+    static QStringList cellTexts(QAbstractItemView* view)
+    {
+        QStringList texts;
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; model && row < qMin(model->rowCount(), 30); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                texts << index.data(Qt::DisplayRole).toString() << index.data(Qt::ToolTipRole).toString();
+            }
+        }
         return texts;
     }
 
