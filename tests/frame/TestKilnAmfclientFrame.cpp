@@ -50,6 +50,7 @@
 #include "kiln_fill_frame.h"
 #include "kiln_frame_log.h"
 #include "kiln_messagebox_dialog.h"
+#include "kiln_paramset.h"
 #include "kiln_priority.h"
 #include "kiln_setcolumn.h"
 #include "kiln_vray_set.h"
@@ -402,7 +403,7 @@ TranslationWalk translationWalk()
         "4D|C4D|Clarisse|Elara|"
         "V-Ray|VRay|VFB|Arnold|Redshift|Octane|Corona|Pass Limit|Noise Level|Separate render channels|MasterLayer|"
         "GPU|CPU|FTP|TARN|ASPERA|Aspera|UDT|JSON|ID|Mbps|MB|KB|GB|TB|kb/s|KB/s|MB/s|px|default|broken|Blue|demo|"
-        "Local|Forest|Harbour|Add Path|New Camera|shot|CPU pool|Local pool|png|jpg|exr|tga|tif|bmp");
+        "Local|Forest|Harbour|Add Path|New Camera|shot|CPU pool|Local pool|persp|beauty|png|jpg|exr|tga|tif|bmp");
     return TranslationWalk(names.split(QLatin1Char('|')) + serviceNames());
 }
 
@@ -446,6 +447,28 @@ void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
         dialog->show();
         QCoreApplication::processEvents();
         english << walk.englishTexts(dialog.get());
+    }
+    // The parameter dialog of a 3ds Max scene and of a Maya scene, each with a row.
+    for (const int type : {int(kiln_general_types::RENDER_MAX), int(kiln_general_types::RENDER_MAYA)}) {
+        kiln_scene_types::Scene scene;
+        scene.SceneType = type;
+        scene.SceneFile.path = QStringLiteral("/scenes/shot.max");
+        kiln_scene_types::SceneCamera camera;
+        camera.name = QStringLiteral("persp");
+        camera.renderable = QStringLiteral("1");
+        scene.AnalysisResult.render_setting.cameras = {camera};
+        kiln_scene_types::SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("beauty");
+        layer.renderable = QStringLiteral("1");
+        layer.render_setting.cameras = {camera};
+        scene.AnalysisResult.layers = {layer};
+        kiln_general_types::Project project;
+        project.ProjType = type;
+        onNextModal("kiln_param_set", [&](QWidget* dialog) {
+            english << walk.englishTexts(dialog);
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
     }
     // The project dialog's first page, as the project bar opens it.
     onNextModal("kiln_newproject", [&](QWidget* page) {
@@ -528,6 +551,14 @@ void TestKilnAmfclientFrame::everyShownTextIsTranslated()
     Q_EMIT jobs->doubleClicked(firstJob);
     QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
     english << walk.englishTexts(m_window.get());
+    // The job table's row menu.
+    int rowMenus = 0;
+    onNextMenu([&](QMenu* menu) {
+        ++rowMenus;
+        english << walk.englishTexts(menu);
+    });
+    Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(firstJob).center());
+    QTRY_COMPARE(rowMenus, 1);
     const QAbstractItemModel* tasks = panel->model();
     m_window->findChild<QPushButton*>("btnJobInfo")->click();
     QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);

@@ -51,10 +51,10 @@ public:
         return found;
     }
 
-    /// The English entries of @p menu and of its sub-menus.
+    /// The English entries of @p menu and of its sub-menus, the widgets that some entries show included.
     QStringList englishTexts(QMenu* menu) const
     {
-        QStringList found;
+        QStringList found = englishTexts(static_cast<QWidget*>(menu));
         for (QAction* action : menu->actions()) {
             if (action->isVisible() && isEnglish(action->text()))
                 found << QStringLiteral("menu: ") + action->text();
