@@ -60,6 +60,7 @@
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
+#include "kiln_scene_item.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
@@ -158,6 +159,8 @@ private:
     void switchLanguage(const QString& entry);
     /// Opens the window again with jobs on the render page, scenes in each state and a download task.
     void fillPages();
+    /// The English texts of the pages' row menus and of the render page's side panel.
+    void walkRowMenusAndSidePanel(const TranslationWalk& walk, QStringList& english);
 
     kiln_general_types::AuthSet::LoginInfo m_login;
     QTranslator m_startTranslator;
@@ -533,37 +536,18 @@ void TestKilnAmfclientFrame::everyShownTextIsTranslated()
     const TranslationWalk walk = translationWalk();
     switchLanguage(entry);
 
-    QStringList english;
     // The region stays in the title bar.
     QCOMPARE(m_window->findChild<QLabel*>("labelOrvo")->text(), QString("[Local]"));
+    QStringList english;
     auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
         english << walk.englishTexts(m_window.get());
     }
-    // The render page's side panel: a job's tasks, then its information.
-    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
-    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
-    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
-    const QModelIndex firstJob = jobs->model()->index(0, 1);
-    jobs->setCurrentIndex(firstJob);
-    Q_EMIT jobs->doubleClicked(firstJob);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
-    english << walk.englishTexts(m_window.get());
-    // The job table's row menu.
-    int rowMenus = 0;
-    onNextMenu([&](QMenu* menu) {
-        ++rowMenus;
-        english << walk.englishTexts(menu);
-    });
-    Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(firstJob).center());
-    QTRY_COMPARE(rowMenus, 1);
-    const QAbstractItemModel* tasks = panel->model();
-    m_window->findChild<QPushButton*>("btnJobInfo")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);
-    english << walk.englishTexts(m_window.get());
-
+    walkRowMenusAndSidePanel(walk, english);
+    if (QTest::currentTestFailed())
+        return;
     onNextMenu([&](QMenu* menu) { english << walk.englishTexts(menu); });
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onBalanceEnterEvent"));
@@ -587,6 +571,46 @@ void TestKilnAmfclientFrame::everyShownTextIsTranslated()
     if (!english.isEmpty())
         qInfo().noquote() << english.join(QLatin1Char('\n'));
     QCOMPARE(english.size(), 0);
+}
+
+void TestKilnAmfclientFrame::walkRowMenusAndSidePanel(const TranslationWalk& walk, QStringList& english)
+{
+    int menus = 0;
+    // Opens a row menu through @p open, walks it and checks that it opened.
+    const auto walkMenu = [&](const std::function<void()>& open) {
+        const int before = menus;
+        onNextMenu([&](QMenu* menu) {
+            ++menus;
+            english << walk.englishTexts(menu);
+        });
+        open();
+        QTRY_COMPARE(menus, before + 1);
+    };
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabSceneAnalysis"));
+    auto* sceneRow = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_scene_item*>();
+    walkMenu([&] { Q_EMIT sceneRow->customContextMenuRequested(QPoint(5, 5)); });
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
+    auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
+    QTRY_VERIFY(downloads->rowCount() > 0);
+    walkMenu([&] {
+        Q_EMIT downloads->customContextMenuRequested(downloads->visualItemRect(downloads->item(0, 1)).center());
+    });
+
+    // The render page's side panel: a job's tasks, then its information; and the job table's row menu.
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    const QModelIndex firstJob = jobs->model()->index(0, 1);
+    jobs->setCurrentIndex(firstJob);
+    Q_EMIT jobs->doubleClicked(firstJob);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
+    walkMenu([&] { Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(firstJob).center()); });
+    const QAbstractItemModel* tasks = panel->model();
+    m_window->findChild<QPushButton*>("btnJobInfo")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
 }
 
 void TestKilnAmfclientFrame::switchesSkin()
