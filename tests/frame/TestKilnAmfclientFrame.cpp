@@ -153,6 +153,7 @@ private Q_SLOTS:
     void everyShownTextIsTranslated();
     void dialogsShowTranslatedTexts_data() { everyShownTextIsTranslated_data(); }
     void dialogsShowTranslatedTexts();
+    void autoDownloadTurnedOffReachesTheNextCommit();
 
 private:
     /// Chooses the language of the main menu's entry @p entry and waits for the window to follow.
@@ -1061,6 +1062,39 @@ void TestKilnAmfclientFrame::hostsTheUploadPageInItsTab()
     };
     QTRY_VERIFY(uploadBadge());
     QCOMPARE(jobs->item(1, 4)->text(), QString("pause"));
+}
+
+void TestKilnAmfclientFrame::autoDownloadTurnedOffReachesTheNextCommit()
+{
+    // A scene analysed while automatic download was on; then the user turns it off in the settings and applies.
+    kiln_sceneanalysis* service = m_window->findChild<kiln_sceneanalysis_widget*>()->service();
+    kiln_scene_types::Scene scene;
+    scene.SceneId = QStringLiteral("analysed-before");
+    scene.SceneName = scene.SceneId;
+    scene.ProjId = QStringLiteral("p-1");
+    scene.SceneType = kiln_general_types::RENDER_MAX;
+    scene.AnalysisStatus = 3;
+    scene.AutoDownload = 1;
+    service->onInsertQueue({scene}, 2, true);
+    const auto applyAutoDownload = [this](bool on) {
+        onNextModal("wgtConfiguration", [on](QWidget* settings) {
+            settings->findChild<QCheckBox*>("chkAutoDown")->setChecked(on);
+            settings->findChild<QPushButton*>("btnApply")->click();
+            QMetaObject::invokeMethod(settings, "reject");
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    };
+    const auto restore = qScopeGuard([&] { applyAutoDownload(true); });
+    applyAutoDownload(false);
+    QTRY_COMPARE(m_window->generalSet().autodownload, 0);
+
+    // The user commits it: the job goes to the service without automatic download.
+    QSignalSpy commits(service, &kiln_sceneanalysis::sigHttpCommit);
+    service->onPreCommit({scene});
+    service->onCommit(scene.SceneId);
+    QCOMPARE(commits.size(), 1);
+    const QJsonObject document = QJsonDocument::fromJson(commits.first().at(1).toString().toUtf8()).object();
+    QCOMPARE(document.value("auto_download").toInt(-1), 0);
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)
