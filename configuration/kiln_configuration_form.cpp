@@ -31,11 +31,6 @@ void stretch(QBoxLayout* layout)
 
 const QString kTipStyle = QStringLiteral("font: 14px \"微软雅黑\"; color: red;");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("wgtConfiguration", text);
-}
-
 /// One fair/fixed group box of the Transfer page.
 struct RatePage
 {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
  */
 class Ui_wgtConfiguration
 {
+    Q_DECLARE_TR_FUNCTIONS(wgtConfiguration)
+
 public:
     QVBoxLayout* verticalLayout_2 = nullptr;
     QWidget* widget_border = nullptr;

@@ -40,6 +40,14 @@ namespace {
 
 using kiln_form::make;
 
+// The template's words: kept untranslated in the settings, shown translated.
+const char* const kLabelKeys[] = {
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Task Id"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Task Name"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Server Name"),
+    QT_TRANSLATE_NOOP("kiln_downloadpath", "Customize"),
+};
+
 QString formText(const char* text)
 {
     return QCoreApplication::translate("kiln_download_path", text);
@@ -53,7 +61,7 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     dialog->setMinimumWidth(450);
     dialog->setMaximumSize(450, 290);
     dialog->resize(450, 273);
-    dialog->setWindowTitle(formText("Dialog"));
+    dialog->setWindowTitle(formText(QT_TRANSLATE_NOOP("kiln_download_path", "Dialog")));
     auto* outer = new QVBoxLayout(dialog);
     outer->setSpacing(0);
     widget_border = make<QWidget>(dialog, "widget_border");
@@ -79,7 +87,7 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     titleRow->addWidget(make<QLabel>(title, "lbl_icon"));
     lbl_text = make<QLabel>(title, "lbl_text");
     lbl_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lbl_text->setText(formText("append download path"));
+    lbl_text->setText(formText(QT_TRANSLATE_NOOP("kiln_download_path", "append download path")));
     titleRow->addWidget(lbl_text);
     titleRow->addStretch();
     btn_close = make<QPushButton>(title, "btn_close");
@@ -97,7 +105,8 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     column->setContentsMargins(0, 5, 0, 10);
     label_4 = make<QLabel>(content, "label_4");
     label_4->setWordWrap(true);
-    label_4->setText(formText("Select the path you want to append, and drag and drop adjust to the path order"));
+    label_4->setText(formText(QT_TRANSLATE_NOOP(
+        "kiln_download_path", "Select the path you want to append, and drag and drop adjust to the path order")));
     column->addWidget(label_4);
     lwtVisible = make<kiln_list_widget>(content, "lwtVisible");
     lwtVisible->setMinimumHeight(110);
@@ -111,14 +120,14 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     custom->setSpacing(0);
     custom->setContentsMargins(0, 0, 0, 0);
     label_custom = make<QLabel>(gbx_custom, "label_custom");
-    label_custom->setText(formText("Customize:"));
+    label_custom->setText(formText(QT_TRANSLATE_NOOP("kiln_download_path", "Customize:")));
     lineEdit_custom = make<QLineEdit>(gbx_custom, "lineEdit_custom");
     custom->addWidget(label_custom);
     custom->addWidget(lineEdit_custom);
     column->addWidget(gbx_custom);
     auto* exampleRow = new QHBoxLayout;
     label_7 = make<QLabel>(content, "label_7");
-    label_7->setText(formText("Preview:"));
+    label_7->setText(formText(QT_TRANSLATE_NOOP("kiln_download_path", "Preview:")));
     lineEdit_example = make<QLineEdit>(content, "lineEdit_example");
     lineEdit_example->setReadOnly(true);
     lineEdit_example->setFixedHeight(22);
@@ -135,9 +144,9 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     buttonRow->setContentsMargins(0, 0, 0, 5);
     buttonRow->addStretch();
     btn_ok = make<QPushButton>(buttons, "btn_ok");
-    btn_ok->setText(formText("ok"));
+    btn_ok->setText(formText(QT_TRANSLATE_NOOP("kiln_download_path", "ok")));
     btn_cancel = make<QPushButton>(buttons, "btn_cancel");
-    btn_cancel->setText(formText("cancel"));
+    btn_cancel->setText(formText(QT_TRANSLATE_NOOP("kiln_download_path", "cancel")));
     buttonRow->addWidget(btn_ok);
     buttonRow->addWidget(btn_cancel);
     main->addWidget(buttons);
@@ -182,8 +191,8 @@ kiln_downloadpath::kiln_downloadpath(QStringList labels, QString customText, QWi
     ui->lineEdit_custom->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("[^()<>:\"*?|]*"), Qt::CaseSensitive), ui->lineEdit_custom));
 
-    m_labelKeys = QStringList{QStringLiteral("Task Id"), QStringLiteral("Task Name"), QStringLiteral("Server Name"),
-                              QStringLiteral("Customize")};
+    for (const char* key : kLabelKeys)
+        m_labelKeys << QString::fromLatin1(key);
     for (const QString& key : qAsConst(m_labelKeys))
         m_labelTexts << tr(key.toUtf8().constData());
     ui->lineEdit_custom->setText(customText);

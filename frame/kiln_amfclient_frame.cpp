@@ -290,10 +290,16 @@ void kiln_amfclient_frame::initWindowFrame()
     connect(ui->btnName, &QAbstractButton::clicked, this, &kiln_amfclient_frame::createUserMenu);
 }
 
+void kiln_amfclient_frame::showRegion()
+{
+    // The form's translation clears the label: the region's name is set again after it.
+    ui->labelOrvo->setText(QStringLiteral("[%1]").arg(m_loginInfo.server.ServerName));
+}
+
 void kiln_amfclient_frame::initPortalKey()
 {
     // The log-in in force: the region's name, and an early portal key that opens nothing.
-    ui->labelOrvo->setText(QStringLiteral("[%1]").arg(m_loginInfo.server.ServerName));
+    showRegion();
     connect(m_http, SIGNAL(sigAuthUrlRep(kiln_httpparam, QJsonDocument)), this,
             SLOT(onGetAuthKey(kiln_httpparam, QJsonDocument)));
     getAuthKey(m_loginInfo.UserName, m_loginInfo.Password,
@@ -1582,6 +1588,7 @@ void kiln_amfclient_frame::changeEvent(QEvent* e)
         ui->retranslateUi(this);
         m_infoBarUi->retranslateUi(m_infoBar);
         ui->btnName->setText(m_loginInfo.UserName);
+        showRegion();
         setInfoBarMode(isEnglish());
         m_infoBarUi->lblVersionVal->setText(setting("kiln.appversion/appversion"));
         m_scrollText->setContents(getAnnounceContent());

@@ -222,6 +222,7 @@ private:
     void startBackgroundTransfer();
     void initWindowFrame();
     void initPortalKey();
+    void showRegion();
     void buildPushChannel();
     void buildTransferFacade();
     void buildSettingsWindow();

@@ -2,18 +2,475 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Class</name>
+    <message>
+        <source>Class</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>    摄像机：</source>
+        <translation>    摄像机：</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
     <name>Form</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>contact :</source>
-        <translation type="unfinished"></translation>
+        <translation>contact :</translation>
     </message>
     <message>
         <source>version :</source>
         <translation>Version:</translation>
+    </message>
+</context>
+<context>
+    <name>KILNButtons</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>KILNDownloadWidget</name>
+    <message>
+        <source>KNDownloadWidget</source>
+        <translation>KNDownloadWidget</translation>
+    </message>
+    <message>
+        <source>start download</source>
+        <translation>start download</translation>
+    </message>
+    <message>
+        <source>pause download</source>
+        <translation>pause download</translation>
+    </message>
+    <message>
+        <source>re-download</source>
+        <translation>re-download</translation>
+    </message>
+    <message>
+        <source>delete download</source>
+        <translation>delete download</translation>
+    </message>
+    <message>
+        <source>priority download</source>
+        <translation>priority download</translation>
+    </message>
+    <message>
+        <source>open dir</source>
+        <translation>open dir</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>search</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>jump to</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>go</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>download list</source>
+        <translation>download list</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>download failed</translation>
+    </message>
+    <message>
+        <source>download finished</source>
+        <translation>download finished</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>download progress</source>
+        <translation>download progress</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>download status</source>
+        <translation>download status</translation>
+    </message>
+    <message>
+        <source>rate</source>
+        <translation>rate</translation>
+    </message>
+    <message>
+        <source>failed reason</source>
+        <translation>failed reason</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>size</translation>
+    </message>
+    <message>
+        <source>are you restart selected download task?</source>
+        <translation>are you restart selected download task?</translation>
+    </message>
+    <message>
+        <source>are you delete this download task?</source>
+        <translation>are you delete this download task?</translation>
+    </message>
+    <message>
+        <source>are you delete selected download task?</source>
+        <translation>are you delete selected download task?</translation>
+    </message>
+    <message>
+        <source>are you delete all download task?</source>
+        <translation>are you delete all download task?</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>download details</source>
+        <translation>download details</translation>
+    </message>
+    <message>
+        <source>all again</source>
+        <translation>all again</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>info</translation>
+    </message>
+    <message>
+        <source>scene is already in the download list.</source>
+        <translation>scene is already in the download list.</translation>
+    </message>
+    <message>
+        <source>scenes are already in the download list.</source>
+        <translation>scenes are already in the download list.</translation>
+    </message>
+    <message>
+        <source>failed to get the download file.</source>
+        <translation>failed to get the download file.</translation>
+    </message>
+    <message>
+        <source>project name</source>
+        <translation>project name</translation>
+    </message>
+    <message>
+        <source>task id</source>
+        <translation>task id</translation>
+    </message>
+    <message>
+        <source>scene name</source>
+        <translation>scene name</translation>
+    </message>
+    <message>
+        <source>layer</source>
+        <translation>layer</translation>
+    </message>
+    <message>
+        <source>failed/remain/finished/skipped</source>
+        <translation>failed/remain/finished/skipped</translation>
+    </message>
+    <message>
+        <source>start time</source>
+        <translation>start time</translation>
+    </message>
+    <message>
+        <source>end time</source>
+        <translation>end time</translation>
+    </message>
+    <message>
+        <source>operator</source>
+        <translation>operator</translation>
+    </message>
+</context>
+<context>
+    <name>KILNHeaderItem</name>
+    <message>
+        <source>KILNHeaderItem</source>
+        <translation>KILNHeaderItem</translation>
+    </message>
+</context>
+<context>
+    <name>KILNItemWidget</name>
+    <message>
+        <source>auto download</source>
+        <translation>auto download</translation>
+    </message>
+    <message>
+        <source>priority download</source>
+        <translation>priority download</translation>
+    </message>
+    <message>
+        <source>open dir</source>
+        <translation>open dir</translation>
+    </message>
+    <message>
+        <source>delete download</source>
+        <translation>delete download</translation>
+    </message>
+    <message>
+        <source>re-download</source>
+        <translation>re-download</translation>
+    </message>
+</context>
+<context>
+    <name>KILNProgress</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>KILNRedownload</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>re-download</source>
+        <translation>re-download</translation>
+    </message>
+</context>
+<context>
+    <name>KILNTableHeader</name>
+    <message>
+        <source>KILNTableHeader</source>
+        <translation>KILNTableHeader</translation>
+    </message>
+</context>
+<context>
+    <name>KILNText</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>KILN_GraphicsView</name>
+    <message>
+        <source>Holding control key and using wheel to zoom in or out.</source>
+        <translation>Holding control key and using wheel to zoom in or out.</translation>
+    </message>
+</context>
+<context>
+    <name>KILN_RealTime_Preview</name>
+    <message>
+        <source>refresh interval</source>
+        <translation>refresh interval</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>frame</translation>
+    </message>
+    <message>
+        <source>program initialization...</source>
+        <translation>program initialization...</translation>
+    </message>
+    <message>
+        <source>screenshot failed!</source>
+        <translation>screenshot failed!</translation>
+    </message>
+    <message>
+        <source>render complete!</source>
+        <translation>render complete!</translation>
+    </message>
+    <message>
+        <source>unknown exception!</source>
+        <translation>unknown exception!</translation>
+    </message>
+</context>
+<context>
+    <name>KILN_SplitRender_Preview</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>get images fail, please try again later!</source>
+        <translation>get images fail, please try again later!</translation>
+    </message>
+</context>
+<context>
+    <name>KNFileTable</name>
+    <message>
+        <source>Re-Upload</source>
+        <translation>Re-Upload</translation>
+    </message>
+    <message>
+        <source>Retry All</source>
+        <translation>Retry All</translation>
+    </message>
+</context>
+<context>
+    <name>KNUploadBase</name>
+    <message>
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>wait for retry</source>
+        <translation>wait for retry</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>finish</translation>
+    </message>
+    <message>
+        <source>wait for check</source>
+        <translation>wait for check</translation>
+    </message>
+    <message>
+        <source>check files</source>
+        <translation>check files</translation>
+    </message>
+</context>
+<context>
+    <name>KNUploadWidget</name>
+    <message>
+        <source>KNUploadWidget</source>
+        <translation>KNUploadWidget</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <source>restart</source>
+        <translation>restart</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>priority</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>start upload</source>
+        <translation>start upload</translation>
+    </message>
+    <message>
+        <source>stop upload</source>
+        <translation>stop upload</translation>
+    </message>
+    <message>
+        <source>re-upload</source>
+        <translation>re-upload</translation>
+    </message>
+    <message>
+        <source>re-submit</source>
+        <translation>re-submit</translation>
+    </message>
+    <message>
+        <source>details</source>
+        <translation>details</translation>
+    </message>
+    <message>
+        <source>Check details</source>
+        <translation>Check details</translation>
+    </message>
+    <message>
+        <source>Are you sure to start the job(s)?</source>
+        <translation>Are you sure to start the job(s)?</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop the job(s)?</source>
+        <translation>Are you sure to stop the job(s)?</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart the job(s)?</source>
+        <translation>Are you sure to restart the job(s)?</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the job(s)?</source>
+        <translation>Are you sure to delete the job(s)?</translation>
+    </message>
+    <message>
+        <source>Are you sure to set the job(s) priority?</source>
+        <translation>Are you sure to set the job(s) priority?</translation>
+    </message>
+    <message>
+        <source>Checking files, please wait!</source>
+        <translation>Checking files, please wait!</translation>
+    </message>
+    <message>
+        <source>Upload fail</source>
+        <translation>Upload fail</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>Submitting...</translation>
+    </message>
+    <message>
+        <source>Submit fail</source>
+        <translation>Submit fail</translation>
     </message>
 </context>
 <context>
@@ -71,6 +528,95 @@
     </message>
 </context>
 <context>
+    <name>QFtp</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Invalid character in a command argument</source>
+        <translation>Invalid character in a command argument</translation>
+    </message>
+    <message>
+        <source>Transfer mode set</source>
+        <translation>Transfer mode set</translation>
+    </message>
+    <message>
+        <source>Connecting to host failed:
+%1</source>
+        <translation>Connecting to host failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Login failed:
+%1</source>
+        <translation>Login failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Listing directory failed:
+%1</source>
+        <translation>Listing directory failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Changing directory failed:
+%1</source>
+        <translation>Changing directory failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Downloading file failed:
+%1</source>
+        <translation>Downloading file failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Uploading file failed:
+%1</source>
+        <translation>Uploading file failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Creating directory failed:
+%1</source>
+        <translation>Creating directory failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Connection closed</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Host %1 not found</translation>
+    </message>
+    <message>
+        <source>Connection refused to host %1</source>
+        <translation>Connection refused to host %1</translation>
+    </message>
+    <message>
+        <source>Connection timed out to host %1</source>
+        <translation>Connection timed out to host %1</translation>
+    </message>
+    <message>
+        <source>Connected to host %1</source>
+        <translation>Connected to host %1</translation>
+    </message>
+    <message>
+        <source>Active mode is not possible on this connection</source>
+        <translation>Active mode is not possible on this connection</translation>
+    </message>
+    <message>
+        <source>Connection refused for data connection</source>
+        <translation>Connection refused for data connection</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>About us</source>
@@ -92,31 +638,237 @@ Version: V%1
         <source>&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</source>
         <translation>&lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt;</translation>
     </message>
+    <message>
+        <source>Set Current</source>
+        <translation>Set Current</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Current Project</source>
+        <translation>Current Project</translation>
+    </message>
+    <message>
+        <source>Maximum target speed: </source>
+        <translation>Maximum target speed: </translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Update plugin for %1 falied! 
+Please close %1 application and try again!</source>
+        <translation>Update plugin for %1 falied! 
+Please close %1 application and try again!</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>downloading</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>compressing</source>
+        <translation>compressing</translation>
+    </message>
+    <message>
+        <source>waiting render</source>
+        <translation>waiting render</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>connecting</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>checking</translation>
+    </message>
+    <message>
+        <source>For example: 1</source>
+        <translation>For example: 1</translation>
+    </message>
+    <message>
+        <source>Frame parameters, the format is as</source>
+        <translation>Frame parameters, the format is as</translation>
+    </message>
+    <message>
+        <source>    Fill 1 means rendering the first frame;</source>
+        <translation>    Fill 1 means rendering the first frame;</translation>
+    </message>
+    <message>
+        <source>    Frame range cannot be more than 4 digits.</source>
+        <translation>    Frame range cannot be more than 4 digits.</translation>
+    </message>
+    <message>
+        <source>For example: 1,2-10x1,21-30x2,31-40x1a2</source>
+        <translation>For example: 1,2-10x1,21-30x2,31-40x1a2</translation>
+    </message>
+    <message>
+        <source>Custom the frame parameters, separated by an English comma, the format is as follows:</source>
+        <translation>Custom the frame parameters, separated by an English comma, the format is as follows:</translation>
+    </message>
+    <message>
+        <source>    1,2-10x1,21-30x2,31-40x1a2.</source>
+        <translation>    1,2-10x1,21-30x2,31-40x1a2.</translation>
+    </message>
+    <message>
+        <source>    &quot;1&quot; means rendering the first frame;</source>
+        <translation>    &quot;1&quot; means rendering the first frame;</translation>
+    </message>
+    <message>
+        <source>    &quot;2 - 10x1&quot; means rendering each frame from the second to the tenth;</source>
+        <translation>    &quot;2 - 10x1&quot; means rendering each frame from the second to the tenth;</translation>
+    </message>
+    <message>
+        <source>    &quot;21 - 30x2&quot; means rendering every other frame from the twenty-first to the thirtieth;</source>
+        <translation>    &quot;21 - 30x2&quot; means rendering every other frame from the twenty-first to the thirtieth;</translation>
+    </message>
+    <message>
+        <source>    &quot;31 - 40x1a2&quot; means rendering each frame from the thirty-first to the fortieth,each subtask render 2 frames;</source>
+        <translation>    &quot;31 - 40x1a2&quot; means rendering each frame from the thirty-first to the fortieth,each subtask render 2 frames;</translation>
+    </message>
+    <message>
+        <source>    Frame range cannot be more than 4 digits, submit frame should not exceed 1000 frame at a time.</source>
+        <translation>    Frame range cannot be more than 4 digits, submit frame should not exceed 1000 frame at a time.</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>wait analysis</source>
+        <translation>wait analysis</translation>
+    </message>
+    <message>
+        <source>analysing</source>
+        <translation>analysing</translation>
+    </message>
+    <message>
+        <source>analysis finished</source>
+        <translation>analysis finished</translation>
+    </message>
+    <message>
+        <source>analysis failed</source>
+        <translation>analysis failed</translation>
+    </message>
+    <message>
+        <source>analysis timeout</source>
+        <translation>analysis timeout</translation>
+    </message>
+    <message>
+        <source>analysis paused</source>
+        <translation>analysis paused</translation>
+    </message>
+    <message>
+        <source>analysis warning</source>
+        <translation>analysis warning</translation>
+    </message>
+    <message>
+        <source>wait compress</source>
+        <translation>wait compress</translation>
+    </message>
+    <message>
+        <source>Upload list (%1)</source>
+        <translation>Upload list (%1)</translation>
+    </message>
+    <message>
+        <source>Upload failed (%1)</source>
+        <translation>Upload failed (%1)</translation>
+    </message>
+    <message>
+        <source>Upload finish (%1)</source>
+        <translation>Upload finish (%1)</translation>
+    </message>
+    <message>
+        <source>Output filename is empty or contains special characters(\/&lt;&gt;:*?&quot;|)!</source>
+        <translation>Output filename is empty or contains special characters(\/&lt;&gt;:*?&quot;|)!</translation>
+    </message>
+    <message>
+        <source>No selected camera!</source>
+        <translation>No selected camera!</translation>
+    </message>
+    <message>
+        <source>Camera[%1]&apos;s frame-step invalid!</source>
+        <translation>Camera[%1]&apos;s frame-step invalid!</translation>
+    </message>
+    <message>
+        <source>The custom frame sequence is illegal.</source>
+        <translation>The custom frame sequence is illegal.</translation>
+    </message>
+    <message>
+        <source>invalid frame step!</source>
+        <translation>invalid frame step!</translation>
+    </message>
+    <message>
+        <source>Layer[%1]&apos;s frame-step invalid!</source>
+        <translation>Layer[%1]&apos;s frame-step invalid!</translation>
+    </message>
+    <message>
+        <source>No renderable layers!</source>
+        <translation>No renderable layers!</translation>
+    </message>
+    <message>
+        <source>Node[%1]&apos;s frame-step invalid!</source>
+        <translation>Node[%1]&apos;s frame-step invalid!</translation>
+    </message>
+    <message>
+        <source>No renderable node!</source>
+        <translation>No renderable node!</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>more infomation</source>
+        <translation>more infomation</translation>
+    </message>
+    <message>
+        <source>rerty</source>
+        <translation>rerty</translation>
+    </message>
 </context>
 <context>
     <name>ScrollText</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>UpdateWidget</name>
     <message>
         <source>UpdateWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>UpdateWidget</translation>
     </message>
     <message>
         <source>Starting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Starting...</translation>
     </message>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading...</translation>
     </message>
     <message>
         <source>Current Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Current Version:</translation>
     </message>
 </context>
 <context>
@@ -124,6 +876,29 @@ Version: V%1
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>kilnCameraSizeSetting</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>width:</source>
+        <translation>width:</translation>
+    </message>
+    <message>
+        <source>height:</source>
+        <translation>height:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -177,15 +952,15 @@ Version: V%1
     </message>
     <message>
         <source>logout</source>
-        <translation type="unfinished">Log out</translation>
+        <translation>Log out</translation>
     </message>
     <message>
         <source>quit</source>
-        <translation type="unfinished">Quit</translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>Getting plugins...</source>
-        <translation type="unfinished"></translation>
+        <translation>Getting plugins...</translation>
     </message>
     <message>
         <source>personal center</source>
@@ -243,175 +1018,950 @@ Version: V%1
     <name>kiln_c4d_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation type="unfinished"></translation>
+        <translation>GPU enable</translation>
     </message>
     <message>
         <source>renderer</source>
-        <translation type="unfinished"></translation>
+        <translation>renderer</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>graphics</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_camera_dialog</name>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>New Camera</source>
+        <translation>New Camera</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_configuration_widget</name>
+    <message>
+        <source>get curent settings info faild</source>
+        <translation>get curent settings info faild</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>General Settings</translation>
+    </message>
+    <message>
+        <source>Version Settings</source>
+        <translation>Version Settings</translation>
+    </message>
+    <message>
+        <source>Persion Settings</source>
+        <translation>Persion Settings</translation>
+    </message>
+    <message>
+        <source>Transfer Settings</source>
+        <translation>Transfer Settings</translation>
+    </message>
+    <message>
+        <source>Project Settings</source>
+        <translation>Project Settings</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Auto Download</source>
+        <translation>Auto Download</translation>
+    </message>
+    <message>
+        <source>Auto download when frame is complete</source>
+        <translation>Auto download when frame is complete</translation>
+    </message>
+    <message>
+        <source>Merge layers</source>
+        <translation>Merge layers</translation>
+    </message>
+    <message>
+        <source>Clarisse Merge layers</source>
+        <translation>Clarisse Merge layers</translation>
+    </message>
+    <message>
+        <source>Compress Download</source>
+        <translation>Compress Download</translation>
+    </message>
+    <message>
+        <source>Only the jobs completed after this option being choosed will be downloaded automatically</source>
+        <translation>Only the jobs completed after this option being choosed will be downloaded automatically</translation>
+    </message>
+    <message>
+        <source>Enable Pre-Render</source>
+        <translation>Enable Pre-Render</translation>
+    </message>
+    <message>
+        <source>Pre-render 3 frames for checking</source>
+        <translation>Pre-render 3 frames for checking</translation>
+    </message>
+    <message>
+        <source>The pre rendered frame priority rendering</source>
+        <translation>The pre rendered frame priority rendering</translation>
+    </message>
+    <message>
+        <source>High priority for pre-rendering frames</source>
+        <translation>High priority for pre-rendering frames</translation>
+    </message>
+    <message>
+        <source>Auto download Houdini calculate work</source>
+        <translation>Auto download Houdini calculate work</translation>
+    </message>
+    <message>
+        <source>Set Argument</source>
+        <translation>Set Argument</translation>
+    </message>
+    <message>
+        <source>Set parameters when analysis is complete</source>
+        <translation>Set parameters when analysis is complete</translation>
+    </message>
+    <message>
+        <source>Upload Scene File Only</source>
+        <translation>Upload Scene File Only</translation>
+    </message>
+    <message>
+        <source>Upload the scene file only</source>
+        <translation>Upload the scene file only</translation>
+    </message>
+    <message>
+        <source>Compress Scene</source>
+        <translation>Compress Scene</translation>
+    </message>
+    <message>
+        <source>Compress scene file before transfer</source>
+        <translation>Compress scene file before transfer</translation>
+    </message>
+    <message>
+        <source>Transfer Mode:</source>
+        <translation>Transfer Mode:</translation>
+    </message>
+    <message>
+        <source>Auto Faild After Analysis Timeout</source>
+        <translation>Auto Faild After Analysis Timeout</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Project List</source>
+        <translation>Project List</translation>
+    </message>
+    <message>
+        <source>Render Timeout</source>
+        <translation>Render Timeout</translation>
+    </message>
+    <message>
+        <source>Stop Commit When Analysis Faild</source>
+        <translation>Stop Commit When Analysis Faild</translation>
+    </message>
+    <message>
+        <source>Alert and wait for confirmation when an error occurs</source>
+        <translation>Alert and wait for confirmation when an error occurs</translation>
+    </message>
+    <message>
+        <source>Enable clipboard submit</source>
+        <translation>Enable clipboard submit</translation>
+    </message>
+    <message>
+        <source>Enable clipboard submitting when the drag and drop submitting failed</source>
+        <translation>Enable clipboard submitting when the drag and drop submitting failed</translation>
+    </message>
+    <message>
+        <source>*Set 1  ~ 300 Minutes</source>
+        <translation>*Set 1  ~ 300 Minutes</translation>
+    </message>
+    <message>
+        <source>*Set  1 ~ 9000 Minutes</source>
+        <translation>*Set  1 ~ 9000 Minutes</translation>
+    </message>
+    <message>
+        <source>ReAnalysis</source>
+        <translation>ReAnalysis</translation>
+    </message>
+    <message>
+        <source>Analysis of the scene re analysis</source>
+        <translation>Analysis of the scene re analysis</translation>
+    </message>
+    <message>
+        <source>Default download path</source>
+        <translation>Default download path</translation>
+    </message>
+    <message>
+        <source>Append download path</source>
+        <translation>Append download path</translation>
+    </message>
+    <message>
+        <source>Stop Work</source>
+        <translation>Stop Work</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>Warnning</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>New Project</translation>
+    </message>
+    <message>
+        <source> SpeedTest </source>
+        <translation> SpeedTest </translation>
+    </message>
+    <message>
+        <source>TransferLine</source>
+        <translation>TransferLine</translation>
+    </message>
+    <message>
+        <source>Cancel To Create The Folder Named &apos;JobNumber_SenceName&apos; When Download</source>
+        <translation>Cancel To Create The Folder Named &apos;JobNumber_SenceName&apos; When Download</translation>
+    </message>
+    <message>
+        <source>   *There is no scene-level folder</source>
+        <translation>   *There is no scene-level folder</translation>
+    </message>
+    <message>
+        <source>Render Sence Monitor Path</source>
+        <translation>Render Sence Monitor Path</translation>
+    </message>
+    <message>
+        <source>Camera List</source>
+        <translation>Camera List</translation>
+    </message>
+    <message>
+        <source>click the blank area if system failed to locate the path automatically</source>
+        <translation>click the blank area if system failed to locate the path automatically</translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Upload Settings</source>
+        <translation>Upload Settings</translation>
+    </message>
+    <message>
+        <source>Download Settings</source>
+        <translation>Download Settings</translation>
+    </message>
+    <message>
+        <source>Target Speed</source>
+        <translation>Target Speed</translation>
+    </message>
+    <message>
+        <source>If you need to modify the parameter to Constant Speed Mode, please contact our technical support. Modify without permission may slow down the speed.</source>
+        <translation>If you need to modify the parameter to Constant Speed Mode, please contact our technical support. Modify without permission may slow down the speed.</translation>
+    </message>
+    <message>
+        <source>Transfer methods available: FTP, TARN and ASPERA. TARN is our own transfer method and is several times faster on many networks; ASPERA is open only to members of the higher service levels.</source>
+        <translation>Transfer methods available: FTP, TARN and ASPERA. TARN is our own transfer method and is several times faster on many networks; ASPERA is open only to members of the higher service levels.</translation>
+    </message>
+    <message>
+        <source>Item Name</source>
+        <translation>Item Name</translation>
+    </message>
+    <message>
+        <source>Item Type</source>
+        <translation>Item Type</translation>
+    </message>
+    <message>
+        <source>NodePool</source>
+        <translation>NodePool</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>Software Version</translation>
+    </message>
+    <message>
+        <source>Installation Path</source>
+        <translation>Installation Path</translation>
+    </message>
+    <message>
+        <source>Plugin Status</source>
+        <translation>Plugin Status</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>installed</translation>
+    </message>
+    <message>
+        <source>Select directory</source>
+        <translation>Select directory</translation>
+    </message>
+    <message>
+        <source>Plugins are installing...</source>
+        <translation>Plugins are installing...</translation>
+    </message>
+    <message>
+        <source>Plugins installed/updated list: 
+%1</source>
+        <translation>Plugins installed/updated list: 
+%1</translation>
+    </message>
+    <message>
+        <source>No plugins has been installed/updated!</source>
+        <translation>No plugins has been installed/updated!</translation>
+    </message>
+    <message>
+        <source>Install finish!</source>
+        <translation>Install finish!</translation>
+    </message>
+    <message>
+        <source>are you sure to delete the project named :%1 ?</source>
+        <translation>are you sure to delete the project named :%1 ?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>You have not opened ASPERA, click &quot;Ok&quot; to apply online</source>
+        <translation>You have not opened ASPERA, click &quot;Ok&quot; to apply online</translation>
+    </message>
+    <message>
+        <source>SpeedTest start faild</source>
+        <translation>SpeedTest start faild</translation>
+    </message>
+    <message>
+        <source>Choose software installation path</source>
+        <translation>Choose software installation path</translation>
     </message>
 </context>
 <context>
     <name>kiln_create_project</name>
     <message>
         <source>The project name should not contain &quot;.&quot; at the end.</source>
-        <translation type="unfinished"></translation>
+        <translation>The project name should not contain &quot;.&quot; at the end.</translation>
     </message>
     <message>
         <source>No node pool available for current platform!</source>
-        <translation type="unfinished"></translation>
+        <translation>No node pool available for current platform!</translation>
     </message>
     <message>
         <source>select render output dir</source>
-        <translation type="unfinished"></translation>
+        <translation>select render output dir</translation>
     </message>
     <message>
         <source>select project dir</source>
-        <translation type="unfinished"></translation>
+        <translation>select project dir</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_data</name>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_download_path</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>append download path</source>
+        <translation>append download path</translation>
+    </message>
+    <message>
+        <source>Select the path you want to append, and drag and drop adjust to the path order</source>
+        <translation>Select the path you want to append, and drag and drop adjust to the path order</translation>
+    </message>
+    <message>
+        <source>Customize:</source>
+        <translation>Customize:</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_downloadpath</name>
+    <message>
+        <source>Append download path</source>
+        <translation>Append download path</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Task Id</source>
+        <translation>Task Id</translation>
+    </message>
+    <message>
+        <source>Task Name</source>
+        <translation>Task Name</translation>
+    </message>
+    <message>
+        <source>Server Name</source>
+        <translation>Server Name</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>Customize</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_fill_frame</name>
+    <message>
+        <source>fill frame</source>
+        <translation>fill frame</translation>
+    </message>
+    <message>
+        <source>job name</source>
+        <translation>job name</translation>
+    </message>
+    <message>
+        <source>custom frame</source>
+        <translation>custom frame</translation>
+    </message>
+    <message>
+        <source>blocks</source>
+        <translation>blocks</translation>
+    </message>
+    <message>
+        <source>submit</source>
+        <translation>submit</translation>
+    </message>
+    <message>
+        <source>frame list is empty</source>
+        <translation>frame list is empty</translation>
+    </message>
+    <message>
+        <source>syntax error</source>
+        <translation>syntax error</translation>
+    </message>
+    <message>
+        <source>maximum frame number is 1000</source>
+        <translation>maximum frame number is 1000</translation>
+    </message>
+    <message>
+        <source>start frame should not be more than end frame</source>
+        <translation>start frame should not be more than end frame</translation>
+    </message>
+    <message>
+        <source>job name is empty</source>
+        <translation>job name is empty</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_frame_log</name>
+    <message>
+        <source>Task Log</source>
+        <translation>Task Log</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>kiln_frame_tabwidget</name>
     <message>
         <source>analysis</source>
-        <translation type="unfinished"></translation>
+        <translation>analysis</translation>
     </message>
     <message>
         <source>upload</source>
-        <translation type="unfinished"></translation>
+        <translation>upload</translation>
     </message>
     <message>
         <source>render</source>
-        <translation type="unfinished"></translation>
+        <translation>render</translation>
     </message>
     <message>
         <source>download</source>
-        <translation type="unfinished"></translation>
+        <translation>download</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_headerview</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendering</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Terminated</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Waiting for rendering</source>
+        <translation>Waiting for rendering</translation>
+    </message>
+    <message>
+        <source>Arrears</source>
+        <translation>Arrears</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Pending</translation>
     </message>
 </context>
 <context>
     <name>kiln_houdini_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation type="unfinished"></translation>
+        <translation>GPU enable</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>graphics</translation>
     </message>
 </context>
 <context>
     <name>kiln_http_proxy</name>
     <message>
         <source>The service refused the project (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>The service refused the project (code %1).</translation>
     </message>
 </context>
 <context>
     <name>kiln_launch</name>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading...</translation>
     </message>
     <message>
         <source>Copyright Skyvane Render Farm. All rights reserved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright Skyvane Render Farm. All rights reserved.</translation>
     </message>
     <message>
         <source>Current version is the latest version!</source>
-        <translation type="unfinished"></translation>
+        <translation>Current version is the latest version!</translation>
     </message>
     <message>
         <source>Update Notes:</source>
-        <translation type="unfinished"></translation>
+        <translation>Update Notes:</translation>
     </message>
     <message>
         <source>Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Version:</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_maker</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Maker</source>
+        <translation>Maker</translation>
     </message>
 </context>
 <context>
     <name>kiln_max_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>design sketch</source>
-        <translation type="unfinished"></translation>
+        <translation>design sketch</translation>
     </message>
     <message>
         <source>split render</source>
-        <translation type="unfinished"></translation>
+        <translation>split render</translation>
     </message>
     <message>
         <source>Job can be speeded-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Job can be speeded-up</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation type="unfinished"></translation>
+        <translation>GPU enable</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>graphics</translation>
     </message>
 </context>
 <context>
     <name>kiln_maya_proj</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation type="unfinished"></translation>
+        <translation>GPU enable</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>graphics</translation>
     </message>
     <message>
         <source>Auto Loading Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto Loading Plugins</translation>
     </message>
     <message>
         <source>Auto loading plugins during analyzing scene</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto loading plugins during analyzing scene</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_model</name>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>RMB</source>
+        <translation>RMB</translation>
+    </message>
+    <message>
+        <source>Dollar</source>
+        <translation>Dollar</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Credit</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>Unknow</translation>
+    </message>
+    <message>
+        <source>time out</source>
+        <translation>time out</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendering</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Waiting for rendering</source>
+        <translation>Waiting for rendering</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Arrears</source>
+        <translation>Arrears</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Terminated</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Job Num</source>
+        <translation>Job Num</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Rendering/Failed/Rest/Finished</source>
+        <translation>Rendering/Failed/Rest/Finished</translation>
+    </message>
+    <message>
+        <source>Assignment Status</source>
+        <translation>Assignment Status</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>Start Time</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>End Time</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Cost</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Company User</source>
+        <translation>Company User</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>Cameras</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Task Num</source>
+        <translation>Task Num</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Frame Status</source>
+        <translation>Frame Status</translation>
+    </message>
+    <message>
+        <source>Total Time</source>
+        <translation>Total Time</translation>
+    </message>
+    <message>
+        <source>tag_name</source>
+        <translation>tag_name</translation>
+    </message>
+    <message>
+        <source>is_split_render</source>
+        <translation>is_split_render</translation>
+    </message>
+    <message>
+        <source>average_render_time</source>
+        <translation>average_render_time</translation>
+    </message>
+    <message>
+        <source>total_render_time</source>
+        <translation>total_render_time</translation>
+    </message>
+    <message>
+        <source>filename_prefix</source>
+        <translation>filename_prefix</translation>
+    </message>
+    <message>
+        <source>prerender_frames</source>
+        <translation>prerender_frames</translation>
+    </message>
+    <message>
+        <source>image_size</source>
+        <translation>image_size</translation>
+    </message>
+    <message>
+        <source>camera_name</source>
+        <translation>camera_name</translation>
+    </message>
+    <message>
+        <source>image_format</source>
+        <translation>image_format</translation>
+    </message>
+    <message>
+        <source>frame_padding</source>
+        <translation>frame_padding</translation>
+    </message>
+    <message>
+        <source>layer_name</source>
+        <translation>layer_name</translation>
+    </message>
+    <message>
+        <source>frame_list</source>
+        <translation>frame_list</translation>
+    </message>
+    <message>
+        <source>renderer</source>
+        <translation>renderer</translation>
+    </message>
+    <message>
+        <source>pool_name</source>
+        <translation>pool_name</translation>
+    </message>
+    <message>
+        <source>scene_file</source>
+        <translation>scene_file</translation>
+    </message>
+    <message>
+        <source>frame_animation_ext</source>
+        <translation>frame_animation_ext</translation>
+    </message>
+    <message>
+        <source>job_name</source>
+        <translation>job_name</translation>
+    </message>
+    <message>
+        <source>output_dir</source>
+        <translation>output_dir</translation>
+    </message>
+    <message>
+        <source>job_type</source>
+        <translation>job_type</translation>
+    </message>
+    <message>
+        <source>project_dir</source>
+        <translation>project_dir</translation>
+    </message>
+    <message>
+        <source>job_id</source>
+        <translation>job_id</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_monitoritem_widget</name>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
     <name>kiln_newproject</name>
     <message>
         <source>new project</source>
-        <translation type="unfinished"></translation>
+        <translation>new project</translation>
     </message>
     <message>
         <source>close</source>
-        <translation type="unfinished"></translation>
+        <translation>close</translation>
     </message>
     <message>
         <source>please enter project name</source>
-        <translation type="unfinished"></translation>
+        <translation>please enter project name</translation>
     </message>
     <message>
         <source>set current</source>
-        <translation type="unfinished"></translation>
+        <translation>set current</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Next</translation>
     </message>
 </context>
 <context>
@@ -426,38 +1976,404 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_param_set</name>
+    <message>
+        <source>parameter_set</source>
+        <translation>parameter_set</translation>
+    </message>
+    <message>
+        <source>param set</source>
+        <translation>param set</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>Max Nodes</source>
+        <translation>Max Nodes</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>Frame step</source>
+        <translation>Frame step</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>pre-rend</source>
+        <translation>pre-rend</translation>
+    </message>
+    <message>
+        <source>apply all cameras/layers</source>
+        <translation>apply all cameras/layers</translation>
+    </message>
+    <message>
+        <source>rend-output</source>
+        <translation>rend-output</translation>
+    </message>
+    <message>
+        <source>Outfilename</source>
+        <translation>Outfilename</translation>
+    </message>
+    <message>
+        <source>GPU</source>
+        <translation>GPU</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>Blocks</source>
+        <translation>Blocks</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>size</translation>
+    </message>
+    <message>
+        <source>render-frame</source>
+        <translation>render-frame</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>class</translation>
+    </message>
+    <message>
+        <source>priority</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>LayerName</source>
+        <translation>LayerName</translation>
+    </message>
+    <message>
+        <source>SubLayerName</source>
+        <translation>SubLayerName</translation>
+    </message>
+    <message>
+        <source>CommonOutput</source>
+        <translation>CommonOutput</translation>
+    </message>
+    <message>
+        <source>OutputName</source>
+        <translation>OutputName</translation>
+    </message>
+    <message>
+        <source>UseDeepOutput</source>
+        <translation>UseDeepOutput</translation>
+    </message>
+    <message>
+        <source>DeepOutputName</source>
+        <translation>DeepOutputName</translation>
+    </message>
+    <message>
+        <source>ImageFormat</source>
+        <translation>ImageFormat</translation>
+    </message>
+    <message>
+        <source>V-Ray Setting</source>
+        <translation>V-Ray Setting</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_paramset</name>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>Layer</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Pre-rendered frames are not in the set range!</source>
+        <translation>Pre-rendered frames are not in the set range!</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_pluginoptions</name>
+    <message>
+        <source>Automatic Install plugin failed, please install manually</source>
+        <translation>Automatic Install plugin failed, please install manually</translation>
+    </message>
+    <message>
+        <source>Copying 7Z from </source>
+        <translation>Copying 7Z from </translation>
+    </message>
+    <message>
+        <source> for 3Dsmax plugins failed, please try again later!</source>
+        <translation> for 3Dsmax plugins failed, please try again later!</translation>
+    </message>
+    <message>
+        <source>Copying analysis script from </source>
+        <translation>Copying analysis script from </translation>
+    </message>
+    <message>
+        <source>Get plugins failed!</source>
+        <translation>Get plugins failed!</translation>
+    </message>
+    <message>
+        <source>Get plugins failed, please try a later!</source>
+        <translation>Get plugins failed, please try a later!</translation>
+    </message>
+    <message>
+        <source>The plugins are already the latest!</source>
+        <translation>The plugins are already the latest!</translation>
+    </message>
+    <message>
+        <source>The current plugins version are already the latest version!</source>
+        <translation>The current plugins version are already the latest version!</translation>
+    </message>
+    <message>
+        <source>The plugins are already the latest! Re-install that?</source>
+        <translation>The plugins are already the latest! Re-install that?</translation>
+    </message>
+    <message>
+        <source>New plugins detected, please make sure to close 3ds Max applications!</source>
+        <translation>New plugins detected, please make sure to close 3ds Max applications!</translation>
+    </message>
+    <message>
+        <source>Download plugins finish! Install now?</source>
+        <translation>Download plugins finish! Install now?</translation>
+    </message>
+    <message>
+        <source>Download finish!
+%1 download failed! please try a later!</source>
+        <translation>Download finish!
+%1 download failed! please try a later!</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_preview</name>
+    <message>
+        <source>kiln_preview</source>
+        <translation>kiln_preview</translation>
+    </message>
+    <message>
+        <source>preview</source>
+        <translation>preview</translation>
+    </message>
+    <message>
+        <source>split-render preview</source>
+        <translation>split-render preview</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_priority</name>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>kiln_proj</name>
     <message>
         <source>close</source>
-        <translation type="unfinished"></translation>
+        <translation>close</translation>
     </message>
     <message>
         <source>project name:</source>
-        <translation type="unfinished"></translation>
+        <translation>project name:</translation>
     </message>
     <message>
         <source>soft version</source>
-        <translation type="unfinished"></translation>
+        <translation>soft version</translation>
     </message>
     <message>
         <source>subtask frame</source>
-        <translation type="unfinished"></translation>
+        <translation>subtask frame</translation>
     </message>
     <message>
         <source>project dir</source>
-        <translation type="unfinished"></translation>
+        <translation>project dir</translation>
     </message>
     <message>
         <source>project download dir</source>
-        <translation type="unfinished"></translation>
+        <translation>project download dir</translation>
     </message>
     <message>
         <source>project node</source>
-        <translation type="unfinished"></translation>
+        <translation>project node</translation>
     </message>
     <message>
         <source>apply</source>
-        <translation type="unfinished"></translation>
+        <translation>apply</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_rendercore_services</name>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>are you sure to delete these jobs?</source>
+        <translation>are you sure to delete these jobs?</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart the whole job?</source>
+        <translation>Are you sure to restart the whole job?</translation>
+    </message>
+    <message>
+        <source>Your charge is over, please recharge and reoperate again!</source>
+        <translation>Your charge is over, please recharge and reoperate again!</translation>
+    </message>
+    <message>
+        <source>Reset failed</source>
+        <translation>Reset failed</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Formal render</source>
+        <translation>Formal render</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Job info</source>
+        <translation>Job info</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Repair Frame</source>
+        <translation>Repair Frame</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_row_clarisseitem</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_row_item</name>
+    <message>
+        <source>Lock Aspect Ratio</source>
+        <translation>Lock Aspect Ratio</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Common</translation>
+    </message>
+    <message>
+        <source>Resolve</source>
+        <translation>Resolve</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>Frames/Tasks</source>
+        <translation>Frames/Tasks</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Interval</translation>
     </message>
 </context>
 <context>
@@ -548,6 +2464,478 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_scene_item</name>
+    <message>
+        <source>analysis failed</source>
+        <translation>analysis failed</translation>
+    </message>
+    <message>
+        <source>MasterLayer missing please check the scene</source>
+        <translation>MasterLayer missing please check the scene</translation>
+    </message>
+    <message>
+        <source>If the modification is still unable to analyze, please contact to the Engineer.</source>
+        <translation>If the modification is still unable to analyze, please contact to the Engineer.</translation>
+    </message>
+    <message>
+        <source>No renderable layers!</source>
+        <translation>No renderable layers!</translation>
+    </message>
+    <message>
+        <source>Please enable at least one render layer!</source>
+        <translation>Please enable at least one render layer!</translation>
+    </message>
+    <message>
+        <source>param set</source>
+        <translation>param set</translation>
+    </message>
+    <message>
+        <source>Camera name contains illegal characters</source>
+        <translation>Camera name contains illegal characters</translation>
+    </message>
+    <message>
+        <source>, camera name contains illegal characters</source>
+        <translation>, camera name contains illegal characters</translation>
+    </message>
+    <message>
+        <source>Region rendering cannot be simultaneous with block rendering</source>
+        <translation>Region rendering cannot be simultaneous with block rendering</translation>
+    </message>
+    <message>
+        <source>, region rendering cannot be simultaneous with block rendering</source>
+        <translation>, region rendering cannot be simultaneous with block rendering</translation>
+    </message>
+    <message>
+        <source>Negative frame is not support</source>
+        <translation>Negative frame is not support</translation>
+    </message>
+    <message>
+        <source>, negative frame is not support</source>
+        <translation>, negative frame is not support</translation>
+    </message>
+    <message>
+        <source>Masterlayers error</source>
+        <translation>Masterlayers error</translation>
+    </message>
+    <message>
+        <source>, masterlayers error</source>
+        <translation>, masterlayers error</translation>
+    </message>
+    <message>
+        <source>Renderable layers do not exist</source>
+        <translation>Renderable layers do not exist</translation>
+    </message>
+    <message>
+        <source>, renderable layers do not exist</source>
+        <translation>, renderable layers do not exist</translation>
+    </message>
+    <message>
+        <source>Layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</source>
+        <translation>Layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</translation>
+    </message>
+    <message>
+        <source>, layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</source>
+        <translation>, layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</translation>
+    </message>
+    <message>
+        <source>Analysis process crashed</source>
+        <translation>Analysis process crashed</translation>
+    </message>
+    <message>
+        <source>, analysis process crashed</source>
+        <translation>, analysis process crashed</translation>
+    </message>
+    <message>
+        <source>Analysis failed</source>
+        <translation>Analysis failed</translation>
+    </message>
+    <message>
+        <source>, analysis failed</source>
+        <translation>, analysis failed</translation>
+    </message>
+    <message>
+        <source>Scene&apos;s project is missing</source>
+        <translation>Scene&apos;s project is missing</translation>
+    </message>
+    <message>
+        <source>, scene&apos;s project is missing</source>
+        <translation>, scene&apos;s project is missing</translation>
+    </message>
+    <message>
+        <source>No output node</source>
+        <translation>No output node</translation>
+    </message>
+    <message>
+        <source>, no output node</source>
+        <translation>, no output node</translation>
+    </message>
+    <message>
+        <source>Frame range is over 9999!</source>
+        <translation>Frame range is over 9999!</translation>
+    </message>
+    <message>
+        <source>, Frame range is over 9999!</source>
+        <translation>, Frame range is over 9999!</translation>
+    </message>
+    <message>
+        <source>Start frame cannot be bigger than end frame, please revise and submit again</source>
+        <translation>Start frame cannot be bigger than end frame, please revise and submit again</translation>
+    </message>
+    <message>
+        <source>, start frame cannot be bigger than end frame, please revise and submit again</source>
+        <translation>, start frame cannot be bigger than end frame, please revise and submit again</translation>
+    </message>
+    <message>
+        <source>The progressive pass,time and noise level are not limited in Corona,Please revise and submit again</source>
+        <translation>The progressive pass,time and noise level are not limited in Corona,Please revise and submit again</translation>
+    </message>
+    <message>
+        <source>, the progressive pass,time and noise level are not limited in Corona, please revise and submit again</source>
+        <translation>, the progressive pass,time and noise level are not limited in Corona, please revise and submit again</translation>
+    </message>
+    <message>
+        <source>Low Software Version</source>
+        <translation>Low Software Version</translation>
+    </message>
+    <message>
+        <source>, low software version</source>
+        <translation>, low software version</translation>
+    </message>
+    <message>
+        <source>Analysis result is exception, please check it and try again</source>
+        <translation>Analysis result is exception, please check it and try again</translation>
+    </message>
+    <message>
+        <source>, Analysis result is exception, please check it and try again</source>
+        <translation>, Analysis result is exception, please check it and try again</translation>
+    </message>
+    <message>
+        <source>Don&apos;t select camera</source>
+        <translation>Don&apos;t select camera</translation>
+    </message>
+    <message>
+        <source>, Don&apos;t select camera</source>
+        <translation>, Don&apos;t select camera</translation>
+    </message>
+    <message>
+        <source>No software</source>
+        <translation>No software</translation>
+    </message>
+    <message>
+        <source>, No software</source>
+        <translation>, No software</translation>
+    </message>
+    <message>
+        <source>Missing outputs</source>
+        <translation>Missing outputs</translation>
+    </message>
+    <message>
+        <source>, missing outputs</source>
+        <translation>, missing outputs</translation>
+    </message>
+    <message>
+        <source>None camera</source>
+        <translation>None camera</translation>
+    </message>
+    <message>
+        <source>, none camera</source>
+        <translation>, none camera</translation>
+    </message>
+    <message>
+        <source>No custom camera</source>
+        <translation>No custom camera</translation>
+    </message>
+    <message>
+        <source>, no custom camera</source>
+        <translation>, no custom camera</translation>
+    </message>
+    <message>
+        <source>No selected camera</source>
+        <translation>No selected camera</translation>
+    </message>
+    <message>
+        <source>, no selected camera</source>
+        <translation>, no selected camera</translation>
+    </message>
+    <message>
+        <source>Error render element</source>
+        <translation>Error render element</translation>
+    </message>
+    <message>
+        <source>, error render element</source>
+        <translation>, error render element</translation>
+    </message>
+    <message>
+        <source>Cannot switch layer</source>
+        <translation>Cannot switch layer</translation>
+    </message>
+    <message>
+        <source>, cannot switch layer</source>
+        <translation>, cannot switch layer</translation>
+    </message>
+    <message>
+        <source>Exist same name files</source>
+        <translation>Exist same name files</translation>
+    </message>
+    <message>
+        <source>, exist same name files</source>
+        <translation>, exist same name files</translation>
+    </message>
+    <message>
+        <source>Region rendering</source>
+        <translation>Region rendering</translation>
+    </message>
+    <message>
+        <source>, region rendering</source>
+        <translation>, region rendering</translation>
+    </message>
+    <message>
+        <source>Progressive pass and noise level is not limited in corona</source>
+        <translation>Progressive pass and noise level is not limited in corona</translation>
+    </message>
+    <message>
+        <source>, progressive pass and noise level is not limited in corona</source>
+        <translation>, progressive pass and noise level is not limited in corona</translation>
+    </message>
+    <message>
+        <source>Missing files</source>
+        <translation>Missing files</translation>
+    </message>
+    <message>
+        <source>, missing files</source>
+        <translation>, missing files</translation>
+    </message>
+    <message>
+        <source>Scene layers error</source>
+        <translation>Scene layers error</translation>
+    </message>
+    <message>
+        <source>, scene layers error</source>
+        <translation>, scene layers error</translation>
+    </message>
+    <message>
+        <source>Russian reference File exists</source>
+        <translation>Russian reference File exists</translation>
+    </message>
+    <message>
+        <source>, russian reference File exists</source>
+        <translation>, russian reference File exists</translation>
+    </message>
+    <message>
+        <source>Please resubmit after delete pgYetiPreRender!</source>
+        <translation>Please resubmit after delete pgYetiPreRender!</translation>
+    </message>
+    <message>
+        <source>, Please resubmit after delete pgYetiPreRender!</source>
+        <translation>, Please resubmit after delete pgYetiPreRender!</translation>
+    </message>
+    <message>
+        <source>analysis timeout</source>
+        <translation>analysis timeout</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_scene_table</name>
+    <message>
+        <source>Are you sure to delete those scene?</source>
+        <translation>Are you sure to delete those scene?</translation>
+    </message>
+    <message>
+        <source>Are you sure to clear all scenes?</source>
+        <translation>Are you sure to clear all scenes?</translation>
+    </message>
+    <message>
+        <source>start analysis</source>
+        <translation>start analysis</translation>
+    </message>
+    <message>
+        <source>stop analysis</source>
+        <translation>stop analysis</translation>
+    </message>
+    <message>
+        <source>re-analysis</source>
+        <translation>re-analysis</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>commit</source>
+        <translation>commit</translation>
+    </message>
+    <message>
+        <source>priority</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>path</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_sceneanalysis</name>
+    <message>
+        <source>The original project of the job does not exist, Current project is %1 , cannot submit %2 scene, please reset current project and reduplicate again!</source>
+        <translation>The original project of the job does not exist, Current project is %1 , cannot submit %2 scene, please reset current project and reduplicate again!</translation>
+    </message>
+    <message>
+        <source>scene name cannot contain quotes.</source>
+        <translation>scene name cannot contain quotes.</translation>
+    </message>
+    <message>
+        <source>Plugin request not json!</source>
+        <translation>Plugin request not json!</translation>
+    </message>
+    <message>
+        <source>Plugin request scene file %1 not exist!</source>
+        <translation>Plugin request scene file %1 not exist!</translation>
+    </message>
+    <message>
+        <source>Plugin request ret file %1 not exist!</source>
+        <translation>Plugin request ret file %1 not exist!</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_scenebase</name>
+    <message>
+        <source>There has no project, please create the right project first!</source>
+        <translation>There has no project, please create the right project first!</translation>
+    </message>
+    <message>
+        <source>Current project configuration is not correct!</source>
+        <translation>Current project configuration is not correct!</translation>
+    </message>
+    <message>
+        <source>Current project is %1 , cannot submit %2 scene!</source>
+        <translation>Current project is %1 , cannot submit %2 scene!</translation>
+    </message>
+    <message>
+        <source>scene name cannot contain &quot;.&quot; or &quot; &quot; at the end.</source>
+        <translation>scene name cannot contain &quot;.&quot; or &quot; &quot; at the end.</translation>
+    </message>
+    <message>
+        <source>scene name cannot contain Russian.</source>
+        <translation>scene name cannot contain Russian.</translation>
+    </message>
+    <message>
+        <source>scene name cannot contain quotes.</source>
+        <translation>scene name cannot contain quotes.</translation>
+    </message>
+    <message>
+        <source>scene type exception</source>
+        <translation>scene type exception</translation>
+    </message>
+    <message>
+        <source>script exception</source>
+        <translation>script exception</translation>
+    </message>
+    <message>
+        <source>opening</source>
+        <translation>opening</translation>
+    </message>
+    <message>
+        <source>parsing ret file</source>
+        <translation>parsing ret file</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_sceneitem_widget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>param set</source>
+        <translation>param set</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_setcolumn</name>
+    <message>
+        <source>select column</source>
+        <translation>select column</translation>
+    </message>
+    <message>
+        <source>Select the column you want to display, and drag and drop to adjust the column display order.</source>
+        <translation>Select the column you want to display, and drag and drop to adjust the column display order.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_speedtest</name>
+    <message>
+        <source>test now</source>
+        <translation>test now</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>failed!</source>
+        <translation>failed!</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_speedtestClass</name>
+    <message>
+        <source>Skyvane Speed Test</source>
+        <translation>Skyvane Speed Test</translation>
+    </message>
+    <message>
+        <source>SpeedTest</source>
+        <translation>SpeedTest</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>Platform :</source>
+        <translation>Platform :</translation>
+    </message>
+    <message>
+        <source>Circuit :</source>
+        <translation>Circuit :</translation>
+    </message>
+    <message>
+        <source>Current platform :</source>
+        <translation>Current platform :</translation>
+    </message>
+    <message>
+        <source>Current circuit :</source>
+        <translation>Current circuit :</translation>
+    </message>
+    <message>
+        <source>Current speed :</source>
+        <translation>Current speed :</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>download</translation>
+    </message>
+    <message>
+        <source>upload</source>
+        <translation>upload</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Test now</translation>
+    </message>
+</context>
+<context>
     <name>kiln_tray</name>
     <message>
         <source>show</source>
@@ -619,63 +3007,653 @@ Version: V%1
     </message>
 </context>
 <context>
+    <name>kiln_ui</name>
+    <message>
+        <source>Only completed frames will be downloaded</source>
+        <translation>Only completed frames will be downloaded</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Formal render</source>
+        <translation>Formal render</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Job info</source>
+        <translation>Job info</translation>
+    </message>
+    <message>
+        <source>Auto-download</source>
+        <translation>Auto-download</translation>
+    </message>
+    <message>
+        <source>Repair Frame</source>
+        <translation>Repair Frame</translation>
+    </message>
+    <message>
+        <source>Set Priority</source>
+        <translation>Set Priority</translation>
+    </message>
+    <message>
+        <source>Accelerate</source>
+        <translation>Accelerate</translation>
+    </message>
+    <message>
+        <source>Parent Jobs</source>
+        <translation>Parent Jobs</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Reset failed</source>
+        <translation>Reset failed</translation>
+    </message>
+    <message>
+        <source>Frame Output</source>
+        <translation>Frame Output</translation>
+    </message>
+    <message>
+        <source>Task Log</source>
+        <translation>Task Log</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>Error Info</source>
+        <translation>Error Info</translation>
+    </message>
+    <message>
+        <source>The error code %1 doesn&apos;t exist.
+ If you want to know more information, please contact the administrator.</source>
+        <translation>The error code %1 doesn&apos;t exist.
+ If you want to know more information, please contact the administrator.</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart the whole job?</source>
+        <translation>Are you sure to restart the whole job?</translation>
+    </message>
+    <message>
+        <source>Filters:</source>
+        <translation>Filters:</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendering</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>kiln_ui</source>
+        <translation>kiln_ui</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>search</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; close</source>
+        <translation>&lt;&lt; close</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>frame</translation>
+    </message>
+    <message>
+        <source>job info</source>
+        <translation>job info</translation>
+    </message>
+</context>
+<context>
     <name>kiln_update</name>
     <message>
         <source>file download failed, please try again! error code: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>file download failed, please try again! error code: %1</translation>
     </message>
     <message>
         <source>file download failed, please try again! error code:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>file download failed, please try again! error code:%1</translation>
     </message>
 </context>
 <context>
     <name>kiln_updateWidget</name>
     <message>
         <source>kiln_updater</source>
-        <translation type="unfinished"></translation>
+        <translation>kiln_updater</translation>
     </message>
     <message>
         <source>new version detected</source>
-        <translation type="unfinished"></translation>
+        <translation>new version detected</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Update</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>The installer could not be started, please try again! error code: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The installer could not be started, please try again! error code: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_vray_set</name>
+    <message>
+        <source>Single frame</source>
+        <translation>Single frame</translation>
+    </message>
+    <message>
+        <source>Multi frame</source>
+        <translation>Multi frame</translation>
+    </message>
+    <message>
+        <source>From File</source>
+        <translation>From File</translation>
+    </message>
+    <message>
+        <source>Add to current map</source>
+        <translation>Add to current map</translation>
+    </message>
+    <message>
+        <source>Incremental add to current map</source>
+        <translation>Incremental add to current map</translation>
+    </message>
+    <message>
+        <source>Animation(prepass)</source>
+        <translation>Animation(prepass)</translation>
+    </message>
+    <message>
+        <source>Animation(rendering)</source>
+        <translation>Animation(rendering)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>33%</source>
+        <translation>33%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>20%</source>
+        <translation>20%</translation>
+    </message>
+    <message>
+        <source>Infomation</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>V-Ray Settings</source>
+        <translation>V-Ray Settings</translation>
+    </message>
+    <message>
+        <source>Irradiance map</source>
+        <translation>Irradiance map</translation>
+    </message>
+    <message>
+        <source>model: </source>
+        <translation>model: </translation>
+    </message>
+    <message>
+        <source>scale:</source>
+        <translation>scale:</translation>
+    </message>
+    <message>
+        <source>step:</source>
+        <translation>step:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_warning_info</name>
+    <message>
+        <source>terrible infos</source>
+        <translation>terrible infos</translation>
+    </message>
+    <message>
+        <source>missing files</source>
+        <translation>missing files</translation>
+    </message>
+    <message>
+        <source>error layers</source>
+        <translation>error layers</translation>
+    </message>
+    <message>
+        <source>duplicate files</source>
+        <translation>duplicate files</translation>
+    </message>
+    <message>
+        <source>The scene is analyzed using low-level rendering software. Please ignore this message if you confirm to use this version for analysis.</source>
+        <translation>The scene is analyzed using low-level rendering software. Please ignore this message if you confirm to use this version for analysis.</translation>
+    </message>
+    <message>
+        <source>&quot;Separate render channels&quot; must be checked and the ouput image format must be selected in order to save image automatically when VFB is used in the scene file.</source>
+        <translation>&quot;Separate render channels&quot; must be checked and the ouput image format must be selected in order to save image automatically when VFB is used in the scene file.</translation>
+    </message>
+    <message>
+        <source>The camera viewport was not selected when your scene file was saved. Please select the used camera through clicking parameter setting. Please ignore this message if you do not need camera!</source>
+        <translation>The camera viewport was not selected when your scene file was saved. Please select the used camera through clicking parameter setting. Please ignore this message if you do not need camera!</translation>
+    </message>
+    <message>
+        <source>Block rendering is not recommended in corona. Please limit progressive pass (Pass Limit) and noise level (Noise Level) if you still want to use block rendering. Please ignore this message if you do not choose block rendering.</source>
+        <translation>Block rendering is not recommended in corona. Please limit progressive pass (Pass Limit) and noise level (Noise Level) if you still want to use block rendering. Please ignore this message if you do not choose block rendering.</translation>
+    </message>
+    <message>
+        <source>There is russian reference file in the scene.</source>
+        <translation>There is russian reference file in the scene.</translation>
+    </message>
+    <message>
+        <source>Region rendering is used in your scene file. Please ignore this message if you confirm to use block rendering.</source>
+        <translation>Region rendering is used in your scene file. Please ignore this message if you confirm to use block rendering.</translation>
+    </message>
+    <message>
+        <source>checking duplicate file...</source>
+        <translation>checking duplicate file...</translation>
+    </message>
+    <message>
+        <source>copy path</source>
+        <translation>copy path</translation>
+    </message>
+    <message>
+        <source>kiln_warning_info</source>
+        <translation>kiln_warning_info</translation>
+    </message>
+    <message>
+        <source>analysis warning</source>
+        <translation>analysis warning</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</source>
+        <translation>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</translation>
+    </message>
+    <message>
+        <source>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</source>
+        <translation>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</translation>
+    </message>
+    <message>
+        <source>Then click &quot;</source>
+        <translation>Then click &quot;</translation>
+    </message>
+    <message>
+        <source>re check</source>
+        <translation>re check</translation>
+    </message>
+    <message>
+        <source>&quot; to complete the submission.</source>
+        <translation>&quot; to complete the submission.</translation>
+    </message>
+    <message>
+        <source>Above is the wrong layer of scene, please modify the scene to ensure that the correct rendering.</source>
+        <translation>Above is the wrong layer of scene, please modify the scene to ensure that the correct rendering.</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>amber field is crashed!</source>
-        <translation type="unfinished"></translation>
+        <translation>amber field is crashed!</translation>
     </message>
     <message>
         <source>app crash</source>
-        <translation type="unfinished"></translation>
+        <translation>app crash</translation>
     </message>
     <message>
         <source>no more memory!</source>
-        <translation type="unfinished"></translation>
+        <translation>no more memory!</translation>
+    </message>
+</context>
+<context>
+    <name>wgtConfiguration</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>General Settings</translation>
+    </message>
+    <message>
+        <source>Version Settings</source>
+        <translation>Version Settings</translation>
+    </message>
+    <message>
+        <source>Transfer Settings</source>
+        <translation>Transfer Settings</translation>
+    </message>
+    <message>
+        <source>Persion Settings</source>
+        <translation>Persion Settings</translation>
+    </message>
+    <message>
+        <source>Project Settings</source>
+        <translation>Project Settings</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>apply</translation>
+    </message>
+    <message>
+        <source>show project select dialog, when drag scene into client</source>
+        <translation>show project select dialog, when drag scene into client</translation>
+    </message>
+    <message>
+        <source>auto download</source>
+        <translation>auto download</translation>
+    </message>
+    <message>
+        <source>compress download</source>
+        <translation>compress download</translation>
+    </message>
+    <message>
+        <source>houdini calculate</source>
+        <translation>houdini calculate</translation>
+    </message>
+    <message>
+        <source>set argument</source>
+        <translation>set argument</translation>
+    </message>
+    <message>
+        <source>compress scene</source>
+        <translation>compress scene</translation>
+    </message>
+    <message>
+        <source>upload scene only</source>
+        <translation>upload scene only</translation>
+    </message>
+    <message>
+        <source>prereander</source>
+        <translation>prereander</translation>
+    </message>
+    <message>
+        <source>The pre rendered frame priority rendering</source>
+        <translation>The pre rendered frame priority rendering</translation>
+    </message>
+    <message>
+        <source>reanalysis</source>
+        <translation>reanalysis</translation>
+    </message>
+    <message>
+        <source>Merge layers</source>
+        <translation>Merge layers</translation>
+    </message>
+    <message>
+        <source>if you set arguments for scene, it will not use default camera</source>
+        <translation>if you set arguments for scene, it will not use default camera</translation>
+    </message>
+    <message>
+        <source>Clarisse Merge layers</source>
+        <translation>Clarisse Merge layers</translation>
+    </message>
+    <message>
+        <source>scene file version missing warning</source>
+        <translation>scene file version missing warning</translation>
+    </message>
+    <message>
+        <source>stop commit when anaysis faild</source>
+        <translation>stop commit when anaysis faild</translation>
+    </message>
+    <message>
+        <source>3ds Max package mode</source>
+        <translation>3ds Max package mode</translation>
+    </message>
+    <message>
+        <source>Project mode</source>
+        <translation>Project mode</translation>
+    </message>
+    <message>
+        <source>Archive mode</source>
+        <translation>Archive mode</translation>
+    </message>
+    <message>
+        <source>Append download path</source>
+        <translation>Append download path</translation>
+    </message>
+    <message>
+        <source>Auto fail when analysis timeout</source>
+        <translation>Auto fail when analysis timeout</translation>
+    </message>
+    <message>
+        <source>time </source>
+        <translation>time </translation>
+    </message>
+    <message>
+        <source>*Set between 30 and 300 </source>
+        <translation>*Set between 30 and 300 </translation>
+    </message>
+    <message>
+        <source>render timeout</source>
+        <translation>render timeout</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>*Set between 1 and 9000</source>
+        <translation>*Set between 1 and 9000</translation>
+    </message>
+    <message>
+        <source>warnning</source>
+        <translation>warnning</translation>
+    </message>
+    <message>
+        <source>stop task</source>
+        <translation>stop task</translation>
+    </message>
+    <message>
+        <source>Remind me when my balance is less than</source>
+        <translation>Remind me when my balance is less than</translation>
+    </message>
+    <message>
+        <source>yuan </source>
+        <translation>yuan </translation>
+    </message>
+    <message>
+        <source>Enable clipboard submit</source>
+        <translation>Enable clipboard submit</translation>
+    </message>
+    <message>
+        <source>default download path</source>
+        <translation>default download path</translation>
+    </message>
+    <message>
+        <source>analysis cache path</source>
+        <translation>analysis cache path</translation>
+    </message>
+    <message>
+        <source>node</source>
+        <translation>node</translation>
+    </message>
+    <message>
+        <source>plugin install</source>
+        <translation>plugin install</translation>
+    </message>
+    <message>
+        <source>Transfer methods available: FTP and TARN. TARN is a transfer solution of our own design; by a large number of test results, it can raise the speed 3 to 5 times in some Internet environments.</source>
+        <translation>Transfer methods available: FTP and TARN. TARN is a transfer solution of our own design; by a large number of test results, it can raise the speed 3 to 5 times in some Internet environments.</translation>
+    </message>
+    <message>
+        <source>Transfer Type：</source>
+        <translation>Transfer Type：</translation>
+    </message>
+    <message>
+        <source>TransferLine:</source>
+        <translation>TransferLine:</translation>
+    </message>
+    <message>
+        <source>Upload Settings</source>
+        <translation>Upload Settings</translation>
+    </message>
+    <message>
+        <source>Download Settings</source>
+        <translation>Download Settings</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>fair</translation>
+    </message>
+    <message>
+        <source>fixed</source>
+        <translation>fixed</translation>
+    </message>
+    <message>
+        <source>Target Speed</source>
+        <translation>Target Speed</translation>
+    </message>
+    <message>
+        <source>Mbps</source>
+        <translation>Mbps</translation>
+    </message>
+    <message>
+        <source>Maximum target </source>
+        <translation>Maximum target </translation>
+    </message>
+    <message>
+        <source>Maximum target speed</source>
+        <translation>Maximum target speed</translation>
+    </message>
+    <message>
+        <source>Maximum target speed: 5120 KB/s</source>
+        <translation>Maximum target speed: 5120 KB/s</translation>
+    </message>
+    <message>
+        <source>If you need to modify the parameter to Constant Speed Mode,please contact our technical support. Modify without permission may slow down the speed.</source>
+        <translation>If you need to modify the parameter to Constant Speed Mode,please contact our technical support. Modify without permission may slow down the speed.</translation>
+    </message>
+    <message>
+        <source>cencal the foler named &quot;Job_Sence name&quot;when download</source>
+        <translation>cencal the foler named &quot;Job_Sence name&quot;when download</translation>
+    </message>
+    <message>
+        <source>*no have Sence Level Folder</source>
+        <translation>*no have Sence Level Folder</translation>
+    </message>
+    <message>
+        <source>Render Sence Monitor Path</source>
+        <translation>Render Sence Monitor Path</translation>
+    </message>
+    <message>
+        <source>Add Monitor path</source>
+        <translation>Add Monitor path</translation>
+    </message>
+    <message>
+        <source>Camera List</source>
+        <translation>Camera List</translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation>Add Camera</translation>
+    </message>
+    <message>
+        <source>item list</source>
+        <translation>item list</translation>
+    </message>
+    <message>
+        <source>add item</source>
+        <translation>add item</translation>
     </message>
 </context>
 <context>
     <name>wgtLoading</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading</translation>
     </message>
 </context>
 <context>
@@ -701,15 +3679,89 @@ Version: V%1
     <name>wgtProject</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>cur-project : </source>
-        <translation type="unfinished"></translation>
+        <translation>cur-project : </translation>
     </message>
     <message>
         <source>New Project</source>
-        <translation type="unfinished"></translation>
+        <translation>New Project</translation>
+    </message>
+</context>
+<context>
+    <name>wgtSceneAnalysis</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>restart</source>
+        <translation>restart</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>commit</source>
+        <translation>commit</translation>
+    </message>
+    <message>
+        <source>priority</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>search</translation>
+    </message>
+</context>
+<context>
+    <name>wgtSelectProj</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Select Project</source>
+        <translation>Select Project</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>Current Project:</source>
+        <translation>Current Project:</translation>
+    </message>
+    <message>
+        <source>Please select:</source>
+        <translation>Please select:</translation>
+    </message>
+    <message>
+        <source>SoftVersion:</source>
+        <translation>SoftVersion:</translation>
+    </message>
+    <message>
+        <source>Project NodePool:</source>
+        <translation>Project NodePool:</translation>
+    </message>
+    <message>
+        <source>Don&apos;t prompt me again.</source>
+        <translation>Don&apos;t prompt me again.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 <context>

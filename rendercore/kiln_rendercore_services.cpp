@@ -28,10 +28,19 @@ const int kArrears = 11003;
 const int kMaxCanvasSide = 32767;
 
 const char* const kActionTexts[] = {
-    QT_TR_NOOP("Reset failed"),  QT_TR_NOOP("Reset"),   QT_TR_NOOP("Skip"),   QT_TR_NOOP("Download"),
-    QT_TR_NOOP("Formal render"), QT_TR_NOOP("Restart"), QT_TR_NOOP("Start"),  QT_TR_NOOP("Stop"),
-    QT_TR_NOOP("Job info"),      QT_TR_NOOP("Refresh"), QT_TR_NOOP("Frames"), QT_TR_NOOP("Delete"),
-    QT_TR_NOOP("Repair Frame"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Reset failed"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Reset"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Skip"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Download"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Formal render"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Restart"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Start"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Stop"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Job info"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Refresh"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Frames"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Delete"),
+    QT_TRANSLATE_NOOP("kiln_rendercore_services", "Repair Frame"),
 };
 
 int retOf(const QJsonDocument& doc)

@@ -121,12 +121,11 @@ void kilnCameraSizeSetting::setupUi(QDialog* dialog)
 
 void kilnCameraSizeSetting::retranslateUi(QDialog* dialog)
 {
-    const char* context = "kilnCameraSizeSetting";
-    dialog->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    lbl_text->setText(QCoreApplication::translate(context, "Setting"));
-    label_w->setText(QCoreApplication::translate(context, "width:"));
-    label_h->setText(QCoreApplication::translate(context, "height:"));
-    btn_ok->setText(QCoreApplication::translate(context, "OK"));
+    dialog->setWindowTitle(QCoreApplication::translate("kilnCameraSizeSetting", "Form"));
+    lbl_text->setText(QCoreApplication::translate("kilnCameraSizeSetting", "Setting"));
+    label_w->setText(QCoreApplication::translate("kilnCameraSizeSetting", "width:"));
+    label_h->setText(QCoreApplication::translate("kilnCameraSizeSetting", "height:"));
+    btn_ok->setText(QCoreApplication::translate("kilnCameraSizeSetting", "OK"));
 }
 
 } // namespace Ui

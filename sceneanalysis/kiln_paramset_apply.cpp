@@ -15,7 +15,8 @@ using namespace kiln_scene_types;
 
 namespace {
 
-constexpr char outputNameMessage[] = "Output filename is empty or contains special characters(\\/<>:*?\"|)!";
+constexpr char outputNameMessage[] =
+    QT_TRANSLATE_NOOP("QObject", "Output filename is empty or contains special characters(\\/<>:*?\"|)!");
 
 // The dialog's messages are general texts, unlike its form.
 QString message(const char* text)
@@ -142,7 +143,7 @@ bool kiln_paramset::applyDesignSketch()
         anyRenderable = anyRenderable || isRenderable(camera.renderable);
     }
     if (!anyRenderable)
-        fail(message("No selected camera!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "No selected camera!")));
     return anyRenderable;
 }
 
@@ -153,7 +154,7 @@ bool kiln_paramset::applyMax()
         const SceneCamera camera = row->getCamera();
         if (isRenderable(camera.renderable)) {
             if (camera.by_frame_step.isEmpty()) {
-                fail(message("Camera[%1]'s frame-step invalid!").arg(camera.name));
+                fail(message(QT_TRANSLATE_NOOP("QObject", "Camera[%1]'s frame-step invalid!")).arg(camera.name));
                 return false;
             }
             if (!checkPreFrames(camera)) {
@@ -167,12 +168,12 @@ bool kiln_paramset::applyMax()
             return false;
         }
         if (camera.rend_time_type == QLatin1String("4") && !checkCustomFrames(camera.customer_frame)) {
-            fail(message("The custom frame sequence is illegal."));
+            fail(message(QT_TRANSLATE_NOOP("QObject", "The custom frame sequence is illegal.")));
             return false;
         }
     }
     if (!anyRenderable)
-        fail(message("No selected camera!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "No selected camera!")));
     return anyRenderable;
 }
 
@@ -182,7 +183,7 @@ bool kiln_paramset::applyElara()
         if (isRenderable(row->getCameraSize().renderable))
             return true;
     }
-    fail(message("No selected camera!"));
+    fail(message(QT_TRANSLATE_NOOP("QObject", "No selected camera!")));
     return false;
 }
 
@@ -192,7 +193,7 @@ bool kiln_paramset::applyCinema4D()
         return true;
     const SceneResult result = m_rowItems.first()->getSceneResult();
     if (result.render_setting.by_frame_step.isEmpty()) {
-        fail(message("invalid frame step!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "invalid frame step!")));
         return false;
     }
     if (!checkPreFrames(result)) {
@@ -210,7 +211,7 @@ bool kiln_paramset::applyMaya()
         if (!isRenderable(layer.renderable))
             continue;
         if (layer.render_setting.by_frame_step.isEmpty()) {
-            fail(message("Layer[%1]'s frame-step invalid!").arg(layer.layer_name));
+            fail(message(QT_TRANSLATE_NOOP("QObject", "Layer[%1]'s frame-step invalid!")).arg(layer.layer_name));
             return false;
         }
         if (!checkPreFrames(layer)) {
@@ -220,7 +221,7 @@ bool kiln_paramset::applyMaya()
         anyRenderable = true;
     }
     if (!anyRenderable)
-        fail(message("No renderable layers!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "No renderable layers!")));
     return anyRenderable;
 }
 
@@ -236,7 +237,7 @@ bool kiln_paramset::applyHoudini()
         if (!isRenderable(node.renderable))
             continue;
         if (node.by_frame_step.isEmpty()) {
-            fail(message("Node[%1]'s frame-step invalid!").arg(node.node_name));
+            fail(message(QT_TRANSLATE_NOOP("QObject", "Node[%1]'s frame-step invalid!")).arg(node.node_name));
             return false;
         }
         if (!checkPreFrames(node)) {
@@ -246,7 +247,7 @@ bool kiln_paramset::applyHoudini()
         anyRenderable = true;
     }
     if (!anyRenderable)
-        fail(message("No renderable node!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "No renderable node!")));
     return anyRenderable;
 }
 
@@ -255,7 +256,7 @@ bool kiln_paramset::applyClarisse()
     const bool anyChecked = std::any_of(m_clarisseRows.cbegin(), m_clarisseRows.cend(),
                                         [](const kiln_row_clarisseitem* row) { return row->isChecked(); });
     if (!anyChecked)
-        fail(message("No renderable layers!"));
+        fail(message(QT_TRANSLATE_NOOP("QObject", "No renderable layers!")));
     return anyChecked;
 }
 

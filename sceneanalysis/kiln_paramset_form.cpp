@@ -202,40 +202,40 @@ void kiln_param_set::setupButtons()
 
 void kiln_param_set::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(text("parameter_set"));
-    label_23->setText(text("param set"));
-    label_24->setText(text("-"));
-    btn_close->setToolTip(text("close"));
-    label_13->setText(text("Max Nodes"));
-    label_9->setText(text("Range"));
-    label_25->setText(text("\357\275\236"));
-    label_10->setText(text("Frame step"));
-    label_11->setText(text("Camera"));
-    label_12->setText(text("pre-rend"));
-    btnOkGlobal->setText(text("apply all cameras/layers"));
-    label_frameCol->setText(text("rend-output"));
-    label_cameraCol->setText(text("Camera"));
-    label_outfilename->setText(text("Outfilename"));
-    lblGpu->setText(text("GPU"));
-    label_format->setText(text("output"));
-    label_blocks->setText(text("Blocks"));
-    label_size->setText(text("size"));
-    label_prerender->setText(text("pre-rend"));
-    label_xgt_frame->setText(text("render-frame"));
-    label_class->setText(text("class"));
-    label_priority->setText(text("priority"));
-    label_LayerName->setText(text("LayerName"));
-    label_SubLayerName->setText(text("SubLayerName"));
-    label_RenderOutput->setText(text("rend-output"));
-    label_CommonOutput->setText(text("CommonOutput"));
-    label_OutputName->setText(text("OutputName"));
-    label_UseDeepOutput->setText(text("UseDeepOutput"));
-    label_DeepOutputName->setText(text("DeepOutputName"));
-    label_ImageFormat->setText(text("ImageFormat"));
-    label_PreRender->setText(text("pre-rend"));
-    btnVRaySet->setText(text("V-Ray Setting"));
-    btnSubmit->setText(text("Submit"));
-    btn_ok->setText(text("OK"));
+    dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("kiln_param_set", "parameter_set")));
+    label_23->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "param set")));
+    label_24->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "-")));
+    btn_close->setToolTip(text(QT_TRANSLATE_NOOP("kiln_param_set", "close")));
+    label_13->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Max Nodes")));
+    label_9->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Range")));
+    label_25->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "\357\275\236")));
+    label_10->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Frame step")));
+    label_11->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Camera")));
+    label_12->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "pre-rend")));
+    btnOkGlobal->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "apply all cameras/layers")));
+    label_frameCol->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "rend-output")));
+    label_cameraCol->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Camera")));
+    label_outfilename->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Outfilename")));
+    lblGpu->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "GPU")));
+    label_format->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "output")));
+    label_blocks->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Blocks")));
+    label_size->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "size")));
+    label_prerender->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "pre-rend")));
+    label_xgt_frame->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "render-frame")));
+    label_class->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "class")));
+    label_priority->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "priority")));
+    label_LayerName->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "LayerName")));
+    label_SubLayerName->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "SubLayerName")));
+    label_RenderOutput->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "rend-output")));
+    label_CommonOutput->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "CommonOutput")));
+    label_OutputName->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "OutputName")));
+    label_UseDeepOutput->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "UseDeepOutput")));
+    label_DeepOutputName->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "DeepOutputName")));
+    label_ImageFormat->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "ImageFormat")));
+    label_PreRender->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "pre-rend")));
+    btnVRaySet->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "V-Ray Setting")));
+    btnSubmit->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "Submit")));
+    btn_ok->setText(text(QT_TRANSLATE_NOOP("kiln_param_set", "OK")));
 }
 
 } // namespace Ui

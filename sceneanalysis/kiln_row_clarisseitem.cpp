@@ -84,13 +84,12 @@ public:
 
     void retranslateUi(QWidget* row)
     {
-        const char* context = "kiln_row_clarisseitem";
-        row->setWindowTitle(QCoreApplication::translate(context, "Form"));
-        label_range->setText(QCoreApplication::translate(context, "Range"));
-        label_22->setText(QCoreApplication::translate(context, "\357\275\236"));
-        label_interval->setText(QCoreApplication::translate(context, "Interval"));
-        comboBox_outputType->setItemText(0, QCoreApplication::translate(context, "yes"));
-        comboBox_outputType->setItemText(1, QCoreApplication::translate(context, "no"));
+        row->setWindowTitle(QCoreApplication::translate("kiln_row_clarisseitem", "Form"));
+        label_range->setText(QCoreApplication::translate("kiln_row_clarisseitem", "Range"));
+        label_22->setText(QCoreApplication::translate("kiln_row_clarisseitem", "\357\275\236"));
+        label_interval->setText(QCoreApplication::translate("kiln_row_clarisseitem", "Interval"));
+        comboBox_outputType->setItemText(0, QCoreApplication::translate("kiln_row_clarisseitem", "yes"));
+        comboBox_outputType->setItemText(1, QCoreApplication::translate("kiln_row_clarisseitem", "no"));
     }
 
 private:

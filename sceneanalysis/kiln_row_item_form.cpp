@@ -234,12 +234,12 @@ void kiln_row_item::setupSizeColumns()
 
 void kiln_row_item::retranslateUi(QWidget* row)
 {
-    row->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    label_3->setText(QCoreApplication::translate(context, "Range"));
-    label_20->setText(QCoreApplication::translate(context, "Range"));
-    label_21->setText(QCoreApplication::translate(context, "\357\275\236"));
-    label_22->setText(QCoreApplication::translate(context, "Frames/Tasks"));
-    label->setText(QCoreApplication::translate(context, "Interval"));
+    row->setWindowTitle(QCoreApplication::translate("kiln_row_item", "Form"));
+    label_3->setText(QCoreApplication::translate("kiln_row_item", "Range"));
+    label_20->setText(QCoreApplication::translate("kiln_row_item", "Range"));
+    label_21->setText(QCoreApplication::translate("kiln_row_item", "\357\275\236"));
+    label_22->setText(QCoreApplication::translate("kiln_row_item", "Frames/Tasks"));
+    label->setText(QCoreApplication::translate("kiln_row_item", "Interval"));
     const QString placeholder = QStringLiteral("/");
     for (QLineEdit* edit : {lineEdit_startFrame, lineEdit_endFrame, lineEdit_subTask, lineEdit_step, lineEdit_prerend1,
                             lineEdit_prerend2, lineEdit_prerend3})

@@ -150,7 +150,7 @@ ResultText analysisResultText(kiln_scene_types::Scene scene, bool* paramAllowed)
     const quint32 code = static_cast<quint32>(scene.ErrorCode);
     switch (scene.AnalysisStatus) {
     case 3:
-        result.text = objectText("-");
+        result.text = objectText(QT_TRANSLATE_NOOP("QObject", "-"));
         if (paramAllowed)
             *paramAllowed = true;
         break;
@@ -158,24 +158,24 @@ ResultText analysisResultText(kiln_scene_types::Scene scene, bool* paramAllowed)
         result.text = scene.ErrorMsg;
         result.showDetail = appendFindings(kFailures, kFailureClass, code, result.text);
         result.showIcon = true;
-        result.detailText = objectText("more infomation");
+        result.detailText = objectText(QT_TRANSLATE_NOOP("QObject", "more infomation"));
         break;
     case 5:
         result.text = QCoreApplication::translate("kiln_scene_item", "analysis timeout");
         result.showIcon = true;
         result.showDetail = true;
-        result.detailText = objectText("rerty");
+        result.detailText = objectText(QT_TRANSLATE_NOOP("QObject", "rerty"));
         break;
     case 7:
         result.text = scene.ErrorMsg;
         result.showDetail = appendFindings(kWarnings, kWarningClass, code, result.text);
         result.showIcon = true;
-        result.detailText = objectText("more infomation");
+        result.detailText = objectText(QT_TRANSLATE_NOOP("QObject", "more infomation"));
         if (paramAllowed)
             *paramAllowed = true;
         break;
     default:
-        result.text = objectText("-");
+        result.text = objectText(QT_TRANSLATE_NOOP("QObject", "-"));
         break;
     }
     return result;

@@ -78,6 +78,8 @@ void kiln_sceneanalysis::onPreCommit(QList<Scene> scenes)
         log(kiln_log::Database, QStringLiteral("toUpload-name:%1, id:%2").arg(scene.SceneName, scene.SceneId),
             KILN_LOG_HERE);
         scene.AnalysisStatus = 10;
+        // A scene analysed before the user changed the setting is submitted with the setting in force now.
+        scene.AutoDownload = settings.autodownload;
         const QString cleaned = cleanedResultFile(scene);
         if (!QFile::exists(cleaned)) {
             writeResultJson(scene);

@@ -32,6 +32,8 @@ const char kUriList[] = "text/uri-list";
 /// The page's form "wgtSceneAnalysis", built in code; texts are translated in that context.
 class Ui_wgtSceneAnalysis
 {
+    Q_DECLARE_TR_FUNCTIONS(wgtSceneAnalysis)
+
 public:
     QGridLayout* gridLayout = nullptr;
     QGroupBox* gbxButton = nullptr;
@@ -127,7 +129,6 @@ public:
 
     void retranslateUi(QWidget* form)
     {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("wgtSceneAnalysis", text); };
         form->setWindowTitle(tr("Form"));
         btnStartAnalysis->setText(tr("start"));
         btnStopAnalysis->setText(tr("stop"));

@@ -104,16 +104,15 @@ public:
 
     void retranslateUi(QDialog* dialog)
     {
-        const char* context = "wgtSelectProj";
-        dialog->setWindowTitle(QCoreApplication::translate(context, "Form"));
-        lblProjTitle->setText(QCoreApplication::translate(context, "Select Project"));
-        btn_close->setToolTip(QCoreApplication::translate(context, "close"));
-        lblProjDir->setText(QCoreApplication::translate(context, "Current Project:"));
-        label_2->setText(QCoreApplication::translate(context, "Please select:"));
-        lblSoftVersion->setText(QCoreApplication::translate(context, "SoftVersion:"));
-        lblNodePool->setText(QCoreApplication::translate(context, "Project NodePool:"));
-        checkBox->setText(QCoreApplication::translate(context, "Don't prompt me again."));
-        btn_apply->setText(QCoreApplication::translate(context, "Ok"));
+        dialog->setWindowTitle(QCoreApplication::translate("wgtSelectProj", "Form"));
+        lblProjTitle->setText(QCoreApplication::translate("wgtSelectProj", "Select Project"));
+        btn_close->setToolTip(QCoreApplication::translate("wgtSelectProj", "close"));
+        lblProjDir->setText(QCoreApplication::translate("wgtSelectProj", "Current Project:"));
+        label_2->setText(QCoreApplication::translate("wgtSelectProj", "Please select:"));
+        lblSoftVersion->setText(QCoreApplication::translate("wgtSelectProj", "SoftVersion:"));
+        lblNodePool->setText(QCoreApplication::translate("wgtSelectProj", "Project NodePool:"));
+        checkBox->setText(QCoreApplication::translate("wgtSelectProj", "Don't prompt me again."));
+        btn_apply->setText(QCoreApplication::translate("wgtSelectProj", "Ok"));
     }
 
 private:

@@ -47,16 +47,13 @@ const Mode* findMode(int value)
     return nullptr;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("kiln_vray_set", text);
-}
-
 } // namespace
 
 /// The dialog's form "kiln_vray_set", built in code.
 class Ui_kiln_vray_set
 {
+    Q_DECLARE_TR_FUNCTIONS(kiln_vray_set)
+
 public:
     QGroupBox* gbxContent = nullptr;
     QGroupBox* groupBox_Title = nullptr;

@@ -41,11 +41,6 @@ bool carries(const Scene& scene, quint32 mask)
     return (static_cast<quint32>(scene.ErrorCode) & mask) == mask;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("kiln_warning_info", text);
-}
-
 /// The analyser's ".err" text beside the result file; empty when there is none to read.
 QString errText(const Scene& scene)
 {
@@ -60,6 +55,8 @@ QString errText(const Scene& scene)
 /// The dialog's form "kiln_warning_info", built in code.
 class Ui_kiln_warning_info
 {
+    Q_DECLARE_TR_FUNCTIONS(kiln_warning_info)
+
 public:
     QGroupBox* gbx_border_out = nullptr;
     QGroupBox* gbx_border_in = nullptr;

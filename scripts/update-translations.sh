@@ -12,5 +12,5 @@ for d in */; do
   if compgen -G "$d/*.cpp" >/dev/null || compgen -G "$d/*.ui" >/dev/null; then folders+=("$d"); fi
 done
 for lang in en_US zh_CN zh_TW; do
-  lupdate -silent -locations none "${folders[@]}" -ts "language/kiln_amberfield_client_${lang}.ts"
+  lupdate -silent -no-obsolete -locations none "${folders[@]}" -ts "language/kiln_amberfield_client_${lang}.ts"
 done

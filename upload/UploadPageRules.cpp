@@ -119,13 +119,13 @@ QString tipsText(int status, double speed)
 {
     switch (status) {
     case kiln_upload_types::Running:
-        return speed != 0 ? speedText(speed) : pageText("Connecting...");
+        return speed != 0 ? speedText(speed) : pageText(QT_TRANSLATE_NOOP("KNUploadWidget", "Connecting..."));
     case kiln_upload_types::Failed:
-        return pageText("Upload fail");
+        return pageText(QT_TRANSLATE_NOOP("KNUploadWidget", "Upload fail"));
     case kiln_upload_types::Finished:
-        return pageText("Submitting...");
+        return pageText(QT_TRANSLATE_NOOP("KNUploadWidget", "Submitting..."));
     case kiln_upload_types::FinishedNotSubmitted:
-        return pageText("Submit fail");
+        return pageText(QT_TRANSLATE_NOOP("KNUploadWidget", "Submit fail"));
     default:
         return QStringLiteral("-");
     }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -40,16 +41,30 @@
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
+#include "TranslationWalk.h"
 #include "UrlOpenerCapture.h"
 #include "WindowFixture.h"
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
+#include "kiln_camera_dialog.h"
+#include "kiln_camera_size.h"
+#include "kiln_selectproject.h"
+#include "kiln_downloadpath.h"
+#include "kiln_fill_frame.h"
+#include "kiln_frame_log.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_paramset.h"
+#include "kiln_priority.h"
+#include "kiln_setcolumn.h"
+#include "kiln_vray_set.h"
+#include "kiln_warning_info.h"
 #include "kiln_frame_tabwidget.h"
 #include "kiln_auth.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_language.h"
+#include "kiln_scene_item.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
@@ -140,6 +155,20 @@ private Q_SLOTS:
     void runsThePluginEndpoint();
     void hostsTheScenePageWithTheCommandLineScenes();
     void hostsTheUploadPageInItsTab();
+    // Last: the walk leaves its scenes and download task in the stores.
+    void everyShownTextIsTranslated_data();
+    void everyShownTextIsTranslated();
+    void dialogsShowTranslatedTexts_data() { everyShownTextIsTranslated_data(); }
+    void dialogsShowTranslatedTexts();
+    void autoDownloadTurnedOffReachesTheNextCommit();
+
+private:
+    /// Chooses the language of the main menu's entry @p entry and waits for the window to follow.
+    void switchLanguage(const QString& entry);
+    /// Opens the window again with jobs on the render page, scenes in each state and a download task.
+    void fillPages();
+    /// The English texts of the pages' row menus and of the render page's side panel.
+    void walkRowMenusAndSidePanel(const TranslationWalk& walk, QStringList& english);
 };
 
 void TestKilnAmfclientFrame::initTestCase()
@@ -277,6 +306,237 @@ void TestKilnAmfclientFrame::switchesLanguage()
     QTest::mouseClick(m_window->findChild<QPushButton*>("lblQQVal"), Qt::LeftButton);
     QCOMPARE(urls.opened().size(), 2);
     QCOMPARE(urls.opened().last().host(), QString("join.skype.com"));
+}
+
+namespace {
+
+/// The names that the stand-in's demo jobs bring (job, project and camera names).
+QStringList serviceNames()
+{
+    QStringList names;
+    for (const QJsonValue& job : localfarm::RenderJobRoutes::demoJobs()) {
+        for (const char* key : {"job_name", "tag_name", "camera_name"})
+            names << job.toObject().value(QLatin1String(key)).toString();
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+/// Names, units and skins that read the same in every language; the two settings buttons whose texts stay fixed.
+TranslationWalk translationWalk()
+{
+    // Product, application, renderer and transfer names, units, the skins, the log-in's user, region and projects,
+    // the two settings buttons that keep their texts, and the names the stand-in service sends.
+    const QString names = QStringLiteral(
+        "Skyvane Render Farm|Skyvane|Orvo|English|skype|QQ|3ds Max|3dsmax|Max|Maya|Houdini|Cinema "
+        "4D|C4D|Clarisse|Elara|"
+        "V-Ray|VRay|VFB|Arnold|Redshift|Octane|Corona|Pass Limit|Noise Level|Separate render channels|MasterLayer|"
+        "GPU|CPU|FTP|TARN|ASPERA|Aspera|UDT|JSON|ID|Mbps|MB|KB|GB|TB|kb/s|KB/s|MB/s|px|default|broken|Blue|demo|"
+        "Local|Forest|Harbour|Add Path|New Camera|shot|CPU pool|Local pool|persp|beauty|png|jpg|exr|tga|tif|bmp");
+    return TranslationWalk(names.split(QLatin1Char('|')) + serviceNames());
+}
+
+} // namespace
+
+void TestKilnAmfclientFrame::switchLanguage(const QString& entry)
+{
+    onNextMenu([entry](QMenu* menu) { findAction(menu, entry)->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QTRY_VERIFY(!translationWalk().isEnglish(m_window->findChild<QPushButton*>("btnBalance")->text()));
+}
+
+void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
+{
+    QFETCH(QString, entry);
+    switchLanguage(entry);
+    int priority = 50;
+    kiln_scene_types::SceneResult result;
+    const QList<std::function<QDialog*()>> dialogs = {
+        [&] { return new kiln_priority(priority, m_window.get()); },
+        [&] {
+            return new kiln_setcolumn({{"Project", "tag_name", "tag_name", 100}, {"Job Num", "job_id", "job_id", 80}},
+                                      {"Project"}, m_window.get(), QPoint());
+        },
+        [&] { return new kiln_fill_frame(m_window.get(), 0, QString()); },
+        [&] { return new kiln_frame_log(QStringLiteral("0001.png"), m_window.get()); },
+        [&] { return new kiln_messagebox_dialog(m_window.get()); },
+        [&] { return new kiln_camera_dialog(m_window.get()); },
+        [&] {
+            return new kiln_downloadpath({"job_id", "scene_name"}, QString(), m_window.get());
+        },
+        [&] { return new kiln_vray_set(result, m_window.get()); },
+        [&] { return new kiln_warning_info(false, 1, m_window.get()); },
+        [&] { return new kiln_selectproject(m_window.get()); },
+        [&] { return new kiln_camera_size(m_window.get()); },
+    };
+    const TranslationWalk walk = translationWalk();
+    QStringList english;
+    for (const auto& make : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        english << walk.englishTexts(dialog.get());
+    }
+    // The parameter dialog of a 3ds Max scene and of a Maya scene, each with a row.
+    for (const int type : {int(kiln_general_types::RENDER_MAX), int(kiln_general_types::RENDER_MAYA)}) {
+        kiln_scene_types::Scene scene;
+        scene.SceneType = type;
+        scene.SceneFile.path = QStringLiteral("/scenes/shot.max");
+        kiln_scene_types::SceneCamera camera;
+        camera.name = QStringLiteral("persp");
+        camera.renderable = QStringLiteral("1");
+        scene.AnalysisResult.render_setting.cameras = {camera};
+        kiln_scene_types::SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("beauty");
+        layer.renderable = QStringLiteral("1");
+        layer.render_setting.cameras = {camera};
+        scene.AnalysisResult.layers = {layer};
+        kiln_general_types::Project project;
+        project.ProjType = type;
+        onNextModal("kiln_param_set", [&](QWidget* dialog) {
+            english << walk.englishTexts(dialog);
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
+    }
+    // The project dialog's first page, as the project bar opens it.
+    onNextModal("kiln_newproject", [&](QWidget* page) {
+        english << walk.englishTexts(page);
+        QMetaObject::invokeMethod(page, "reject");
+    });
+    QVERIFY(QMetaObject::invokeMethod(m_window->projectBar(), "onCreateProject"));
+    if (!english.isEmpty())
+        qInfo().noquote() << english.join(QLatin1Char('\n'));
+    QCOMPARE(english.size(), 0);
+}
+
+void TestKilnAmfclientFrame::everyShownTextIsTranslated_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("Simplified Chinese") << "中文(简)";
+    QTest::addRow("Traditional Chinese") << "中文(繁)";
+}
+
+void TestKilnAmfclientFrame::fillPages()
+{
+    m_window.reset();
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    init();
+    auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    auto* scenes = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_sceneanalysis_widget*>();
+    // Scenes that earlier tests left in the store go first: their messages were written in English.
+    if (!scenes->table()->scenes().all().isEmpty()) {
+        ModalDialogDriver::answerNext("kiln_messagebox_dialog", "btn_ok");
+        scenes->table()->clearScenes();
+    }
+    // Scenes in final states: the engine leaves them as they are (a message it writes keeps its language).
+    int number = 0;
+    for (const int status : {3, 4, 5, 7}) {
+        kiln_scene_types::Scene scene;
+        scene.SceneId = QStringLiteral("walk%1").arg(++number);
+        scene.SceneName = scene.SceneId;
+        scene.ProjId = QStringLiteral("p-1");
+        scene.ProjName = QStringLiteral("Forest");
+        scene.SceneType = kiln_general_types::RENDER_MAX;
+        scene.AnalysisStatus = status;
+        Q_EMIT scenes->service()->sigAnalysisCreate(scene);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, 5000);
+    kiln_download::DownloadTask task;
+    task.TaskId = QStringLiteral("J40");
+    task.TaskIncId = QStringLiteral("1040");
+    task.SceneName = QStringLiteral("shot");
+    Q_EMIT m_window->downloadPage()->proxy()->sigAddTask({task});
+}
+
+void TestKilnAmfclientFrame::everyShownTextIsTranslated()
+{
+    QFETCH(QString, entry);
+    fillPages();
+    const auto emptyFarm = qScopeGuard([this] {
+        m_farm->setJobs(QJsonArray());
+        m_farm->setTasks(QJsonArray());
+    });
+    const TranslationWalk walk = translationWalk();
+    switchLanguage(entry);
+
+    // The region stays in the title bar.
+    QCOMPARE(m_window->findChild<QLabel*>("labelOrvo")->text(), QString("[Local]"));
+    QStringList english;
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        english << walk.englishTexts(m_window.get());
+    }
+    walkRowMenusAndSidePanel(walk, english);
+    if (QTest::currentTestFailed())
+        return;
+    onNextMenu([&](QMenu* menu) { english << walk.englishTexts(menu); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "onBalanceEnterEvent"));
+    auto* balance = m_window->findChild<kiln_balance_widget*>();
+    QVERIFY(balance);
+    QTRY_VERIFY(balance->isVisible());
+    english << walk.englishTexts(balance);
+    balance->hide();
+
+    // The settings window runs modally: its pages are walked from its own event loop.
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        for (const char* page : {"BtnGeneral", "BtnTransfer", "BtnProject", "BtnVersion", "BtnPersional"}) {
+            settings->findChild<QAbstractButton*>(page)->click();
+            QCoreApplication::processEvents();
+            english << walk.englishTexts(settings);
+        }
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    english.removeDuplicates();
+    if (!english.isEmpty())
+        qInfo().noquote() << english.join(QLatin1Char('\n'));
+    QCOMPARE(english.size(), 0);
+}
+
+void TestKilnAmfclientFrame::walkRowMenusAndSidePanel(const TranslationWalk& walk, QStringList& english)
+{
+    int menus = 0;
+    // Opens a row menu through @p open, walks it and checks that it opened.
+    const auto walkMenu = [&](const std::function<void()>& open) {
+        const int before = menus;
+        onNextMenu([&](QMenu* menu) {
+            ++menus;
+            english << walk.englishTexts(menu);
+        });
+        open();
+        QTRY_COMPARE(menus, before + 1);
+    };
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabSceneAnalysis"));
+    auto* sceneRow = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_scene_item*>();
+    walkMenu([&] { Q_EMIT sceneRow->customContextMenuRequested(QPoint(5, 5)); });
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
+    auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
+    QTRY_VERIFY(downloads->rowCount() > 0);
+    walkMenu([&] {
+        Q_EMIT downloads->customContextMenuRequested(downloads->visualItemRect(downloads->item(0, 1)).center());
+    });
+
+    // The render page's side panel: a job's tasks, then its information; and the job table's row menu.
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    const QModelIndex firstJob = jobs->model()->index(0, 1);
+    jobs->setCurrentIndex(firstJob);
+    Q_EMIT jobs->doubleClicked(firstJob);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
+    walkMenu([&] { Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(firstJob).center()); });
+    const QAbstractItemModel* tasks = panel->model();
+    m_window->findChild<QPushButton*>("btnJobInfo")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);
+    english << walk.englishTexts(m_window.get());
 }
 
 void TestKilnAmfclientFrame::switchesSkin()
@@ -787,6 +1047,39 @@ void TestKilnAmfclientFrame::hostsTheUploadPageInItsTab()
     };
     QTRY_VERIFY(uploadBadge());
     QCOMPARE(jobs->item(1, 4)->text(), QString("pause"));
+}
+
+void TestKilnAmfclientFrame::autoDownloadTurnedOffReachesTheNextCommit()
+{
+    // A scene analysed while automatic download was on; then the user turns it off in the settings and applies.
+    kiln_sceneanalysis* service = m_window->findChild<kiln_sceneanalysis_widget*>()->service();
+    kiln_scene_types::Scene scene;
+    scene.SceneId = QStringLiteral("analysed-before");
+    scene.SceneName = scene.SceneId;
+    scene.ProjId = QStringLiteral("p-1");
+    scene.SceneType = kiln_general_types::RENDER_MAX;
+    scene.AnalysisStatus = 3;
+    scene.AutoDownload = 1;
+    service->onInsertQueue({scene}, 2, true);
+    const auto applyAutoDownload = [this](bool on) {
+        onNextModal("wgtConfiguration", [on](QWidget* settings) {
+            settings->findChild<QCheckBox*>("chkAutoDown")->setChecked(on);
+            settings->findChild<QPushButton*>("btnApply")->click();
+            QMetaObject::invokeMethod(settings, "reject");
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    };
+    const auto restore = qScopeGuard([&] { applyAutoDownload(true); });
+    applyAutoDownload(false);
+    QTRY_COMPARE(m_window->generalSet().autodownload, 0);
+
+    // The user commits it: the job goes to the service without automatic download.
+    QSignalSpy commits(service, &kiln_sceneanalysis::sigHttpCommit);
+    service->onPreCommit({scene});
+    service->onCommit(scene.SceneId);
+    QCOMPARE(commits.size(), 1);
+    const QJsonObject document = QJsonDocument::fromJson(commits.first().at(1).toString().toUtf8()).object();
+    QCOMPARE(document.value("auto_download").toInt(-1), 0);
 }
 
 KILN_TEST_MAIN(TestKilnAmfclientFrame)

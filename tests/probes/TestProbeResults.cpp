@@ -121,6 +121,12 @@ private Q_SLOTS:
         QCOMPARE(render.cameras.first().name, QString("persp"));
         QCOMPARE(scene.AnalysisResult.layers.size(), 1);
         QCOMPARE(scene.AnalysisResult.layers.first().layer_name, QString("masterLayer"));
+        // The layer's row in the parameter dialog reads the layer's own settings.
+        const auto& layer = scene.AnalysisResult.layers.first().render_setting;
+        QCOMPARE(layer.start_frame + "-" + layer.end_frame + " " + layer.image_width + "x" + layer.image_height,
+                 QString("1-24 1920x1080"));
+        QCOMPARE(layer.cameras.size(), 1);
+        QCOMPARE(layer.cameras.first().name, QString("persp"));
     }
 
     void cinema4dResult()

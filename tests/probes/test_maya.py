@@ -64,7 +64,9 @@ class MayaTest(unittest.TestCase):
         self.assertEqual((result["image_width"], result["image_height"]), ("1920", "1080"))
         self.assertEqual(result["cameras"], [{"name": "persp", "instance": "perspShape", "renderable": "1"},
                                              {"name": "top", "instance": "topShape", "renderable": "0"}])
-        self.assertEqual(result["layers"], [{"layer_name": "masterLayer", "renderable": "1"}])
+        settings = {key: result[key] for key in ("renderer", "start_frame", "end_frame", "by_frame_step",
+                                                 "output_file_prefix", "image_width", "image_height", "cameras")}
+        self.assertEqual(result["layers"], [dict({"layer_name": "masterLayer", "renderable": "1"}, **settings)])
         self.assertEqual(result["errors"], {"lack_default_layer": "0"})
         self.assertCountEqual(resultformat.paths(result, "reference_file"),
                               [root + "/tex/wood_1001.exr", root + "/tex/wood_1002.exr", root + "/tex/bois_é.png",

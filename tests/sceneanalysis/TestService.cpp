@@ -222,6 +222,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(work + "/one.7z"));
     }
 
+    void commitFollowsTheAutoDownloadSettingInForce_data()
+    {
+        QTest::addColumn<int>("atAnalysis");
+        QTest::addColumn<int>("atCommit");
+        QTest::addRow("turned off after the analysis") << 1 << 0;
+        QTest::addRow("turned on after the analysis") << 0 << 1;
+    }
+    void commitFollowsTheAutoDownloadSettingInForce()
+    {
+        QFETCH(int, atAnalysis);
+        QFETCH(int, atCommit);
+        kiln_sceneanalysis& service = m_fixture->service();
+        QSignalSpy stored(&service, &kiln_sceneanalysis::sigUpdateFromDb);
+        QSignalSpy uploads(&service, &kiln_sceneanalysis::sigUpload);
+        QSignalSpy commits(&service, &kiln_sceneanalysis::sigHttpCommit);
+        Scene scene = storedScene("analysed", 3);
+        scene.AutoDownload = atAnalysis;
+        service.onInsertQueue({scene}, 2, true);
+        m_fixture->general().autodownload = atCommit;
+        m_fixture->applyGeneral();
+
+        service.onPreCommit({scene});
+        QCOMPARE(stored.last().first().value<QList<Scene>>().first().AutoDownload, atCommit);
+        QCOMPARE(uploads.last().first().value<QList<Scene>>().first().AutoDownload, atCommit);
+        service.onCommit("analysed");
+        QCOMPARE(commits.size(), 1);
+        const QJsonObject document = QJsonDocument::fromJson(commits.first().at(1).toString().toUtf8()).object();
+        QCOMPARE(document.value("auto_download").toInt(-1), atCommit);
+    }
+
     void pluginSceneIsCommittedWithItsOwnSettings()
     {
         kiln_sceneanalysis& service = m_fixture->service();

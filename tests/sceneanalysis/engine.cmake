@@ -9,3 +9,4 @@ kiln_add_test(NAME sceneanalysis-service SOURCES TestService.cpp
     LIBS kiln_enginefixture localfarm::localfarm Qt5::Network Qt5::Concurrent)
 kiln_add_test(NAME sceneanalysis-engineparts SOURCES TestEngineParts.cpp LIBS kiln::sceneanalysis kiln::platform_process)
 kiln_add_test(NAME sceneanalysis-compressor SOURCES TestCompressor.cpp LIBS kiln::sceneanalysis kiln::platform_process)
+kiln_add_test(NAME sceneanalysis-standinparams SOURCES DialogFixture.h TestStandinParams.cpp LIBS kiln_enginefixture)

@@ -45,15 +45,36 @@ def default_result(application, scene_path):
         "start_frame": "1",
         "end_frame": "10",
         "by_frame_step": "1",
+        "image_width": "1920",
+        "image_height": "1080",
         "cameras": [{"name": "persp", "renderable": "1"}],
         "reference_file": [],
         "missing_file": [],
     }
     if application == "maya":
-        result["layers"] = [{"layer_name": "masterLayer", "renderable": "1"}]
+        # Each render layer carries its own settings and cameras; the master layer is not rendered.
+        result["layers"] = [maya_layer("masterLayer", "0"), maya_layer("beauty", "1")]
     if application == "houdini":
-        result["nodes"] = [{"name": "/out/mantra1", "render_type": "0"}]
+        result["nodes"] = [{"name": "/out/mantra1", "render_type": "0", "start_frame": "1", "end_frame": "10",
+                            "by_frame": "1", "output_file": "$HIP/render/mantra1.$F4.exr"}]
+    if application == "c4d":
+        result["image_format"] = "png"
     return result
+
+
+def maya_layer(name, renderable):
+    return {
+        "layer_name": name,
+        "renderable": renderable,
+        "renderer": "arnold",
+        "start_frame": "1",
+        "end_frame": "10",
+        "by_frame_step": "1",
+        "image_format": "exr",
+        "image_width": "1920",
+        "image_height": "1080",
+        "cameras": [{"name": "persp", "instance": "perspShape", "renderable": "1"}],
+    }
 
 
 def clarisse_info(scene_path):
@@ -69,6 +90,8 @@ def clarisse_info(scene_path):
         "<save_to_disk>1</save_to_disk>",
         "<start_frame>1</start_frame>",
         "<end_frame>10</end_frame>",
+        "<frame_step>1</frame_step>",
+        "<format>exr</format>",
         "</image>",
         "</project>",
         "done",
