@@ -43,6 +43,9 @@ bool isProgramEntry(const QString& name)
 {
     static const QStringList own = {QStringLiteral("data"), QStringLiteral("log"), QStringLiteral("skin"),
                                     QStringLiteral("language"),
+                                    // Its temp folder holds each analysed scene's files by scene name: shared, two
+                                    // tests analysing one sample would take each other's results.
+                                    QStringLiteral("script"),
                                     // It would outlive the test and listen on the machine-wide socket name.
                                     QStringLiteral("kiln_singletransfer")};
     return !own.contains(name) && !name.startsWith(QLatin1String("bench_"));
@@ -172,6 +175,14 @@ bool RoadClient::linkBuiltPrograms()
             qWarning("cannot link %s into the application folder", qPrintable(name));
             return false;
         }
+    }
+    // The scene probes are shared; the analysis folder is the client's own.
+    const QString probes = built.filePath(QStringLiteral("script/pyd"));
+    const QString ownProbes = m_app->filePath(QStringLiteral("script/pyd"));
+    if (QFileInfo::exists(probes) && !QFileInfo(ownProbes).isSymLink()
+        && (!QDir().mkpath(m_app->filePath(QStringLiteral("script/temp"))) || !QFile::link(probes, ownProbes))) {
+        qWarning("cannot give the application folder its script folder");
+        return false;
     }
     const QDir data(built.filePath(QStringLiteral("data")));
     for (const QString& name : data.entryList({QStringLiteral("*.db"), QStringLiteral("kiln_users.ini")})) {
