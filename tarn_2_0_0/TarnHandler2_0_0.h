@@ -79,6 +79,12 @@ private:
     bool interrupt(const QString& status);
     void checkStatus();
     bool failWith(const QString& method, const QString& text);
+    /// failWith() that also makes @p text the task's getLastError(), for failures on this side of the connection.
+    bool failWithReason(const QString& method, const QString& text);
+    /// Download: receives the server's bytes into the open stream of @p tmp; a failed write removes @p tmp.
+    bool receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize);
+    /// Why the last createStream() failed.
+    QString streamError() const;
     void takeTaskMessage(const QMap<QString, QString>& message);
     QString storageBase(const QString& method, const QString& appFolder);
     QString serverPath(const QString& method, const QString& appFolder, const QStringList& parts);
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<std::fstream> m_stream;
     QString m_status;
     std::unique_ptr<QFile> m_openingFile;
+    QString m_streamError;
     std::atomic<bool> m_peerSettled{false};
 };
 
