@@ -1,66 +1,38 @@
 #include "tarn_c_handlerlibrary.h"
 
-#include "TarnBase.h"
 #include "kiln_paths.h"
 #include "tarn_c_log.h"
 
+#include <QHash>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 
-namespace {
-
-using CreateFn = TARN::TarnBase* (*)();
-using DestroyFn = void (*)(TARN::TarnBase*);
-
-struct Entries
-{
-    CreateFn create = nullptr;
-    DestroyFn destroy = nullptr;
-    bool loaded = false;
-};
-
-// Resolved once under the lock; the library object is never unloaded, so the entries stay valid.
-const Entries& entries()
+TarnHandlerLibrary::Entries TarnHandlerLibrary::load()
 {
     static QMutex mutex;
-    static Entries resolved;
-    static bool tried = false;
+    // The libraries stay loaded for the rest of the process, and so their entries stay valid.
+    static QHash<QString, Entries> loaded;
+    const QString file = path();
     const QMutexLocker lock(&mutex);
-    if (tried)
-        return resolved;
-    tried = true;
-    static QLibrary library(TarnHandlerLibrary::path());
+    const auto known = loaded.constFind(file);
+    if (known != loaded.constEnd())
+        return *known;
+    QLibrary library(file);
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load()) {
-        TARN_LOG(tarn_log::Error,
-                 QStringLiteral("loading %1 failed: %2").arg(library.fileName(), library.errorString()));
-        return resolved;
+        TARN_LOG(tarn_log::Error, QStringLiteral("loading %1 failed: %2").arg(file, library.errorString()));
+        return {};
     }
-    resolved.create = reinterpret_cast<CreateFn>(library.resolve("create"));
-    resolved.destroy = reinterpret_cast<DestroyFn>(library.resolve("destroy"));
-    resolved.loaded = resolved.create && resolved.destroy;
-    return resolved;
-}
-
-} // namespace
-
-TARN::TarnBase* TarnHandlerLibrary::create()
-{
-    const Entries& e = entries();
-    return e.loaded ? e.create() : nullptr;
-}
-
-void TarnHandlerLibrary::destroy(TARN::TarnBase* handler)
-{
-    const Entries& e = entries();
-    if (handler && e.loaded)
-        e.destroy(handler);
-}
-
-bool TarnHandlerLibrary::isLoaded()
-{
-    return entries().loaded;
+    Entries entries;
+    entries.create = reinterpret_cast<TARN::TarnBase* (*)()>(library.resolve("create"));
+    entries.destroy = reinterpret_cast<void (*)(TARN::TarnBase*)>(library.resolve("destroy"));
+    if (!entries.create || !entries.destroy) {
+        TARN_LOG(tarn_log::Error, QStringLiteral("%1 lacks create or destroy").arg(file));
+        return {};
+    }
+    loaded.insert(file, entries);
+    return entries;
 }
 
 QString TarnHandlerLibrary::path()

@@ -89,7 +89,9 @@ TarnRequest::TarnRequest(const TarnTransTask& task, TarnConnectorPool* pool, Tar
     : TarnRequestBase(task, core, TARN_METHOD_OWN)
     , m_pool(pool)
 {
-    m_handler = TarnHandlerLibrary::create();
+    m_handlerEntries = TarnHandlerLibrary::load();
+    if (m_handlerEntries.create)
+        m_handler = m_handlerEntries.create();
     if (m_type == TARN_LIST && m_handler)
         connect(m_handler, &TARN::TarnBase::sigList, this, &TarnRequest::SlotListDir, Qt::DirectConnection);
 }
@@ -99,7 +101,8 @@ TarnRequest::~TarnRequest()
     m_running = false;
     m_pool->Unwatch(this);
     _freeConnector();
-    TarnHandlerLibrary::destroy(m_handler);
+    if (m_handler)
+        m_handlerEntries.destroy(m_handler);
     m_handler = nullptr;
 }
 

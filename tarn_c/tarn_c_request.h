@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tarn_c_export.h"
+#include "tarn_c_handlerlibrary.h"
 #include "tarn_c_requestbase.h"
 
 #include <QMutex>
@@ -98,6 +99,7 @@ private:
     TARN_CCC::TarnCcc* m_ccc = nullptr;
     TarnConnector* m_connector = nullptr;
     TarnConnectorPool* const m_pool;
+    TarnHandlerLibrary::Entries m_handlerEntries; ///< of the library that made m_handler
     TARN::TarnBase* m_handler = nullptr;
     mutable QMutex m_connectorMutex; ///< guards m_connector, m_ccc and the task's configuration on a change
     // Written by the handler on this request's thread while the monitor reads them.
