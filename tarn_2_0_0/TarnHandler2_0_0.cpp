@@ -111,6 +111,13 @@ QString nowMs()
 
 } // namespace detail
 
+std::atomic<int> TarnHandler2_0_0::peerSilenceMs{10000};
+
+void TarnHandler2_0_0::setPeerSilenceMs(int ms)
+{
+    peerSilenceMs = ms;
+}
+
 TarnHandler2_0_0::TarnHandler2_0_0()
 {
     setParamInner(QStringLiteral("_protocol"), protocolName);

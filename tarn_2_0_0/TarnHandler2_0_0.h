@@ -60,6 +60,10 @@ public:
     /// connection can serve the next task. After any other failure the host ends the connection.
     bool peerSettled() const;
 
+    /// Server end: how long a peer may send nothing in the middle of an upload before its connection is given up
+    /// (10000 ms). Tests shorten it.
+    static void setPeerSilenceMs(int ms);
+
     /// The folder that the server parameter appPath ("key:folder%key2:folder2") gives for @p appKey.
     QString getAppPath(const QString& appKey);
 
@@ -83,6 +87,9 @@ private:
     bool failWithReason(const QString& method, const QString& text);
     /// Download: receives the server's bytes into the open stream of @p tmp; a failed write removes @p tmp.
     bool receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize);
+    /// Server end of an upload: the peer's bytes from @p offset to @p size into @p stream; @p offset follows them.
+    bool receiveFromPeer(int socket, std::fstream& stream, std::int64_t& offset, std::int64_t size);
+    static std::atomic<int> peerSilenceMs;
     /// Why the last createStream() failed.
     QString streamError() const;
     void takeTaskMessage(const QMap<QString, QString>& message);
