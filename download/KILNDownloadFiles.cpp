@@ -146,7 +146,10 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         incoming = stored;
     }
     loadTaskFile(toLoad, true);
-    Q_EMIT sigSaveTaskData(list);
+    if (added)
+        Q_EMIT sigStoreNewTasks(list);
+    else
+        Q_EMIT sigSaveTaskData(list);
     if (added)
         refreshView();
     if (!existing.isEmpty())

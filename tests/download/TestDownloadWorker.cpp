@@ -227,6 +227,14 @@ private Q_SLOTS:
         QCOMPARE(m_harness->proxy()->projects().size(), 0);
     }
 
+    void newTasksAreStoredAtOnce()
+    {
+        QSignalSpy now(m_harness->proxy(), &KILNDownloadProxy::sigStoreNewTasks);
+        addTask(job(QStringLiteral("job8"), true));
+        QTRY_COMPARE(now.size(), 1);
+        QCOMPARE(now.first().at(0).value<QList<DownloadTask>>().first().TaskId, QStringLiteral("job8"));
+    }
+
     void aListCutShortByACrashIsAskedForAgain()
     {
         // Killed while the job's list of five files was being stored: the task row holds its listed total, two
