@@ -38,7 +38,7 @@ const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
 constexpr int kFrames = 3;
 constexpr qint64 kExtraOutputBytes = 24 << 20; // beside each frame's PNG: downloads take a while
 constexpr qint64 kAssetBytes = 12 << 20;
-constexpr int kRoundTimeoutMs = 180000;
+constexpr int kRoundTimeoutMs = 120000;
 
 /// Output-file list requests so far, by job or by task.
 int outputListRequests(const localfarm::HttpServer& http)
