@@ -4,7 +4,7 @@
 // the job's tasks reached the download folder with no temporary file left. Too slow for the test suite (about ten
 // minutes); it prints one line per round and a summary, and ends with status 1 when any round failed.
 //
-// Arguments: "[<upload rounds> <download rounds> [<seed>]]" (default 20 20, seed from the clock).
+// Arguments: "[<upload rounds> <download rounds> [<seed> [ftp]]]" (default 20 20, seed from the clock, TARN).
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
 #include "FarmRenderer.h"
@@ -330,6 +330,9 @@ int main(int argc, char* argv[])
     const int uploads = arguments.value(0, QStringLiteral("20")).toInt();
     const int downloads = arguments.value(1, QStringLiteral("20")).toInt();
     const quint32 seed = arguments.size() > 2 ? arguments.at(2).toUInt() : quint32(QDateTime::currentMSecsSinceEpoch());
+    const bool ftp = arguments.value(3) == QLatin1String("ftp");
+    if (ftp)
+        qputenv("KILN_ROAD_METHOD", "ftp");                      // read by the client processes
     kiln_paths::setApplicationDir(TestAppFolder::buildAppDir()); // the service's helper programs
     QTemporaryDir work;
     KillLoop loop(work.path(), seed);
@@ -337,7 +340,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_road_kills: the stand-in service did not start\n");
         return 1;
     }
-    std::printf("client killed at random moments (seed %u)\n", seed);
+    std::printf("client killed at random moments (seed %u, %s)\n", seed, ftp ? "FTP" : "TARN");
     int failed = 0;
     int kills[2] = {0, 0};
     for (const Phase phase : {Phase::Upload, Phase::Download}) {

@@ -360,6 +360,8 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
     RoadClient client(args.at(0));
     if (!client.useService(args.mid(1, 4)))
         return 3;
+    if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
+        client.setMethod(Method::Ftp);
     client.openWindow();
     if (args.size() > 5 && !client.dropScenes({args.at(5)}))
         return 4;

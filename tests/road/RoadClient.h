@@ -108,7 +108,7 @@ public:
     /**
      * The main() of a client that a test runs as a child process to kill it: "<switch> <folder> <address x4>
      * [scene]". Logs in, opens the window, drops the scene when one is named, and runs until it is killed or
-     * @p done (asked every 100 ms) holds.
+     * @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer by FTP.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done);
     /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scene]".
