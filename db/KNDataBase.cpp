@@ -1,5 +1,6 @@
 #include "KNDataBase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -267,27 +268,16 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
     const QString templateFile = m_templatePath + baseName + QStringLiteral(".db");
     const QFileInfo info(path);
     // An empty file is what an earlier run without a template left behind: it is no store, replace it.
-    if (!info.exists() || info.size() == 0) {
-        if (!QFileInfo::exists(templateFile)) {
-            Log(QStringLiteral("store template missing: ") + templateFile + QStringLiteral("; ") + fileName
-                    + QStringLiteral(" is not opened"),
-                KILN_LOG_HERE);
-            return;
-        }
-        QFile::remove(path);
-        if (!QFile::copy(templateFile, path)) {
-            QFile::remove(path);
-            Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
-            return;
-        }
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    if ((!info.exists() || info.size() == 0) && !PlaceTemplate(templateFile, path, fileName))
+        return;
     m_haveFile = true;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     // Opened read-write without create: a store file that vanishes is never silently replaced by an empty one.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!ReadyConnection())
+        return;
+    if (!StoreIsSound() && !ReplaceDamaged(templateFile, path, fileName))
         return;
     AfterOpen();
     for (KNTableQueue* table : qAsConst(m_order)) {
@@ -304,6 +294,55 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
         m_timer->start();
     }
+}
+
+bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName)
+{
+    if (!QFileInfo::exists(templateFile)) {
+        Log(QStringLiteral("store template missing: ") + templateFile + QStringLiteral("; ") + fileName
+                + QStringLiteral(" is not opened"),
+            KILN_LOG_HERE);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::copy(templateFile, path)) {
+        QFile::remove(path);
+        Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool KNDataBase::StoreIsSound()
+{
+    // A file that is no database (garbage) fails the statement; a cut or damaged one answers other than "ok".
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+        return false;
+    return check.value(0).toString() == QLatin1String("ok");
+}
+
+bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName)
+{
+    CloseConnection();
+    // Kept beside the store under the time it was found, so nothing of it is lost; the store starts again empty.
+    const QString aside =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    if (!QFile::rename(path, aside)) {
+        Log(QStringLiteral("store %1 is damaged and cannot be moved aside; it is not opened").arg(path), KILN_LOG_HERE);
+        m_haveFile = false;
+        return false;
+    }
+    Log(QStringLiteral("store %1 is damaged: kept as %2, made again from its template").arg(path, aside),
+        KILN_LOG_HERE);
+    if (!PlaceTemplate(templateFile, path, fileName) || !ReadyConnection() || !StoreIsSound()) {
+        Log(QStringLiteral("store %1 could not be made again; it is not opened").arg(path), KILN_LOG_HERE);
+        CloseConnection();
+        m_haveFile = false;
+        return false;
+    }
+    return true;
 }
 
 bool KNDataBase::ReadyConnection()

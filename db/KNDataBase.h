@@ -110,8 +110,15 @@ protected:
     virtual void AfterOpen();
 
     /// Opens "<data path><fileName>" on the store thread, copying the template "<baseName>.db" when no store file
-    /// exists. Called from SlotOpenUserDb, or through OpenGlobal by a global store's constructor.
+    /// exists; a file that is not a whole database is moved aside and made again from the template. Called from
+    /// SlotOpenUserDb, or through OpenGlobal by a global store's constructor.
     void OpenStore(const QString& baseName, const QString& fileName);
+    /// Copies the template to @p path; false (logged) when there is none or the copy fails.
+    bool PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName);
+    /// Whether the open file reads as a whole database.
+    bool StoreIsSound();
+    /// Moves a damaged store file aside ("<file>.damaged-<time>") and opens a new one from the template.
+    bool ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName);
     /// Opens a global store from its constructor, on the store thread, and waits for it.
     void OpenGlobal(const QString& baseName);
     /// Flushes, closes and ends the thread; every store's destructor calls it while the store is still whole.

@@ -31,6 +31,7 @@ const KNColumn<DownloadTask> kTaskColumns[] = {
     {"FinishFiles", &DownloadTask::FinishFiles},
     {"FailedFiles", &DownloadTask::FailedFiles},
     {"SkippedFiles", &DownloadTask::SkippedFiles},
+    {"TotalFiles", &DownloadTask::TotalFiles},
     {"AutoDownload", &DownloadTask::AutoDownload},
     {"CompressDownload", &DownloadTask::CompressDownload},
 };
@@ -80,10 +81,19 @@ void KNDownloadDB::SlotOpenUserDb()
 
 void KNDownloadDB::AfterOpen()
 {
-    // Stores of older clients lack SkippedFiles; LIKE ignores letter case, so any spelling counts as present.
+    // Stores of older clients lack these columns; a task's listed total keeps a list cut short by a crash from
+    // passing for a whole one.
+    AddTaskColumn(QStringLiteral("SkippedFiles"));
+    AddTaskColumn(QStringLiteral("TotalFiles"));
+}
+
+void KNDownloadDB::AddTaskColumn(const QString& column)
+{
+    // LIKE ignores letter case, so any spelling counts as present.
     QSqlQuery query(QSqlDatabase::database(QStringLiteral("db_download_connection"), false));
-    query.prepare(QStringLiteral("select sql from sqlite_master where name = ? and sql like '%SkippedFiles%'"));
+    query.prepare(QStringLiteral("select sql from sqlite_master where name = ? and sql like ?"));
     query.addBindValue(QStringLiteral("tb_tasks"));
+    query.addBindValue(QString(QLatin1Char('%') + column + QLatin1Char('%')));
     CountStatement();
     if (!query.exec()) {
         Log(QStringLiteral("cannot read the schema of tb_tasks: ") + query.lastError().text(), KILN_LOG_HERE);
@@ -94,8 +104,9 @@ void KNDownloadDB::AfterOpen()
     if (present)
         return;
     CountStatement();
-    if (!query.exec(QStringLiteral("ALTER TABLE tb_tasks ADD COLUMN SkippedFiles INT DEFAULT 0")))
-        Log(QStringLiteral("cannot add SkippedFiles to tb_tasks: ") + query.lastError().text(), KILN_LOG_HERE);
+    // The column name is one of this store's own, never outside input.
+    if (!query.exec(QStringLiteral("ALTER TABLE tb_tasks ADD COLUMN %1 INT DEFAULT 0").arg(column)))
+        Log(QStringLiteral("cannot add %1 to tb_tasks: ").arg(column) + query.lastError().text(), KILN_LOG_HERE);
 }
 
 QString KNDownloadDB::FilesColumn(TABLE_TYPE type) const

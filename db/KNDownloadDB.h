@@ -29,6 +29,8 @@ public Q_SLOTS:
 protected:
     QString FilesColumn(TABLE_TYPE type) const override;
     void AfterOpen() override;
+    /// Adds an INT column of @p column to tb_tasks when the stored table lacks it.
+    void AddTaskColumn(const QString& column);
 
 private:
     std::atomic<int> m_idleClose{5000};

@@ -239,6 +239,12 @@ void kiln_db::SlotAddDownloadTaskData(QList<kiln_download::DownloadTask> tasks)
     Q_EMIT SigAddDownloadData(m_downloadDB->TasksToRecords(tasks, false), DB_Space::TB_TASKS);
 }
 
+void kiln_db::SlotStoreDownloadTasksNow(QList<kiln_download::DownloadTask> tasks)
+{
+    SlotAddDownloadTaskData(tasks);
+    m_downloadDB->Flush();
+}
+
 void kiln_db::SlotPriorityDownloadTaskData(QList<kiln_download::DownloadTask> tasks)
 {
     Q_EMIT SigAddDownloadData(m_downloadDB->TasksToRecords(tasks, true), DB_Space::TB_TASKS);

@@ -126,6 +126,8 @@ public Q_SLOTS:
     void SlotLoadUploadDataBegin();
 
     void SlotAddDownloadTaskData(QList<kiln_download::DownloadTask> tasks);
+    /// Writes the rows now rather than with the next flush (new tasks, which a crash must not lose).
+    void SlotStoreDownloadTasksNow(QList<kiln_download::DownloadTask> tasks);
     void SlotPriorityDownloadTaskData(QList<kiln_download::DownloadTask> tasks);
     void SlotDelDownloadTaskData(QList<kiln_download::DownloadTask> tasks);
     void SlotAddDownloadFileData(QList<kiln_download::DownloadFile> files);

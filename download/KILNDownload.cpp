@@ -262,7 +262,9 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
         if (task.UniqueId.isEmpty() || m_tasks.contains(task.UniqueId))
             continue;
         task.Requesting = false;
-        task.TotalFiles = task.AutoDownload && task.CompressDownload ? 0 : fileCount(task);
+        // The listed total as stored, unless more files are stored: files of a list cut short by a crash are
+        // then still missing, and the task asks for its list again instead of finishing without them.
+        task.TotalFiles = task.AutoDownload && task.CompressDownload ? 0 : qMax(task.TotalFiles, fileCount(task));
         if (!isDone(task.Status) || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
             toLoad << task.UniqueId;
         if (!isDone(task.Status)) {

@@ -52,6 +52,8 @@ Q_SIGNALS:
     void sigLoadFiles(QList<QString> uIds);
     void sigDelTaskFile(QString uId);
     void sigSaveTaskData(QList<kiln_download::DownloadTask> tasks);
+    /// Like sigSaveTaskData, for a batch that holds new tasks: stored at once, so a crash right after loses none.
+    void sigStoreNewTasks(QList<kiln_download::DownloadTask> tasks);
     void sigSaveFileData(QList<kiln_download::DownloadFile> files);
     void sigDelTaskData(QList<kiln_download::DownloadTask> tasks);
     void sigDelFileData(QList<kiln_download::DownloadFile> files);

@@ -90,6 +90,8 @@ void KILNDownload::requestDownloadFile(DownloadTask& task, QVariant data, bool b
         Q_EMIT sigGetDownloadFiles(task.TaskId, data);
     else if (!task.FrameTaskIds.isEmpty())
         Q_EMIT sigGetDownloadFiles(task.FrameTaskIds, data);
+    else if (task.AutoDownload) // the frame ids are not stored: after a restart an automatic task takes its job's
+        Q_EMIT sigGetDownloadFiles(task.TaskId, data);
     else
         task.Requesting = false;
 }
@@ -144,7 +146,10 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         incoming = stored;
     }
     loadTaskFile(toLoad, true);
-    Q_EMIT sigSaveTaskData(list);
+    if (added)
+        Q_EMIT sigStoreNewTasks(list);
+    else
+        Q_EMIT sigSaveTaskData(list);
     if (added)
         refreshView();
     if (!existing.isEmpty())

@@ -68,6 +68,7 @@ void KILNDownloadProxy::wireOut()
     connect(m_worker, &W::sigLoadFiles, this, &P::sigLoadFiles);
     connect(m_worker, &W::sigDelTaskFile, this, &P::sigDelTaskFile);
     connect(m_worker, &W::sigSaveTaskData, this, &P::sigSaveTaskData);
+    connect(m_worker, &W::sigStoreNewTasks, this, &P::sigStoreNewTasks);
     connect(m_worker, &W::sigSaveFileData, this, &P::sigSaveFileData);
     connect(m_worker, &W::sigDelTaskData, this, &P::sigDelTaskData);
     connect(m_worker, &W::sigDelFileData, this, &P::sigDelFileData);

@@ -41,6 +41,7 @@ Q_SIGNALS:
     void sigLoadTaskDataEnd(QList<kiln_download::DownloadTask> tasks);
     void sigLoadFileDataEnd(QList<kiln_download::DownloadFile> files);
     void sigSaveTaskData(QList<kiln_download::DownloadTask> tasks);
+    void sigStoreNewTasks(QList<kiln_download::DownloadTask> tasks);
     void sigSaveFileData(QList<kiln_download::DownloadFile> files);
     void sigDelTaskData(QList<kiln_download::DownloadTask> tasks);
     void sigDelFileData(QList<kiln_download::DownloadFile> files);

@@ -515,6 +515,7 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(m_db, &kiln_db::SigLoadDownloadTaskDataEnd, proxy, &P::sigLoadTaskDataEnd);
     connect(m_db, &kiln_db::SigLoadDownloadFileDataEnd, proxy, &P::sigLoadFileDataEnd);
     connect(proxy, &P::sigSaveTaskData, m_db, &kiln_db::SlotAddDownloadTaskData);
+    connect(proxy, &P::sigStoreNewTasks, m_db, &kiln_db::SlotStoreDownloadTasksNow);
     connect(proxy, &P::sigSaveFileData, m_db, &kiln_db::SlotAddDownloadFileData);
     connect(proxy, &P::sigDelTaskData, m_db, &kiln_db::SlotDelDownloadTaskData);
     connect(proxy, &P::sigDelFileData, m_db, &kiln_db::SlotDelDownloadFileData);

@@ -1,11 +1,12 @@
 #include "kiln_launch.h"
 
-#include <QDir>
-
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QProcess>
 #include <QSettings>
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "kiln_auth.h"
 #include "kiln_db.h"
 #include "kiln_http.h"
+#include "kiln_launcher_logging.h"
+#include "kiln_log.h"
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_passloop.h"
@@ -52,12 +55,41 @@ QPixmap splashPicture()
     return picture;
 }
 
+/// Whether the defaults file reads as one: present, not empty, parsed, and naming the skin every start needs.
+bool defaultsFileIsSound(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    const QSettings settings(path, QSettings::IniFormat);
+    return settings.status() == QSettings::NoError
+           && !settings.value(QStringLiteral("kiln.skin/current")).toString().isEmpty();
+}
+
+/// Says that the defaults file is damaged in the log and in a message box (its own program, so no skin is needed).
+void reportDamagedDefaults(const QString& path)
+{
+    const QString text = QCoreApplication::translate("main", "The settings file %1 is damaged or empty; "
+                                                             "install the client again.")
+                             .arg(QDir::toNativeSeparators(path));
+    qCCritical(lcLauncher).noquote() << text;
+    kiln_logger logger(kiln_paths::applicationDir() + QStringLiteral("/amf4_log.conf"));
+    logger.SlotWriteLog(logger.RegisterLogger(QStringLiteral("kiln_render_farm")), kiln_log::Error, text,
+                        KILN_LOG_HERE);
+    QProcess::startDetached(kiln_paths::applicationPath(QStringLiteral("kiln_messagebox_app")),
+                            {text, QCoreApplication::translate("main", "app start")});
+}
+
 } // namespace
 
 kiln_launch::kiln_launch()
 {
     if (!QApplication::instance())
         throw "app exception";
+    if (!defaultsFileIsSound(kiln_paths::defaultIniFile())) {
+        reportDamagedDefaults(kiln_paths::defaultIniFile());
+        throw "settings exception";
+    }
     m_settings = new QSettings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
     if (!kiln_skin::registerSkin(m_settings->value(QStringLiteral("kiln.skin/current")).toString())) {
         delete m_settings;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace TARN {
 
 using namespace detail;
@@ -19,6 +21,12 @@ constexpr int receiveBlock = 7280000;
 QString libraryError()
 {
     return QString::fromStdString(tarn::lastErrorMessage());
+}
+
+/// Whether a transfer-library error code is one of its file-system errors (reading or writing the stream).
+bool isFileError(int code)
+{
+    return code >= CUDTException::EFILE && code < CUDTException::EINVOP;
 }
 
 } // namespace
@@ -97,22 +105,15 @@ bool TarnHandler2_0_0::downloadRequest()
     checkStatus();
 
     QString folder = QFileInfo(target).path();
+    errno = 0;
     if (!mkdir(folder))
-        return failWith(method, QStringLiteral("mkdir %1 failed.").arg(folder));
+        return failWithReason(method, QStringLiteral("mkdir %1 failed: %2").arg(folder, systemError(errno)));
     const int openMode = replace ? (std::ios::out | std::ios::trunc | std::ios::binary)
                                  : (std::ios::out | std::ios::app | std::ios::binary);
     if (!createStream(tmp, openMode))
-        return failWith(method, QStringLiteral("createStream %1 failed.").arg(target));
-    std::fstream* stream = getStream();
-    if (!stream)
-        return failWith(method, QStringLiteral("getStream %1 failed.").arg(target));
-    const int64_t received = UDT::recvfile(socket, *stream, *done, serverSize - *done, receiveBlock);
-    setParam(Key::transferEndSize, QString::number(*done));
-    destroyStream();
-    if (received == UDT::ERROR) {
-        checkStatus();
-        return failWith(method, QStringLiteral("recvfile %1 failed.\n%2").arg(target, libraryError()));
-    }
+        return failWithReason(method, QStringLiteral("createStream %1 failed: %2").arg(target, streamError()));
+    if (!receiveInto(method, socket, tmp, serverSize))
+        return false;
 
     if (verifies(bVerify)) {
         const QString value = getFileVerifyValue(tmp, bVerify);
@@ -128,10 +129,39 @@ bool TarnHandler2_0_0::downloadRequest()
     }
     if (targetExisted && !removeFile(target))
         return failWith(method, QStringLiteral("removeFile %1 failed.").arg(target));
-    if (!QFile::rename(tmp, target))
-        return failWith(method, QStringLiteral("rename %1 to %2 failed.").arg(tmp, target));
+    QFile finished(tmp);
+    if (!finished.rename(target))
+        return failWithReason(method,
+                              QStringLiteral("rename %1 to %2 failed: %3").arg(tmp, target, finished.errorString()));
     if (!send(FinalResult, serializeParam({{Key::fileName, getParam(Key::fileName, QString())}})))
         return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));
+    return true;
+}
+
+bool TarnHandler2_0_0::receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize)
+{
+    std::int64_t* done = offsetCounter();
+    std::fstream* stream = getStream();
+    if (!stream)
+        return failWith(method, QStringLiteral("getStream %1 failed.").arg(tmp));
+    errno = 0;
+    const int64_t received = UDT::recvfile(socket, *stream, *done, serverSize - *done, receiveBlock);
+    // The library keeps the system error of a failed write to itself; errno still holds it here.
+    const int writeError = errno;
+    const bool written = received != UDT::ERROR && stream->flush().good();
+    const int flushError = errno;
+    setParam(Key::transferEndSize, QString::number(*done));
+    destroyStream();
+    if (received == UDT::ERROR && !isFileError(UDT::getlasterror().getErrorCode())) {
+        checkStatus();
+        return failWithReason(method, QStringLiteral("recvfile %1 failed.\n%2").arg(tmp, libraryError()));
+    }
+    if (!written) {
+        // What a full disk or a refused write left behind is dropped, so failed downloads free their space.
+        removeFile(tmp);
+        const int error = received == UDT::ERROR ? writeError : flushError;
+        return failWithReason(method, QStringLiteral("failure in write %1: %2").arg(tmp, systemError(error)));
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
+#include <cstring>
+
 namespace TARN {
 
 using namespace detail;
@@ -97,12 +99,24 @@ bool isPlainName(const QString& name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+QString systemError(int error)
+{
+    return error == 0 ? QStringLiteral("unknown error") : QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString nowMs()
 {
     return QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace detail
+
+std::atomic<int> TarnHandler2_0_0::peerSilenceMs{10000};
+
+void TarnHandler2_0_0::setPeerSilenceMs(int ms)
+{
+    peerSilenceMs = ms;
+}
 
 TarnHandler2_0_0::TarnHandler2_0_0()
 {
@@ -131,8 +145,9 @@ QString TarnHandler2_0_0::getLastError()
 bool TarnHandler2_0_0::process()
 {
     const QString endPoint = getParam(Key::endPoint, QString());
-    // The file that a cancel removes is always this task's own.
+    // The file that a cancel removes is always this task's own, and so is the reason of a failure.
     setParam(Key::tmpFilePath, QString());
+    setParamInner(QStringLiteral("_errorStr"), QString());
     bool result = false;
     try {
         if (endPoint == QLatin1String("server")) {
@@ -273,6 +288,12 @@ bool TarnHandler2_0_0::failWith(const QString& method, const QString& text)
 {
     log(level("error"), method + QStringLiteral(": ") + text);
     return false;
+}
+
+bool TarnHandler2_0_0::failWithReason(const QString& method, const QString& text)
+{
+    setParamInner(QStringLiteral("_errorStr"), text);
+    return failWith(method, text);
 }
 
 QString TarnHandler2_0_0::getStatus()

@@ -60,6 +60,10 @@ public:
     /// connection can serve the next task. After any other failure the host ends the connection.
     bool peerSettled() const;
 
+    /// Server end: how long a peer may send nothing in the middle of an upload before its connection is given up
+    /// (10000 ms). Tests shorten it.
+    static void setPeerSilenceMs(int ms);
+
     /// The folder that the server parameter appPath ("key:folder%key2:folder2") gives for @p appKey.
     QString getAppPath(const QString& appKey);
 
@@ -79,6 +83,15 @@ private:
     bool interrupt(const QString& status);
     void checkStatus();
     bool failWith(const QString& method, const QString& text);
+    /// failWith() that also makes @p text the task's getLastError(), for failures on this side of the connection.
+    bool failWithReason(const QString& method, const QString& text);
+    /// Download: receives the server's bytes into the open stream of @p tmp; a failed write removes @p tmp.
+    bool receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize);
+    /// Server end of an upload: the peer's bytes from @p offset to @p size into @p stream; @p offset follows them.
+    bool receiveFromPeer(int socket, std::fstream& stream, std::int64_t& offset, std::int64_t size);
+    static std::atomic<int> peerSilenceMs;
+    /// Why the last createStream() failed.
+    QString streamError() const;
     void takeTaskMessage(const QMap<QString, QString>& message);
     QString storageBase(const QString& method, const QString& appFolder);
     QString serverPath(const QString& method, const QString& appFolder, const QStringList& parts);
@@ -89,6 +102,7 @@ private:
     std::unique_ptr<std::fstream> m_stream;
     QString m_status;
     std::unique_ptr<QFile> m_openingFile;
+    QString m_streamError;
     std::atomic<bool> m_peerSettled{false};
 };
 

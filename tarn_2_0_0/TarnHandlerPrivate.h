@@ -41,6 +41,9 @@ inline bool verifies(const QString& mode)
     return mode != QLatin1String("false");
 }
 
+/// The system's text of errno value @p error ("No space left on device"), or "unknown error" for 0.
+QString systemError(int error);
+
 /// Milliseconds since the epoch as decimal text.
 QString nowMs();
 

@@ -30,22 +30,30 @@ bool TarnHandler2_0_0::createStream(QString& path, int mode)
             fileMode = QIODevice::ReadWrite | QIODevice::Truncate;
     }
     if (!m_openingFile->open(fileMode)) {
-        const QString error = m_openingFile->errorString();
+        m_streamError = m_openingFile->errorString();
         m_openingFile.reset();
-        log(level("error"), QStringLiteral("%1: QFile open file %2 failed.error %3").arg(method, path, error));
+        log(level("error"), QStringLiteral("%1: QFile open file %2 failed.error %3").arg(method, path, m_streamError));
         return false;
     }
     m_openingFile.reset();
 
     auto stream = std::make_unique<std::fstream>();
+    errno = 0;
     stream->open(path.toStdString(), flags);
     if (!stream->is_open()) {
-        log(level("error"), QStringLiteral("%1: open file %2 failed.error %3").arg(method, path).arg(errno));
+        m_streamError = systemError(errno);
+        log(level("error"), QStringLiteral("%1: open file %2 failed.error %3").arg(method, path, m_streamError));
         return false;
     }
+    m_streamError.clear();
     m_stream = std::move(stream);
     setParam(Key::beginTime, nowMs());
     return true;
+}
+
+QString TarnHandler2_0_0::streamError() const
+{
+    return m_streamError;
 }
 
 void TarnHandler2_0_0::UpdateMtime(QString& path, QString caller, qint64 mtime)

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace TARN {
@@ -120,6 +123,26 @@ bool TarnHandler2_0_0::uploadRequest()
     return true;
 }
 
+bool TarnHandler2_0_0::receiveFromPeer(int socket, std::fstream& stream, std::int64_t& offset, std::int64_t size)
+{
+    // The library's own file receive waits for a silent peer for ever, holding the socket's receive lock: a peer
+    // killed in the middle of its file would keep the connection and its thread. Receives with a time-out end it.
+    const int silence = peerSilenceMs.load();
+    UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &silence, sizeof silence);
+    std::vector<char> buffer(receiveBlock);
+    bool ok = true;
+    while (ok && offset < size) {
+        const int want = int(std::min<std::int64_t>(std::int64_t(buffer.size()), size - offset));
+        const int got = UDT::recv(socket, buffer.data(), want, 0);
+        ok = got > 0 && stream.write(buffer.data(), got).good();
+        if (ok)
+            offset += got;
+    }
+    const int forever = -1;
+    UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &forever, sizeof forever);
+    return ok && stream.flush().good();
+}
+
 bool TarnHandler2_0_0::uploadRespond()
 {
     const QString method = QStringLiteral("uploadRespond");
@@ -194,10 +217,10 @@ bool TarnHandler2_0_0::uploadRespond()
     std::fstream* stream = getStream();
     if (!stream)
         return failWith(method, QStringLiteral("getStream %1 failed.").arg(target));
-    const int64_t received = UDT::recvfile(socket, *stream, offset, fileSize - offset, receiveBlock);
+    const bool received = receiveFromPeer(socket, *stream, offset, fileSize);
     setParam(Key::transferEndSize, QString::number(offset));
     destroyStream();
-    if (received == UDT::ERROR) {
+    if (!received) {
         checkStatus();
         return failWith(method, QStringLiteral("recvfile %1 failed.\n%2").arg(target, libraryError()));
     }

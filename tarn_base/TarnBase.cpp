@@ -347,11 +347,32 @@ QString TarnBase::generateTmpFilePath(QString& path)
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = cut < 0 ? path : path.mid(cut + 1);
     const QString mac = safeMac(getParam(QStringLiteral("mac"), QString()));
-    const QString tmpName = mac.isEmpty() ? QString(name + QStringLiteral(".TARN.cache"))
-                                          : QString(name + QLatin1Char('.') + mac + QStringLiteral(".TARN.cache"));
+    const QString suffix =
+        mac.isEmpty() ? QStringLiteral(".TARN.cache") : QLatin1Char('.') + mac + QStringLiteral(".TARN.cache");
+    const QString tmpName = temporaryName(name, suffix);
     const QString tmpPath = cut < 0 ? tmpName : pathJoin(path.left(cut + 1), tmpName);
     log(QStringLiteral("info"), QStringLiteral("gen tmp file %1 for %2").arg(tmpName, path));
     return tmpPath;
+}
+
+QString TarnBase::temporaryName(const QString& name, const QString& suffix)
+{
+    const QString whole = name + suffix;
+    if (whole.toUtf8().size() <= maxNameBytes)
+        return whole;
+    // Too long for the file system: a prefix of the name keeps it recognisable, a digest of the whole name keeps
+    // it unique among names that share the prefix.
+    const QString tag =
+        QLatin1Char('~')
+        + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+    const int room = maxNameBytes - int(tag.toUtf8().size() + suffix.toUtf8().size());
+    QString prefix = name;
+    while (!prefix.isEmpty() && prefix.toUtf8().size() > room) {
+        prefix.chop(1);
+        if (!prefix.isEmpty() && prefix.at(prefix.size() - 1).isHighSurrogate())
+            prefix.chop(1);
+    }
+    return prefix + tag + suffix;
 }
 
 QString TarnBase::getFileVerifyValue(QString& path, QString mode)

@@ -120,8 +120,13 @@ protected:
     virtual QString getParamInner(QString key, QString defaultValue);
     /// "false": empty; "fileattr": the size in bytes; "md5" or "true": the MD5 digest in lower-case hex.
     virtual QString getFileVerifyValue(QString& path, QString mode);
-    /// "<name>.<mac>.TARN.cache" (or "<name>.TARN.cache" without mac) beside @p path.
+    /// "<name>.<mac>.TARN.cache" (or "<name>.TARN.cache" without mac) beside @p path; a name that would pass the
+    /// file system's 255 bytes is cut and gets "~" and 12 hex digits of its digest before the suffix.
     virtual QString generateTmpFilePath(QString& path);
+    /// @p name + @p suffix, shortened as generateTmpFilePath() describes when longer than maxNameBytes.
+    static QString temporaryName(const QString& name, const QString& suffix);
+    /// The longest file name, in bytes, that the file systems in use accept.
+    static constexpr int maxNameBytes = 255;
 
     /// The running flag that an MD5 computation polls between chunks.
     bool isRunning() const;

@@ -4,6 +4,7 @@
 #include "TarnCcc.h"
 #include "kiln_paths.h"
 #include "tarn_c_connectorpool.h"
+#include "tarn_c_handlerlibrary.h"
 #include "tarn_c_log.h"
 #include "tarn_c_p.h"
 #include "tarn_c_timing.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -84,7 +84,9 @@ TarnRequest::TarnRequest(const TarnTransTask& task, TarnConnectorPool* pool, Tar
     : TarnRequestBase(task, core, TARN_METHOD_OWN)
     , m_pool(pool)
 {
-    LoadHandler();
+    m_handlerEntries = TarnHandlerLibrary::load();
+    if (m_handlerEntries.create)
+        m_handler = m_handlerEntries.create();
     if (m_type == TARN_LIST && m_handler)
         connect(m_handler, &TARN::TarnBase::sigList, this, &TarnRequest::SlotListDir, Qt::DirectConnection);
 }
@@ -94,33 +96,9 @@ TarnRequest::~TarnRequest()
     m_running = false;
     m_pool->Unwatch(this);
     _freeConnector();
-    if (m_destroyFn && m_handler)
-        m_destroyFn(m_handler);
+    if (m_handler)
+        m_handlerEntries.destroy(m_handler);
     m_handler = nullptr;
-    m_createFn = nullptr;
-    m_destroyFn = nullptr;
-    if (m_library && m_library->isLoaded())
-        m_library->unload();
-    delete m_library;
-}
-
-QString TarnRequest::handlerLibraryPath()
-{
-    // Code is loaded from the program folder only, never from the working directory or the library path.
-    return kiln_paths::applicationPath(QStringLiteral("tarn_2_0_0"));
-}
-
-void TarnRequest::LoadHandler()
-{
-    if (m_library)
-        return;
-    m_library = new QLibrary(handlerLibraryPath());
-    if (!m_library->load())
-        return;
-    m_createFn = reinterpret_cast<TARN::TarnBase* (*)()>(m_library->resolve("create"));
-    m_destroyFn = reinterpret_cast<void (*)(TARN::TarnBase*)>(m_library->resolve("destroy"));
-    if (m_createFn)
-        m_handler = m_createFn();
 }
 
 void TarnRequest::Log(int level, int line, const QString& message) const

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tarn_c_export.h"
+#include "tarn_c_handlerlibrary.h"
 #include "tarn_c_requestbase.h"
 
 #include <QMutex>
 
 #include <cstdint>
 
-class QLibrary;
 class TarnConnectorPool;
 struct TarnConnector;
 
@@ -64,9 +64,8 @@ public:
     bool _applyConnector() override;
     bool _freeConnector() override;
     void run() override;
-
-    /// The file of the protocol handler library in the application folder (without platform prefix or suffix).
-    static QString handlerLibraryPath();
+    /// Whether the protocol handler could be made; without one every task fails.
+    bool HasHandler() const { return m_handler != nullptr; }
 
 protected Q_SLOTS:
     void SlotProcessPause();
@@ -76,7 +75,6 @@ protected Q_SLOTS:
 private:
     enum class StopKind { Pause, Cancel };
 
-    void LoadHandler();
     void RunTasks();
     /// True when the connection was greeted before it came from the pool; the task takes its server socket.
     bool ReuseGreeting();
@@ -95,15 +93,13 @@ private:
     void ApplyRateControl(const TarnTransConfig& config);
     void Log(int level, int line, const QString& message) const;
 
-    QLibrary* m_library = nullptr;
-    TARN::TarnBase* (*m_createFn)() = nullptr;
-    void (*m_destroyFn)(TARN::TarnBase*) = nullptr;
     int m_state = 0;
     mutable QMutex m_stateMutex;
     std::atomic<bool> m_connectorReady{false};
     TARN_CCC::TarnCcc* m_ccc = nullptr;
     TarnConnector* m_connector = nullptr;
     TarnConnectorPool* const m_pool;
+    TarnHandlerLibrary::Entries m_handlerEntries; ///< of the library that made m_handler
     TARN::TarnBase* m_handler = nullptr;
     mutable QMutex m_connectorMutex; ///< guards m_connector, m_ccc and the task's configuration on a change
     // Written by the handler on this request's thread while the monitor reads them.

@@ -1,6 +1,7 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_log.h"
@@ -99,6 +100,47 @@ void kiln_upload::SetHandOverChannel(const QString& name)
     });
 }
 
+void kiln_upload::SetSubmittedMarksFile(const QString& path)
+{
+    QMetaObject::invokeMethod(this, [this, path] {
+        m_submittedMarksFile = path;
+        m_submittedMarks.reset();
+    });
+}
+
+UploadSubmittedMarks& kiln_upload::submittedMarks()
+{
+    if (!m_submittedMarks) {
+        m_submittedMarks = std::make_unique<UploadSubmittedMarks>(
+            m_submittedMarksFile.isEmpty() ? UploadSubmittedMarks::defaultPath() : m_submittedMarksFile);
+    }
+    return *m_submittedMarks;
+}
+
+QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
+{
+    QList<Job*> open;
+    QStringList stored;
+    for (Job* job : jobs) {
+        if (!job)
+            continue;
+        stored << job->JobId;
+        if (!submittedMarks().contains(job->JobId)) {
+            open << job;
+            continue;
+        }
+        // Accepted before the last run ended, but its removal never reached the store: finish it, once.
+        log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
+        Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
+        if (job->MaxPackageType == 0)
+            UploadRetFile(job->RetFile);
+        qDeleteAll(job->JobFiles);
+        delete job;
+    }
+    submittedMarks().keepOnly(stored);
+    return open;
+}
+
 void kiln_upload::log(const QString& text, const wchar_t* file, int line)
 {
     qCDebug(lcUpload).noquote() << text;
@@ -176,7 +218,7 @@ void kiln_upload::OnUpload(QList<Job*> jobs)
 void kiln_upload::OnLoadJobDBFinish(QList<Job*> jobs)
 {
     log(QStringLiteral("Onupload job from db file total jobs %1").arg(jobs.size()), KILN_LOG_HERE);
-    OnUpload(jobs);
+    OnUpload(withoutSubmitted(jobs));
 }
 
 void kiln_upload::OnLoadFileDBFinish(FileTree files)
@@ -472,6 +514,9 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         StartNextJob();
         return;
     }
+    // The mark reaches the disk before the removal is queued for the store, so a restart never submits it again.
+    if (!submittedMarks().mark(jobId))
+        log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
     const QString retFile = job->RetFile;
     const int maxPackageType = job->MaxPackageType;
     Q_EMIT SigRefreshRenderTask();

@@ -18,6 +18,7 @@
 class QTimer;
 class kiln_http;
 class KNRetFileSender;
+class UploadSubmittedMarks;
 
 /**
  * The upload job manager: owns every upload job of the current user on a thread of its own and works through
@@ -48,6 +49,8 @@ public:
     void SetStallInterval(int ms);                ///< 30000 ms stall check
     void SetCheckDeadline(int ms);                ///< 300000 ms after a check's last answer, its missing entries count
     void SetHandOverChannel(const QString& name); ///< local socket of the background program, "AMFCLIENT"
+    /// The file of the accepted submits (UploadSubmittedMarks::defaultPath()); set before the first job arrives.
+    void SetSubmittedMarksFile(const QString& path);
 
 Q_SIGNALS:
     void SigInitial();
@@ -152,6 +155,9 @@ private:
     void onCheckDeadline(const QString& jobId);
     int pageCount();
     void removeJob(Job* job, bool* wasCurrent);
+    UploadSubmittedMarks& submittedMarks();
+    /// Stored jobs that are not marked submitted; the marked ones leave the store without a second submit.
+    QList<Job*> withoutSubmitted(const QList<Job*>& jobs);
     void shutdown();
 
     QList<Job*> m_jobs;
@@ -175,6 +181,8 @@ private:
     int m_checkDeadlineMs = 300000;
     QString m_handOverChannel;
     std::unique_ptr<KNRetFileSender> m_retFileSender;
+    QString m_submittedMarksFile;
+    std::unique_ptr<UploadSubmittedMarks> m_submittedMarks;
     kiln_http* m_http = nullptr;
     QThread m_thread;
 };

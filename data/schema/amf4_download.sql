@@ -19,6 +19,7 @@ CREATE TABLE tb_tasks (
     FinishFiles INT DEFAULT 0,
     FailedFiles INT DEFAULT 0,
     SkippedFiles INT DEFAULT 0,
+    TotalFiles INT DEFAULT 0,
     AutoDownload BOOL DEFAULT 0,
     CompressDownload BOOL DEFAULT 0,
     Priority INTEGER DEFAULT 0

@@ -295,6 +295,22 @@ private Q_SLOTS:
             QStringList{QString::number(5LL << 30)});
     }
 
+    void newDownloadTasksAreStoredAtOnce()
+    {
+        m_db->SlotSetCurrentUser(login());
+        m_db->downloadStore()->SetFlushInterval(3600 * 1000);
+        const QString path = m_db->downloadStore()->DatabasePath();
+        kiln_download::DownloadTask task;
+        task.UniqueId = QStringLiteral("new");
+        task.AutoDownload = true;
+        m_db->SlotStoreDownloadTasksNow({task});
+        QCOMPARE(StoreFixture::query(path, QStringLiteral("select UniqueId from tb_tasks")), QStringList{"new"});
+        // A change of a known task waits for the next flush as before.
+        task.UniqueId = QStringLiteral("changed");
+        m_db->SlotAddDownloadTaskData({task});
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 1);
+    }
+
     void downloadTasksAndFilesRoundTrip()
     {
         m_db->SlotSetCurrentUser(login());

@@ -132,18 +132,20 @@ private Q_SLOTS:
         task.FinishFiles = 6;
         task.FailedFiles = 7;
         task.SkippedFiles = 8;
+        task.TotalFiles = 9;
         task.AutoDownload = true;
         task.CompressDownload = true;
         const QSqlRecord taskRow = store.TasksToRecords({task}, false).first();
-        expectColumns(taskRow, {{"UniqueId", "u"},     {"TaskIncId", "inc"},   {"TaskId", "t"},
-                                {"SceneName", "s"},    {"Layer", "l"},         {"ProjId", "p"},
-                                {"ProjName", "pn"},    {"Dest", "/d"},         {"SubCenterId", "sc"},
-                                {"BeginTime", kBegin}, {"EndTime", kEnd},      {"RenderStatus", 1},
-                                {"Status", 2},         {"WaitFiles", 3},       {"RunFiles", 4},
-                                {"PauseFiles", 5},     {"FinishFiles", 6},     {"FailedFiles", 7},
-                                {"SkippedFiles", 8},   {"AutoDownload", true}, {"CompressDownload", true}});
+        expectColumns(taskRow,
+                      {{"UniqueId", "u"},      {"TaskIncId", "inc"},      {"TaskId", "t"},     {"SceneName", "s"},
+                       {"Layer", "l"},         {"ProjId", "p"},           {"ProjName", "pn"},  {"Dest", "/d"},
+                       {"SubCenterId", "sc"},  {"BeginTime", kBegin},     {"EndTime", kEnd},   {"RenderStatus", 1},
+                       {"Status", 2},          {"WaitFiles", 3},          {"RunFiles", 4},     {"PauseFiles", 5},
+                       {"FinishFiles", 6},     {"FailedFiles", 7},        {"SkippedFiles", 8}, {"TotalFiles", 9},
+                       {"AutoDownload", true}, {"CompressDownload", true}});
         const DownloadTask back = store.RecordsToTasks({taskRow}).first();
         QCOMPARE(back.SkippedFiles, 8);
+        QCOMPARE(back.TotalFiles, 9);
         QCOMPARE(back.EndTime, kEnd);
         QVERIFY(back.CompressDownload);
 

@@ -285,6 +285,62 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_web")), 0);
     }
 
+    void damagedStoreIsSetAsideAndMadeAgain_data()
+    {
+        QTest::addColumn<bool>("truncated");
+        QTest::addRow("garbage") << false;
+        QTest::addRow("truncated") << true;
+    }
+    void damagedStoreIsSetAsideAndMadeAgain()
+    {
+        QFETCH(bool, truncated);
+        m_store.reset();
+        const QString path = StoreFixture::dataDir() + QStringLiteral("6/amf4_web_su42.db");
+        QByteArray damaged;
+        if (truncated) {
+            {
+                KNWebDB full;
+                full.SetUserPath(QStringLiteral("6"), QStringLiteral("u42"));
+                QList<kiln_general_types::WebInfo> infos;
+                for (int i = 0; i < 3000; ++i)
+                    infos.append({QStringLiteral("job-%1").arg(i), i, 0});
+                full.SlotAddRecords(full.WebInfosToRecords(infos), DB_Space::TB_WEB);
+                full.Flush();
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("this is no store\n").repeated(400));
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            damaged = file.readAll();
+        }
+        KNWebDB web;
+        QSignalSpy logged(&web, &KNDataBase::SigWriteLog);
+        web.SetUserPath(QStringLiteral("6"), QStringLiteral("u42"));
+        QVERIFY(web.IsReady());
+        // The damaged file is kept, renamed with the time, and a new store takes the session's rows.
+        const QStringList aside =
+            QDir(QFileInfo(path).path()).entryList({QStringLiteral("amf4_web_su42.db.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QFileInfo(path).path() + QLatin1Char('/') + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        bool said = false;
+        for (const QList<QVariant>& line : qAsConst(logged))
+            said = said || line.at(1).toString().contains(QStringLiteral("is damaged"));
+        QVERIFY(said);
+        web.SlotAddRecords(web.WebInfosToRecords({{QStringLiteral("j"), 0, 0}}), DB_Space::TB_WEB);
+        web.Flush();
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_web")), 1);
+    }
+
     void unsafeNamesAreRefused_data()
     {
         QTest::addColumn<QString>("server");

@@ -42,6 +42,7 @@ void joinStore(KILNDownloadProxy* proxy, kiln_db* db)
 {
     using P = KILNDownloadProxy;
     QObject::connect(proxy, &P::sigSaveTaskData, db, &kiln_db::SlotAddDownloadTaskData);
+    QObject::connect(proxy, &P::sigStoreNewTasks, db, &kiln_db::SlotStoreDownloadTasksNow);
     QObject::connect(proxy, &P::sigSaveFileData, db, &kiln_db::SlotAddDownloadFileData);
     QObject::connect(proxy, &P::sigDelTaskData, db, &kiln_db::SlotDelDownloadTaskData);
     QObject::connect(proxy, &P::sigDelFileData, db, &kiln_db::SlotDelDownloadFileData);

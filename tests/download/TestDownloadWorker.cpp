@@ -227,6 +227,42 @@ private Q_SLOTS:
         QCOMPARE(m_harness->proxy()->projects().size(), 0);
     }
 
+    void newTasksAreStoredAtOnce()
+    {
+        QSignalSpy now(m_harness->proxy(), &KILNDownloadProxy::sigStoreNewTasks);
+        addTask(job(QStringLiteral("job8"), true));
+        QTRY_COMPARE(now.size(), 1);
+        QCOMPARE(now.first().at(0).value<QList<DownloadTask>>().first().TaskId, QStringLiteral("job8"));
+    }
+
+    void aListCutShortByACrashIsAskedForAgain()
+    {
+        // Killed while the job's list of five files was being stored: the task row holds its listed total, two
+        // of the files made it, and the frame-task ids of the request are not stored at all.
+        DownloadTask row = job(QStringLiteral("job7"), true);
+        row.WholeJob = false;
+        row.UniqueId = kiln_download::taskKey(row.TaskId, true);
+        row.Status = kiln_download::Downloading;
+        row.TotalFiles = 5;
+        row.FinishFiles = 2;
+        row.BeginTime = QDateTime::currentDateTime();
+        QSignalSpy batches(m_harness->proxy(), &KILNDownloadProxy::sigLoadFiles);
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({row});
+        QTRY_COMPARE(batches.size(), 1);
+        QList<DownloadFile> stored;
+        for (const char* name : {"a.exr", "b.exr"}) {
+            DownloadFile file = listed(QString::fromLatin1(name), QString());
+            file.TaskUId = row.UniqueId;
+            file.FileId = QString::fromLatin1(name);
+            file.Status = kiln_download::Finished;
+            stored << file;
+        }
+        Q_EMIT m_harness->proxy()->sigLoadFileDataEnd(stored);
+        QTRY_COMPARE(m_requests->size(), 1);
+        QCOMPARE(m_requests->first().at(0).toString(), QStringLiteral("job7"));
+        QVERIFY(m_harness->proxy()->task(row.UniqueId).Status != int(kiln_download::Finished));
+    }
+
     void webSignalsWaitForTheirGate()
     {
         QSignalSpy started(m_harness->proxy(), &KILNDownloadProxy::sigStartAutoTask);

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "MessageBoxRecorder.h"
 #include "TestAppFolder.h"
 #include "kiln_localsocket_name.h"
 #include "TestSkin.h"
@@ -22,6 +23,8 @@ class TestMainProgram final : public QObject
 private Q_SLOTS:
     void missingSkinEndsWithOne();
     void secondStartEndsWithZero();
+    void damagedDefaultsFileIsNamed_data();
+    void damagedDefaultsFileIsNamed();
 
 private:
     static QString program() { return TestAppFolder::buildAppDir() + "/kiln_render_farm"; }
@@ -44,6 +47,43 @@ void TestMainProgram::missingSkinEndsWithOne()
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 1);
     QVERIFY2(client.readAllStandardError().contains("resource exception"), "the start-up error's debug line");
+}
+
+void TestMainProgram::damagedDefaultsFileIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0garbage [[[ ===\n").repeated(20);
+}
+
+void TestMainProgram::damagedDefaultsFileIsNamed()
+{
+    QFETCH(QByteArray, content);
+    TestAppFolder app;
+    QVERIFY(TestSkin::installInto(app.path()));
+    // The message-box program: a stand-in script that records what it was asked to show.
+    const QString marker = app.filePath("messagebox.txt");
+    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s"));
+    QFile ini(app.iniFile());
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(content);
+    ini.close();
+
+    QProcess client;
+    client.setProcessEnvironment(app.environment());
+    client.start(program(), QStringList());
+    QVERIFY(kiln_test::waitForExit(client, 20000));
+    QCOMPARE(client.exitCode(), 1);
+    const QByteArray named = QFile::encodeName(app.iniFile());
+    QVERIFY2(client.readAllStandardError().contains(named), "the console line names the file");
+    const auto shown = [&marker] {
+        QFile file(marker);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(named), 5000);
+    QFile log(app.filePath("log/kiln_render_farm.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(log.readAll().contains(named), "the log names the file");
 }
 
 void TestMainProgram::secondStartEndsWithZero()

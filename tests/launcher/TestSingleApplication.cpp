@@ -6,11 +6,12 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "MessageBoxRecorder.h"
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSingleApplication final : public QObject
 {
@@ -92,11 +93,7 @@ void TestSingleApplication::crashWritesATextReport()
     QVERIFY(QDir(app.path()).mkpath("log"));
     // The message-box program: a stand-in script that records its arguments.
     const QString marker = app.filePath("messagebox.txt");
-    QFile script(app.filePath("kiln_messagebox_app"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > '%1'\n").arg(marker).toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
 
     QProcess crasher;
     QProcessEnvironment environment = app.environment();

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include "FarmRenderer.h"
 #include "FtpStorage.h"
@@ -363,6 +365,43 @@ QString RoadClient::writeSceneInto(const QString& scenesFolder, const QString& n
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("standin"), standin}}).toJson());
     return path;
+}
+
+int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(2);
+    if (args.size() < 5)
+        return 2;
+    RoadClient client(args.at(0));
+    if (!client.useService(args.mid(1, 4)))
+        return 3;
+    if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
+        client.setMethod(Method::Ftp);
+    client.openWindow();
+    if (args.size() > 5 && !client.dropScenes({args.at(5)}))
+        return 4;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &app, [&client, &app, &done] {
+        if (done(client))
+            app.quit();
+    });
+    check.start(100);
+    return app.exec();
+}
+
+bool RoadClient::startChild(QProcess& process, const char* childSwitch, const QString& folder,
+                            const QStringList& address, const QString& scene)
+{
+    QStringList args{QString::fromLatin1(childSwitch), folder};
+    args << address;
+    if (!scene.isEmpty())
+        args << scene;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QCoreApplication::applicationFilePath(), args);
+    return process.waitForStarted(10000);
 }
 
 QString RoadClient::logTail(const QString& folder, int lines)

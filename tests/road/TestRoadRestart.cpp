@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "LocalFarm.h"
@@ -28,32 +26,6 @@ namespace {
 const char* const kClientSwitch = "--road-client";
 constexpr int kFrames = 3;
 
-/**
- * The client's side: "--road-client <folder> <address...> [scene]". Logs in, opens the window, drops the scene when
- * one is named, and runs until it is killed or the job's frames are all downloaded.
- */
-int runClient(int argc, char* argv[])
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(2);
-    if (args.size() < 5)
-        return 2;
-    RoadClient client(args.at(0));
-    if (!client.useService(args.mid(1, 4)))
-        return 3;
-    client.openWindow();
-    if (args.size() > 5 && !client.dropScenes({args.at(5)}))
-        return 4;
-    QTimer done;
-    QObject::connect(&done, &QTimer::timeout, &app, [&client, &app] {
-        if (digestsUnder(client.downloadFolder(), {QStringLiteral("*.png")}).size() == kFrames)
-            app.quit();
-    });
-    done.start(100);
-    return app.exec();
-}
-
 } // namespace
 
 class TestRoadRestart final : public QObject
@@ -62,24 +34,7 @@ class TestRoadRestart final : public QObject
 
 private Q_SLOTS:
     void killedMidUploadResumesAndCompletes();
-
-private:
-    static bool startClient(QProcess& process, const QString& folder, const QStringList& address,
-                            const QString& scene = QString());
 };
-
-bool TestRoadRestart::startClient(QProcess& process, const QString& folder, const QStringList& address,
-                                  const QString& scene)
-{
-    QStringList args{QString::fromLatin1(kClientSwitch), folder};
-    args << address;
-    if (!scene.isEmpty())
-        args << scene;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QCoreApplication::applicationFilePath(), args);
-    return process.waitForStarted(10000);
-}
 
 void TestRoadRestart::killedMidUploadResumesAndCompletes()
 {
@@ -106,7 +61,7 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
 
     // Killed while the assets are on their way.
     QProcess first;
-    QVERIFY(startClient(first, clientFolder, farm.address(), scene));
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), scene));
     const QString storage = farm.userFolder();
     QElapsedTimer waited;
     waited.start();
@@ -121,7 +76,7 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
 
     // Started again on the same folders, it takes the stored job up where it was.
     QProcess second;
-    QVERIFY(startClient(second, clientFolder, farm.address()));
+    QVERIFY(RoadClient::startChild(second, kClientSwitch, clientFolder, farm.address()));
     // The push channel is served by this thread's event loop: wait spinning it.
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 120000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -140,7 +95,9 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
 int main(int argc, char* argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kClientSwitch) == 0)
-        return runClient(argc, argv);
+        return RoadClient::runAsChild(argc, argv, [](const RoadClient& client) {
+            return digestsUnder(client.downloadFolder(), {QStringLiteral("*.png")}).size() == kFrames;
+        });
     kiln_test::prepareProcess();
     QApplication app(argc, argv);
     TestRoadRestart test;

@@ -31,6 +31,7 @@ public:
     using TarnBase::log;
     using TarnBase::recv;
     using TarnBase::send;
+    using TarnBase::temporaryName;
 
 protected:
     bool request() override { return false; }
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void parameterMaps();
     void temporaryFileNames_data();
     void temporaryFileNames();
+    void longNamesGetShortTemporaryNames_data();
+    void longNamesGetShortTemporaryNames();
     void verifyValues();
     void pathJoin_data();
     void pathJoin();
@@ -251,6 +254,30 @@ void TestTarnBase::temporaryFileNames()
     handler.setParam(QStringLiteral("mac"), mac);
     QString target = QStringLiteral("/out/a.exr");
     QCOMPARE(handler.generateTmpFilePath(target), expected);
+}
+
+void TestTarnBase::longNamesGetShortTemporaryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("232 bytes") << QString(228, QLatin1Char('n')) + QStringLiteral(".exr");
+    QTest::addRow("255 bytes") << QString(251, QLatin1Char('n')) + QStringLiteral(".exr");
+    QTest::addRow("two-byte letters") << QString(125, QChar(0xe9)) + QStringLiteral(".exr");
+    QTest::addRow("letters outside the basic plane") << QString::fromUcs4(U"\U0001F600").repeated(60);
+}
+
+void TestTarnBase::longNamesGetShortTemporaryNames()
+{
+    QFETCH(QString, name);
+    const QString suffix = QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+    const QString shortened = BareHandler::temporaryName(name, suffix);
+    QVERIFY2(shortened.toUtf8().size() <= 255, qPrintable(QString::number(shortened.toUtf8().size())));
+    QVERIFY(shortened.endsWith(suffix));
+    QVERIFY2(shortened.startsWith(name.left(40)), "the name stays recognisable");
+    QCOMPARE(QString::fromUtf8(shortened.toUtf8()), shortened); // whole letters only, no half surrogate pair
+    // Names that share the kept prefix keep apart.
+    QString other = name;
+    other[other.size() - 1] = QLatin1Char('x');
+    QVERIFY(BareHandler::temporaryName(other, suffix) != shortened);
 }
 
 void TestTarnBase::verifyValues()

@@ -14,7 +14,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <future>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tarn_test;
 
@@ -40,6 +46,45 @@ void throttle(int socket)
     control->setMode(QStringLiteral("fixed"), 1000.0, 16.0);
 }
 
+/// Caps the size of every file this process writes while it lives, as a nearly full disk does for one file.
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+        rlimit cap = m_saved;
+        cap.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+/// A relative folder path longer than the system's path limit.
+QString deepFolder()
+{
+    QStringList parts;
+    for (int i = 0; i < 25; ++i)
+        parts << QString(200, QLatin1Char('d'));
+    return parts.join(QLatin1Char('/'));
+}
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
 
 class TestTarnTransfer final : public QObject
@@ -60,6 +105,10 @@ private Q_SLOTS:
     void interruptions();
     void connectionIsKeptAfterReturn();
     void pauseDuringTheFinalDigestKeepsTheFile();
+    void downloadsNamesUpTo255Bytes_data();
+    void downloadsNamesUpTo255Bytes();
+    void downloadFailureNamesItsReason_data();
+    void downloadFailureNamesItsReason();
 
 private:
     QString remote(const QString& relative) const;
@@ -329,6 +378,74 @@ void TestTarnTransfer::pauseDuringTheFinalDigestKeepsTheFile()
     // The bytes all arrived; a digest cut short proves nothing against them.
     QCOMPARE(QFileInfo(cache).size(), size);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestTarnTransfer::downloadsNamesUpTo255Bytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("232 bytes") << QString(228, QLatin1Char('n')) + QStringLiteral(".exr");
+    QTest::addRow("255 bytes") << QString(251, QLatin1Char('n')) + QStringLiteral(".exr");
+    QTest::addRow("254 bytes in two-byte letters") << QString(125, QChar(0xe9)) + QStringLiteral(".exr");
+}
+
+void TestTarnTransfer::downloadsNamesUpTo255Bytes()
+{
+    QFETCH(QString, name);
+    const QString stored = remote(QStringLiteral("long/") + name);
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(stored, 300 * 1000));
+    TarnTestClient client;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(client.download(QStringLiteral("long"), name, m_local->path()),
+             qPrintable(client.handler().getLastError()));
+    QCOMPARE(md5Of(m_local->filePath(name)), md5Of(stored));
+    QCOMPARE(QDir(m_local->path()).entryList(QDir::Files), QStringList{name}); // no temporary file stays
+}
+
+void TestTarnTransfer::downloadFailureNamesItsReason_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("error");
+    QTest::addRow("file size limit") << QStringLiteral("down") << 64 * 1024 << false << EFBIG;
+    QTest::addRow("path past the limit") << deepFolder() << 0 << false << ENAMETOOLONG;
+    QTest::addRow("read-only folder") << QStringLiteral("locked") << 0 << true << EACCES;
+}
+
+void TestTarnTransfer::downloadFailureNamesItsReason()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, cap);
+    QFETCH(bool, readOnly);
+    QFETCH(int, error);
+    if (readOnly && geteuid() == 0)
+        QSKIP("the super-user writes into read-only folders");
+    const QString stored = remote(QStringLiteral("out/frame.exr"));
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(stored, 1000 * 1000));
+    const QString local = m_local->filePath(folder);
+    QDir().mkpath(m_local->filePath(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(m_local->filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        TarnTestClient client;
+        QVERIFY(client.connect(m_farm.tarnStorage().port()));
+        std::unique_ptr<FileSizeCap> full(cap > 0 ? new FileSizeCap(rlim_t(cap)) : nullptr);
+        QVERIFY(!client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), local));
+        full.reset();
+        const QString reason = client.handler().getLastError();
+        QVERIFY2(reason.endsWith(reasonOf(error)), qPrintable(reason));
+        QVERIFY2(!QFileInfo::exists(local + QStringLiteral("/frame.exr.a1b2c3d4e5f6.TARN.cache")),
+                 "a failed write leaves no temporary file behind");
+    }
+    if (cap == 0)
+        return;
+    // With room again, the next attempt fetches the file whole.
+    TarnTestClient again;
+    QVERIFY(again.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(again.download(QStringLiteral("out"), QStringLiteral("frame.exr"), local),
+             qPrintable(again.handler().getLastError()));
+    QCOMPARE(md5Of(local + QStringLiteral("/frame.exr")), md5Of(stored));
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnTransfer)

@@ -4,7 +4,9 @@
 #include "tarn_c_request.h"
 #include "tarn_c_timing.h"
 
+#include "kiln_paths.h"
 #include "kiln_testmain.h"
+#include "TestAppFolder.h"
 
 #include <udt/udt.h>
 
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void poolAttemptsFollowTheRetransFlag_data();
     void poolAttemptsFollowTheRetransFlag();
     void poolClosesIdleConnections();
+    void handlerLibraryOutlivesItsRequests();
 
 private:
     static TarnTransConfig configFor(const QString& port, bool retrans = true);
@@ -248,6 +251,30 @@ void TestTarnUnits::poolClosesIdleConnections()
     QCOMPARE(pool.IdleCount(), 1); // not yet idle long enough
     QTRY_COMPARE_WITH_TIMEOUT(pool.IdleCount(), 0, 2000);
     QVERIFY(UDT::getsockstate(connector.socket) != CONNECTED);
+}
+
+void TestTarnUnits::handlerLibraryOutlivesItsRequests()
+{
+    // Requests come and go on concurrent pool threads: each gets its handler and none unloads the code that
+    // another one runs (a request left without "destroy" would leak its handler, which the sanitizer reports).
+    kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
+    TarnClientPrivate core;
+    TarnConnectorPool pool;
+    TarnTransTask task;
+    task.type = TARN_UPLOAD;
+    std::atomic<int> withHandler{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                const TarnRequest request(task, &pool, &core);
+                withHandler += request.HasHandler() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(withHandler.load(), 100);
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnUnits)

@@ -107,6 +107,43 @@ private Q_SLOTS:
         QCOMPARE(second.probe->started.first().JobTotalCount, 1);
         QVERIFY(second.probe->logged("Onupload job from db file total jobs 2"));
     }
+
+    void anAcceptedSubmitIsNotSentAgainAfterARestart()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.isValid());
+        QTemporaryDir sources;
+        const QString src = sources.filePath(QStringLiteral("once.bin"));
+        writeBytes(src, 100);
+        writeAnalysisFile(QStringLiteral("once.ma"), QStringLiteral("once"), {{src, QStringLiteral("/once.bin")}});
+        QString store;
+        {
+            Session first;
+            store = first.db->uploadStore()->DatabasePath();
+            first.probe->post([m = first.manager.get()] { m->OnUpload({newJob("once", "once.ma")}); });
+            QTRY_COMPARE(first.probe->started.size(), 1);
+            QTRY_COMPARE(StoreFixture::query(store, "select JobId from tb_jobs"), QStringList{"once"});
+            // The process dies with the accepted job's removal still queued: the store never gets it.
+            QVERIFY(QObject::disconnect(first.adapter.get(), &KNUploadDataSave::SigDelUploadJobData, first.db.get(),
+                                        &kiln_db::SlotDelUploadJobData));
+            first.probe->post([m = first.manager.get(), files = first.probe->started.first().JobFileCopies] {
+                m->OnUploadFileFinish(files);
+            });
+            QTRY_COMPARE(first.probe->submitted, QStringList{"once"});
+            first.probe->post([m = first.manager.get()] { m->OnSubmitFinish(QStringLiteral("once"), true); });
+            QTRY_COMPARE(first.probe->deleted.size(), 1);
+        }
+        QCOMPARE(StoreFixture::query(store, "select JobId from tb_jobs"), QStringList{"once"});
+
+        Session second;
+        QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+        QTRY_COMPARE(second.probe->deleted.size(), 1);
+        QCOMPARE(second.probe->deleted.first().JobId, QStringLiteral("once"));
+        QTRY_VERIFY(StoreFixture::query(store, "select JobId from tb_jobs").isEmpty());
+        QCOMPARE(second.probe->total, 0);
+        QVERIFY(second.probe->submitted.isEmpty());
+        QVERIFY(second.probe->started.isEmpty());
+    }
 };
 
 KILN_TEST_GUILESS_MAIN(TestUploadStore)

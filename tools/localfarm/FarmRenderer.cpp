@@ -187,6 +187,12 @@ void FarmRenderer::setTickInterval(int milliseconds)
     m_clock->setInterval(milliseconds);
 }
 
+void FarmRenderer::setExtraOutputBytes(qint64 bytes)
+{
+    const QMutexLocker lock(&m_state.mutex);
+    m_extraOutputBytes = qMax<qint64>(0, bytes);
+}
+
 void FarmRenderer::setFramesPerJob(int frames)
 {
     const QMutexLocker lock(&m_state.mutex);
@@ -355,7 +361,19 @@ void FarmRenderer::writeFrame(const QString& user, const QString& outputDir, con
         return;
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor::fromHsv((frame * 47) % 360, 160, 200));
-    image.save(QStringLiteral("%1/%2.%3.png").arg(folder, sceneName).arg(frame, 4, 10, QLatin1Char('0')), "PNG");
+    const QString base = QStringLiteral("%1/%2.%3").arg(folder, sceneName).arg(frame, 4, 10, QLatin1Char('0'));
+    image.save(base + QStringLiteral(".png"), "PNG");
+    if (m_extraOutputBytes <= 0)
+        return;
+    QFile extra(base + QStringLiteral(".exr"));
+    if (!extra.open(QIODevice::WriteOnly))
+        return;
+    // Content that differs per frame, so a file mixed up with another never passes a digest check.
+    QByteArray block(1 << 20, char('a' + frame % 26));
+    for (qint64 left = m_extraOutputBytes; left > 0; left -= block.size()) {
+        block[0] = char(left >> 20);
+        extra.write(block.constData(), qMin<qint64>(left, block.size()));
+    }
 }
 
 } // namespace localfarm

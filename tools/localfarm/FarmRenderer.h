@@ -35,6 +35,8 @@ public:
 
     void setTickInterval(int milliseconds);
     void setFramesPerJob(int frames);
+    /// Each frame also leaves a "<scene>.<frame>.exr" of @p bytes (0, the default: none), so downloads take time.
+    void setExtraOutputBytes(qint64 bytes);
     /// Starts the clock; call it on the thread whose event loop serves it.
     void start();
     void stop();
@@ -57,6 +59,7 @@ private:
     RenderJobRoutes& m_jobs;
     QTimer* m_clock;
     int m_framesPerJob = 3;
+    qint64 m_extraOutputBytes = 0;
 };
 
 } // namespace localfarm
