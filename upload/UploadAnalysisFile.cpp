@@ -15,8 +15,6 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include <filesystem>
-
 using kiln_upload_types::File;
 
 QString UploadAnalysisFile::pathFor(const QString& jobName, const QString& jobId)
@@ -60,6 +58,7 @@ UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const 
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> seen;
     seen.reserve(entries.size());
+    UploadFileLooker looker;
     content.files.reserve(entries.size());
     content.modified.reserve(entries.size());
     for (const QJsonValue& value : entries) {
@@ -69,18 +68,17 @@ UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const 
         record.FileDest = entry.value(QStringLiteral("dest")).toString();
         record.FileId = fileId(record.FileDest, record.FileSrc, jobId);
         // The same source to the same destination is one file: counted twice, the job could never finish.
-        if (seen.contains(record.FileId))
-            continue;
+        const int distinct = seen.size();
         seen.insert(record.FileId);
+        if (seen.size() == distinct)
+            continue;
         record.JobId = jobId;
-        std::error_code error;
-        const std::uintmax_t size =
-            std::filesystem::file_size(std::filesystem::u8path(record.FileSrc.toStdString()), error);
-        record.FileSize = error ? 0 : qint64(size);
+        const UploadFileCheck::LocalFile local = looker.look(record.FileSrc);
+        record.FileSize = local.size;
         record.FileTime = now;
         record.FileExtra = -1;
-        content.files.append(record);
-        content.modified.append(UploadFileCheck::modificationSeconds(record.FileSrc));
+        content.files.append(std::move(record));
+        content.modified.append(local.modified);
     }
     return content;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 /**
  * The analysis file that the scene analysis leaves for an upload job ("<application dir>/script/temp/<scene
@@ -20,7 +21,7 @@ public:
         QString retFile;
         int maxPackageType = 0;
         /// One record per distinct file id, in file order; repeated elements are left out.
-        QList<kiln_upload_types::File> files;
+        QVector<kiln_upload_types::File> files;
         /// The modification seconds of each file's source for the server check, in the order of files.
         QList<qint64> modified;
     };

@@ -19,7 +19,7 @@ QList<File*> kiln_upload::GetSceneFiles(QString jobName, QString jobId)
         log(QStringLiteral("[joid=%1] no analysis file for %2").arg(jobId, jobName), KILN_LOG_HERE);
         return {};
     }
-    const UploadAnalysisFile::Content content = UploadAnalysisFile::read(path, jobId);
+    UploadAnalysisFile::Content content = UploadAnalysisFile::read(path, jobId);
     if (!content.ok) {
         log(content.error, KILN_LOG_HERE);
         return {};
@@ -27,17 +27,20 @@ QList<File*> kiln_upload::GetSceneFiles(QString jobName, QString jobId)
     job->RetFile = content.retFile;
     job->MaxPackageType = content.maxPackageType;
     QHash<QString, File*>& table = m_fileTable[jobId];
+    const int count = content.files.size();
+    table.reserve(table.size() + count);
+    m_modified.reserve(m_modified.size() + count);
     QList<File*> files;
-    files.reserve(content.files.size());
-    for (int i = 0; i < content.files.size(); ++i) {
-        const File& record = content.files.at(i);
-        File* file = table.value(record.FileId, nullptr);
-        if (!file) {
-            file = new File(record);
-            table.insert(record.FileId, file);
+    files.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        File& record = content.files[i];
+        auto known = table.find(record.FileId);
+        if (known == table.end()) {
+            File* file = new File(std::move(record));
+            known = table.insert(file->FileId, file);
         }
-        m_modified.insert(file, content.modified.at(i));
-        files.append(file);
+        m_modified.insert(known.value(), content.modified.at(i));
+        files.append(known.value());
     }
     log(QStringLiteral("[joid=%1] get %2 files %3").arg(jobId, jobName).arg(files.size()), KILN_LOG_HERE);
     return files;
@@ -95,8 +98,9 @@ void kiln_upload::FileCheckResp(QMap<QString, QVariant> userData, QJsonDocument 
     Job* job = jobOf(jobId);
     bool needUpload = true;
     if (answer.succeeded) {
+        const QHash<QString, File*> table = m_fileTable.value(jobId);
         for (const auto& entry : answer.entries) {
-            File* file = fileOf(jobId, entry.first);
+            File* file = table.value(entry.first, nullptr);
             if (!job || !file)
                 continue;
             job->CheckedCount.ref();

@@ -3,7 +3,9 @@
 //    sendfile/recvfile of the same bytes between two sockets (goal: at least 0.8 each way), with TCP loopback as the
 //    physical reference;
 //  - small files: 10,000 files of 4 KiB uploaded through one handler, against the per-file round-trip floor of the
-//    same messages (task, acknowledgement, bytes, final result) on a raw UDT pair.
+//    same messages (task, acknowledgement, bytes, final result) on a raw UDT pair, from and to memory, and against
+//    the same floor with the file work every upload does (the source looked at and read, the bytes written to a
+//    temporary file that is moved into place and given the file's time), each on a fresh connection.
 #include "TarnTestSupport.h"
 
 #include "LocalFarm.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <netinet/in.h>
@@ -91,8 +95,51 @@ qint64 tcpCopy(const QString& source, const QString& target)
     return timer.elapsed();
 }
 
-/// The per-file floor: the same frames and bytes as one upload, exchanged on a raw pair without a handler.
-qint64 rawRoundTrips(int files)
+QString smallName(int index)
+{
+    return QStringLiteral("f%1.bin").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+/// The client's file work of one upload: its size and time, then its bytes through the library's file routine.
+void sendFile(int socket, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    ::stat(name.constData(), &info);
+    std::fstream in(name.constData(), std::ios::in | std::ios::binary);
+    int64_t offset = 0;
+    UDT::sendfile(socket, in, offset, info.st_size, 364000);
+}
+
+/// The server's file work of one upload: a temporary file, moved into place and given the file's time.
+void receiveFile(int socket, const QString& folder, const QString& name)
+{
+    const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + name);
+    const QByteArray partial = target + ".part";
+    {
+        std::fstream out(partial.constData(), std::ios::out | std::ios::trunc | std::ios::binary);
+        int64_t offset = 0;
+        UDT::recvfile(socket, out, offset, smallSize, 7280000);
+    }
+    ::rename(partial.constData(), target.constData());
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ::utimensat(AT_FDCWD, target.constData(), times, 0);
+}
+
+/// Where the floor with file work takes each file from and puts it.
+struct FloorFiles
+{
+    QString source; ///< the client's folder of the small files
+    QString target; ///< the server's folder for them
+};
+
+/// The per-file floor: the same frames and bytes as one upload, exchanged on a raw pair without a handler. With
+/// @p files, each file is also looked at and read from the client's folder and, on the server, written to a
+/// temporary file, moved into place and given its time, as every upload must; without, the bytes come from and go
+/// to memory.
+qint64 rawRoundTrips(int count, const FloorFiles* files = nullptr)
 {
     UdtPair pair;
     if (!pair.isValid())
@@ -117,19 +164,25 @@ qint64 rawRoundTrips(int files)
     std::thread server([&] {
         QByteArray data(smallSize, '\0');
         QString text;
-        for (int i = 0; i < files; ++i) {
+        for (int i = 0; i < count; ++i) {
             TARN::TarnBase::recv(pair.second(), TARN::TaskParam, text);
             TARN::TarnBase::send(pair.second(), TARN::TaskParamAck, ack);
-            for (int got = 0; got < smallSize;)
-                got += UDT::recv(pair.second(), data.data() + got, smallSize - got, 0);
+            if (files)
+                receiveFile(pair.second(), files->target, smallName(i));
+            else
+                for (int got = 0; got < smallSize;)
+                    got += UDT::recv(pair.second(), data.data() + got, smallSize - got, 0);
             TARN::TarnBase::send(pair.second(), TARN::FinalResult, final);
         }
     });
     QString text;
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; i < count; ++i) {
         TARN::TarnBase::send(pair.first(), TARN::TaskParam, task);
         TARN::TarnBase::recv(pair.first(), TARN::TaskParamAck, text);
-        UdtPair::sendRaw(pair.first(), bytes);
+        if (files)
+            sendFile(pair.first(), files->source + QLatin1Char('/') + smallName(i));
+        else
+            UdtPair::sendRaw(pair.first(), bytes);
         TARN::TarnBase::recv(pair.first(), TARN::FinalResult, text);
     }
     server.join();
@@ -156,7 +209,7 @@ int main(int argc, char* argv[])
     QTemporaryDir local;
     QDir().mkpath(local.filePath(QStringLiteral("small")));
     for (int i = 0; i < smallFiles; ++i)
-        writeFile(local.filePath(QStringLiteral("small/f%1.bin").arg(i, 5, 10, QLatin1Char('0'))), smallSize);
+        writeFile(local.filePath(QStringLiteral("small/") + smallName(i)), smallSize);
     // First, before the bulk files' write-back competes for the disk; the connection is fresh, as the floor's is.
     TarnTestClient smallClient;
     if (!smallClient.connect(farm.tarnStorage().port())) {
@@ -167,16 +220,19 @@ int main(int argc, char* argv[])
     timer.start();
     int done = 0;
     for (int i = 0; i < smallFiles; ++i)
-        done += smallClient.upload(local.filePath(QStringLiteral("small")),
-                                   QStringLiteral("f%1.bin").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("small"),
+        done += smallClient.upload(local.filePath(QStringLiteral("small")), smallName(i), QStringLiteral("small"),
                                    QStringLiteral("false"))
                     ? 1
                     : 0;
     const qint64 smallMs = timer.elapsed();
     const qint64 floorMs = rawRoundTrips(smallFiles);
+    QTemporaryDir floorTarget;
+    const FloorFiles floorFiles{local.filePath(QStringLiteral("small")), floorTarget.path()};
+    const qint64 floorWithFilesMs = rawRoundTrips(smallFiles, &floorFiles);
     std::printf("%d files of 4 KiB through one handler (files/s), %d uploaded\n", smallFiles, done);
-    ratioLine("TARN uploads", smallFiles / (smallMs / 1000.0), "raw UDT round trips", smallFiles / (floorMs / 1000.0),
-              "f/s");
+    const double tarnRate = smallFiles / (smallMs / 1000.0);
+    ratioLine("TARN uploads", tarnRate, "raw UDT round trips", smallFiles / (floorMs / 1000.0), "f/s");
+    ratioLine("TARN uploads", tarnRate, "the same with file work", smallFiles / (floorWithFilesMs / 1000.0), "f/s");
 
     const QString source = local.filePath(QStringLiteral("bulk.bin"));
     if (!writeFile(source, bulkSize)) {

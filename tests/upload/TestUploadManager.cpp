@@ -181,6 +181,40 @@ private Q_SLOTS:
         QCOMPARE(UploadFileCheck::modificationSeconds(m_src->filePath("missing.bin")), qint64(0));
     }
 
+    void lookerSeesEachFileAsOneLookDoes()
+    {
+        // Files of two folders in turn, across years and seasons, a folder, a missing file and a name without one.
+        QVERIFY(QDir().mkpath(m_src->filePath("one")));
+        QVERIFY(QDir().mkpath(m_src->filePath("two")));
+        QStringList paths;
+        const QList<QDateTime> times{QDateTime(QDate(1999, 1, 15), QTime(3, 0), Qt::UTC),
+                                     QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC),
+                                     QDateTime(QDate(2024, 7, 1), QTime(12, 0), Qt::UTC),
+                                     QDateTime(QDate(2024, 10, 27), QTime(0, 59, 59), Qt::UTC),
+                                     QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC),
+                                     QDateTime(QDate(2038, 6, 1), QTime(0, 0), Qt::UTC)};
+        for (int i = 0; i < times.size(); ++i) {
+            const QString path = m_src->filePath(QStringLiteral("%1/t%2.bin").arg(i % 2 ? "two" : "one").arg(i));
+            writeBytes(path, 10 + i);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(times.at(i), QFileDevice::FileModificationTime));
+            paths << path;
+        }
+        paths << m_src->filePath("two") << m_src->filePath("one/missing.bin") << "relative-missing.bin"
+              << m_src->filePath("one/t0.bin");
+        UploadFileLooker looker;
+        for (const QString& path : qAsConst(paths)) {
+            const UploadFileCheck::LocalFile seen = looker.look(path);
+            const UploadFileCheck::LocalFile once = UploadFileCheck::look(path);
+            QCOMPARE(seen.size, once.size);
+            QCOMPARE(seen.modified, once.modified);
+            QCOMPARE(once.modified, UploadFileCheck::modificationSeconds(path));
+        }
+        QCOMPARE(looker.look(paths.first()).size, qint64(10));
+        QCOMPARE(looker.look(m_src->filePath("two")).size, qint64(0));
+    }
+
     void jobWithoutFilesFailsAndTheNextStarts()
     {
         // The first job has no analysis file at all; it must not hold up the second.
