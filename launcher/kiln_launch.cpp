@@ -168,7 +168,8 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     window->onChangedSkin(skin);
     window->onInitWizard();
-    window->show();
+    if (!window->lostConnection()) // its start-up found the service gone: it has ended already
+        window->show();
     window->initialAnnounce();
     splash->finish(window.get());
     onInitLoaderWizard();
@@ -184,8 +185,7 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigUpdateIntroduction()), this, SLOT(updateIntroduction()));
     bool sessionLost = false;
     connect(http.get(), &kiln_http::sigSessionLost, window.get(), [&sessionLost] { sessionLost = true; });
-    Q_EMIT sigMainWindowShown(window.get());
-    loop->exec();
+    waitForMainWindow(window.get());
 
     disconnect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     disconnect(tray.get(), SIGNAL(sigLogout()), window.get(), SLOT(onLogout()));
@@ -221,6 +221,15 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     m_loop = nullptr;
     m_http = nullptr;
     m_tray = nullptr;
+}
+
+void kiln_launch::waitForMainWindow(kiln_amfclient_frame* window)
+{
+    // A window that took the lost-connection road while it was built has ended already: the pass goes on at once.
+    if (window->lostConnection())
+        return;
+    Q_EMIT sigMainWindowShown(window);
+    m_loop->exec();
 }
 
 bool kiln_launch::renewSession(LoginInfo& kept)

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
     void goneServiceBringsTheNoticeAndANewPass();
+    void passWithTheServiceStillGoneEndsWithTheNoticeAtOnce();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
     void renewalTakesOnlyAnAcceptedLogIn_data();
@@ -342,6 +343,29 @@ void TestLaunchPasses::goneServiceBringsTheNoticeAndANewPass()
     QVERIFY(!next.loginDialogShown);
     QVERIFY(next.mainWindowShown);
     QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins);
+}
+
+void TestLaunchPasses::passWithTheServiceStillGoneEndsWithTheNoticeAtOnce()
+{
+    // The pass after a lost connection finds the service still gone: its first requests fail, so the notice comes
+    // while the window is being built (not after the stored-data wait gave up), no window shows, and the pass ends
+    // as a lost connection again with the record kept for the next one.
+    LoginInfo* kept = nullptr;
+    const auto freeKept = qScopeGuard([&kept] { delete kept; });
+    QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
+    QVERIFY(kept);
+    const quint16 port = m_farm->http().port();
+    m_farm->stop();
+    const auto restart = qScopeGuard([this, port] { m_farm->start(port); });
+    MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+    const PassResult gone = runPass(kept, kiln_amfclient_frame::E_QUIT);
+    QVERIFY2(!gone.mainWindowShown, "the window went on without the service");
+    QVERIFY(!gone.ended);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text,
+             QString("Lost connection with the server, please restart the render farm client!"));
+    QVERIFY(kept);
+    QVERIFY(!kept->Token.isEmpty());
 }
 
 void TestLaunchPasses::refusedTokenLogsInAnew_data()
