@@ -159,7 +159,9 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
         {QPoint(580, 210), QColor(102, 102, 102), QStringLiteral("V%1").arg(version)},
     });
 
-    // Phase 3: the main window.
+    // Phase 3: the main window. A refused token can end it while it is still being built.
+    bool sessionLost = false;
+    connect(http.get(), &kiln_http::sigSessionLost, http.get(), [&sessionLost] { sessionLost = true; });
     auto window = std::make_unique<kiln_amfclient_frame>(http.get(), db.get(), auth.get(), logger.get(), tray.get(),
                                                          strInputFiles, nullptr);
     m_mainWindow = window.get();
@@ -183,8 +185,6 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigExit()), loop.get(), SLOT(quit()));
     connect(window.get(), SIGNAL(sigCheckUpdate()), this, SLOT(checkUpdateMain()));
     connect(window.get(), SIGNAL(sigUpdateIntroduction()), this, SLOT(updateIntroduction()));
-    bool sessionLost = false;
-    connect(http.get(), &kiln_http::sigSessionLost, window.get(), [&sessionLost] { sessionLost = true; });
     waitForMainWindow(window.get());
 
     disconnect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
