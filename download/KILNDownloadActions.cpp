@@ -35,9 +35,14 @@ void KILNDownload::startOne(const QString& uId)
         task->Status = kiln_download::Waiting;
         if (task->AutoDownload)
             webStart(task->TaskId);
-        QMutexLocker lock(&m_cacheMutex);
-        if (!m_cache.handOver.contains(uId))
-            m_cache.handOver.prepend(uId);
+        {
+            QMutexLocker lock(&m_cacheMutex);
+            if (!m_cache.handOver.contains(uId))
+                m_cache.handOver.prepend(uId);
+        }
+        // Without files its list never came (its request failed, or the client ended first): ask for it now.
+        if (m_files.value(uId).isEmpty())
+            getDownloadFile(*task, false, !task->WholeJob);
     }
     Touched touched;
     for (DownloadFile& file : m_files[uId]) {

@@ -132,6 +132,7 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     initGeneralSetting();
     buildBalanceWidget();
     waitForStoredUploads();
+    m_building = false;
     connectAfterStoredUploads();
     startTimers();
     loadDownloadData();
@@ -446,6 +447,12 @@ void kiln_amfclient_frame::connectPagesToService()
     connect(m_http, &kiln_http::sigTransSecretRep, this,
             [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
     connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
+    // A service that cannot be reached while the window is still being built would hold the start-up until the
+    // stored-data wait gives up: the lost-connection road is taken at once.
+    connect(m_http, &kiln_http::sigServiceUnreachable, this, [this] {
+        if (m_building)
+            onHttpError();
+    });
     // A session the service no longer accepts takes the lost-connection road too: its new pass logs in anew.
     connect(m_http, &kiln_http::sigSessionLost, this, &kiln_amfclient_frame::onHttpError);
 }
@@ -751,7 +758,7 @@ void kiln_amfclient_frame::waitForStoredUploads()
 {
     // The stored upload jobs are with the upload page before the window goes on. The database bridge ends the
     // wait after its own time-out at the latest; a log-out or a lost connection ends it too.
-    if (m_storedUploadsLoaded)
+    if (m_storedUploadsLoaded || m_lostConnectionHandled)
         return;
     QEventLoop wait;
     connect(this, &kiln_amfclient_frame::sigStoredUploadsLoaded, &wait, &QEventLoop::quit);

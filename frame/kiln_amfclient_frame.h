@@ -88,6 +88,8 @@ public:
     ~kiln_amfclient_frame() override;
 
     E_CODE exitCode() const { return m_exitCode; }
+    /// True once the lost-connection notice was confirmed; it can happen while the constructor still runs.
+    bool lostConnection() const { return m_lostConnectionHandled; }
     void setExitCode(E_CODE code) { m_exitCode = code; }
 
     /// The first fetch of the announcements, once the window is shown.
@@ -324,6 +326,7 @@ private:
     // Question state: one question at a time; a lost connection during another question waits for it.
     bool m_questionOpen = false;
     bool m_lostConnectionPending = false;
+    bool m_building = true; ///< the constructor has not finished its wait for the stored data
     bool m_lostConnectionHandled = false;
 
     int m_skinOverlayDuration = 5000;

@@ -202,6 +202,7 @@ void kiln_http::incSuccessTimes()
 
 void kiln_http::doWithErrorHttpRsp()
 {
+    Q_EMIT sigServiceUnreachable();
     ++m_errorCount;
     if (m_successCount > 5) {
         m_successCount = 0;

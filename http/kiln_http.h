@@ -151,6 +151,8 @@ Q_SIGNALS:
 
     /// The connection is considered lost: more than 10 closed-connection failures without 6 successes between.
     void sigHttpError();
+    /// A request failed because the service could not be reached; emitted for every such failure.
+    void sigServiceUnreachable();
     /// The service no longer accepts the session's token (it was restarted or ended the session): only a new
     /// log-in helps. Emitted for every refused reply.
     void sigSessionLost();

@@ -192,7 +192,9 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
         {QPoint(580, 210), QColor(102, 102, 102), QStringLiteral("V%1").arg(version)},
     });
 
-    // Phase 3: the main window.
+    // Phase 3: the main window. A refused token can end it while it is still being built.
+    bool sessionLost = false;
+    connect(http.get(), &kiln_http::sigSessionLost, http.get(), [&sessionLost] { sessionLost = true; });
     auto window = std::make_unique<kiln_amfclient_frame>(http.get(), db.get(), auth.get(), logger.get(), tray.get(),
                                                          strInputFiles, nullptr);
     m_mainWindow = window.get();
@@ -201,7 +203,8 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     window->onChangedSkin(skin);
     window->onInitWizard();
-    window->show();
+    if (!window->lostConnection()) // its start-up found the service gone: it has ended already
+        window->show();
     window->initialAnnounce();
     splash->finish(window.get());
     onInitLoaderWizard();
@@ -215,10 +218,7 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigExit()), loop.get(), SLOT(quit()));
     connect(window.get(), SIGNAL(sigCheckUpdate()), this, SLOT(checkUpdateMain()));
     connect(window.get(), SIGNAL(sigUpdateIntroduction()), this, SLOT(updateIntroduction()));
-    bool sessionLost = false;
-    connect(http.get(), &kiln_http::sigSessionLost, window.get(), [&sessionLost] { sessionLost = true; });
-    Q_EMIT sigMainWindowShown(window.get());
-    loop->exec();
+    waitForMainWindow(window.get());
 
     disconnect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     disconnect(tray.get(), SIGNAL(sigLogout()), window.get(), SLOT(onLogout()));
@@ -254,6 +254,15 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     m_loop = nullptr;
     m_http = nullptr;
     m_tray = nullptr;
+}
+
+void kiln_launch::waitForMainWindow(kiln_amfclient_frame* window)
+{
+    // A window that took the lost-connection road while it was built has ended already: the pass goes on at once.
+    if (window->lostConnection())
+        return;
+    Q_EMIT sigMainWindowShown(window);
+    m_loop->exec();
 }
 
 bool kiln_launch::renewSession(LoginInfo& kept)

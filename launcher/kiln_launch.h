@@ -69,6 +69,8 @@ public Q_SLOTS:
 private:
     /// A new log-in with @p kept's account; true with @p kept renewed when the service accepted it.
     bool renewSession(kiln_general_types::AuthSet::LoginInfo& kept);
+    /// Runs the main window's phase of the pass until the window ends.
+    void waitForMainWindow(kiln_amfclient_frame* window);
 
     QSettings* m_settings = nullptr;
     kiln_updateWidget* m_updateWidget = nullptr;

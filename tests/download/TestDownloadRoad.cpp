@@ -234,6 +234,42 @@ private Q_SLOTS:
         QCOMPARE(filesBelow(files), (QStringList{"beauty/f1.exr", "f2.exr"}));
     }
 
+    // A task whose file list never came (the service was gone) is kept without files and without the frame ids
+    // it asked for; the next pass finds it paused, and starting or restarting it brings its files down.
+    void taskKeptWithoutItsListComesDownInTheNextPass_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("started") << "btn_start";
+        QTest::newRow("restarted") << "btn_restart";
+    }
+    void taskKeptWithoutItsListComesDownInTheNextPass()
+    {
+        QFETCH(QString, button);
+        openPage(0);
+        MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+        KILNDownloadProxy* proxy = m_page->proxy();
+        // The store holds no files of the task.
+        connect(proxy, &KILNDownloadProxy::sigLoadFiles, m_page.get(),
+                [proxy](QList<QString>) { Q_EMIT proxy->sigLoadFileDataEnd({}); });
+        DownloadTask stored;
+        stored.TaskId = m_job;
+        stored.TaskIncId = m_job.mid(3);
+        stored.SceneName = QStringLiteral("shot ") + m_job;
+        stored.SubCenterId = kSubCenter;
+        stored.UniqueId = kiln_download::taskKey(stored.TaskId, false);
+        stored.Dest = folder() + QStringLiteral("kept/");
+        stored.BeginTime = QDateTime::currentDateTime();
+        stored.RenderStatus = 4;
+        stored.Status = kiln_download::WaitingRender;
+        Q_EMIT proxy->sigLoadTaskDataEnd({stored});
+        QTRY_COMPARE(shownStatus(stored.UniqueId), int(kiln_download::Paused));
+
+        table()->selectRow(rowOf(stored.UniqueId));
+        m_page->findChild<QPushButton*>(button)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(stored.UniqueId), int(kiln_download::Finished), kTransferTimeoutMs);
+        QCOMPARE(proxy->task(stored.UniqueId).FinishFiles, m_contents.size());
+    }
+
 private:
     QString storage() const { return m_farm->tarnStorage().userFolder(m_user); }
     QString folder() const { return kiln_download::normalFolder(m_local->filePath("dl")); }

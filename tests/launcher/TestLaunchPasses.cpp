@@ -94,6 +94,8 @@ private Q_SLOTS:
     void programEndIsNoFailure();
     void updateNotesShowWithoutAnswerButtons();
     void goneServiceBringsTheNoticeAndANewPass();
+    void passWithTheServiceStillGoneEndsWithTheNoticeAtOnce();
+    void passAfterTheServiceRestartedLogsInAnew();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
     void renewalTakesOnlyAnAcceptedLogIn_data();
@@ -448,6 +450,52 @@ void TestLaunchPasses::goneServiceBringsTheNoticeAndANewPass()
     QVERIFY(!next.loginDialogShown);
     QVERIFY(next.mainWindowShown);
     QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins);
+}
+
+void TestLaunchPasses::passWithTheServiceStillGoneEndsWithTheNoticeAtOnce()
+{
+    // The pass after a lost connection finds the service still gone: its first requests fail, so the notice comes
+    // while the window is being built (not after the stored-data wait gave up), no window shows, and the pass ends
+    // as a lost connection again with the record kept for the next one.
+    LoginInfo* kept = nullptr;
+    const auto freeKept = qScopeGuard([&kept] { delete kept; });
+    QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
+    QVERIFY(kept);
+    const quint16 port = m_farm->http().port();
+    m_farm->stop();
+    const auto restart = qScopeGuard([this, port] { m_farm->start(port); });
+    MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+    const PassResult gone = runPass(kept, kiln_amfclient_frame::E_QUIT);
+    QVERIFY2(!gone.mainWindowShown, "the window went on without the service");
+    QVERIFY(!gone.ended);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().text,
+             QString("Lost connection with the server, please restart the render farm client!"));
+    QVERIFY(kept);
+    QVERIFY(!kept->Token.isEmpty());
+}
+
+void TestLaunchPasses::passAfterTheServiceRestartedLogsInAnew()
+{
+    // The service came back after a lost connection but forgot its sessions: the kept token is refused while the
+    // window is being built, that pass ends without its window, and the one after it logs in anew.
+    LoginInfo* kept = nullptr;
+    const auto freeKept = qScopeGuard([&kept] { delete kept; });
+    QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
+    m_farm->forgetTokens();
+    MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+    const PassResult refused = runPass(kept, kiln_amfclient_frame::E_QUIT);
+    QVERIFY(!refused.mainWindowShown);
+    QVERIFY(!refused.ended);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(kept);
+    QVERIFY2(kept->Token.isEmpty(), "the refused token was kept for the next pass");
+
+    const int logins = m_farm->http().requestCount("/api/web/v1/user/login");
+    const PassResult next = runPass(kept, kiln_amfclient_frame::E_LOGOUT);
+    QVERIFY(next.mainWindowShown);
+    QVERIFY(!next.loginDialogShown);
+    QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins + 1);
 }
 
 void TestLaunchPasses::refusedTokenLogsInAnew_data()
