@@ -147,6 +147,8 @@ private:
     void reportProjectRefusal(const QVariantMap& reply, bool isObject);
     static QString tagSettings(const kiln_general_types::Project& project, bool forUpdate);
     void submit(const QString& sceneId, const QString& json);
+    /// Accepted jobs that asked for automatic download: their download tasks, from the submitted @p fields.
+    void downloadWhenRendered(const QStringList& jobIds, const QVariantMap& fields);
     void readOutputReply(const QString& prefix, const kiln_httpparam& params, const QJsonDocument& doc, bool task);
     /// A failed archive: asked for again up to three times, then reported. Called with m_retryLock held.
     void retryArchive(QVariantMap map, const kiln_download::DownloadFile& record);

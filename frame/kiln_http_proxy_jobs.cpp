@@ -29,6 +29,30 @@ QString capped(const QString& text)
     return text.left(kLoggedReplyChars) + QStringLiteral("... (%1 characters)").arg(text.size());
 }
 
+/// The fields of a job document that a download task of the job takes, carried with its submission.
+QVariantMap downloadFieldsOf(const QString& json)
+{
+    const QJsonObject job = QJsonDocument::fromJson(json.toUtf8()).object();
+    QVariantMap fields;
+    for (const char* key : {"job_name", "tag_id", "auto_download"}) {
+        if (job.contains(QLatin1String(key)))
+            fields.insert(QLatin1String(key), job.value(QLatin1String(key)).toVariant());
+    }
+    return fields;
+}
+
+/// Records for automatic whole-job download tasks.
+QVariantList automaticWholeJobs(QVariantList jobs)
+{
+    for (QVariant& job : jobs) {
+        QVariantMap record = job.toMap();
+        record.insert(QStringLiteral("auto_download"), 1);
+        record.insert(QStringLiteral("req_job"), true);
+        job = record;
+    }
+    return jobs;
+}
+
 QList<WebInfo> watchedJobs(const QStringList& ids)
 {
     QList<WebInfo> jobs;
@@ -83,7 +107,8 @@ void kiln_http_proxy::commit(kiln_scene_types::Scene scene, QString json)
 void kiln_http_proxy::submit(const QString& sceneId, const QString& json)
 {
     kiln_httpparam request;
-    if (!request.submitJob(json, QString(), QVariantMap{{QStringLiteral("id"), sceneId}})) {
+    const QVariantMap data{{QStringLiteral("id"), sceneId}, {QStringLiteral("download"), downloadFieldsOf(json)}};
+    if (!request.submitJob(json, QString(), data)) {
         Q_EMIT sigCommitEnd(sceneId, false);
         return;
     }
@@ -123,7 +148,8 @@ void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
 {
     bool isObject = false;
     const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onCommit:Json: \n"), doc, &isObject);
-    const QString id = params.getUserData().toMap().value(QStringLiteral("id")).toString();
+    const QVariantMap request = params.getUserData().toMap();
+    const QString id = request.value(QStringLiteral("id")).toString();
     if (!isObject || !reply.contains(QStringLiteral("ret"))) {
         Q_EMIT sigCommitEnd(id, false);
         return;
@@ -141,6 +167,23 @@ void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
     const QStringList ids = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("job_ids")).toStringList();
     if (!ids.isEmpty())
         Q_EMIT sigSaveSubmittedJobs(watchedJobs(ids));
+    downloadWhenRendered(ids, request.value(QStringLiteral("download")).toMap());
+}
+
+void kiln_http_proxy::downloadWhenRendered(const QStringList& jobIds, const QVariantMap& fields)
+{
+    // The automatic task exists, stored, from the accepted submit on, and asks for the output until the job is
+    // done. Left to the push events alone, a job rendered while the client was not running is never downloaded:
+    // the events of its frames reach nobody.
+    if (jobIds.isEmpty() || fields.value(QStringLiteral("auto_download")).toInt() != 1)
+        return;
+    QVariantList jobs;
+    for (const QString& jobId : jobIds) {
+        QVariantMap record = fields;
+        record.insert(QStringLiteral("job_id"), jobId);
+        jobs << record;
+    }
+    Q_EMIT sigDownloadJobs(loginInfo(), automaticWholeJobs(jobs));
 }
 
 void kiln_http_proxy::onRepairCommit(kiln_httpparam params, QJsonDocument doc)
@@ -176,14 +219,7 @@ void kiln_http_proxy::slotAutoDownloadRep(kiln_httpparam params, QJsonDocument d
         return;
     const QVariantMap request = params.getUserData().toMap();
     Q_EMIT sigUpdateAutoJobs({WebInfo{request.value(QStringLiteral("id")).toString(), 0, 0}});
-    QVariantList jobs = request.value(QStringLiteral("list")).toList();
-    for (QVariant& job : jobs) {
-        QVariantMap record = job.toMap();
-        record.insert(QStringLiteral("auto_download"), 1);
-        record.insert(QStringLiteral("req_job"), true);
-        job = record;
-    }
-    Q_EMIT sigDownloadJobs(loginInfo(), jobs);
+    Q_EMIT sigDownloadJobs(loginInfo(), automaticWholeJobs(request.value(QStringLiteral("list")).toList()));
 }
 
 void kiln_http_proxy::getJobOutputFiles(QString jobId, QVariant data)

@@ -64,10 +64,13 @@ private:
         return s;
     }
 
-    static QString jobDocument(const QString& sceneFile)
+    static QString jobDocument(const QString& sceneFile, int autoDownload = 0)
     {
-        return QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"scene_file", sceneFile}, {"job_name", "shot.max"}}).toJson());
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"scene_file", sceneFile},
+                                                           {"job_name", "shot.max"},
+                                                           {"tag_id", "P1"},
+                                                           {"auto_download", autoDownload}})
+                                     .toJson());
     }
 
 private Q_SLOTS:
@@ -113,6 +116,42 @@ private Q_SLOTS:
         Q_EMIT m_proxy->sigCommitStart(scene("S3"), QString());
         QCOMPARE(ended.size(), 3);
         QVERIFY(!ended.at(2).at(1).toBool());
+    }
+
+    void acceptedAutomaticJobGetsItsDownloadTaskAtOnce_data()
+    {
+        QTest::addColumn<int>("autoDownload");
+        QTest::addColumn<bool>("handedOn");
+        QTest::addRow("automatic") << 1 << true;
+        QTest::addRow("manual") << 0 << false;
+        QTest::addRow("as one archive") << 2 << false;
+    }
+
+    // A client that is not running while the job renders misses the events of its frames: the automatic task
+    // must not wait for them.
+    void acceptedAutomaticJobGetsItsDownloadTaskAtOnce()
+    {
+        QFETCH(int, autoDownload);
+        QFETCH(bool, handedOn);
+        writeFile(storage() + "/D/shots/shot.max", "scene");
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        QSignalSpy download(m_proxy.get(), &kiln_http_proxy::sigDownloadJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene("S6"), jobDocument("/D/shots/shot.max", autoDownload));
+        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.first().at(1).toBool());
+        QCOMPARE(watched.size(), 1);
+        QCOMPARE(download.size(), handedOn ? 1 : 0);
+        if (!handedOn)
+            return;
+        const QVariantList jobs = download.first().at(1).toList();
+        QCOMPARE(jobs.size(), 1);
+        const QVariantMap job = jobs.first().toMap();
+        QCOMPARE(job.value("job_id").toString(), watched.first().at(0).value<QList<WebInfo>>().first().JobId);
+        QCOMPARE(job.value("job_name").toString(), QString("shot.max"));
+        QCOMPARE(job.value("tag_id").toString(), QString("P1"));
+        QCOMPARE(job.value("auto_download").toInt(), 1);
+        QVERIFY(job.value("req_job").toBool());
     }
 
     void packedSceneIsUnpackedOnTheServiceFirst()

@@ -1,16 +1,18 @@
 // The client killed in the middle of an upload and started again: the stored upload job resumes, and the job is
-// submitted once, rendered and its frames downloaded, with every file on the storage as the user's.
+// submitted once, rendered and its frames downloaded, with every file on the storage as the user's. Killed right
+// after its submit was accepted, the job renders while no client runs, and the client started again downloads it.
 //
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FarmRenderer.h"
 #include "LocalFarm.h"
 #include "RoadClient.h"
 #include "RoadFiles.h"
@@ -25,6 +27,41 @@ namespace {
 
 const char* const kClientSwitch = "--road-client";
 constexpr int kFrames = 3;
+const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
+
+/// Whether the upload manager of the client in @p clientFolder has marked a job as accepted.
+bool hasSubmitMark(const QString& clientFolder)
+{
+    QDirIterator it(clientFolder + "/home", {"upload_submitted.json"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+/// A test's folders; the client's log is shown when the test failed.
+struct Workspace
+{
+    QTemporaryDir work;
+    const QString clientFolder = work.filePath("client");
+    const QString scenes = RoadClient::scenesFolderOf(clientFolder);
+
+    Workspace() { kiln_paths::setApplicationDir(TestAppFolder::buildAppDir()); } // the service's helper programs
+    ~Workspace()
+    {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << RoadClient::logTail(clientFolder, 60);
+    }
+};
+
+/// Starts the client again on @p clientFolder and waits until it ends by itself, its frames down.
+void runAgainToTheEnd(const QString& clientFolder, const QStringList& address)
+{
+    QProcess again;
+    QVERIFY(RoadClient::startChild(again, kClientSwitch, clientFolder, address));
+    // The push channel is served by this thread's event loop: wait spinning it.
+    QTRY_VERIFY_WITH_TIMEOUT(again.state() == QProcess::NotRunning, 120000);
+    QCOMPARE(again.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(again.exitCode(), 0);
+}
 
 } // namespace
 
@@ -34,20 +71,16 @@ class TestRoadRestart final : public QObject
 
 private Q_SLOTS:
     void killedMidUploadResumesAndCompletes();
+    void killedRightAfterTheSubmitDownloadsOnItsReturn();
 };
 
 void TestRoadRestart::killedMidUploadResumesAndCompletes()
 {
-    QTemporaryDir work;
-    const QString clientFolder = work.filePath("client");
-    const auto report = qScopeGuard([&clientFolder] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << RoadClient::logTail(clientFolder, 60);
-    });
-    kiln_paths::setApplicationDir(TestAppFolder::buildAppDir()); // the service's helper programs
-    RoadFarm farm(work.filePath("storage"));
+    Workspace space;
+    const QString& clientFolder = space.clientFolder;
+    const QString& scenes = space.scenes;
+    RoadFarm farm(space.work.filePath("storage"));
     QVERIFY(farm.start());
-    const QString scenes = RoadClient::scenesFolderOf(clientFolder);
     QVERIFY(writeAsset(scenes + "/maps/label.png", 2000, 'l'));
     QStringList assets{"maps/label.png"};
     for (const char* name : {"maps/rock.exr", "maps/sky.exr", "maps/sea.exr"}) {
@@ -72,17 +105,14 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
     QCOMPARE(first.exitStatus(), QProcess::CrashExit); // it did not end by itself
     const qint64 before = bytesUnder(storage);
     QVERIFY2(before > 0 && before < total, qPrintable(QString("%1 of %2 bytes up").arg(before).arg(total)));
-    QCOMPARE(farm.farm().http().requestCount("/api/web/v1/job/submit"), 0);
+    QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 0);
 
     // Started again on the same folders, it takes the stored job up where it was.
-    QProcess second;
-    QVERIFY(RoadClient::startChild(second, kClientSwitch, clientFolder, farm.address()));
-    // The push channel is served by this thread's event loop: wait spinning it.
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 120000);
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
+    runAgainToTheEnd(clientFolder, farm.address());
+    if (QTest::currentTestFailed())
+        return;
 
-    QCOMPARE(farm.farm().http().requestCount("/api/web/v1/job/submit"), 1);
+    QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
     const QMap<QString, QByteArray> uploaded = digestsUnder(storage, {"*.max", "*.png", "*.exr"});
     QCOMPARE(uploaded.value("harbour.max"), digestOf(scene));
     for (const QString& asset : assets)
@@ -90,6 +120,38 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
     const QMap<QString, QByteArray> rendered = digestsUnder(storage + "/output", {"*.png"});
     QCOMPARE(rendered.size(), kFrames);
     QCOMPARE(digestsUnder(RoadClient::downloadFolderOf(clientFolder), {"*.png"}), rendered);
+}
+
+void TestRoadRestart::killedRightAfterTheSubmitDownloadsOnItsReturn()
+{
+    Workspace space;
+    const QString& clientFolder = space.clientFolder;
+    RoadFarm farm(space.work.filePath("storage"));
+    QVERIFY(farm.start());
+    farm.farm().renderer().setTickInterval(1000); // no frame is done before the kill
+    const QString& scenes = space.scenes;
+    QVERIFY(writeAsset(scenes + "/maps/label.png", 2000, 'l'));
+    const QString scene = RoadClient::writeSceneInto(scenes, "pier.max", {"maps/label.png"});
+
+    // Killed a moment after the service accepted the job, before any of its frames is rendered.
+    QProcess first;
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), scene));
+    QTRY_VERIFY_WITH_TIMEOUT(hasSubmitMark(clientFolder) || first.state() != QProcess::Running, 90000);
+    QTest::qWait(1500);
+    first.kill();
+    QVERIFY(kiln_test::waitForExit(first, 10000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
+
+    // The job renders while no client runs: the events of its frames reach nobody.
+    const QString output = farm.userFolder() + "/output";
+    QTRY_COMPARE_WITH_TIMEOUT(digestsUnder(output, {"*.png"}).size(), kFrames, 60000);
+
+    runAgainToTheEnd(clientFolder, farm.address());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
+    QCOMPARE(digestsUnder(RoadClient::downloadFolderOf(clientFolder), {"*.png"}), digestsUnder(output, {"*.png"}));
 }
 
 int main(int argc, char* argv[])
