@@ -3385,6 +3385,14 @@ Please close %1 application and try again!</translation>
         <source>no more memory!</source>
         <translation>no more memory!</translation>
     </message>
+    <message>
+        <source>The settings file %1 is damaged or empty; install the client again.</source>
+        <translation>The settings file %1 is damaged or empty; install the client again.</translation>
+    </message>
+    <message>
+        <source>app start</source>
+        <translation>app start</translation>
+    </message>
 </context>
 <context>
     <name>wgtConfiguration</name>

@@ -3385,6 +3385,14 @@ Please close %1 application and try again!</source>
         <source>no more memory!</source>
         <translation>内存不足！</translation>
     </message>
+    <message>
+        <source>The settings file %1 is damaged or empty; install the client again.</source>
+        <translation>设置文件 %1 已损坏或为空，请重新安装客户端。</translation>
+    </message>
+    <message>
+        <source>app start</source>
+        <translation>程序启动</translation>
+    </message>
 </context>
 <context>
     <name>wgtConfiguration</name>

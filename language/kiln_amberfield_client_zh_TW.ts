@@ -3385,6 +3385,14 @@ Please close %1 application and try again!</source>
         <source>no more memory!</source>
         <translation>記憶體不足！</translation>
     </message>
+    <message>
+        <source>The settings file %1 is damaged or empty; install the client again.</source>
+        <translation>設定檔 %1 已損壞或為空，請重新安裝用戶端。</translation>
+    </message>
+    <message>
+        <source>app start</source>
+        <translation>程式啟動</translation>
+    </message>
 </context>
 <context>
     <name>wgtConfiguration</name>
