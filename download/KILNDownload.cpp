@@ -281,10 +281,6 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
                 webStart(task.TaskId);
             }
         }
-        // The frame ids a task asked for are not stored: a reloaded task lists its job's whole output, so a task
-        // whose list never came (a service that was gone) still gets one when it is started or restarted.
-        if (task.FrameTaskIds.isEmpty())
-            task.WholeJob = true;
         m_tasks.insert(task.UniqueId, task);
     }
     log(QStringLiteral("load %1 task.").arg(list.size()), __LINE__);

@@ -86,14 +86,11 @@ void KILNDownload::requestDownloadFile(DownloadTask& task, QVariant data, bool b
         return;
     }
     log(QStringLiteral("request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
-    if (!bFrameRequest)
-        Q_EMIT sigGetDownloadFiles(task.TaskId, data);
-    else if (!task.FrameTaskIds.isEmpty())
+    // The frame ids are not stored: a reloaded task whose list never came takes its job's whole output.
+    if (bFrameRequest && !task.FrameTaskIds.isEmpty())
         Q_EMIT sigGetDownloadFiles(task.FrameTaskIds, data);
-    else if (task.AutoDownload) // the frame ids are not stored: after a restart an automatic task takes its job's
-        Q_EMIT sigGetDownloadFiles(task.TaskId, data);
     else
-        task.Requesting = false;
+        Q_EMIT sigGetDownloadFiles(task.TaskId, data);
 }
 
 void KILNDownload::onAddTask(QList<DownloadTask> list)

@@ -100,20 +100,15 @@ QString nextJobId(const FarmState& state, const QString& storageRoot)
     return id;
 }
 
-/// The job type the service gives a submitted job: the software version of the job's project ("3ds Max 2020"),
-/// else the application that the scene file's suffix names; the client shows no tasks for a job without one.
-QString jobTypeOf(const QJsonArray& projects, const QString& tagId, const QString& sceneFile)
+/// The job type the service gives a submitted job: the software version of its project ("3ds Max 2020"), else the
+/// application that the scene file's suffix names; the client shows no tasks for a job without one.
+QString jobTypeOf(const QJsonObject& project, const QString& sceneFile)
 {
-    for (const QJsonValue& value : projects) {
-        const QJsonObject project = value.toObject();
-        if (text(project.value(QStringLiteral("tag_id"))) != tagId)
-            continue;
-        const QJsonObject settings =
-            QJsonDocument::fromJson(project.value(QStringLiteral("tag_settings")).toString().toUtf8()).object();
-        const QString version = settings.value(QStringLiteral("soft_version")).toString();
-        if (!version.isEmpty())
-            return version;
-    }
+    const QJsonObject settings =
+        QJsonDocument::fromJson(text(project.value(QStringLiteral("tag_settings"))).toUtf8()).object();
+    const QString version = settings.value(QStringLiteral("soft_version")).toString();
+    if (!version.isEmpty())
+        return version;
     static const QMap<QString, QString> applications{
         {QStringLiteral("max"), QStringLiteral("3ds Max")},   {QStringLiteral("ma"), QStringLiteral("Maya")},
         {QStringLiteral("mb"), QStringLiteral("Maya")},       {QStringLiteral("hip"), QStringLiteral("Houdini")},
@@ -143,7 +138,7 @@ QJsonObject submittedJob(const FarmState& state, const QJsonObject& job, const H
         {kJobId, id},
         {QStringLiteral("job_increasement"), id},
         {QStringLiteral("job_name"), job.value(QStringLiteral("job_name"))},
-        {QStringLiteral("job_type"), jobTypeOf(state.projects, tagId, text(job.value(QStringLiteral("scene_file"))))},
+        {QStringLiteral("job_type"), jobTypeOf(project, text(job.value(QStringLiteral("scene_file"))))},
         {kJobStatus, 0},
         {QStringLiteral("tag_id"), tagId},
         {QStringLiteral("tag_name"), project.value(QStringLiteral("tag_name"))},
