@@ -41,6 +41,10 @@ if(KILN_SANITIZE)
     # Applies to every target, ours and the test executables, so the runtime is linked everywhere it is needed.
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # The instrumented debug build runs to gigabytes. Line tables (all a sanitizer's report needs) in compressed
+    # sections keep it small on a nearly full disk, and -pipe keeps the compiler's intermediate files off it.
+    add_compile_options(-g1 -gz -pipe)
+    add_link_options(-gz)
 endif()
 if(KILN_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
