@@ -105,9 +105,7 @@ kiln_db::~kiln_db()
     // Serve every request already posted to the facade (its queue is FIFO), so writes sent at log-out or quit reach
     // the stores; each store then writes everything queued to it as it is deleted.
     if (m_thread.isRunning()) {
-        if (QThread::currentThread() != &m_thread)
-            QMetaObject::invokeMethod(
-                this, [] {}, Qt::BlockingQueuedConnection);
+        servePostedRequests();
         m_thread.quit();
         m_thread.wait();
     }
@@ -120,13 +118,25 @@ kiln_db::~kiln_db()
     qCDebug(lcDb, "kiln_db::~kiln_db    %p", static_cast<void*>(QThread::currentThreadId()));
 }
 
+void kiln_db::servePostedRequests()
+{
+    if (QThread::currentThread() != &m_thread)
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void kiln_db::FlushAll()
 {
-    QMetaObject::invokeMethod(
-        this, [] {}, Qt::BlockingQueuedConnection);
+    servePostedRequests();
     for (KNDataBase* store :
          std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB, m_webDB, m_adDB})
         store->Flush();
+}
+
+void kiln_db::FlushAnalysisStore()
+{
+    servePostedRequests();
+    m_analysisDB->Flush();
 }
 
 void kiln_db::SetLogger(int id)

@@ -52,6 +52,9 @@ public:
 
     /// Runs a flush on every store and returns when all are done (after the requests posted before it).
     void FlushAll();
+    /// The same for the analysis store alone: the scene changes a restart must find (a scene handed over for
+    /// upload, a submitted scene's removal) are on disk when it returns. Called from outside the facade's thread.
+    void FlushAnalysisStore();
 
     /**
      * Development data: queues generated rows for the store of @p type, the upload tables (jobs with their files)
@@ -161,6 +164,8 @@ public Q_SLOTS:
 
 private:
     void Log(const QString& text, const wchar_t* file, int line);
+    /// Returns once the facade has served every request posted to it before the call (its queue is FIFO).
+    void servePostedRequests();
     void GenUploadTestData();
     void GenAnalysisTestData();
 

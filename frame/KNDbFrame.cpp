@@ -106,6 +106,7 @@ void KNDbFrame::connectService()
     connect(m_service, &kiln_sceneanalysis::sigInsertIntoDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
     connect(m_service, &kiln_sceneanalysis::sigUpdateFromDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
     connect(m_service, &kiln_sceneanalysis::sigRemoveFromDb, m_db, &kiln_db::SlotDelAnalysisSceneData);
+    connect(m_service, &kiln_sceneanalysis::sigFlushDb, m_db, &kiln_db::FlushAnalysisStore, Qt::DirectConnection);
     connect(m_service, &kiln_sceneanalysis::sigClearAnalysisDb, m_db, &kiln_db::SlotClearAnalysisData);
 }
 

@@ -107,6 +107,8 @@ Q_SIGNALS:
     void sigInsertIntoDb(QList<kiln_scene_types::Scene> scenes);
     void sigUpdateFromDb(QList<kiln_scene_types::Scene> scenes);
     void sigRemoveFromDb(QList<kiln_scene_types::Scene> scenes);
+    /// Asks for the scene changes sent so far to be written to disk; wired directly, so it returns when they are.
+    void sigFlushDb();
     void sigClearAnalysisDb();
     void sigExtendedAnalysisReply(int number, QString reply);
 

@@ -92,6 +92,9 @@ void kiln_sceneanalysis::onPreCommit(QList<Scene> scenes)
         }
     }
     Q_EMIT sigUpdateFromDb(scenes);
+    // A restart must find these scenes handed over before their upload jobs exist, or it would analyse and submit
+    // them again.
+    Q_EMIT sigFlushDb();
     onInsertQueue(scenes, QueueE, true);
     Q_EMIT sigUpload(scenes);
 }
@@ -216,6 +219,9 @@ void kiln_sceneanalysis::onClearCommit(QStringList ids)
         log(kiln_log::Database, QStringLiteral("onClearCommit-end:%1").arg(id), KILN_LOG_HERE);
     }
     Q_EMIT sigRemoveFromDb(cleared);
+    // On disk before the upload side forgets the job: a committing scene left behind without its job would be
+    // analysed and submitted again after a restart.
+    Q_EMIT sigFlushDb();
 }
 
 void kiln_sceneanalysis::onExtendedAnalysis(int number, QString body)

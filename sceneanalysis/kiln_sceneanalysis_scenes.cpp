@@ -152,6 +152,7 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
     log(kiln_log::Database, QStringLiteral("onLoadScene--Begin--count:%1").arg(scenes.size()), KILN_LOG_HERE);
     const kiln_general_types::GeneralSet settings = general();
     kiln_scene_types::SceneList shown;
+    QList<Scene> handedOver;
     for (Scene scene : qAsConst(scenes)) {
         if (scene.AnalysisStatus == 11) {
             Q_EMIT sigRemoveFromDb({scene});
@@ -171,8 +172,7 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
         } else if (scene.AnalysisStatus == 3 || (scene.AnalysisStatus == 7 && !settings.analysiserror)) {
             if (!settings.setargument) {
                 scene.AnalysisStatus = 10;
-                Q_EMIT sigUpload({scene});
-                onInsertQueue({scene}, QueueE, true);
+                handedOver.append(scene);
                 continue;
             }
             onInsertQueue({scene}, QueueB, true);
@@ -197,6 +197,13 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
                 KILN_LOG_HERE);
             shown.append(scene);
         }
+    }
+    if (!handedOver.isEmpty()) {
+        // Stored as handed over before the upload side sees them, as a commit from the page is.
+        Q_EMIT sigUpdateFromDb(handedOver);
+        Q_EMIT sigFlushDb();
+        onInsertQueue(handedOver, QueueE, true);
+        Q_EMIT sigUpload(handedOver);
     }
     log(kiln_log::Database, QStringLiteral("onLoadScene--End--count:%1").arg(shown.size()), KILN_LOG_HERE);
     Q_EMIT sigLoadSceneForUi(shown.toList());

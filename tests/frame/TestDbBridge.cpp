@@ -1,5 +1,6 @@
 // The database bridge's start-up load over real SQLite stores: stored upload jobs against stored scenes and their
-// cleaned analysis files, the deletion of orphaned jobs, and the bounded wait.
+// cleaned analysis files, the deletion of orphaned jobs, and the bounded wait; and the scene changes that must be
+// on disk before the upload side acts on them.
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +8,14 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include "KNDbFrame.h"
 #include "KNUploadDB.h"
 #include "StoreFixture.h"
+#include "KNAnalysisDB.h"
 #include "kiln_db.h"
+#include "kiln_sceneanalysis.h"
 #include "kiln_scenetemp.h"
 #include "kiln_testmain.h"
 
@@ -66,6 +70,17 @@ QMap<QString, int> statesOf(const QList<Scene>& scenes)
     return states;
 }
 
+/// The facade with its per-user stores open.
+std::unique_ptr<kiln_db> storesOfAUser()
+{
+    kiln_general_types::AuthSet::LoginInfo login;
+    login.UserName = QStringLiteral("u1");
+    login.server.ServerId = QStringLiteral("7");
+    auto db = std::make_unique<kiln_db>();
+    db->SlotSetCurrentUser(login);
+    return db;
+}
+
 } // namespace
 
 class TestDbBridge final : public QObject
@@ -110,11 +125,7 @@ private Q_SLOTS:
 
     void startUpLoadOverTheStores()
     {
-        kiln_general_types::AuthSet::LoginInfo login;
-        login.UserName = QStringLiteral("u1");
-        login.server.ServerId = QStringLiteral("7");
-        auto db = std::make_unique<kiln_db>();
-        db->SlotSetCurrentUser(login);
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
         const Scene ready = scene("A");
         writeCleanedFile(ready);
         db->SlotAddAnalysisSceneData({ready, scene("B"), scene("C", 10)});
@@ -143,6 +154,64 @@ private Q_SLOTS:
                        == QStringList({"A", "B"});
             }(),
             5000);
+    }
+
+    // A client killed at any moment after these signals must not find the scene where it was: with the store's
+    // timer flush out of the way, the stored row is read at the moment the upload side hears of the scene.
+    void handedOverAndSubmittedScenesAreOnDiskFirst()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        db->analysisStore()->SetFlushInterval(3600 * 1000);
+        const QString store = db->analysisStore()->DatabasePath();
+        const auto storedState = [&store](const QString& id) {
+            return StoreFixture::query(
+                store, QStringLiteral("select AnalysisStatus from tb_scene where SceneId='%1'").arg(id));
+        };
+        Scene fromPage = scene("A", 3);
+        Scene fromStore = scene("B", 3);
+        for (Scene* s : {&fromPage, &fromStore}) {
+            s->SceneType = kiln_general_types::RENDER_MAYA;
+            writeCleanedFile(*s);
+        }
+        db->SlotAddAnalysisSceneData({fromPage, fromStore});
+        db->FlushAll();
+        QCOMPARE(storedState("A"), QStringList({"3"}));
+
+        kiln_sceneanalysis service;
+        kiln_general_types::Project project;
+        project.ProjId = fromPage.ProjId;
+        project.ProjName = QStringLiteral("shots");
+        project.ProjType = kiln_general_types::RENDER_MAYA;
+        service.onLoadProjects({project});
+        kiln_general_types::GeneralSet general;
+        general.setargument = false; // analysed scenes go to the upload side by themselves
+        service.onGeneralSetChanged(general);
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+
+        QMap<QString, QStringList> seenOnUpload;
+        connect(
+            &service, &kiln_sceneanalysis::sigUpload, this,
+            [&](QList<Scene> scenes) {
+                for (const Scene& s : scenes)
+                    seenOnUpload.insert(s.SceneId, storedState(s.SceneId));
+            },
+            Qt::DirectConnection);
+        std::optional<QStringList> seenOnCommitEnd;
+        connect(
+            &service, &kiln_sceneanalysis::sigCommitEnd, this, [&](QString id) { seenOnCommitEnd = storedState(id); },
+            Qt::DirectConnection);
+
+        // Committed from the page, and restored from the store as analysed: both stored as handed over first.
+        service.onPreCommit({fromPage});
+        service.onLoadScene({fromStore});
+        QCOMPARE(seenOnUpload.value("A"), QStringList({"10"}));
+        QCOMPARE(seenOnUpload.value("B"), QStringList({"10"}));
+
+        // Accepted by the service: the scene is gone from the file before the upload side drops its job.
+        service.onCommitEnd(QStringLiteral("A"), true);
+        QVERIFY(seenOnCommitEnd.has_value());
+        QCOMPARE(*seenOnCommitEnd, QStringList());
+        QCOMPARE(storedState("B"), QStringList({"10"}));
     }
 
     void waitEndsWithoutAStartUpChain()
