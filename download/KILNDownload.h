@@ -225,6 +225,8 @@ private:
     void requestDownloadFile(kiln_download::DownloadTask& task, QVariant data, bool bFrameRequest);
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
+    /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
+    void askAgainIfWanted(const QString& uId);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
     void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, ListRound& round);
     ListedFolder listedFolder(const QString& uId, const kiln_download::DownloadTask& task, const QString& listed,

@@ -76,6 +76,8 @@ void KILNDownload::requestDownloadFile(DownloadTask& task, QVariant data, bool b
     const QString who = QStringLiteral("(%1)(%2)(%3)").arg(task.TaskId, task.TaskIncId, task.SceneName);
     log(QStringLiteral("Start request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
     if (task.Requesting) {
+        // The reply in flight may predate what this request was for (frames finished since it left).
+        task.AskAgain = true;
         log(QStringLiteral("Skip request file for task[%1] [%2].").arg(who, threadText()), __LINE__);
         return;
     }
@@ -153,6 +155,15 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         Q_EMIT sigShowExistTask(existing);
 }
 
+void KILNDownload::askAgainIfWanted(const QString& uId)
+{
+    auto task = m_tasks.find(uId);
+    if (task == m_tasks.end() || task->Requesting || !task->AskAgain)
+        return;
+    task->AskAgain = false;
+    getDownloadFile(*task, false, !task->WholeJob);
+}
+
 void KILNDownload::failedRequest(const QString& uId, int code)
 {
     auto task = m_tasks.find(uId);
@@ -161,6 +172,7 @@ void KILNDownload::failedRequest(const QString& uId, int code)
         return;
     }
     task->Requesting = false;
+    task->AskAgain = false; // the retry asks for the task's whole current list
     log(QStringLiteral("resquest file failed for task[(%1)(%2)(%3)], ret code[%4]")
             .arg(task->TaskId, task->TaskIncId, task->SceneName)
             .arg(code),
@@ -221,6 +233,7 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
                     demote(uId);
                     markRetry(uId);
                 }
+                askAgainIfWanted(uId);
                 updateTasks({uId}, false);
                 return;
             }
@@ -258,6 +271,7 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     } else if (task != m_tasks.end() && !firstRound) {
         task->Requesting = false; // the last round of a long list
     }
+    askAgainIfWanted(uId);
     saveTouched(round.touched);
     updateTasks(round.tasks.values(), false);
 }

@@ -35,6 +35,7 @@ struct DownloadTask
     int FailedFiles = 0;
     int SkippedFiles = 0;
     bool Requesting = false;  ///< a file-list request is in flight, or a long list is still being taken in
+    bool AskAgain = false;    ///< asked for while Requesting: asked for again once that request ends; not stored
     int TotalFiles = 0;       ///< output files the service reported
     QStringList FrameTaskIds; ///< render tasks whose output is wanted when WholeJob is false
     bool WholeJob = false;

@@ -332,6 +332,39 @@ private Q_SLOTS:
         QCOMPARE(frameRequests.first().at(0).toStringList(), QStringList{"t1"});
     }
 
+    void framesFinishedDuringARequestAreAskedForAfterIt()
+    {
+        QSignalSpy frameRequests(m_harness->proxy(),
+                                 QOverload<QStringList, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
+        DownloadTask first = job("job1", true);
+        first.WholeJob = false;
+        first.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        Q_EMIT m_harness->proxy()->sigAddTask({first});
+        QTRY_COMPARE(frameRequests.size(), 1);
+        // Two more frames are done while the list of the first is on its way; the task has no files yet, so the
+        // store is asked for them first.
+        QSignalSpy storeAsked(m_harness->proxy(), &KILNDownloadProxy::sigLoadFile);
+        DownloadTask later = first;
+        later.FrameTaskIds = QStringList{QStringLiteral("t2"), QStringLiteral("t3")};
+        Q_EMIT m_harness->proxy()->sigAddTask({later});
+        QTRY_COMPARE(storeAsked.size(), 1);
+        Q_EMIT m_harness->proxy()->sigLoadFileEnd(storeAsked.first().at(0).toString(), {});
+        QTRY_VERIFY(m_harness->log().join("\n").contains("Skip request file for task[(job1)"));
+        QCOMPARE(frameRequests.size(), 1);
+
+        QVariantMap data = frameRequests.first().at(1).toMap();
+        const QString key = data.value("strTaskUId").toString();
+        DownloadFile one = listed("one.exr", "");
+        one.TaskUId = key;
+        data.insert("ret", true);
+        data.insert("output", "out");
+        data.insert("nTotalFiles", 1);
+        Q_EMIT m_harness->proxy()->sigAddFile({one}, data);
+        QTRY_COMPARE(frameRequests.size(), 2);
+        QCOMPARE(frameRequests.last().at(0).toStringList(), QStringList({"t1", "t2", "t3"}));
+        QVERIFY(m_harness->proxy()->task(key).Requesting);
+    }
+
     void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()
     {
         const QString key = kiln_download::taskKey("job1", false);
