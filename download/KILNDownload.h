@@ -219,12 +219,15 @@ private:
     void loadBatches(const QList<QString>& keys);
 
     // Folder rule and file lists.
+    DownloadFolderRule folderRule();
     void initTask(kiln_download::DownloadTask& task);
     QString getDownloadPath(kiln_download::DownloadTask& task);
     void getDownloadFile(kiln_download::DownloadTask& task, bool restart = false, bool bFrameRequest = false);
     void requestDownloadFile(kiln_download::DownloadTask& task, QVariant data, bool bFrameRequest);
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
+    /// Fills the job number of a task made before it was known, from a later record of the same task.
+    void takeJobNumber(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
     /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
     void askAgainIfWanted(const QString& uId);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);

@@ -30,13 +30,18 @@ QString threadText()
 
 } // namespace
 
+DownloadFolderRule KILNDownload::folderRule()
+{
+    return DownloadFolderRule(
+        m_customerType, [this](const QString& key, const QVariant& fallback) { return generalConfig(key, fallback); });
+}
+
 void KILNDownload::initTask(DownloadTask& task)
 {
     const auto project = m_projects.constFind(task.ProjId);
     if (project != m_projects.constEnd())
         task.ProjName = project->ProjName;
-    DownloadFolderRule rule(
-        m_customerType, [this](const QString& key, const QVariant& fallback) { return generalConfig(key, fallback); });
+    const DownloadFolderRule rule = folderRule();
     task.Dest = rule.destination(task, m_projects);
     task.UniqueId = kiln_download::taskKey(task.TaskId, task.AutoDownload);
     task.Status = kiln_download::WaitingRender;
@@ -47,8 +52,7 @@ void KILNDownload::initTask(DownloadTask& task)
 
 QString KILNDownload::getDownloadPath(DownloadTask& task)
 {
-    DownloadFolderRule rule(
-        m_customerType, [this](const QString& key, const QVariant& fallback) { return generalConfig(key, fallback); });
+    const DownloadFolderRule rule = folderRule();
     return rule.suffix(task);
 }
 
@@ -126,6 +130,8 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
                 __LINE__);
         }
         DownloadTask& stored = m_tasks[key];
+        if (!isNew)
+            takeJobNumber(stored, incoming);
         if (!incoming.FrameTaskIds.isEmpty() || incoming.WholeJob) {
             if (!isNew) {
                 for (const QString& id : incoming.FrameTaskIds) {
@@ -153,6 +159,20 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         refreshView();
     if (!existing.isEmpty())
         Q_EMIT sigShowExistTask(existing);
+}
+
+// A task made when its job was accepted knows only the job's id: the job number comes with the job's first event.
+// The folder rule may name the number, so a task that holds no file yet takes its folder again.
+void KILNDownload::takeJobNumber(DownloadTask& stored, const DownloadTask& incoming)
+{
+    if (!stored.TaskIncId.isEmpty() || incoming.TaskIncId.isEmpty())
+        return;
+    stored.TaskIncId = incoming.TaskIncId;
+    if (m_files.value(stored.UniqueId).isEmpty()) {
+        stored.Dest.clear();
+        stored.Dest = folderRule().destination(stored, m_projects);
+    }
+    markRefresh({stored.UniqueId});
 }
 
 void KILNDownload::askAgainIfWanted(const QString& uId)

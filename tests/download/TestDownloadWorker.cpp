@@ -365,6 +365,22 @@ private Q_SLOTS:
         QVERIFY(m_harness->proxy()->task(key).Requesting);
     }
 
+    void aTaskMadeAtTheSubmitTakesItsJobNumberFromTheFirstEvent()
+    {
+        // The accepted submit names the job's id only; the folder rule of this customer type names the number.
+        DownloadTask accepted = job("job1", true);
+        accepted.TaskIncId.clear();
+        addTask(accepted);
+        const QString key = kiln_download::taskKey("job1", true);
+        DownloadTask event = job("job1", true);
+        event.WholeJob = false;
+        event.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        Q_EMIT m_harness->proxy()->sigAddTask({event});
+        QTRY_COMPARE(m_harness->proxy()->task(key).TaskIncId, QStringLiteral("1"));
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        QVERIFY2(dest.endsWith(QStringLiteral("/east/shotjob1_1/")), qPrintable(dest));
+    }
+
     void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()
     {
         const QString key = kiln_download::taskKey("job1", false);
