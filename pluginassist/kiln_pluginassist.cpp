@@ -110,6 +110,9 @@ void kiln_pluginassist::SlotInit()
     if (m_port != configured)
         kiln_types::setValue(kPortKey, QString::number(m_port), settingsFile());
     Q_EMIT SigUpdatePluginCfg(QVariantMap{{QStringLiteral("port"), m_port}});
+    // A burst of connections comes in a quarter of the limit at a time, with the event loop turning in between:
+    // each batch reads what it was sent before a later one may push its oldest connections out.
+    m_server->setMaxPendingConnections(qMax(1, m_maxConnections / 4));
     connect(m_server, &QTcpServer::newConnection, this, &kiln_pluginassist::SlotNewConnection);
     connect(m_server, &QTcpServer::acceptError, this, &kiln_pluginassist::SlotAcceptError);
     m_acceptRetry = new QTimer(m_server);
@@ -129,6 +132,19 @@ int kiln_pluginassist::takeSequence()
 
 void kiln_pluginassist::SlotNewConnection()
 {
+    // Taken on the next turn of the event loop, not here: the server keeps accepting as long as its queue of
+    // pending connections has room, so taking them at once would let a whole burst in before any of them reads.
+    if (m_takeQueued)
+        return;
+    m_takeQueued = true;
+    QMetaObject::invokeMethod(this, &kiln_pluginassist::takePendingConnections, Qt::QueuedConnection);
+}
+
+void kiln_pluginassist::takePendingConnections()
+{
+    m_takeQueued = false;
+    if (!m_server)
+        return;
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         if (!socket->peerAddress().isLoopback()) {
             socket->abort();

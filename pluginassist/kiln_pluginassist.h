@@ -60,6 +60,7 @@ public Q_SLOTS:
 
 private:
     bool listenFromConfiguredPort();
+    void takePendingConnections();
     int takeSequence();
     bool dropOldestUnfinished();
     void removeHandler(kiln_pluginhandler* handler);
@@ -72,6 +73,7 @@ private:
     QList<int> m_acceptOrder; ///< the live connections' numbers, oldest first
     QTcpServer* m_server = nullptr;
     QTimer* m_acceptRetry = nullptr;
+    bool m_takeQueued = false;
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_probePauseMs{100};
     std::atomic<int> m_maxConnections{defaultMaxConnections()};

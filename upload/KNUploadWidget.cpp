@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 
 #include "KNFileTable.h"
 #include "KNUploadBase.h"
@@ -394,16 +395,34 @@ bool KNUploadWidget::CheckUpdateJobExists(Job updateJob)
 
 void KNUploadWidget::OnShowUploadJobsData(QList<Job> sltShowJobs, int nCurrentPage)
 {
+    // The same page shown again (a job moved on, a question is open) keeps the rows the user checked.
+    QSet<QString> stillChecked;
     if (nCurrentPage != m_currentPage) {
         m_checkedJobs.clear();
         m_jobHeader->setCheckState(Qt::Unchecked);
         m_currentPage = nCurrentPage;
+    } else if (!m_allChecked) {
+        for (const Job& job : GetCheckedItems())
+            stillChecked.insert(job.JobId);
     }
     m_ui->twtUploadJobs->clearContents();
     m_ui->twtUploadJobs->setRowCount(0);
     m_shownJobs = sltShowJobs;
     for (const Job& job : qAsConst(m_shownJobs))
         InsertJobInfo(job);
+    checkRowsOf(stillChecked);
+}
+
+void KNUploadWidget::checkRowsOf(const QSet<QString>& jobIds)
+{
+    if (jobIds.isEmpty())
+        return;
+    QItemSelectionModel* selection = m_ui->twtUploadJobs->selectionModel();
+    for (int row = 0; row < m_ui->twtUploadJobs->rowCount(); ++row) {
+        if (jobIds.contains(jobOfRow(row).JobId))
+            selection->select(m_ui->twtUploadJobs->model()->index(row, CheckColumn),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 void KNUploadWidget::OnUpdateUploadJobs(Job job, Update_Type type)

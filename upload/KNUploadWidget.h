@@ -128,6 +128,7 @@ private:
     QList<kiln_upload_types::Job> GetCheckedItems();
     void ChangeCheckAllState();
     void setRowChecked(int row, bool checked);
+    void checkRowsOf(const QSet<QString>& jobIds);
     void OnBatchShowJobData(bool more);
     void ChangeJobTableColumnWidth();
     /// Takes the checked jobs an action works on, confirms with @p question and emits @p done with them (taken

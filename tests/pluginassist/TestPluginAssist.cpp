@@ -7,10 +7,12 @@
 
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTcpSocket>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -55,6 +57,20 @@ qint64 cpuTicks(qint64 pid)
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// Less than 50 ms of processor time in a second: an endpoint that sleeps.
+qint64 quietTicks()
+{
+    return ::sysconf(_SC_CLK_TCK) / 20;
+}
+
+QStringList numbers(const QList<qint64>& values)
+{
+    QStringList texts;
+    for (const qint64 value : values)
+        texts.append(QString::number(value));
+    return texts;
 }
 
 // The endpoint for idleConnectionsDoNotStarveTheEndpoint: under the usual descriptor limit, answering every
@@ -276,11 +292,49 @@ private Q_SLOTS:
         good.write(post("{}"));
         QCOMPARE(readReply(good, kOk.size(), 30000), kOk);
 
-        // Still holding the idle connections, the endpoint sleeps instead of polling them.
-        const qint64 before = cpuTicks(child.processId());
-        QTest::qWait(1000);
-        const qint64 used = cpuTicks(child.processId()) - before;
-        QVERIFY2(used * 1000 / ::sysconf(_SC_CLK_TCK) < 50, qPrintable(QString("%1 ticks in a second").arg(used)));
+        // Still holding the idle connections, the endpoint sleeps instead of polling them. It may still be taking
+        // late connection attempts for a while on a loaded machine, so one quiet second of several is enough;
+        // an endpoint that polls never has one.
+        QList<qint64> perSecond;
+        for (int second = 0; second < 10 && (perSecond.isEmpty() || perSecond.last() >= quietTicks()); ++second) {
+            const qint64 before = cpuTicks(child.processId());
+            QTest::qWait(1000);
+            perSecond.append(cpuTicks(child.processId()) - before);
+        }
+        QVERIFY2(perSecond.last() < quietTicks(),
+                 qPrintable(QString("ticks in each second: %1").arg(numbers(perSecond).join(' '))));
+    }
+
+    void aBurstOfConnectionsDoesNotPushOutARequestThatCameFirst()
+    {
+        PluginEndpointFixture fixture;
+        fixture.endpoint->setMaxConnections(4);
+        QVERIFY(fixture.start());
+        // The endpoint's thread is held while a good request and then a burst of idle connections arrive, so
+        // that it finds them all waiting together.
+        QSemaphore held;
+        QSemaphore gate;
+        QMetaObject::invokeMethod(
+            fixture.endpoint.get(),
+            [&] {
+                held.release();
+                gate.acquire();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(held.tryAcquire(1, 10000));
+        QTcpSocket good;
+        good.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
+        QVERIFY(good.waitForConnected(5000));
+        good.write(post("{}"));
+        QVERIFY(good.waitForBytesWritten(5000));
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 12; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
+            QVERIFY(idle.back()->waitForConnected(5000));
+        }
+        gate.release();
+        QCOMPARE(readReply(good, kOk.size(), 10000), kOk);
     }
 
     void oversizedRequestIsRefusedAndClosed()

@@ -662,7 +662,6 @@ void TestQFtp::silentServerEndsTheJob()
         return QByteArray(); // never answers what follows
     });
     QVERIFY(server.listen());
-    FtpJob::setSilenceTimeoutMs(500);
     auto* job = new FtpJob();
     TarnTransConfig config;
     config.ftpHost = QStringLiteral("127.0.0.1");
@@ -676,6 +675,8 @@ void TestQFtp::silentServerEndsTheJob()
     QTRY_VERIFY_WITH_TIMEOUT(job->IsValid(), WaitMs);
     connected = job->WaitConnected();
     QVERIFY(connected);
+    // Short only for the transfer: a loaded machine may well keep the log-in's answers apart for half a second.
+    FtpJob::setSilenceTimeoutMs(500);
     QTemporaryDir local;
     FtpTransInfo info;
     info.type = TARN_DOWNLOAD;

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void toolbarActionsConfirmAndEmit_data();
     void toolbarActionsConfirmAndEmit();
     void stopAndPriorityReachTheManager();
+    void theSamePageShownAgainKeepsItsCheckedRows();
     void resubmitAndDeleteReachTheManager();
     void rowButtons();
     void detailsOpenThePaneOrWait();
@@ -84,6 +85,7 @@ private:
     void showPage(int page);
     void feedDemoJobs();
     void checkRows(const QStringList& ids);
+    QStringList checkedRowIds() const;
 
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<KNUploadWidget> m_page;
@@ -266,6 +268,16 @@ void TestUploadWidget::checkRows(const QStringList& ids)
     }
 }
 
+QStringList TestUploadWidget::checkedRowIds() const
+{
+    QStringList ids;
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (table()->item(row, 0)->data(Qt::UserRole).toInt() == Qt::Checked)
+            ids << rowIds().at(row);
+    }
+    return ids;
+}
+
 void TestUploadWidget::contextMenuFollowsTheCheckedStatuses_data()
 {
     QTest::addColumn<int>("page");
@@ -347,6 +359,22 @@ void TestUploadWidget::toolbarActionsConfirmAndEmit()
         }
     }
     QCOMPARE(got, sent);
+}
+
+void TestUploadWidget::theSamePageShownAgainKeepsItsCheckedRows()
+{
+    checkRows({"w1", "p1"});
+    QList<Job> shown;
+    for (int row = 0; row < table()->rowCount(); ++row)
+        shown << table()->item(row, 1)->data(Qt::UserRole).value<Job>();
+    // The manager shows the page again, as it does when a job on it moves on, while a question may be open.
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData",
+                                      Q_ARG(QList<kiln_upload_types::Job>, shown), Q_ARG(int, 1)));
+    QCOMPARE(checkedRowIds(), QStringList({"w1", "p1"}));
+    // Another page starts with nothing checked.
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData",
+                                      Q_ARG(QList<kiln_upload_types::Job>, shown), Q_ARG(int, 2)));
+    QVERIFY(checkedRowIds().isEmpty());
 }
 
 void TestUploadWidget::stopAndPriorityReachTheManager()
