@@ -368,12 +368,12 @@ void TestUploadWidget::theSamePageShownAgainKeepsItsCheckedRows()
     for (int row = 0; row < table()->rowCount(); ++row)
         shown << table()->item(row, 1)->data(Qt::UserRole).value<Job>();
     // The manager shows the page again, as it does when a job on it moves on, while a question may be open.
-    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData",
-                                      Q_ARG(QList<kiln_upload_types::Job>, shown), Q_ARG(int, 1)));
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData", Q_ARG(QList<kiln_upload_types::Job>, shown),
+                                      Q_ARG(int, 1)));
     QCOMPARE(checkedRowIds(), QStringList({"w1", "p1"}));
     // Another page starts with nothing checked.
-    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData",
-                                      Q_ARG(QList<kiln_upload_types::Job>, shown), Q_ARG(int, 2)));
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnShowUploadJobsData", Q_ARG(QList<kiln_upload_types::Job>, shown),
+                                      Q_ARG(int, 2)));
     QVERIFY(checkedRowIds().isEmpty());
 }
 
