@@ -11,6 +11,7 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace TARN {
 
@@ -104,6 +105,9 @@ private:
     std::unique_ptr<QFile> m_openingFile;
     QString m_streamError;
     std::atomic<bool> m_peerSettled{false};
+    /// The server end's receive buffer, kept for the handler's next file: a peer sending many small files
+    /// would otherwise have a large block allocated and cleared for every one of them.
+    std::vector<char> m_receiveBuffer;
 };
 
 } // namespace TARN

@@ -129,12 +129,15 @@ bool TarnHandler2_0_0::receiveFromPeer(int socket, std::fstream& stream, std::in
     // killed in the middle of its file would keep the connection and its thread. Receives with a time-out end it.
     const int silence = peerSilenceMs.load();
     UDT::setsockopt(socket, 0, UDT_RCVTIMEO, &silence, sizeof silence);
-    std::vector<char> buffer(receiveBlock);
+    const std::size_t needed =
+        std::size_t(std::min<std::int64_t>(receiveBlock, std::max<std::int64_t>(size - offset, 1)));
+    if (m_receiveBuffer.size() < needed)
+        m_receiveBuffer.resize(needed);
     bool ok = true;
     while (ok && offset < size) {
-        const int want = int(std::min<std::int64_t>(std::int64_t(buffer.size()), size - offset));
-        const int got = UDT::recv(socket, buffer.data(), want, 0);
-        ok = got > 0 && stream.write(buffer.data(), got).good();
+        const int want = int(std::min<std::int64_t>(std::int64_t(m_receiveBuffer.size()), size - offset));
+        const int got = UDT::recv(socket, m_receiveBuffer.data(), want, 0);
+        ok = got > 0 && stream.write(m_receiveBuffer.data(), got).good();
         if (ok)
             offset += got;
     }

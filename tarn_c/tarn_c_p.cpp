@@ -19,8 +19,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QThreadPool>
-#include <QUuid>
 #include <QtConcurrent>
 
 namespace {
@@ -366,7 +366,8 @@ qint64 TarnClientPrivate::FreshTaskId(const QSet<qint64>& alsoTaken)
     // 32-bit ids collide often among tens of thousands of held tasks, and a collision would make cancel, pause
     // and priority hit the wrong task: draw again while the id is taken.
     for (;;) {
-        const qint64 id = qint64(quint32(qHash(QUuid::createUuid(), 0)));
+        // Drawn from the process's own generator: a fresh UUID asks the system for randomness on every file.
+        const qint64 id = qint64(QRandomGenerator::global()->generate());
         if (!alsoTaken.contains(id) && !IsIdHeld(id))
             return id;
     }

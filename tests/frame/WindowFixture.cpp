@@ -112,6 +112,9 @@ QJsonArray WindowFixture::twoProjects()
 
 void WindowFixture::openWindow(const QJsonArray& projects)
 {
+    // A window reopened in a test: the old one and its stores go first, so that the new stores own their
+    // connection names and the window under test has live ones.
+    dropWindow();
     kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
     kiln_types::setValue("kiln.skin/current", "default", m_app->iniFile());
     m_farm->setProjects(projects);
@@ -129,10 +132,15 @@ void WindowFixture::openWindow(const QJsonArray& projects)
     m_window->initialAnnounce();
 }
 
-void WindowFixture::closeWindow()
+void WindowFixture::dropWindow()
 {
     m_window.reset();
     m_auth.reset();
     m_db.reset();
+}
+
+void WindowFixture::closeWindow()
+{
+    dropWindow();
     m_farm->http().setFault("/api/web/v1/user/info", localfarm::HttpServer::Fault::None);
 }

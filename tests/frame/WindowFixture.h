@@ -33,6 +33,8 @@ protected:
     /// @p projects.
     void openWindow(const QJsonArray& projects = twoProjects());
     void closeWindow();
+    /// The window, login object and store, gone in that order.
+    void dropWindow();
 
     kiln_general_types::AuthSet::LoginInfo m_login;
     QTranslator m_startTranslator;

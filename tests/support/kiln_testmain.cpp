@@ -12,15 +12,25 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
+// Warnings that always mean a broken program: a failed connection, and a store whose connection name was taken
+// over by another store (the older one's queries all fail from then on).
+bool isFaultWarning(const QString& message)
+{
+    // Qt's own tray icon asks the platform plug-in for a signal that the offscreen plug-in lacks; that connection
+    // is Qt's, not ours.
+    if (message.startsWith(QLatin1String("QObject::connect")))
+        return !message.contains(QLatin1String("QPlatformNativeInterface::"));
+    return message.startsWith(QLatin1String("QSqlDatabasePrivate::addDatabase: duplicate connection name"))
+           || (message.startsWith(QLatin1String("QSqlDatabasePrivate::removeDatabase: connection"))
+               && message.contains(QLatin1String("is still in use")));
+}
+
 void failOnConnectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-    // Qt's own tray icon asks the platform plug-in for a signal that the offscreen plug-in lacks; that connection
-    // is Qt's, not ours.
-    const bool qtInternal = message.contains(QLatin1String("QPlatformNativeInterface::"));
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QObject::connect")) && !qtInternal) {
-        const QByteArray text = "connection failed: " + message.toLocal8Bit();
+    if (type == QtWarningMsg && isFaultWarning(message)) {
+        const QByteArray text = "broken interface: " + message.toLocal8Bit();
         if (QTest::currentTestFunction()) {
             QTest::qFail(text.constData(), context.file ? context.file : __FILE__, context.line);
         } else {

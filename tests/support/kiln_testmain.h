@@ -8,7 +8,7 @@
  * Test mains for our QtTest executables. Before the application object exists they give the process its own
  * home folder and QStandardPaths' test mode (so parallel tests never share a configuration folder), and they
  * install a message handler that fails the running test on any "QObject::connect" warning, since a failed
- * connection is a broken interface.
+ * connection is a broken interface, and on Qt's warnings of a store connection name taken twice.
  */
 namespace kiln_test {
 
