@@ -1,6 +1,5 @@
 #include "KNDataBase.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include "KNTableQueue.h"
+#include "kiln_damagedfile.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
@@ -326,10 +326,9 @@ bool KNDataBase::StoreIsSound()
 bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName)
 {
     CloseConnection();
-    // Kept beside the store under the time it was found, so nothing of it is lost; the store starts again empty.
-    const QString aside =
-        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    if (!QFile::rename(path, aside)) {
+    // Kept beside the store, so nothing of it is lost; the store starts again empty.
+    const QString aside = kiln_damagedfile::keepAside(path);
+    if (aside.isEmpty()) {
         Log(QStringLiteral("store %1 is damaged and cannot be moved aside; it is not opened").arg(path), KILN_LOG_HERE);
         m_haveFile = false;
         return false;

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "BackgroundTransferProgram.h"
 #include "DownloadFolderRule.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
@@ -250,15 +251,9 @@ void kiln_amfclient_frame::log(int level, const QString& text, const wchar_t* fi
 
 void kiln_amfclient_frame::startBackgroundTransfer()
 {
-    // By absolute path in the application folder, so no search path decides which program runs.
-    const QString program = kiln_paths::applicationPath(QStringLiteral("kiln_singletransfer"));
-    if (!QFileInfo(program).isExecutable()) {
-        log(kiln_log::Warning, QStringLiteral("background transfer program not found: %1").arg(program), KILN_LOG_HERE);
-        return;
-    }
-    if (!QProcess::startDetached(program, {QString::fromLatin1(kBackgroundTransferSocket)},
-                                 kiln_paths::applicationDir()))
-        log(kiln_log::Warning, QStringLiteral("background transfer program did not start"), KILN_LOG_HERE);
+    QString failure;
+    if (!BackgroundTransferProgram::start(QString::fromLatin1(kBackgroundTransferSocket), &failure))
+        log(kiln_log::Warning, failure, KILN_LOG_HERE);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

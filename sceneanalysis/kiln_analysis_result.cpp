@@ -5,6 +5,7 @@
 #include "kiln_rshelper.h"
 #include "kiln_scenefile_ops.h"
 
+#include "kiln_pathform.h"
 #include "kiln_paths.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QUuid>
@@ -232,6 +234,21 @@ void kiln_analysis_result::loadRedshiftSettings(QSettings& settings)
     m_rsCommandArgs = settings.contains(args) ? settings.value(args).toString() : QStringLiteral("printdependencies");
 }
 
+QString kiln_analysis_result::keptOutputKey(const kiln_scene_types::Scene& scene)
+{
+    if (!scene.OutputKey.isEmpty())
+        return scene.OutputKey;
+    // A scene analysed again (after a restart the store brings back its folder, not its key) keeps its upload
+    // folder "/<scene>_<key>/", so its upload continues where the earlier one stopped.
+    const QString folder = kiln_pathform::toForwardSlashes(scene.SceneFile.dest_path);
+    const QString prefix = QLatin1Char('/') + scene.SceneName + QLatin1Char('_');
+    if (!folder.startsWith(prefix) || !folder.endsWith(QLatin1Char('/')))
+        return QString();
+    const QString key = folder.mid(prefix.size(), folder.size() - prefix.size() - 1);
+    static const QRegularExpression keyForm(QStringLiteral("^[0-9a-f]{6}$"));
+    return keyForm.match(key).hasMatch() ? key : QString();
+}
+
 void kiln_analysis_result::parseResult(ProjectSetting ps)
 {
     if (m_stopped || !QFileInfo::exists(m_scene->ResultFile))
@@ -254,7 +271,9 @@ void kiln_analysis_result::parseResult(ProjectSetting ps)
         return;
     const QJsonObject root = document.object();
 
-    m_scene->OutputKey = QUuid::createUuid().toString().mid(38 - 10, 6);
+    m_scene->OutputKey = keptOutputKey(*m_scene);
+    if (m_scene->OutputKey.isEmpty())
+        m_scene->OutputKey = QUuid::createUuid().toString().mid(38 - 10, 6);
     m_scene->stype = 0;
 
     SceneResult r;

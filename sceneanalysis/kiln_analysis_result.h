@@ -63,6 +63,10 @@ public:
     /// the upload sends and where each goes. Needs no object.
     static void writeResultJson(kiln_scene_types::Scene scene, bool sceneOnly, int maxPackageType);
 
+    /// The upload folder's key that @p scene already has (its own, or the one in its stored destination folder);
+    /// empty when it has none yet.
+    static QString keptOutputKey(const kiln_scene_types::Scene& scene);
+
     /// Converts Clarisse's information text (or reads an earlier conversion) into the scene's result.
     void convertClarisseResult(kiln_general_types::ProjectSetting ps);
 

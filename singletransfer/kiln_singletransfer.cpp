@@ -50,12 +50,16 @@ void kiln_singletransfer::initial()
     m_logger = std::make_unique<kiln_logger>();
     m_loggerId = m_logger->RegisterLogger(QStringLiteral("retUpload"));
     connect(this, &kiln_singletransfer::sigWriteLog, m_logger.get(), &kiln_logger::SlotWriteLog);
-    connect(this, &kiln_singletransfer::sigSendToTransfer, m_worker.get(), &kiln_transferworker::onUploadRet);
+    // Blocking, so that a hand-over is in "ret.json" before the client is told it was taken.
+    connect(this, &kiln_singletransfer::sigSendToTransfer, m_worker.get(), &kiln_transferworker::onUploadRet,
+            Qt::BlockingQueuedConnection);
     connect(m_server, &kiln_localserver::sigGetMsgFromClient, this, &kiln_singletransfer::onGetDataFromClient);
+    connect(this, &kiln_singletransfer::sigReplyToClient, m_server, &kiln_localserver::onSendData);
     connect(m_worker.get(), &kiln_transferworker::sigWriteLog, this, &kiln_singletransfer::onWriteLog);
     connect(this, &kiln_singletransfer::sigAppQuit, m_worker.get(), &kiln_transferworker::onQuitSave,
             Qt::BlockingQueuedConnection);
     Q_EMIT sigWriteLog(m_loggerId, Info, QStringLiteral("[Start]"), L"kiln_singletransfer", __LINE__);
+    m_worker->start();
 
     m_checkTimer = new QTimer;
     bool ok = false;
@@ -101,6 +105,13 @@ bool kiln_singletransfer::uploadFromMessage(const QJsonObject& message, TarnTran
     return true;
 }
 
+QJsonDocument kiln_singletransfer::handOverReply(const QJsonObject& message, bool taken)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("data"), message.value(QStringLiteral("data"))},
+                                     {QStringLiteral("taken"), taken},
+                                     {QStringLiteral("type"), 0}});
+}
+
 void kiln_singletransfer::onGetDataFromClient(QJsonDocument document)
 {
     QString text;
@@ -112,10 +123,12 @@ void kiln_singletransfer::onGetDataFromClient(QJsonDocument document)
         if (message.value(QStringLiteral("type")).toInt(0) == 0) {
             TarnTransTask task;
             QString refusal;
-            if (uploadFromMessage(message, task, refusal))
+            const bool taken = uploadFromMessage(message, task, refusal);
+            if (taken)
                 Q_EMIT sigSendToTransfer(task);
             else
                 Q_EMIT sigWriteLog(m_loggerId, Error, refusal, L"kiln_singletransfer", __LINE__);
+            Q_EMIT sigReplyToClient(handOverReply(message, taken));
         }
     }
     Q_EMIT sigWriteLog(m_loggerId, Info, text, L"kiln_singletransfer", __LINE__);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The background transfer program's front: takes hand-over messages from the client over the local socket,
-// turns each into an upload for the worker, and watches every 5 s whether the client program still runs; when
-// it does not, the worker saves the unfinished uploads and the program ends.
+// turns each into an upload for the worker, answers each once the worker keeps it, and watches every 5 s whether
+// the client program still runs; when it does not, the worker saves the unfinished uploads and the program ends.
 
 #include "tarn_types.h"
 
@@ -29,6 +29,9 @@ public:
 
     // The upload a hand-over message asks for; false (with the reason) when it is refused.
     static bool uploadFromMessage(const QJsonObject& message, TarnTransTask& task, QString& refusal);
+    // The answer to a hand-over, once it is kept for resuming (taken) or refused: {"data":<as given>,
+    // "taken":<bool>,"type":0}. The client keeps a hand-over until it has its answer.
+    static QJsonDocument handOverReply(const QJsonObject& message, bool taken);
     // True when a process of the current user runs the program with this executable base name from the
     // application folder.
     static bool isProgramRunning(const QString& baseName);
@@ -36,6 +39,7 @@ public:
 Q_SIGNALS:
     void sigSendToTransfer(TarnTransTask task);
     void sigAppQuit();
+    void sigReplyToClient(QJsonDocument reply);
     void sigWriteLog(int loggerId, int level, QString text, const wchar_t* file, int line);
 
 public Q_SLOTS:

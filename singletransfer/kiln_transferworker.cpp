@@ -1,5 +1,6 @@
 #include "kiln_transferworker.h"
 
+#include "kiln_damagedfile.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
 #include "tarn_c.h"
@@ -45,6 +46,10 @@ kiln_transferworker::kiln_transferworker(QObject* parent)
     moveToThread(&m_thread);
     m_thread.start();
     connect(this, &kiln_transferworker::sigInitial, this, &kiln_transferworker::onInitial);
+}
+
+void kiln_transferworker::start()
+{
     Q_EMIT sigInitial();
 }
 
@@ -103,16 +108,34 @@ void kiln_transferworker::resume()
     QFile file(resumeFile());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
+    const QByteArray text = file.readAll();
+    file.close();
+    // Saved with nothing pending, the file is empty.
+    if (text.trimmed().isEmpty())
         return;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        keepAsideDamaged(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("no object"));
+        return;
+    }
     for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray()) {
         const QJsonObject entry = value.toObject();
         onUploadRet(uploadTask(entry.value(QStringLiteral("name")).toString(),
                                entry.value(QStringLiteral("src")).toString(),
                                entry.value(QStringLiteral("dest")).toString(), m_config));
     }
+}
+
+void kiln_transferworker::keepAsideDamaged(const QString& why)
+{
+    // The next save would write over it: what it held is kept for a look, and the program goes on without it.
+    const QString aside = kiln_damagedfile::keepAside(resumeFile());
+    log(Error,
+        QStringLiteral("%1 is damaged (%2), its uploads are not resumed; %3")
+            .arg(resumeFile(), why,
+                 aside.isEmpty() ? QStringLiteral("it could not be kept aside") : QStringLiteral("kept as ") + aside),
+        __LINE__);
 }
 
 void kiln_transferworker::onUploadRet(TarnTransTask task)

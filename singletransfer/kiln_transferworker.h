@@ -22,6 +22,9 @@ public:
     explicit kiln_transferworker(QObject* parent = nullptr);
     ~kiln_transferworker() override;
 
+    // Sets the worker up on its thread and resumes what "ret.json" holds; called once its log is connected.
+    void start();
+
     // The file of unfinished uploads, in the program folder.
     static QString resumeFile();
     // The worker's transfer configuration, from the settings.
@@ -41,6 +44,7 @@ public Q_SLOTS:
 
 private:
     void resume();
+    void keepAsideDamaged(const QString& why);
     void save();
     void log(int level, const QString& text, int line);
 

@@ -110,6 +110,7 @@ void kiln_localclient::onSocketError()
     m_waitingBytes = 0;
     if (dropped > 0)
         Q_EMIT sigMessagesDropped(dropped);
+    Q_EMIT sigConnectionFailed();
 }
 
 void kiln_localclient::onReadyReadData()

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void sigGetDataFromServer(QJsonDocument document);
     /// Messages were dropped because the connection failed or is gone.
     void sigMessagesDropped(int count);
+    /// The connection could not be made or went away; nothing sent from now on arrives.
+    void sigConnectionFailed();
 
 private:
     void onConnected();

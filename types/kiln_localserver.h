@@ -43,9 +43,11 @@ Q_SIGNALS:
     /// One message from the client; an empty document when its text was not JSON.
     void sigGetMsgFromClient(QJsonDocument document);
 
-private Q_SLOTS:
-    /// Sends one message to the current client; the owner connects to it by signature.
+public Q_SLOTS:
+    /// Sends one message to the current client.
     void onSendData(QJsonDocument document);
+
+private Q_SLOTS:
     void onNewConnection();
     void onLostConnection();
     void onReadyReadData();

@@ -3,18 +3,19 @@
 #include "kiln_upload_export.h"
 
 #include <QJsonDocument>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
 
-#include <memory>
-
+class QTimer;
 class kiln_localclient;
 
 /**
  * Hands analysis result files over to the background transfer program over its local socket, on a thread of its
- * own so that a missing program never holds up the upload manager. A client whose connection failed or went away
- * is replaced at the next hand-over; a dropped hand-over is reported, not retried.
+ * own so that a missing program never holds up the upload manager. Every hand-over is kept until the program has
+ * answered it (it answers once the upload is in its resume file): when the program cannot be reached, or goes
+ * away before answering, it is started again and what it has not answered is sent again after a pause.
  */
 class KILN_UPLOAD_EXPORT KNRetFileSender : public QObject
 {
@@ -28,17 +29,30 @@ public:
     /// {"data":{"name":<file name>,"src":<absolute folder>},"type":0}.
     static QJsonDocument handOverMessage(const QString& retFile);
 
+    /// The first pause before the unanswered hand-overs are sent again (1000 ms); it doubles up to 30 s while the
+    /// program stays unreachable. Safe from any thread.
+    void setRetryInterval(int ms);
+
 Q_SIGNALS:
-    /// @p count hand-overs were lost.
-    void SigDropped(int count);
+    /// A line for the upload log.
+    void SigLog(QString text);
 
 public Q_SLOTS:
     void onSendData(QJsonDocument message);
 
 private:
+    void deliver();
+    void openClient();
     void closeClient();
+    void onConnectionFailed();
+    void onReply(QJsonDocument reply);
 
     QString m_channel;
     kiln_localclient* m_client = nullptr; ///< lives on m_thread
+    QList<QJsonDocument> m_pending;       ///< not answered yet, in the order given
+    int m_sent = 0;                       ///< how many of m_pending went out on the current connection
+    int m_retryIntervalMs = 1000;
+    int m_retryDelayMs = 1000;
+    QTimer* m_retryTimer = nullptr;
     QThread m_thread;
 };

@@ -543,10 +543,8 @@ void kiln_upload::UploadRetFile(QString retFile)
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
         connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::onSendData);
-        connect(m_retFileSender.get(), &KNRetFileSender::SigDropped, this, [this](int count) {
-            log(QStringLiteral("hand-over dropped (%1): the background transfer program is not reachable").arg(count),
-                KILN_LOG_HERE);
-        });
+        connect(m_retFileSender.get(), &KNRetFileSender::SigLog, this,
+                [this](const QString& text) { log(text, KILN_LOG_HERE); });
     }
     Q_EMIT SigSendRetFile(KNRetFileSender::handOverMessage(retFile));
 }

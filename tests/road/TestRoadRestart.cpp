@@ -37,6 +37,29 @@ bool hasSubmitMark(const QString& clientFolder)
     return it.hasNext();
 }
 
+/// The scene's upload folders ("<scene>_<key>") on the storage.
+QStringList uploadFoldersOf(const QString& storage, const QString& scene)
+{
+    return QDir(storage).entryList({scene + "_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+/// The transfer methods' partial files under @p folder.
+QStringList cacheFilesUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {"*.FTP.CACHE", "*.TARN.cache"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+/// The child clients' transfer method, for as long as the object lives.
+struct ChildMethod
+{
+    explicit ChildMethod(const QByteArray& method) { qputenv("KILN_ROAD_METHOD", method); }
+    ~ChildMethod() { qunsetenv("KILN_ROAD_METHOD"); }
+};
+
 /// A test's folders; the client's log is shown when the test failed.
 struct Workspace
 {
@@ -72,6 +95,8 @@ class TestRoadRestart final : public QObject
 private Q_SLOTS:
     void killedMidUploadResumesAndCompletes();
     void killedRightAfterTheSubmitDownloadsOnItsReturn();
+    void killedAsTheUploadStartsResumesIntoTheSameFolder_data();
+    void killedAsTheUploadStartsResumesIntoTheSameFolder();
 };
 
 void TestRoadRestart::killedMidUploadResumesAndCompletes()
@@ -152,6 +177,55 @@ void TestRoadRestart::killedRightAfterTheSubmitDownloadsOnItsReturn()
         return;
     QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
     QCOMPARE(digestsUnder(RoadClient::downloadFolderOf(clientFolder), {"*.png"}), digestsUnder(output, {"*.png"}));
+}
+
+void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::newRow("TARN") << QByteArray("tarn");
+    QTest::newRow("FTP") << QByteArray("ftp");
+}
+
+// Killed as its first bytes reach the storage, before the upload job is in the store: the started again client
+// analyses the handed-over scene again, and its upload continues in the scene's folder, leaving no partial file.
+void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
+{
+    QFETCH(QByteArray, method);
+    const ChildMethod childMethod(method);
+    Workspace space;
+    const QString& scenes = space.scenes;
+    RoadFarm farm(space.work.filePath("storage"));
+    QVERIFY(farm.start());
+    QStringList assets;
+    for (const char* name : {"maps/hull.exr", "maps/mast.exr"}) {
+        QVERIFY(writeAsset(scenes + "/" + name, 24 << 20, name[5]));
+        assets << name;
+    }
+    const QString scene = RoadClient::writeSceneInto(scenes, "dock.max", assets);
+
+    QProcess first;
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, space.clientFolder, farm.address(), scene));
+    const QString storage = farm.userFolder();
+    QTRY_VERIFY_WITH_TIMEOUT((uploadFoldersOf(storage, "dock").size() == 1
+                              && bytesUnder(storage + "/" + uploadFoldersOf(storage, "dock").first()) > 0)
+                                 || first.state() != QProcess::Running,
+                             90000);
+    first.kill();
+    QVERIFY(kiln_test::waitForExit(first, 10000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    const QStringList folders = uploadFoldersOf(storage, "dock");
+    QCOMPARE(folders.size(), 1);
+
+    runAgainToTheEnd(space.clientFolder, farm.address());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(uploadFoldersOf(storage, "dock"), folders);
+    QCOMPARE(cacheFilesUnder(storage), QStringList());
+    const QMap<QString, QByteArray> uploaded = digestsUnder(storage + "/" + folders.first(), {"*.max", "*.exr"});
+    QCOMPARE(uploaded.value("dock.max"), digestOf(scene));
+    for (const QString& asset : assets)
+        QCOMPARE(uploaded.value(QFileInfo(asset).fileName()), digestOf(scenes + "/" + asset));
+    QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
 }
 
 int main(int argc, char* argv[])

@@ -45,6 +45,53 @@ private:
     }
 
 private Q_SLOTS:
+    // Analysed again, a scene keeps the upload folder "/<scene>_<key>/" it already has; otherwise it gets a new one.
+    void keepsTheUploadFoldersKey_data()
+    {
+        QTest::addColumn<QString>("ownKey");
+        QTest::addColumn<QString>("storedFolder");
+        QTest::addColumn<QString>("kept");
+        QTest::addRow("its own key") << "0a1b2c"
+                                     << ""
+                                     << "0a1b2c";
+        QTest::addRow("the stored folder's key") << ""
+                                                 << "/shot_3d4e5f/"
+                                                 << "3d4e5f";
+        QTest::addRow("a stored folder in Windows form") << ""
+                                                         << "\\shot_3d4e5f\\"
+                                                         << "3d4e5f";
+        QTest::addRow("another scene's folder") << ""
+                                                << "/other_3d4e5f/"
+                                                << "";
+        QTest::addRow("a project folder") << ""
+                                          << "/Interior/"
+                                          << "";
+        QTest::addRow("not a key") << ""
+                                   << "/shot_3d4e5f/maps/"
+                                   << "";
+        QTest::addRow("no folder yet") << ""
+                                       << ""
+                                       << "";
+    }
+    void keepsTheUploadFoldersKey()
+    {
+        QFETCH(QString, ownKey);
+        QFETCH(QString, storedFolder);
+        QFETCH(QString, kept);
+        Scene scene;
+        scene.SceneName = QStringLiteral("shot");
+        scene.OutputKey = ownKey;
+        scene.SceneFile.dest_path = storedFolder;
+        QCOMPARE(kiln_analysis_result::keptOutputKey(scene), kept);
+        scene.SceneType = 0x2000;
+        scene.ResultFile = write(QStringLiteral("r.ret"), "{\"name\": \"shot.max\"}");
+        kiln_analysis_result reader(&scene);
+        reader.parseResult({});
+        QCOMPARE(scene.OutputKey.size(), 6);
+        if (!kept.isEmpty())
+            QCOMPARE(scene.OutputKey, kept);
+    }
+
     void normalizesPaths_data()
     {
         QTest::addColumn<QString>("in");

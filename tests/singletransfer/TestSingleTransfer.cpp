@@ -1,8 +1,10 @@
 // The background transfer program as a real child process against the stand-in's TARN storage.
 
+#include "KNRetFileSender.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
 #include "kiln_localclient.h"
+#include "kiln_localserver.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_paths.h"
 #include "kiln_singletransfer.h"
@@ -10,11 +12,14 @@
 
 #include "kiln_testmain.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +27,7 @@
 namespace {
 
 const int kTransferTimeoutMs = 60000;
+const int kSmallTransferTimeoutMs = 30000; // a few kilobytes
 const QString kUser = QStringLiteral("alice");
 
 QString program()
@@ -55,6 +61,80 @@ private:
 QJsonDocument handOver(const QString& src, const QString& name)
 {
     return QJsonDocument(QJsonObject{{"data", QJsonObject{{"name", name}, {"src", src}}}, {"type", 0}});
+}
+
+bool writeResult(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+/// An application folder from which the program uploads to a storage of its own, with the client it watches (a
+/// copy of sleep under the client program's name) running. Programs started from this test process find the
+/// folder through the environment, as the client's children do.
+struct ProgramFolder
+{
+    TestAppFolder app;
+    QTemporaryDir storageFolder;
+    std::unique_ptr<StorageProcess> storage;
+    QProcess client;
+
+    ~ProgramFolder()
+    {
+        client.kill();
+        kiln_test::waitForExit(client, 5000);
+        qunsetenv("KILN_APPLICATION_DIR");
+    }
+
+    bool prepare()
+    {
+        storage = std::make_unique<StorageProcess>(storageFolder.path());
+        if (storage->port() == 0)
+            return false;
+        // The program loads its protocol handler from its application folder.
+        for (const QString& library : QDir(TestAppFolder::buildAppDir()).entryList({"libtarn_2_0_0.so*"}))
+            QFile::link(TestAppFolder::buildAppDir() + "/" + library, app.filePath(library));
+        // Where the client starts it from.
+        QFile::link(program(), app.filePath("kiln_singletransfer"));
+        qputenv("KILN_APPLICATION_DIR", QFile::encodeName(app.path()));
+        const QString ini = app.iniFile();
+        kiln_types::setValue("kiln.web/current-user", kUser, ini);
+        kiln_types::setValue("kiln.singletransfer/host", "127.0.0.1", ini);
+        kiln_types::setValue("kiln.singletransfer/port", QString::number(storage->port()), ini);
+        kiln_types::setValue("kiln.singletransfer/appkey", localfarm::TarnStorage::appKey(), ini);
+        kiln_types::setValue("kiln.singletransfer/rootpath", "/results", ini);
+        kiln_types::setValue("kiln.singletransfer/check-interval-ms", "300", ini);
+        const QString watched = app.filePath("kiln_render_farm");
+        if (!QFile::copy("/bin/sleep", watched)
+            || !QFile(watched).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner))
+            return false;
+        client.start(watched, {"120"});
+        return client.waitForStarted(5000);
+    }
+
+    /// The folder of the user's uploaded results on the storage.
+    QString resultsFolder() const { return storageFolder.path() + "/storage/results/" + kUser; }
+};
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// Hands @p message to the sender on its own thread, as the upload manager does.
+void sendThrough(KNRetFileSender& sender, const QJsonDocument& message)
+{
+    QMetaObject::invokeMethod(&sender, [&sender, message] { sender.onSendData(message); });
+}
+
+/// Whether the program of this user answers on its socket.
+bool programAnswers()
+{
+    QLocalSocket probe;
+    probe.connectToServer(kiln_localsocket_name::fullName(KILN_LOCAL_CHANNEL_NAME));
+    return probe.waitForConnected(1000);
 }
 
 } // namespace
@@ -177,34 +257,13 @@ private Q_SLOTS:
 
     void uploadsResumesAfterAKillAndEndsWithTheClient()
     {
-        TestAppFolder app;
-        QTemporaryDir storageFolder;
-        StorageProcess storage(storageFolder.path());
-        QVERIFY(storage.port() != 0);
-        // The program loads its protocol handler from its application folder.
-        for (const QString& library : QDir(TestAppFolder::buildAppDir()).entryList({"libtarn_2_0_0.so*"}))
-            QFile::link(TestAppFolder::buildAppDir() + "/" + library, app.filePath(library));
-        const QString ini = app.iniFile();
-        kiln_types::setValue("kiln.web/current-user", kUser, ini);
-        kiln_types::setValue("kiln.singletransfer/host", "127.0.0.1", ini);
-        kiln_types::setValue("kiln.singletransfer/port", QString::number(storage.port()), ini);
-        kiln_types::setValue("kiln.singletransfer/appkey", localfarm::TarnStorage::appKey(), ini);
-        kiln_types::setValue("kiln.singletransfer/rootpath", "/results", ini);
-        kiln_types::setValue("kiln.singletransfer/check-interval-ms", "300", ini);
+        ProgramFolder setup;
+        QVERIFY(setup.prepare());
+        const TestAppFolder& app = setup.app;
         const QString job = app.filePath("script/temp/job1");
-        QDir().mkpath(job);
-        QFile big(job + "/big.json");
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(qint64(256) << 20));
-        big.close();
-        const QString target = storageFolder.path() + "/storage/results/alice/big.json";
-
-        // The client the program watches: a copy of sleep under the client program's name.
-        QVERIFY(QFile::copy("/bin/sleep", app.filePath("kiln_render_farm")));
-        QFile(app.filePath("kiln_render_farm")).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
-        QProcess client;
-        client.start(app.filePath("kiln_render_farm"), {"120"});
-        QVERIFY(client.waitForStarted(5000));
+        QVERIFY(writeResult(job + "/big.json", qint64(256) << 20));
+        const QString target = setup.resultsFolder() + "/big.json";
+        QProcess& client = setup.client;
 
         QProcess first;
         first.setProcessEnvironment(app.environment());
@@ -233,9 +292,7 @@ private Q_SLOTS:
         hand.onSendData(handOver(job, "big.json"));
         // Killed mid-upload: what it had taken on is in ret.json, and the next start resumes it.
         QTRY_VERIFY_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size() > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !QDir(storageFolder.path() + "/storage/results/alice").entryList(QDir::Files).isEmpty(),
-            kTransferTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(setup.resultsFolder()).entryList(QDir::Files).isEmpty(), kTransferTimeoutMs);
         first.kill();
         QVERIFY(kiln_test::waitForExit(first, 10000));
 
@@ -253,6 +310,101 @@ private Q_SLOTS:
         QCOMPARE(again.exitStatus(), QProcess::NormalExit);
         QCOMPARE(again.exitCode(), 0);
         QCOMPARE(QFile(app.filePath("ret.json")).size(), qint64(0));
+    }
+
+    // The program killed before the hand-over, or killed after it took the hand-over and before it answered: the
+    // client starts it again and sends what was not answered, and the result reaches the storage.
+    void aKilledProgramIsStartedAgainAndGetsTheHandOver_data()
+    {
+        QTest::addColumn<bool>("takenBeforeTheKill");
+        QTest::newRow("killed before the hand-over") << false;
+        QTest::newRow("killed before its answer") << true;
+    }
+
+    void aKilledProgramIsStartedAgainAndGetsTheHandOver()
+    {
+        QFETCH(bool, takenBeforeTheKill);
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const QString job = folder.app.filePath("script/temp/job2");
+        QVERIFY(writeResult(job + "/job2.json", 4096));
+
+        KNRetFileSender sender(KILN_LOCAL_CHANNEL_NAME);
+        sender.setRetryInterval(100);
+        QSignalSpy lines(&sender, &KNRetFileSender::SigLog);
+        std::unique_ptr<kiln_localserver> dying;
+        if (takenBeforeTheKill) {
+            // It takes the hand-over in and is gone before it is kept.
+            dying = std::make_unique<kiln_localserver>();
+            QCOMPARE(dying->initial(KILN_LOCAL_CHANNEL_NAME), 1);
+            QSignalSpy taken(dying.get(), &kiln_localserver::sigGetMsgFromClient);
+            sendThrough(sender, handOver(job, "job2.json"));
+            QTRY_COMPARE(taken.size(), 1);
+            dying.reset();
+        } else {
+            QProcess first;
+            first.start(program(), {"AMFCLIENT"});
+            QVERIFY(first.waitForStarted(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+            first.kill();
+            QVERIFY(kiln_test::waitForExit(first, 10000));
+            sendThrough(sender, handOver(job, "job2.json"));
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/job2.json").size(), qint64(4096),
+                                  kSmallTransferTimeoutMs);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.first().first().toString().contains("started it again"),
+                 qPrintable(lines.first().first().toString()));
+        // The program started again ends with the client it serves.
+        const QString socket = kiln_localsocket_name::fullName(KILN_LOCAL_CHANNEL_NAME);
+        folder.client.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(socket), 15000);
+    }
+
+    // A resume file cut short is kept aside under the damaged-file name and logged; the program goes on with new
+    // hand-overs and writes a sound file again.
+    void aCutResumeFileIsKeptAsideAndLogged()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const TestAppFolder& app = folder.app;
+        QJsonArray files;
+        for (int n = 1; n <= 4; ++n) {
+            const QString src = app.filePath(QString("script/temp/cut%1").arg(n));
+            QVERIFY(writeResult(src + "/result.json", 100));
+            files.append(QJsonObject{{"dest", "/alice"}, {"name", "result.json"}, {"src", src}});
+        }
+        const QByteArray whole = QJsonDocument(QJsonObject{{"files", files}}).toJson();
+        const QByteArray cut = whole.left(whole.size() / 2);
+        QFile resume(app.filePath("ret.json"));
+        QVERIFY(resume.open(QIODevice::WriteOnly));
+        QCOMPARE(resume.write(cut), qint64(cut.size()));
+        resume.close();
+
+        QProcess transfer;
+        transfer.start(program(), {"AMFCLIENT"});
+        QVERIFY(transfer.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+        QStringList aside;
+        QTRY_COMPARE_WITH_TIMEOUT((aside = QDir(app.path()).entryList({"ret.json.damaged-*"})).size(), 1, 10000);
+        QFile kept(app.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), cut);
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.filePath("log/retUpload.log")).contains("ret.json is damaged ("), 10000);
+
+        const QString job = app.filePath("script/temp/after");
+        QVERIFY(writeResult(job + "/after.json", 100));
+        kiln_localclient hand;
+        hand.initial();
+        QTRY_VERIFY(hand.isConnected());
+        hand.onSendData(handOver(job, "after.json"));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/after.json").size(), qint64(100),
+                                  kSmallTransferTimeoutMs);
+        folder.client.kill();
+        QVERIFY(kiln_test::waitForExit(transfer, 15000));
+        QCOMPARE(transfer.exitCode(), 0);
+        QCOMPARE(QDir(app.path()).entryList({"ret.json.damaged-*"}), aside);
     }
 };
 

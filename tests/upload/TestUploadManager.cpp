@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(task.name, QStringLiteral("ret_h.json"));
     }
 
-    void aDroppedHandOverIsLoggedAndDoesNotHoldTheManager()
+    void aHandOverToAnUnreachableProgramWaitsAndDoesNotHoldTheManager()
     {
         m_manager->SetHandOverChannel(QStringLiteral("upload-test-nobody-%1").arg(QCoreApplication::applicationPid()));
         m_manager->SetCheckDeadline(50);
@@ -478,7 +478,8 @@ private Q_SLOTS:
         m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("d", true); });
         QTRY_COMPARE(m_probe->started.size(), 2);
         QVERIFY(clock.elapsed() < 5000);
-        QTRY_VERIFY(m_probe->logged("hand-over dropped"));
+        QTRY_VERIFY(m_probe->logged("hand-over waits (1): the background transfer program is not reachable"));
+        QVERIFY(!m_probe->logged("hand-over dropped"));
     }
 
     void storedJobsComeBackAndLoadedFilesAreFreed()
