@@ -32,15 +32,21 @@ count() { awk -v RS='==================\n' -v pattern="$1" -v other="$2" '$0 ~ p
     "$reports/all.txt"; }
 total=$(count 'WARNING: ThreadSanitizer' '.')
 # The races fixed once, which must not come back: the rate control's teardown against its callbacks, the
-# transfer's progress counters, and the facade's queue mode set from the caller's thread.
+# transfer's progress counters, the facade's queue mode set from the caller's thread, an Aspera rate change
+# against the start of its session, and the Arnold pass's stop against its compressor.
 teardown=$(count 'TarnCcc::(~TarnCcc|unload)' 'TarnCcc::(onACK|onPktReceived|onLoss|onTimeout|onPktSent)')
 counters=$(count 'TarnRequest::GetProgress' 'TarnHandler2_0_0::(upload|download)Request')
 queueMode=$(count 'SerialQueue::setMode' '.')
+asperaOrder=$(count 'TarnAsperaJobPool::controlJob' 'kiln_aspera::ascpArguments')
+assCompressor=$(count 'kiln_asshelper::stop' 'kiln_asshelper::decompressArchives')
 echo "ThreadSanitizer: $total report(s) in $reports/all.txt; rate-control teardown $teardown," \
-     "progress counters $counters, queue mode $queueMode"
-if [ "$teardown" -gt 0 ] || [ "$counters" -gt 0 ] || [ "$queueMode" -gt 0 ]; then
-    status=1
-fi
+     "progress counters $counters, queue mode $queueMode, Aspera order $asperaOrder," \
+     "Arnold compressor $assCompressor"
+for fixed in "$teardown" "$counters" "$queueMode" "$asperaOrder" "$assCompressor"; do
+    if [ "$fixed" -gt 0 ]; then
+        status=1
+    fi
+done
 # With --strict (KILN_TSAN_STRICT=1) any report fails the run.
 if [ "${KILN_TSAN_STRICT:-0}" = 1 ] && [ "$total" -gt 0 ]; then
     status=1
