@@ -51,6 +51,18 @@ if(KILN_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
+# kiln_build_tool(TARGET): a program that runs during the build. It is built without the sanitizers: Qt is not
+# instrumented, so their reports from inside it would fail the build itself.
+function(kiln_build_tool target)
+    foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+        get_target_property(options ${target} ${property})
+        if(options)
+            list(FILTER options EXCLUDE REGEX "sanitize")
+            set_target_properties(${target} PROPERTIES ${property} "${options}")
+        endif()
+    endforeach()
+endfunction()
+
 # kiln_add_library(NAME SOURCES ...): a shared library with its export header "<name>_export.h" and an alias
 # kiln::<name without the kiln_ prefix>.
 function(kiln_add_library name)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 
 QString kiln_user_settings_file::fileNamePart(const QString& userName)
 {
@@ -40,10 +41,11 @@ std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName
     if (file.isEmpty())
         return nullptr;
     if (!QFileInfo::exists(file)) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
+        kiln_privatefiles::makeFolder(QFileInfo(file).absolutePath());
         QFile::copy(templatePath(), file);
-        // A copied template keeps the installation's read-only mode; the user's copy must be writable.
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+    // The copied template kept the installation's read-only mode, and a file of an older version may still be
+    // readable by others: the user's copy is writable, and the user's only. QSettings keeps that mode.
+    kiln_privatefiles::restrictFile(file);
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }

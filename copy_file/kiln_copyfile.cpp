@@ -1,5 +1,6 @@
 #include "kiln_copyfile.h"
 
+#include "kiln_folderhandle.h"
 #include "kiln_safename.h"
 
 #include <QDataStream>
@@ -17,7 +18,7 @@ namespace {
 struct CopyItem
 {
     QString src;
-    QString dst;
+    QString dst;  ///< the folder it goes into, relative to the destination ("" for the destination itself)
     int from = 0; ///< where the next segment of the pattern begins; 0 once the item is ready to copy
 };
 
@@ -54,14 +55,52 @@ QString joined(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? QString(folder + name) : QString(folder + QLatin1Char('/') + name);
 }
 
-int copyOne(const QString& src, const QString& target)
+// The copy works below the destination's descriptor only: a folder on the way that is, or has become, a link is
+// never entered, whatever the paths say.
+class TargetFolders
 {
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        if (QFileInfo(target).isDir() || !QFile::remove(target))
-            return DeleteFailed;
+public:
+    explicit TargetFolders(kiln_folderhandle destination)
+        : m_destination(std::move(destination))
+    {
     }
-    return QFile::copy(src, target) ? Ok : CopyFailed;
+
+    // The folder @p relative below the destination, made with its missing parents when @p make is set; invalid
+    // when missing or when there is a link on the way.
+    const kiln_folderhandle& reach(const QString& relative, bool make = false)
+    {
+        if (relative.isEmpty())
+            return m_destination;
+        if (relative == m_lastPath && m_last.isValid())
+            return m_last;
+        m_lastPath = relative;
+        const QStringList names = relative.split(QLatin1Char('/'));
+        m_last = make ? m_destination.makeFolder(names.first()) : m_destination.folder(names.first());
+        for (const QString& name : names.mid(1))
+            m_last = make ? m_last.makeFolder(name) : m_last.folder(name);
+        return m_last;
+    }
+
+private:
+    kiln_folderhandle m_destination;
+    kiln_folderhandle m_last;
+    QString m_lastPath;
+};
+
+QString joinedRelative(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : QString(folder + QLatin1Char('/') + name);
+}
+
+int copyOne(const QString& src, const kiln_folderhandle& folder, const QString& name)
+{
+    // Removing needs no write access to the file itself here, only to its folder.
+    const kiln_folderhandle::Entry existing = folder.entry(name);
+    if (existing == kiln_folderhandle::Entry::Folder)
+        return DeleteFailed;
+    if (existing != kiln_folderhandle::Entry::Missing && !folder.remove(name))
+        return DeleteFailed;
+    return folder.copyFile(src, name) ? Ok : CopyFailed;
 }
 
 } // namespace
@@ -90,8 +129,8 @@ int copyFiles(const QString& sourcePattern, const QString& destinationPath, cons
 {
     const QString source = QString(sourcePattern).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString destination = QString(destinationPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo destinationInfo(destination);
-    if (destination.isEmpty() || !destinationInfo.isDir() || destinationInfo.isSymLink())
+    kiln_folderhandle destinationFolder = kiln_folderhandle::open(destination);
+    if (!destinationFolder.isValid())
         return NoDestination;
 
     QString root = source;
@@ -114,9 +153,9 @@ int copyFiles(const QString& sourcePattern, const QString& destinationPath, cons
         // A single file, named whole.
         if (!QFileInfo(source).isFile() || QFileInfo(source).isSymLink())
             return Ok;
-        items.push_back({source, destination, 0});
+        items.push_back({source, QString(), 0});
     } else {
-        items.push_back({root, destination, root.size()});
+        items.push_back({root, QString(), root.size()});
     }
     while (!items.empty() && items.front().from != 0) {
         const CopyItem item = items.front();
@@ -129,10 +168,11 @@ int copyFiles(const QString& sourcePattern, const QString& destinationPath, cons
             if (last)
                 items.push_back({src, item.dst, 0});
             else
-                items.push_back({src, joined(item.dst, entry.fileName()), end + 1});
+                items.push_back({src, joinedRelative(item.dst, entry.fileName()), end + 1});
         }
     }
 
+    TargetFolders targets(std::move(destinationFolder));
     int result = Ok;
     while (!items.empty()) {
         const CopyItem item = items.front();
@@ -141,15 +181,16 @@ int copyFiles(const QString& sourcePattern, const QString& destinationPath, cons
         if (src.isSymLink())
             continue;
         if (src.isFile()) {
-            const int copied = copyOne(src.filePath(), joined(item.dst, src.fileName()));
+            const int copied = copyOne(src.filePath(), targets.reach(item.dst), src.fileName());
             if (copied != Ok)
                 result = copied;
         } else if (src.isDir()) {
-            const QString target = joined(item.dst, QDir(item.src).dirName());
-            if (QFileInfo(target).isSymLink() || !QDir().mkpath(target)) {
+            const QString name = QDir(item.src).dirName();
+            if (!targets.reach(item.dst, true).makeFolder(name).isValid()) {
                 result = FolderFailed;
                 continue;
             }
+            const QString target = joinedRelative(item.dst, name);
             const QDir::Filters filters =
                 QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
             for (const QFileInfo& entry : QDir(item.src).entryInfoList(filters, QDir::Name | QDir::IgnoreCase))
@@ -172,18 +213,24 @@ int run(const QString& programFolder, const QString& name)
     if (!kiln_safename::isSafeName(name))
         return BadCommandLine;
     const QString parameterFile = programFolder + QLatin1Char('/') + name;
+    // A missing or unreadable file leaves the fields empty: no destination (-2) and no result file.
     CopyFileParams params;
-    readParams(parameterFile, params);
+    if (!readParams(parameterFile, params))
+        params = CopyFileParams();
     QFile::remove(parameterFile);
     // A request that names its result file anywhere else is not ours to trust: nothing of it is done.
-    const QString resultFile = kiln_safename::childPath(programFolder, params.resultFile);
-    if (resultFile.isEmpty())
-        return BadResultFile;
+    QString resultFile;
+    if (!params.resultFile.isEmpty()) {
+        resultFile = kiln_safename::childPath(programFolder, params.resultFile);
+        if (resultFile.isEmpty())
+            return BadResultFile;
+    }
     int result = NoDestination;
     {
         kiln_access access(params.destination);
         result = copyFiles(params.source, params.destination, programFolder);
-        writeCopyResult(resultFile, result);
+        if (!resultFile.isEmpty())
+            writeCopyResult(resultFile, result);
     }
     return result;
 }

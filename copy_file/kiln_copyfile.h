@@ -23,7 +23,7 @@ enum Result : int {
     FolderFailed = -4,
     DeleteFailed = -5,
     CopyFailed = -6,
-    /// The result file is not a bare name in the program's folder: the whole request is refused.
+    /// The result file is named but not a bare name in the program's folder: the whole request is refused.
     BadResultFile = -7,
 };
 
@@ -32,7 +32,9 @@ bool readParams(const QString& path, CopyFileParams& params);
 bool writeParams(const QString& path, const CopyFileParams& params);
 
 // Copies what `source` selects into `destination`. The source must lie inside `allowedRoot` (canonically, links
-// resolved), the destination must be an existing folder that is not a link, and no link is followed or copied.
+// resolved), the destination must be an existing folder that is not a link ("link/" and "link/." included), and
+// no link is followed or copied. The destination is opened once and everything below it is reached from there,
+// so swapping it, or a folder in it, for a link while the copy runs sends nothing elsewhere.
 int copyFiles(const QString& source, const QString& destination, const QString& allowedRoot);
 void writeCopyResult(const QString& path, int result);
 

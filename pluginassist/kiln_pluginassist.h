@@ -1,7 +1,8 @@
 #pragma once
 
 // The client's local HTTP endpoint for DCC plug-ins. It lives on a thread of its own, listens on 127.0.0.1 at
-// the port of "kiln.general/httpserverport" (probed upwards when taken), hands the body of every good request to
+// the port of "kiln.general/httpserverport" (probed upwards when taken), serves only connections whose other end
+// belongs to the user it runs as (another user's request is closed unanswered), hands the body of every good request to
 // the client with the connection's number (SigApplyData) and sends the client's answer (SlotAnalysisReply) back
 // on that connection. A local program cannot starve it: it keeps a bounded number of connections (a newcomer
 // pushes out the oldest one whose request is not yet whole), closes a connection whose request is not whole in

@@ -2,7 +2,8 @@
 
 // One connection of the plug-in endpoint: collects what the plug-in sends until its one request is whole,
 // answers a malformed one itself and passes the body of a good one up with the connection's number. The
-// connection closes after its reply, and when its request is not whole within the request time-out.
+// connection closes after its reply, when its request is not whole within the request time-out, and unanswered
+// when the program at its other end runs as another user.
 
 #include "kiln_pluginwire.h"
 
@@ -44,6 +45,7 @@ private:
     void handleRequest(const QByteArray& message);
     void sendReply(int status, const QString& reason, const QString& body);
     void onRequestTimeout();
+    void closeUnanswered();
     void log(int level, const QString& text, const wchar_t* file, int line);
 
     QTcpSocket* m_socket;

@@ -127,9 +127,12 @@ QString kiln_asshelper::cacheFilePath(const QString& sceneFile)
 void kiln_asshelper::stop()
 {
     m_running = false;
-    if (m_compressor) {
-        m_compressor->stop();
-        disconnect(m_compressor, &kiln_compressor::sigDecompressEnd, this, &kiln_asshelper::onDecompressEnd);
+    {
+        const QMutexLocker lock(&m_compressorMutex);
+        if (m_compressor) {
+            m_compressor->stop();
+            disconnect(m_compressor, &kiln_compressor::sigDecompressEnd, this, &kiln_asshelper::onDecompressEnd);
+        }
     }
     {
         // No completion report reaches a waiter after this: release every one as failed.
@@ -186,12 +189,16 @@ void kiln_asshelper::decompressArchives(QString extractor, QString workFolder, Q
 {
     m_extractor = extractor;
     m_workFolder = workFolder;
-    if (!m_running)
-        return;
-    if (!m_compressor) {
-        m_compressor = new kiln_compressor(m_extractor);
-        connect(m_compressor, &kiln_compressor::sigDecompressEnd, this, &kiln_asshelper::onDecompressEnd,
-                Qt::UniqueConnection);
+    {
+        // Under the lock, so a stop either sees the compressor or has already been seen here.
+        const QMutexLocker lock(&m_compressorMutex);
+        if (!m_running)
+            return;
+        if (!m_compressor) {
+            m_compressor = new kiln_compressor(m_extractor);
+            connect(m_compressor, &kiln_compressor::sigDecompressEnd, this, &kiln_asshelper::onDecompressEnd,
+                    Qt::UniqueConnection);
+        }
     }
     {
         const QMutexLocker lock(&m_extract.queueMutex);

@@ -107,7 +107,8 @@ private:
     QSet<QString> m_newSceneFiles;
     _Handler m_parse;
     _Handler m_extract;
-    kiln_compressor* m_compressor = nullptr;
+    kiln_compressor* m_compressor = nullptr; ///< made by the first pass; stop() may come from any thread
+    QMutex m_compressorMutex;
     QThread m_thread;
     QMap<QString, std::shared_ptr<_Waiter>> m_waiters;
     QReadWriteLock m_waitersLock;

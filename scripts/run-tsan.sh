@@ -12,9 +12,10 @@ tests=${1:-'^(transfer|download|upload|sceneanalysis|tarn|tarn_c)-'}
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_TSAN=ON -DKILN_TESTS=ON >/dev/null
-# Only what the chosen tests need: their executables, which depend on the programs and plug-ins they start.
+# Only what the chosen tests need: their executables, which depend on the programs and plug-ins they start, and
+# the application folder's data files (the defaults and the store templates) that they read.
 targets=$(cd "$build" && ctest -N -R "$tests" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/test_\1/p' | tr '-' '_')
-cmake --build "$build" --parallel "$jobs" --target $targets
+cmake --build "$build" --parallel "$jobs" --target kiln_data $targets
 g++ -shared -fPIC -O2 -Wall -Wextra -Werror -o "$build/libqtlocks_tsan.so" "$root/tests/tsan/qtlocks_tsan.cpp" -ldl
 
 reports="$build/reports"
@@ -32,15 +33,21 @@ count() { awk -v RS='==================\n' -v pattern="$1" -v other="$2" '$0 ~ p
     "$reports/all.txt"; }
 total=$(count 'WARNING: ThreadSanitizer' '.')
 # The races fixed once, which must not come back: the rate control's teardown against its callbacks, the
-# transfer's progress counters, and the facade's queue mode set from the caller's thread.
+# transfer's progress counters, the facade's queue mode set from the caller's thread, an Aspera rate change
+# against the start of its session, and the Arnold pass's stop against its compressor.
 teardown=$(count 'TarnCcc::(~TarnCcc|unload)' 'TarnCcc::(onACK|onPktReceived|onLoss|onTimeout|onPktSent)')
 counters=$(count 'TarnRequest::GetProgress' 'TarnHandler2_0_0::(upload|download)Request')
 queueMode=$(count 'SerialQueue::setMode' '.')
+asperaOrder=$(count 'TarnAsperaJobPool::controlJob' 'kiln_aspera::(ascpArguments|Session::start)')
+assCompressor=$(count 'kiln_asshelper::stop' 'kiln_asshelper::decompressArchives')
 echo "ThreadSanitizer: $total report(s) in $reports/all.txt; rate-control teardown $teardown," \
-     "progress counters $counters, queue mode $queueMode"
-if [ "$teardown" -gt 0 ] || [ "$counters" -gt 0 ] || [ "$queueMode" -gt 0 ]; then
-    status=1
-fi
+     "progress counters $counters, queue mode $queueMode, Aspera order $asperaOrder," \
+     "Arnold compressor $assCompressor"
+for fixed in "$teardown" "$counters" "$queueMode" "$asperaOrder" "$assCompressor"; do
+    if [ "$fixed" -gt 0 ]; then
+        status=1
+    fi
+done
 # With --strict (KILN_TSAN_STRICT=1) any report fails the run.
 if [ "${KILN_TSAN_STRICT:-0}" = 1 ] && [ "$total" -gt 0 ]; then
     status=1

@@ -2,6 +2,7 @@
 
 #include "kiln_damagedfile.h"
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 #include "kiln_types.h"
 #include "tarn_c.h"
 
@@ -189,7 +190,7 @@ void kiln_transferworker::save()
     const bool written =
         file.open(QIODevice::WriteOnly | QIODevice::Text)
         && (files.isEmpty() || file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson()) >= 0)
-        && file.commit();
+        && kiln_privatefiles::commit(file);
     if (!written)
         log(Error, QStringLiteral("cannot write %1: %2").arg(resumeFile(), file.errorString()), __LINE__);
 }

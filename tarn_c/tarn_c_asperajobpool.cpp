@@ -189,8 +189,10 @@ void TarnAsperaJobPool::controlJob(AsperaJobEntry& entry, const TarnAsperaConfig
     const qint64 rate = (upload ? aspera.uploadTargetRate : aspera.downloadTargetRate) * 8;
     const int policy = upload ? aspera.uploadPolicy : aspera.downloadPolicy;
     if (entry.order) {
-        entry.order->params.targetRateKbps = rate;
-        entry.order->params.policy = policy;
+        auto changed = std::make_shared<kiln_aspera::TransferOrder>(*entry.order);
+        changed->params.targetRateKbps = rate;
+        changed->params.policy = policy;
+        entry.order = std::move(changed);
     }
     m_manager->controlJob(entry.jobId, ControlMask, rate, 1, policy);
 }

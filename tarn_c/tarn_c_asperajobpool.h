@@ -16,7 +16,9 @@ namespace kiln_aspera {
 class Manager;
 }
 
-/// One Aspera session as the pool and a request hold it. A value; copies share the callback and the order.
+/// One Aspera session as the pool and a request hold it. A value; copies share the callback and the order. The
+/// manager's thread reads the order while it starts the session, so a shared order is never changed: a rate change
+/// gives the entry a changed copy.
 struct TARN_C_EXPORT AsperaJobEntry
 {
     QString jobId; ///< empty while there is no running session
@@ -25,7 +27,7 @@ struct TARN_C_EXPORT AsperaJobEntry
     QDateTime lastRelease;
     std::shared_ptr<AsperaJobCallBack> callback;
     kiln_aspera::EventHandler functor; ///< calls callback->onEvent; the manager keeps a copy until the last event
-    std::shared_ptr<kiln_aspera::TransferOrder> order;
+    std::shared_ptr<const kiln_aspera::TransferOrder> order;
 
     bool isValid() const { return callback && functor && order && !jobId.isEmpty(); }
 };

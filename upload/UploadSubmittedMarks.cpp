@@ -1,6 +1,7 @@
 #include "UploadSubmittedMarks.h"
 
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,5 +58,5 @@ bool UploadSubmittedMarks::write() const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(ids).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return kiln_privatefiles::commit(file);
 }

@@ -114,9 +114,13 @@ QByteArray Manager::launchJob(const TransferOrder& order, const EventHandler& ha
     const QString jobId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const int level = m_debugLevel;
     bool started = false;
+    // The session reads the caller's order on our thread. The blocking call already orders that before whatever
+    // the caller does next (change or free the order); this lock says so where a race checker can see it.
+    QMutex handOver;
     QMetaObject::invokeMethod(
         m_home,
         [&] {
+            const QMutexLocker lock(&handOver);
             auto* session = new Session(jobId, handler, level, m_home);
             started = session->start(program, order);
             if (!started) {
@@ -126,6 +130,7 @@ QByteArray Manager::launchJob(const TransferOrder& order, const EventHandler& ha
             connect(session, &Session::ended, session, &QObject::deleteLater, Qt::QueuedConnection);
         },
         Qt::BlockingQueuedConnection);
+    const QMutexLocker lock(&handOver);
     return started ? jobId.toUtf8() : QByteArray();
 }
 

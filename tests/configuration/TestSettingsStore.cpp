@@ -216,6 +216,11 @@ private Q_SLOTS:
         templ.sync();
         QCOMPARE(kiln_user_settings_file::open("first")->value("kiln.transfer/transfertype").toString(),
                  QString("ftp"));
+        // The user's settings and their folder are the user's alone, also once written again.
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(kiln_user_settings_file::path("first")) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(kiln_paths::userConfigDir() + "/conf") & others, QFile::Permissions());
         // A missing template gives an empty file.
         QFile::remove(app.filePath("data/kiln_users.ini"));
         QVERIFY(kiln_user_settings_file::open("second")->allKeys().isEmpty());

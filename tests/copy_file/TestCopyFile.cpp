@@ -7,6 +7,10 @@
 
 #include <QProcess>
 
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 void touch(const QString& path, const QByteArray& contents = "x")
@@ -90,6 +94,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << "nowhere";
         QTest::newRow("a file") << "outside/secret.txt";
         QTest::newRow("a link to a folder") << "destlink";
+        QTest::newRow("a link with a trailing slash") << "destlink/";
+        QTest::newRow("a link with a trailing dot") << "destlink/.";
+        QTest::newRow("a link with trailing slashes and dots") << "destlink//./.";
     }
 
     void destinations()
@@ -98,6 +105,45 @@ private Q_SLOTS:
         QFile::link(m_dir->filePath("dest"), m_dir->filePath("destlink"));
         QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/max/*", m_dir->filePath(destination), m_root), -2);
         QVERIFY(tree(m_dir->filePath("dest")).isEmpty());
+    }
+
+    void aDestinationSwappedForALinkReceivesNothing()
+    {
+        // Many files, so the copy takes long enough for the swaps to land in the middle of it.
+        for (int i = 0; i < 1500; ++i)
+            touch(QString("%1/plugins/many/f%2.txt").arg(m_root).arg(i));
+        touch(m_root + "/plugins/many/sub/inner.txt");
+        const QString dest = m_dir->filePath("dest");
+        const QString aside = m_dir->filePath("dest-aside");
+        const QString elsewhere = m_dir->filePath("elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        int copies = 0;
+        for (int attempt = 0; attempt < 40 && copies < 3; ++attempt) {
+            std::atomic<bool> swapping{true};
+            // Moves the real folder aside and puts a link to another folder in its place, and back, in a loop.
+            std::thread swapper([&] {
+                const QByteArray real = QFile::encodeName(dest), moved = QFile::encodeName(aside);
+                const QByteArray target = QFile::encodeName(elsewhere);
+                while (swapping) {
+                    std::this_thread::yield();
+                    if (::rename(real.constData(), moved.constData()) != 0)
+                        continue;
+                    (void)::symlink(target.constData(), real.constData());
+                    std::this_thread::yield();
+                    ::unlink(real.constData());
+                    (void)::rename(moved.constData(), real.constData());
+                }
+            });
+            const int result = kiln_copyfile::copyFiles(m_root + "/plugins/many/*", dest, m_root);
+            swapping = false;
+            swapper.join();
+            if (result == 0)
+                ++copies;
+            QCOMPARE(tree(elsewhere), QStringList());
+            QDir(dest).removeRecursively();
+            QVERIFY(QDir().mkpath(dest));
+        }
+        QVERIFY2(copies > 0, "at least one copy ran while the destination was being swapped");
     }
 
     void replacesReadOnlyFilesAndGoesOnAfterFailures()
@@ -141,19 +187,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resultName");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<bool>("resultWritten");
-        QTest::newRow("a run") << QStringList{"params.dat"} << "result.txt" << 0 << true;
-        QTest::newRow("no argument") << QStringList() << "result.txt" << 255 << false;
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a run") << QStringList{"params.dat"} << "result.txt" << 0 << true << true;
+        QTest::newRow("no argument") << QStringList() << "result.txt" << 255 << false << false;
         QTest::newRow("a parameter file outside its folder")
-            << QStringList{"../params.dat"} << "result.txt" << 255 << false;
+            << QStringList{"../params.dat"} << "result.txt" << 255 << false << false;
+        // No parameters: no destination (-2), and no result file to write.
+        QTest::newRow("a missing parameter file")
+            << QStringList{"missing.dat"} << "result.txt" << 254 << false << false;
+        QTest::newRow("a truncated parameter file")
+            << QStringList{"truncated.dat"} << "result.txt" << 254 << false << false;
         // A result file anywhere but beside the program refuses the whole request: nothing is copied.
         QTest::newRow("a result file outside its folder")
-            << QStringList{"params.dat"} << "../result.txt" << 249 << false;
-        QTest::newRow("a result file in a sub-folder") << QStringList{"params.dat"} << "sub/result.txt" << 249 << false;
+            << QStringList{"params.dat"} << "../result.txt" << 249 << false << false;
+        QTest::newRow("a result file in a sub-folder")
+            << QStringList{"params.dat"} << "sub/result.txt" << 249 << false << false;
         QTest::newRow("an absolute result file")
             << QStringList{"params.dat"}
             << QDir::tempPath() + QString("/kiln-copy-result-%1.txt").arg(QCoreApplication::applicationPid()) << 249
-            << false;
-        QTest::newRow("a result file named ..") << QStringList{"params.dat"} << ".." << 249 << false;
+            << false << false;
+        QTest::newRow("a result file named ..") << QStringList{"params.dat"} << ".." << 249 << false << false;
+        // No result file asked for: the copy runs and nothing else is written.
+        QTest::newRow("no result file") << QStringList{"params.dat"} << "" << 0 << false << true;
     }
 
     void program()
@@ -162,12 +217,16 @@ private Q_SLOTS:
         QFETCH(QString, resultName);
         QFETCH(int, exitCode);
         QFETCH(bool, resultWritten);
+        QFETCH(bool, copied);
         // The program works in its own folder: a copy of it lives in the fixture's program folder.
         const QString program = m_root + "/kiln_copy_file";
         QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/kiln_copy_file", program));
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QString dest = m_dir->filePath("dest");
         QVERIFY(kiln_copyfile::writeParams(m_root + "/params.dat", {m_root + "/plugins/max/*", dest, resultName}));
+        QVERIFY(QFile::copy(m_root + "/params.dat", m_root + "/truncated.dat"));
+        QVERIFY(QFile::resize(m_root + "/truncated.dat", QFileInfo(m_root + "/truncated.dat").size() - 4));
+        const QStringList before = tree(m_root);
         QProcess child;
         child.start(program, arguments);
         QVERIFY(kiln_test::waitForExit(child, 20000));
@@ -176,8 +235,12 @@ private Q_SLOTS:
                      || QFileInfo::exists(m_root + "/sub/result.txt")
                      || (QDir::isAbsolutePath(resultName) && QFile::remove(resultName)),
                  resultWritten);
-        // Only a run that writes its result copies anything.
-        QCOMPARE(QFileInfo::exists(dest + "/a.gup"), resultWritten);
+        QCOMPARE(QFileInfo::exists(dest + "/a.gup"), copied);
+        if (!resultWritten) {
+            // Nothing new beside the program: no result file under any name.
+            for (const QString& entry : tree(m_root))
+                QVERIFY2(before.contains(entry), qPrintable(entry));
+        }
         if (resultWritten) {
             QFile result(m_root + "/result.txt");
             QVERIFY(result.open(QIODevice::ReadOnly));

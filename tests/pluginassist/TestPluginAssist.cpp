@@ -1,5 +1,6 @@
 // The plug-in endpoint: its wire format, and the endpoint as a real loopback server.
 
+#include "ForeignUserClient.h"
 #include "PluginEndpointFixture.h"
 #include "kiln_pluginwire.h"
 
@@ -211,6 +212,18 @@ private Q_SLOTS:
         QCOMPARE(readReply(next, kOk.size()), kOk);
         QCOMPARE(fixture.requests.size(), 2);
         QVERIFY(fixture.requests.at(1).first != fixture.requests.first().first);
+    }
+
+    void anotherUsersConnectionIsClosedUnanswered()
+    {
+        if (!ForeignUserClient::available())
+            QSKIP("needs root and the account nobody to connect as another user");
+        PluginEndpointFixture fixture;
+        QVERIFY(fixture.start());
+        ForeignUserClient client;
+        QVERIFY(client.start(static_cast<quint16>(fixture.port), post("{\"scenePath\":\"a.max\"}")));
+        QCOMPARE(client.wait(), ForeignUserClient::NothingReceived);
+        QVERIFY(fixture.requests.isEmpty());
     }
 
     void oneRequestPerConnection_data()

@@ -122,7 +122,7 @@ RoadClient::RoadClient(const QString& folder)
 
 void RoadClient::setUp()
 {
-    const QString home = m_work + QStringLiteral("/home");
+    const QString home = homeFolder();
     QDir().mkpath(home);
     qputenv("HOME", home.toUtf8());
     QDir().mkpath(scenesFolder());

@@ -94,6 +94,8 @@ public:
     /// Drops @p files on the scene page; the project question that follows is answered with the 3ds Max project.
     bool dropScenes(const QStringList& files);
 
+    /// The user's home, which holds the client's configuration folder.
+    QString homeFolder() const { return m_work + QStringLiteral("/home"); }
     /// Where the user's scenes lie and where finished frames come down.
     QString scenesFolder() const { return scenesFolderOf(m_work); }
     QString downloadFolder() const { return downloadFolderOf(m_work); }

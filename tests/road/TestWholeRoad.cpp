@@ -35,16 +35,33 @@ bool rowShows(const QAbstractItemModel* model, const QString& name, const QStrin
     return false;
 }
 
+bool openToOthers(const QString& path)
+{
+    return QFile::permissions(path)
+           & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther
+              | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
+/// The files matching @p patterns under @p folder that others than their user may read or write, with their modes.
+QStringList filesOpenToOthers(const QString& folder, const QStringList& patterns = {})
+{
+    QStringList open;
+    QDirIterator it(folder, patterns, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (openToOthers(path))
+            open << QString("%1: %2").arg(path).arg(int(QFile::permissions(path)), 0, 16);
+    }
+    return open;
+}
+
 /// The log files under @p folder that hold one of @p credentials or may be read by others than their user.
 QStringList leakyLogs(const QString& folder, const QStringList& credentials)
 {
-    QStringList leaks;
+    QStringList leaks = filesOpenToOthers(folder, {"*.log", "*.log.*"});
     QDirIterator it(folder, {"*.log", "*.log.*"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        if (file.permissions()
-            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
-            leaks << file.fileName() + ": readable by others";
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = file.readAll();
@@ -121,6 +138,18 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     QVERIFY(QFileInfo::exists(client.app().filePath("log/kiln_http.log")));
     const QStringList leaks = leakyLogs(client.app().path(), credentials);
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
+
+    // Everything the client wrote for its user (settings, stores, upload marks, the protected password's key) is
+    // that user's alone, and so are its folders of settings and stores.
+    const QString config = client.homeFolder() + "/.qttest/config/Skyvane Render Farm";
+    QVERIFY(QFileInfo::exists(config + "/conf"));
+    QVERIFY(QFileInfo::exists(config + "/data"));
+    QStringList open = filesOpenToOthers(client.homeFolder());
+    for (const QString& folder : {config + "/conf", config + "/data"}) {
+        if (openToOthers(folder))
+            open << folder;
+    }
+    QVERIFY2(open.isEmpty(), qPrintable(open.join('\n')));
 }
 
 KILN_TEST_MAIN(TestWholeRoad)

@@ -292,6 +292,10 @@ private Q_SLOTS:
         hand.onSendData(handOver(job, "big.json"));
         // Killed mid-upload: what it had taken on is in ret.json, and the next start resumes it.
         QTRY_VERIFY_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size() > 0, 10000);
+        // It names the user's files: nobody else may read it.
+        QCOMPARE(QFile::permissions(app.filePath("ret.json"))
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(setup.resultsFolder()).entryList(QDir::Files).isEmpty(), kTransferTimeoutMs);
         first.kill();
         QVERIFY(kiln_test::waitForExit(first, 10000));

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void failureIsRetriedThenReported_data();
     void failureIsRetriedThenReported();
     void rateChangeReachesTheRunningSession();
+    void rateChangeRightAfterTheStart();
     void idleSessionReusedOnlyForItsAccountThenStopped();
     void methodSwitchToTarnAfterTheCurrentFile();
     void missingAscpFailsAtOnce();
@@ -491,6 +492,38 @@ void TestTarnAspera::rateChangeReachesTheRunningSession()
     QCOMPARE(lastRate.value(QStringLiteral("min")).toInt(), 1);
     QCOMPARE(lastRate.value(QStringLiteral("policy")).toString(), QStringLiteral("fair"));
     QCOMPARE(sessionStarts(), 1);
+}
+
+void TestTarnAspera::rateChangeRightAfterTheStart()
+{
+    // The manager's thread reads the order while it starts the session; the change comes at once afterwards,
+    // before any event of the session (under ThreadSanitizer, run-tsan.sh, the two must not race).
+    TarnAsperaJobPool pool;
+    QVERIFY(pool.isEnabled());
+    AsperaJobEntry entry;
+    entry.type = TARN_UPLOAD;
+    QVERIFY(pool.applyJob(entry, m_config));
+    const std::shared_ptr<const kiln_aspera::TransferOrder> started = entry.order;
+    TarnAsperaConfig faster = m_config.asperaConfig;
+    faster.uploadTargetRate = 12345;
+    faster.uploadPolicy = kiln_aspera::Fair;
+    pool.controlJob(entry, faster);
+    QCOMPARE(entry.order->params.targetRateKbps, qint64(12345 * 8));
+    QCOMPARE(entry.order->params.policy, int(kiln_aspera::Fair));
+    // The order the session started from stays as it was.
+    QCOMPARE(started->params.targetRateKbps, m_config.asperaConfig.uploadTargetRate * 8);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            for (const QJsonObject& line : record()) {
+                const QJsonObject command = line.value(QStringLiteral("command")).toObject();
+                if (command.value(QStringLiteral("op")).toString() == QLatin1String("rate")
+                    && command.value(QStringLiteral("target")).toInt() == 12345 * 8)
+                    return true;
+            }
+            return false;
+        }(),
+        TransferTimeoutMs);
+    pool.Destroy(entry);
 }
 
 void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
