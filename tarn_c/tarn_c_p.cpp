@@ -367,7 +367,8 @@ qint64 TarnClientPrivate::FreshTaskId(const QSet<qint64>& alsoTaken)
     // and priority hit the wrong task: draw again while the id is taken.
     for (;;) {
         const qint64 id = qint64(quint32(qHash(QUuid::createUuid(), 0)));
-        if (!alsoTaken.contains(id) && !IsIdHeld(id))
+        // 0 is the id of a record that has no transfer yet (kiln_upload_types::File::TransferId).
+        if (id != 0 && !alsoTaken.contains(id) && !IsIdHeld(id))
             return id;
     }
 }
