@@ -608,8 +608,14 @@ void kiln_upload::OnResumeJobs(QList<Job> jobs)
         Job* job = jobOf(given.JobId);
         if (!job || job->JobStatus != Paused)
             continue;
-        // Transfers built from now on belong to the start, not to the stop before it.
+        // Transfers built from now on belong to the start, not to the stop before it; its files report again.
         job->JobStatus = Waiting;
+        for (File* file : qAsConst(job->JobFiles)) {
+            if (file->FileStatus == Paused) {
+                file->FileStatus = Waiting;
+                Q_EMIT SigUpdateFileData(*file);
+            }
+        }
         emitJob(job, JobChanged);
     }
 }

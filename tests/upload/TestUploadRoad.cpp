@@ -421,6 +421,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
 
         clickOnRow("4101", "btnStart");
+        // Its files report their progress again: the row shows it running.
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("running"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs);
         QCOMPARE(m_probe->submitted, QStringList{"4101"});
         QCOMPARE(readAll(stored("/4101/tex/big.exr")), QByteArray(24 << 20, 'b'));
