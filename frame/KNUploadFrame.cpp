@@ -338,7 +338,7 @@ void KNUploadFrame::connectUploadSide(kiln_sceneanalysis* service, KNUploadWidge
     connect(manager, &kiln_upload::SigJobsWithFiles, this, &KNUploadFrame::OnJobCommandWithFiles);
     const auto viaManager = [this, page, manager](void (KNUploadWidget::*signal)(QList<Job>), JobCommand command) {
         connect(page, signal, manager, [manager, command](QList<Job> jobs) {
-            if (command == StartJobs)
+            if (command == StartJobs || command == RestartJobs)
                 manager->OnResumeJobs(jobs);
             manager->OnAttachJobFiles(jobs, command);
         });

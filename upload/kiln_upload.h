@@ -105,7 +105,7 @@ public Q_SLOTS:
     void OnReqUploadJobFiles(QString strJobId);
     void OnStartJobEnd(QList<kiln_upload_types::File> files);
     void OnPreStopJob(QList<kiln_upload_types::Job> jobs);
-    /// The page starts these jobs again: a paused one waits from now on, so its new transfers are not paused.
+    /// The page starts or restarts these jobs: a paused one waits from now on, so its new transfers are not paused.
     void OnResumeJobs(QList<kiln_upload_types::Job> jobs);
     /// The page's jobs of a command, with this manager's files by value, for receivers on other threads; a job
     /// this manager no longer holds goes on without files.

@@ -406,9 +406,16 @@ private Q_SLOTS:
         QVERIFY(m_probe->started.isEmpty() || !inCheck);
     }
 
-    // A stopped job started again from the page goes up whole and is submitted once.
+    void aStoppedJobStartsAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("start") << "btnStart";
+        QTest::addRow("restart") << "btnRestart";
+    }
+    // A stopped job started or restarted from the page goes up whole and is submitted once.
     void aStoppedJobStartsAgain()
     {
+        QFETCH(QString, button);
         startManager();
         setConfig(4 << 20);
         const kiln_scene_types::Scene s = scene("4101", {"big.exr"});
@@ -420,7 +427,7 @@ private Q_SLOTS:
         GrowthWatch growth([this] { return storedBytes(); });
         QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
 
-        clickOnRow("4101", "btnStart");
+        clickOnRow("4101", qPrintable(button));
         // Its files report their progress again: the row shows it running.
         QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("running"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs);
