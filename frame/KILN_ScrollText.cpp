@@ -28,6 +28,8 @@ KILN_ScrollText::KILN_ScrollText(QVariantList contents, QWidget* parent)
     , m_contents(std::move(contents))
 {
     m_ui->setupUi(this);
+    // The labels are the ticker's own children: the cross sits beside them, so raising it puts it above them.
+    m_ui->btn_close->setParent(this);
     m_ui->btn_close->hide();
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -16,11 +16,13 @@ using transfer_space::FileInfo;
 namespace {
 
 /// Job states whose files are still with the facade and must be cancelled when the job is deleted. Besides waiting
-/// and running, a job waiting for a retry or with a stop pending still has files in flight.
+/// and running, a job waiting for a retry or with a stop pending still has files in flight, and so may one the page
+/// last saw in its file check: the upload begins when the check ends, before the page hears of it.
 bool hasFilesInFlight(int status)
 {
     using namespace kiln_upload_types;
-    return status == Waiting || status == Running || status == WaitForRetry || status == Stopping;
+    return status == Waiting || status == Running || status == WaitForRetry || status == Stopping
+           || status == WaitForCheck || status == CheckingFiles;
 }
 
 File fileOf(const FileInfo& info, bool withTransferId)
@@ -85,6 +87,7 @@ void KNUploadFrame::connectTransfer(kiln_transfer* transfer)
     connect(this, &KNUploadFrame::SigStopJobFiles, transfer, &kiln_transfer::SlotPauseUploadFiles);
     connect(this, &KNUploadFrame::SigRestartJobFiles, transfer, &kiln_transfer::SlotReUploadFiles);
     connect(this, &KNUploadFrame::SigDeleteJobFiles, transfer, &kiln_transfer::SlotCancelUploadFiles);
+    connect(transfer, &kiln_transfer::SigUploadTaskCreated, this, &KNUploadFrame::OnUploadTaskCreated);
     connect(transfer, &kiln_transfer::SigUploadTaskProgressChanged, this, &KNUploadFrame::OnUploadTaskProgress);
     connect(transfer, &kiln_transfer::SigUploadTaskFailure, this, &KNUploadFrame::OnUploadTaskFailure);
     connect(transfer, &kiln_transfer::SigUploadTaskRetrans, this, &KNUploadFrame::OnUploadTaskRetrans);
@@ -224,8 +227,8 @@ void KNUploadFrame::OnDeleteJobOption(QList<Job> jobs)
     QStringList ids;
     for (const Job& job : qAsConst(jobs)) {
         ids.append(job.JobId);
-        if (hasFilesInFlight(job.JobStatus) && !job.JobFileCopies.isEmpty())
-            Q_EMIT SigDeleteJobFiles(fileInfos(job.JobFileCopies));
+        if (hasFilesInFlight(job.JobStatus))
+            OnCancelFiles(job.JobFileCopies);
     }
     Q_EMIT SigDeleteJobEnd(ids);
 }
@@ -233,6 +236,24 @@ void KNUploadFrame::OnDeleteJobOption(QList<Job> jobs)
 void KNUploadFrame::OnFailedFileReupload(File file)
 {
     Q_EMIT SigStartUploadFiles({toFileInfo(file, m_subCenterId)});
+}
+
+void KNUploadFrame::OnPauseFiles(QList<File> files)
+{
+    if (!files.isEmpty())
+        Q_EMIT SigStopJobFiles(fileInfos(files));
+}
+
+void KNUploadFrame::OnCancelFiles(QList<File> files)
+{
+    if (!files.isEmpty())
+        Q_EMIT SigDeleteJobFiles(fileInfos(files));
+}
+
+void KNUploadFrame::OnUploadTaskCreated(QList<FileInfo> files)
+{
+    if (!files.isEmpty())
+        Q_EMIT SigUploadFileCreate(filesOf(files, true));
 }
 
 void KNUploadFrame::OnUploadTaskProgress(TarnProgress progress)
@@ -316,8 +337,11 @@ void KNUploadFrame::connectUploadSide(kiln_sceneanalysis* service, KNUploadWidge
     connect(manager, &kiln_upload::SigJobStopOption, this, &KNUploadFrame::OnStopJobOption);
     connect(manager, &kiln_upload::SigJobsWithFiles, this, &KNUploadFrame::OnJobCommandWithFiles);
     const auto viaManager = [this, page, manager](void (KNUploadWidget::*signal)(QList<Job>), JobCommand command) {
-        connect(page, signal, manager,
-                [manager, command](QList<Job> jobs) { manager->OnAttachJobFiles(jobs, command); });
+        connect(page, signal, manager, [manager, command](QList<Job> jobs) {
+            if (command == StartJobs || command == RestartJobs)
+                manager->OnResumeJobs(jobs);
+            manager->OnAttachJobFiles(jobs, command);
+        });
     };
     viaManager(&KNUploadWidget::SigJobStartOption, StartJobs);
     viaManager(&KNUploadWidget::SigJobReStartOption, RestartJobs);
@@ -326,6 +350,9 @@ void KNUploadFrame::connectUploadSide(kiln_sceneanalysis* service, KNUploadWidge
     connect(page, &KNUploadWidget::SigJobSetPriorityOption, this, &KNUploadFrame::OnSetJobFilesPriorityOption);
     connect(page, &KNUploadWidget::SigFailedFileReupload, this, &KNUploadFrame::OnFailedFileReupload);
 
+    connect(manager, &kiln_upload::SigPauseFiles, this, &KNUploadFrame::OnPauseFiles);
+    connect(manager, &kiln_upload::SigCancelFiles, this, &KNUploadFrame::OnCancelFiles);
+    connect(this, &KNUploadFrame::SigUploadFileCreate, manager, &kiln_upload::OnUploadFileCreate);
     connect(this, &KNUploadFrame::SigUploadFileProgress, manager, &kiln_upload::OnUploadFileProgress);
     connect(this, &KNUploadFrame::SigUploadFileFinish, manager, &kiln_upload::OnUploadFileFinish);
     connect(this, &KNUploadFrame::SigUploadFileRetrans, manager, &kiln_upload::OnUploadFileRetrans);

@@ -56,6 +56,8 @@ Q_SIGNALS:
     void SigStopJobFiles(QList<transfer_space::FileInfo> files);
     void SigRestartJobFiles(QList<transfer_space::FileInfo> files);
     void SigDeleteJobFiles(QList<transfer_space::FileInfo> files);
+    /// The facade built transfers for these files: they carry their transfer ids.
+    void SigUploadFileCreate(QList<kiln_upload_types::File> files);
     void SigUploadFileProgress(kiln_upload_types::File file);
     void SigUploadFileFinish(QList<kiln_upload_types::File> files);
     void SigUploadFileRetrans(kiln_upload_types::File file);
@@ -76,8 +78,12 @@ public Q_SLOTS:
     void OnRestartJobOption(QList<kiln_upload_types::Job> jobs);
     void OnDeleteJobOption(QList<kiln_upload_types::Job> jobs);
     void OnFailedFileReupload(kiln_upload_types::File file);
+    /// Pause or cancel these files' transfers, whatever their job's state.
+    void OnPauseFiles(QList<kiln_upload_types::File> files);
+    void OnCancelFiles(QList<kiln_upload_types::File> files);
     /// A page command whose jobs the upload manager has given their files by value.
     void OnJobCommandWithFiles(QList<kiln_upload_types::Job> jobs, int command);
+    void OnUploadTaskCreated(QList<transfer_space::FileInfo> files);
     void OnUploadTaskProgress(TarnProgress progress);
     void OnUploadTaskFailure(transfer_space::FileInfo file);
     void OnUploadTaskRetrans(transfer_space::FileInfo file);

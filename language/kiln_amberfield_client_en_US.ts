@@ -1847,87 +1847,99 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>tag_name</source>
-        <translation>tag_name</translation>
+        <translation>Project</translation>
     </message>
     <message>
         <source>is_split_render</source>
-        <translation>is_split_render</translation>
+        <translation>Split render</translation>
     </message>
     <message>
         <source>average_render_time</source>
-        <translation>average_render_time</translation>
+        <translation>Average render time</translation>
     </message>
     <message>
         <source>total_render_time</source>
-        <translation>total_render_time</translation>
+        <translation>Total render time</translation>
     </message>
     <message>
         <source>filename_prefix</source>
-        <translation>filename_prefix</translation>
+        <translation>File name prefix</translation>
     </message>
     <message>
         <source>prerender_frames</source>
-        <translation>prerender_frames</translation>
+        <translation>Pre-render frames</translation>
     </message>
     <message>
         <source>image_size</source>
-        <translation>image_size</translation>
+        <translation>Image size</translation>
     </message>
     <message>
         <source>camera_name</source>
-        <translation>camera_name</translation>
+        <translation>Camera</translation>
     </message>
     <message>
         <source>image_format</source>
-        <translation>image_format</translation>
+        <translation>Image format</translation>
     </message>
     <message>
         <source>frame_padding</source>
-        <translation>frame_padding</translation>
+        <translation>Frame padding</translation>
     </message>
     <message>
         <source>layer_name</source>
-        <translation>layer_name</translation>
+        <translation>Layer</translation>
     </message>
     <message>
         <source>frame_list</source>
-        <translation>frame_list</translation>
+        <translation>Frames</translation>
     </message>
     <message>
         <source>renderer</source>
-        <translation>renderer</translation>
+        <translation>Renderer</translation>
     </message>
     <message>
         <source>pool_name</source>
-        <translation>pool_name</translation>
+        <translation>Pool</translation>
     </message>
     <message>
         <source>scene_file</source>
-        <translation>scene_file</translation>
+        <translation>Scene file</translation>
     </message>
     <message>
         <source>frame_animation_ext</source>
-        <translation>frame_animation_ext</translation>
+        <translation>Animation frame extension</translation>
     </message>
     <message>
         <source>job_name</source>
-        <translation>job_name</translation>
+        <translation>Job name</translation>
     </message>
     <message>
         <source>output_dir</source>
-        <translation>output_dir</translation>
+        <translation>Output folder</translation>
     </message>
     <message>
         <source>job_type</source>
-        <translation>job_type</translation>
+        <translation>Job type</translation>
     </message>
     <message>
         <source>project_dir</source>
-        <translation>project_dir</translation>
+        <translation>Project folder</translation>
     </message>
     <message>
         <source>job_id</source>
-        <translation>job_id</translation>
+        <translation>Job number</translation>
+    </message>
+    <message>
+        <source>node_name</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>output_file_name</source>
+        <translation>Output file name</translation>
     </message>
 </context>
 <context>
@@ -2772,6 +2784,14 @@ Please close %1 application and try again!</translation>
         <source>path</source>
         <translation>path</translation>
     </message>
+    <message>
+        <source>Please select the scene(s) to commit!</source>
+        <translation>Please select the scene(s) to commit!</translation>
+    </message>
+    <message>
+        <source>Only analysed scenes can be committed!</source>
+        <translation>Only analysed scenes can be committed!</translation>
+    </message>
 </context>
 <context>
     <name>kiln_sceneanalysis</name>
@@ -2794,6 +2814,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Plugin request ret file %1 not exist!</source>
         <translation>Plugin request ret file %1 not exist!</translation>
+    </message>
+    <message>
+        <source>The job cannot be duplicated: %1</source>
+        <translation>The job cannot be duplicated: %1</translation>
     </message>
 </context>
 <context>

@@ -1929,6 +1929,18 @@ Please close %1 application and try again!</source>
         <source>job_id</source>
         <translation>作业编号</translation>
     </message>
+    <message>
+        <source>node_name</source>
+        <translation>节点名称</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>output_file_name</source>
+        <translation>输出文件名</translation>
+    </message>
 </context>
 <context>
     <name>kiln_monitoritem_widget</name>
@@ -2772,6 +2784,14 @@ Please close %1 application and try again!</source>
         <source>path</source>
         <translation>路径</translation>
     </message>
+    <message>
+        <source>Please select the scene(s) to commit!</source>
+        <translation>请选择要提交的场景！</translation>
+    </message>
+    <message>
+        <source>Only analysed scenes can be committed!</source>
+        <translation>只能提交已分析完成的场景！</translation>
+    </message>
 </context>
 <context>
     <name>kiln_sceneanalysis</name>
@@ -2794,6 +2814,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>Plugin request ret file %1 not exist!</source>
         <translation>插件请求的结果文件 %1 不存在！</translation>
+    </message>
+    <message>
+        <source>The job cannot be duplicated: %1</source>
+        <translation>无法复制该作业：%1</translation>
     </message>
 </context>
 <context>

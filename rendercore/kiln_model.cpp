@@ -80,6 +80,9 @@ const char* const kTranslated[] = {
     QT_TRANSLATE_NOOP("kiln_model", "job_type"),
     QT_TRANSLATE_NOOP("kiln_model", "project_dir"),
     QT_TRANSLATE_NOOP("kiln_model", "job_id"),
+    QT_TRANSLATE_NOOP("kiln_model", "node_name"),
+    QT_TRANSLATE_NOOP("kiln_model", "group"),
+    QT_TRANSLATE_NOOP("kiln_model", "output_file_name"),
 };
 
 bool isChildRow(const QVariantMap& record)

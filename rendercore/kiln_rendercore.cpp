@@ -173,6 +173,8 @@ void kiln_rendercore::connectService(kiln_http* engine)
     connect(engine, &kiln_http::sigSplitRenderPreviewRep, this, &kiln_rendercore::sigSRPreviewInfo);
     connect(engine, &kiln_http::sigDownloadDoneRep, this, &kiln_rendercore::sigRTPreviewData);
     connect(engine, &kiln_http::sigRepairJobRep, this, &kiln_rendercore::sigRepairJob);
+    // A priority change is a job operation: its success refreshes the list, its failure is shown.
+    connect(engine, &kiln_http::sigJobPriorityRep, this, &kiln_rendercore::sigJobOperations);
     connect(this, &kiln_rendercore::sigHttpReq, engine, &kiln_http::httpRequest, Qt::DirectConnection);
 }
 

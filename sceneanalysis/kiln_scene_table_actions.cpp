@@ -114,8 +114,15 @@ void kiln_scene_table::removeChecked(const QList<Scene>& scenes)
 void kiln_scene_table::commit()
 {
     const QList<Scene> scenes = checkedScenes();
-    if (!scenes.isEmpty())
+    if (scenes.isEmpty())
+        Q_EMIT sigCommitRefused(tr("Please select the scene(s) to commit!"));
+    else
         commitChecked(scenes);
+}
+
+void kiln_scene_table::refuseUncommittable()
+{
+    Q_EMIT sigCommitRefused(tr("Only analysed scenes can be committed!"));
 }
 
 void kiln_scene_table::commitChecked(const QList<Scene>& scenes)
@@ -125,6 +132,8 @@ void kiln_scene_table::commitChecked(const QList<Scene>& scenes)
         if (isCommittable(scene))
             committable.append(scene);
     }
+    if (committable.isEmpty())
+        refuseUncommittable();
     for (const Scene& scene : qAsConst(committable))
         m_scenes.remove(scene.SceneId);
     Q_EMIT sigSceneCountChanged(m_scenes.count());
@@ -171,8 +180,10 @@ void kiln_scene_table::priorityScene(Scene scene)
 
 void kiln_scene_table::commitScene(Scene scene)
 {
-    if (!isCommittable(scene))
+    if (!isCommittable(scene)) {
+        refuseUncommittable();
         return;
+    }
     removeScene(scene);
     emitNumChanged();
     Q_EMIT sigUpload({scene});

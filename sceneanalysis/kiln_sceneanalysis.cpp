@@ -185,8 +185,16 @@ void kiln_sceneanalysis::OnDuplicateJobRep2ParamSetSA(QJsonDocument doc)
     if (!doc.isObject())
         return;
     const QJsonObject data = doc.object().value(QStringLiteral("data")).toObject();
-    if (!data.contains(QStringLiteral("job_tag")))
+    if (!data.contains(QStringLiteral("job_tag"))) {
+        // A refusal (the job is gone, for one) is told; a reply without a job that is no refusal stays silent.
+        const int ret = doc.object().value(QStringLiteral("ret")).toInt();
+        if (ret != 0) {
+            const QString reason = doc.object().value(QStringLiteral("msg")).toString();
+            Q_EMIT sigRaiseErrorMsgBox(
+                tr("The job cannot be duplicated: %1").arg(reason.isEmpty() ? QString::number(ret) : reason));
+        }
         return;
+    }
     const QString name = data.value(QStringLiteral("name")).toString();
     const QString suffix = QFileInfo(kiln_scene_types::SceneFile(name).path).suffix();
     Project chosen = project(data.value(QStringLiteral("job_tag")).toVariant().toString());

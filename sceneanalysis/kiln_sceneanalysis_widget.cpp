@@ -235,6 +235,7 @@ void kiln_sceneanalysis_widget::connectTable()
             SLOT(onRemove(QList<kiln_scene_types::Scene>)));
     connect(t, SIGNAL(sigSceneCountChanged(int)), s, SIGNAL(sigSceneCountChanged(int)));
     connect(t, SIGNAL(sigUpload(QList<kiln_scene_types::Scene>)), s, SLOT(onPreCommit(QList<kiln_scene_types::Scene>)));
+    connect(t, &kiln_scene_table::sigCommitRefused, this, &kiln_sceneanalysis_widget::onRaiseErrorMsgBox);
     connect(t, SIGNAL(sigStartScene(QList<kiln_scene_types::Scene>)), s,
             SLOT(onStartScene(QList<kiln_scene_types::Scene>)));
     connect(t, SIGNAL(sigPauseScene(QList<kiln_scene_types::Scene>)), s,

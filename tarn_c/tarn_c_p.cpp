@@ -368,7 +368,8 @@ qint64 TarnClientPrivate::FreshTaskId(const QSet<qint64>& alsoTaken)
     for (;;) {
         // Drawn from the process's own generator: a fresh UUID asks the system for randomness on every file.
         const qint64 id = qint64(QRandomGenerator::global()->generate());
-        if (!alsoTaken.contains(id) && !IsIdHeld(id))
+        // 0 is the id of a record that has no transfer yet (kiln_upload_types::File::TransferId).
+        if (id != 0 && !alsoTaken.contains(id) && !IsIdHeld(id))
             return id;
     }
 }

@@ -308,7 +308,7 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
         return;
     }
     log(QStringLiteral("OnFileCheckFinished job:%1, jobstatus %2").arg(strJobId).arg(job->JobStatus), KILN_LOG_HERE);
-    if (job->JobStatus == Paused || job->JobStatus == Running || job->JobStatus == Finished) {
+    if (isHeld(job) || job->JobStatus == Running || job->JobStatus == Finished) {
         log(QStringLiteral("OnFileCheckFinished job:%1 skipped ").arg(strJobId), KILN_LOG_HERE);
         return;
     }
@@ -336,13 +336,37 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
     }
 }
 
+bool kiln_upload::isHeld(const Job* job)
+{
+    return job->JobStatus == Paused || job->JobStatus == Stopping;
+}
+
 void kiln_upload::OnUploadFileCreate(QList<File> files)
 {
     if (m_speedTimer && !m_speedTimer->isActive())
         m_speedTimer->start();
     if (files.isEmpty())
         return;
-    if (Job* job = jobOf(files.first().JobId))
+    // The stop or delete came before the transfer had its id: it reaches the transfer now.
+    QList<File> toPause;
+    QList<File> toCancel;
+    for (const File& given : qAsConst(files)) {
+        const Job* job = jobOf(given.JobId);
+        File* file = fileOf(given.JobId, given.FileId);
+        if (!job || !file) {
+            toCancel << given;
+            continue;
+        }
+        file->TransferId = given.TransferId;
+        if (isHeld(job))
+            toPause << *file;
+    }
+    if (!toPause.isEmpty())
+        Q_EMIT SigPauseFiles(toPause);
+    if (!toCancel.isEmpty())
+        Q_EMIT SigCancelFiles(toCancel);
+    Job* job = jobOf(files.first().JobId);
+    if (job && !isHeld(job))
         job->JobStatus = Waiting;
 }
 
@@ -374,7 +398,7 @@ void kiln_upload::OnUploadFileProgress(File given)
 {
     Job* job = jobOf(given.JobId);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!job || !file || job->JobStatus == Paused || job->JobStatus == Stopping)
+    if (!job || !file || isHeld(job))
         return;
     if (!isOpenFile(file->FileStatus))
         return;
@@ -399,7 +423,10 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
             log(QStringLiteral("OnUploadFileFinish job:%1 skipped ").arg(job->JobId), KILN_LOG_HERE);
             continue;
         }
-        job->JobStatus = Running;
+        // A file that ended as its job was stopped counts, but the job stays stopped and is not submitted.
+        const bool held = isHeld(job);
+        if (!held)
+            job->JobStatus = Running;
         if (file->FileStatus != Finished) {
             file->FileStatus = Finished;
             file->FileProgress = 100;
@@ -411,6 +438,8 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
                     .arg(job->JobId),
                 KILN_LOG_HERE);
         }
+        if (held)
+            continue;
         if (job->JobFinishCount == job->JobTotalCount) {
             job->JobStatus = Finished;
             emitJob(job, JobChanged);
@@ -552,6 +581,7 @@ void kiln_upload::UploadRetFile(QString retFile)
 void kiln_upload::OnPreStopJob(QList<Job> jobs)
 {
     QList<Job> stopping;
+    QStringList checking;
     for (const Job& given : qAsConst(jobs)) {
         Job* job = jobOf(given.JobId);
         if (!job)
@@ -560,9 +590,32 @@ void kiln_upload::OnPreStopJob(QList<Job> jobs)
         Job copy = detachedCopy(*job, true);
         copy.JobStatus = given.JobStatus;
         stopping.append(copy);
+        if (job->JobStatus == WaitForCheck || job->JobStatus == CheckingFiles)
+            checking << job->JobId;
         job->JobStatus = Stopping;
     }
     Q_EMIT SigJobStopOption(stopping);
+    // A job in its file check has no transfer that could answer the stop: it is stopped here.
+    for (const QString& jobId : qAsConst(checking))
+        OnStopJobEnd(jobId);
+}
+
+void kiln_upload::OnResumeJobs(QList<Job> jobs)
+{
+    for (const Job& given : qAsConst(jobs)) {
+        Job* job = jobOf(given.JobId);
+        if (!job || job->JobStatus != Paused)
+            continue;
+        // Transfers built from now on belong to the start, not to the stop before it; its files report again.
+        job->JobStatus = Waiting;
+        for (File* file : qAsConst(job->JobFiles)) {
+            if (file->FileStatus == Paused) {
+                file->FileStatus = Waiting;
+                Q_EMIT SigUpdateFileData(*file);
+            }
+        }
+        emitJob(job, JobChanged);
+    }
 }
 
 void kiln_upload::OnAttachJobFiles(QList<Job> jobs, int command)

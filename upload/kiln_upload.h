@@ -85,6 +85,9 @@ Q_SIGNALS:
     void SigUpdateUploadJob(kiln_upload_types::Job job, kiln_upload_types::Update_Type type);
     /// Stop these jobs' transfers; each job carries its files by value.
     void SigJobStopOption(QList<kiln_upload_types::Job> jobs);
+    /// Transfers built after their job was stopped (pause them) or removed (cancel them).
+    void SigPauseFiles(QList<kiln_upload_types::File> files);
+    void SigCancelFiles(QList<kiln_upload_types::File> files);
     /// A page command (@p command as the caller numbers it) on jobs that now carry their files by value.
     void SigJobsWithFiles(QList<kiln_upload_types::Job> jobs, int command);
     /// The hand-over message for the background transfer program.
@@ -92,6 +95,7 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void SlotInitial();
+    /// Transfers were built for these files: each carries its transfer id, which a stop or delete names.
     void OnUploadFileCreate(QList<kiln_upload_types::File> files);
     void OnRestartJobEnd(QList<kiln_upload_types::File> lstTmpFiles);
     void OnUploadFileProgress(kiln_upload_types::File file);
@@ -101,6 +105,8 @@ public Q_SLOTS:
     void OnReqUploadJobFiles(QString strJobId);
     void OnStartJobEnd(QList<kiln_upload_types::File> files);
     void OnPreStopJob(QList<kiln_upload_types::Job> jobs);
+    /// The page starts or restarts these jobs: a paused one waits from now on, so its new transfers are not paused.
+    void OnResumeJobs(QList<kiln_upload_types::Job> jobs);
     /// The page's jobs of a command, with this manager's files by value, for receivers on other threads; a job
     /// this manager no longer holds goes on without files.
     void OnAttachJobFiles(QList<kiln_upload_types::Job> jobs, int command);
@@ -145,6 +151,8 @@ private:
     Job* jobOf(const QString& jobId) const;
     File* fileOf(const QString& jobId, const QString& fileId) const;
     void emitJob(const Job* job, kiln_upload_types::Update_Type type);
+    /// A stop is pending or done: the job's transfers are to be paused, its files kept until it starts again.
+    static bool isHeld(const Job* job);
     void saveJob(const Job* job);
     /// Ends a job that has nothing to upload: failed, and the next job starts.
     void failWithoutFiles(Job* job);

@@ -30,6 +30,19 @@ inline QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Copies the tree under @p source into @p target, folders made, files replaced.
+inline bool copyTree(const QString& source, const QString& target)
+{
+    if (!QDir().mkpath(target))
+        return false;
+    for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), to) : (QFile::remove(to), !QFile::copy(entry.filePath(), to)))
+            return false;
+    }
+    return true;
+}
+
 inline bool writeScript(const QString& path, const QByteArray& body)
 {
     return writeFile(path, "#!/bin/sh\n" + body + "\n")

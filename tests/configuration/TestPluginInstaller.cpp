@@ -157,6 +157,52 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_tree->shared() + "/script/kiln_plugin.ini"));
     }
 
+    // The build's own plug-in files against the run command's stand-in installations of every 3ds Max version the
+    // defaults list: an update and then a re-install leave every file in place.
+    void shippedBuildsInstallIntoTheStandInInstallations()
+    {
+        const QString build = TestAppFolder::buildAppDir();
+        QVERIFY(QDir(m_tree->client() + "/plugins").removeRecursively());
+        for (const char* folder : {"/plugins", "/7z", "/script/max"})
+            QVERIFY2(copyTree(build + folder, m_tree->client() + folder), folder);
+        const QString installs = m_tree->installs() + "/stand-in apps";
+        QProcess script;
+        script.start("bash", {KILN_STANDIN_APPS_SCRIPT, build + "/analysers", installs});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 0);
+
+        // "3dsMax2020&3ds Max 2020": the stand-in's folder and the label the Version page passes.
+        const QStringList versions = QSettings(build + "/data/kiln_default.ini", QSettings::IniFormat)
+                                         .value("kiln.rendering/3dsmax")
+                                         .toStringList();
+        QVERIFY(versions.size() >= 2);
+        kiln_pluginoptions& options = *m_tree->options;
+        for (int run = 0; run < 2; ++run) {
+            for (const QString& version : versions) {
+                const QString label = version.section('&', 1);
+                QVERIFY2(options.installPlugin(label, installs + "/" + version.section('&', 0, 0) + "/", 1),
+                         qPrintable(m_tree->log.join('\n')));
+            }
+            options.writePluginIni();
+        }
+        for (const QString& version : versions) {
+            const QString label = version.section('&', 1);
+            const QString year = label.section(' ', 2, 2);
+            const QString folder = installs + "/" + version.section('&', 0, 0) + "/";
+            const QByteArray shipped =
+                readFile(build + "/plugins/3dsmax/" + label + "/en/Orvo_Rendering_" + year + ".gup");
+            QVERIFY2(!shipped.isEmpty(), qPrintable(label));
+            QCOMPARE(readFile(folder + "plugins/Orvo_Rendering_" + year + ".gup"), shipped);
+            QVERIFY2(options.isPluginInstalled(label, folder), qPrintable(m_tree->log.join('\n')));
+        }
+        QCOMPARE(readFile(m_tree->shared() + "/7-Zip/7zz"), readFile(build + "/7z/7zz"));
+        QVERIFY(QFileInfo::exists(m_tree->shared() + "/script/MaxRenderGlobalsParser.mse"));
+        QSettings ini(m_tree->shared() + "/script/kiln_plugin.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("ip").toString(), QString("127.0.0.1"));
+        QCOMPARE(ini.value("lowerversion").toString(), QString("1.3.5"));
+        QVERIFY(m_tree->questions.isEmpty());
+    }
+
     void cinemaStartScriptRunsWithTheClientFolder()
     {
         // A client folder whose name holds a quote must not change the script's code.

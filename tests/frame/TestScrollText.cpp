@@ -184,6 +184,28 @@ private Q_SLOTS:
         QVERIFY(ticker->isHidden());
     }
 
+    // The cross takes the click also where a scrolling label lies under it.
+    void closeButtonIsOnTopOfTheLabels()
+    {
+        QWidget parent;
+        auto* ticker = new KILN_ScrollText(entries({"a long announcement that lies under the cross"}), &parent);
+        ticker->resize(400, 40);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        ticker->setStep(25);
+        ticker->scroll();
+        ticker->scroll();
+        auto* close = ticker->findChild<QPushButton*>(QStringLiteral("btn_close"));
+        sendEnterLeave(ticker, QEvent::Enter);
+        const QRect covered = close->geometry() & ticker->labels().first()->geometry();
+        QVERIFY(!covered.isEmpty());
+        const QPoint cross = covered.center();
+        QCOMPARE(ticker->childAt(cross), close);
+        QSignalSpy closed(ticker, &KILN_ScrollText::sigScrollAnnounceClose);
+        QTest::mouseClick(ticker->childAt(cross), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+    }
+
     void linksOpenOnlyWhenWeb()
     {
         KILN_ScrollText ticker(entries({QStringLiteral(

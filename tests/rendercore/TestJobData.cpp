@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 #include "TestAppFolder.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void childReplyInsertsUnderParent();
     void taskListReplies_data();
     void taskListReplies();
+    void infoLabelsInEveryLanguage_data();
+    void infoLabelsInEveryLanguage();
     void infoRows_data();
     void infoRows();
     void infoValues_data();
@@ -84,6 +87,29 @@ void TestJobData::cleanup()
     m_core.reset();
     QVERIFY(!kiln_rendercore::getInstance());
     m_app.reset();
+}
+
+void TestJobData::infoLabelsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* language : {"en_US", "zh_CN", "zh_TW"})
+        QTest::addRow("%s", language) << QStringLiteral("kiln_amberfield_client_%1.qm").arg(language);
+}
+
+// Every label of the job information reads as a word in each shipped language, never as its raw key.
+void TestJobData::infoLabelsInEveryLanguage()
+{
+    QFETCH(QString, file);
+    QTranslator translator;
+    QVERIFY(translator.load(TestAppFolder::buildAppDir() + "/language/" + file));
+    QStringList keys{"output_file_name"};
+    for (const char* type : {"3ds Max 2020", "Maya 2022", "Houdini 19.5"})
+        keys += kiln_data::infoKeys(type);
+    keys.removeDuplicates();
+    for (const QString& key : keys) {
+        const QString label = translator.translate("kiln_model", key.toUtf8().constData());
+        QVERIFY2(!label.isEmpty() && label != key, qPrintable(key));
+    }
 }
 
 void TestJobData::jobLabels_data()

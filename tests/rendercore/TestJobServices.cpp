@@ -58,6 +58,7 @@ private Q_SLOTS:
     void jobOperations();
     void declinedConfirmationSendsNothing();
     void priorityForEveryCheckedJob();
+    void changedPriorityShowsAtOnce();
     void priorityDialogShowsItsStartingValue_data();
     void priorityDialogShowsItsStartingValue();
     void taskOperations_data();
@@ -268,6 +269,27 @@ void TestJobServices::priorityForEveryCheckedJob()
     QTest::qWait(200);
     QCOMPARE(shown, 77);
     QCOMPARE(f->m_farm.http().requestCount("/api/web/v1/job/update_priority"), 3);
+}
+
+// No refresh by hand: the accepted change reaches the row, and the dialog opened again starts at it.
+void TestJobServices::changedPriorityShowsAtOnce()
+{
+    f->check(K_JOB, {"J01"});
+    RenderFixture::onNextModal("kiln_priority", [](QWidget* dialog) {
+        dialog->findChild<QSpinBox*>("spbPriority")->setValue(88);
+        dialog->findChild<QPushButton*>("btn_ok")->click();
+    });
+    f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
+    QTRY_COMPARE_WITH_TIMEOUT(f->rowOf(K_JOB, "J01").value("job_priority").toInt(), 88, 10000);
+
+    f->check(K_JOB, {"J01"});
+    int shown = 0;
+    RenderFixture::onNextModal("kiln_priority", [&shown](QWidget* dialog) {
+        shown = dialog->findChild<QSpinBox*>("spbPriority")->value();
+        dialog->findChild<QPushButton*>("btn_close")->click();
+    });
+    f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
+    QCOMPARE(shown, 88);
 }
 
 void TestJobServices::priorityDialogShowsItsStartingValue_data()

@@ -336,6 +336,25 @@ private Q_SLOTS:
         QCOMPARE(upload.size(), 2);
     }
 
+    // A commit that sends nothing says why, from the tool bar and from a row's button.
+    void refusedCommitSaysWhy()
+    {
+        TableFixture f;
+        f.table->onLoadScene({makeScene(1, "pa", 1), makeScene(2, "pa", 3)});
+        QSignalSpy refused(f.table.get(), &kiln_scene_table::sigCommitRefused);
+        f.table->commit();
+        f.check(0);
+        f.table->commit();
+        f.table->commitScene(f.table->row(0)->scene());
+        QCOMPARE(refused.size(), 3);
+        QCOMPARE(refused.at(0).first().toString(), QString("Please select the scene(s) to commit!"));
+        QCOMPARE(refused.at(1).first().toString(), QString("Only analysed scenes can be committed!"));
+        QCOMPARE(refused.at(2).first().toString(), QString("Only analysed scenes can be committed!"));
+        // An analysed scene goes without a word.
+        f.table->commitScene(f.table->row(1)->scene());
+        QCOMPARE(refused.size(), 3);
+    }
+
     void priorityMovesWaitingScenesBehindTheAnalysedOne()
     {
         TableFixture f;

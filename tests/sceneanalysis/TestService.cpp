@@ -445,6 +445,20 @@ private Q_SLOTS:
         QCOMPARE(share.AnalysisResult.drivers, QStringList({"//srv/share/"}));
     }
 
+    // A refused reply reaches the user as the service worded it; a reply without a job and without a refusal does
+    // not.
+    void refusedDuplicateIsTold()
+    {
+        kiln_sceneanalysis& service = m_fixture->service();
+        QSignalSpy scenes(&service, &kiln_sceneanalysis::sigDuplicateJobRep2ParamSetSA);
+        QSignalSpy boxes(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox);
+        service.OnDuplicateJobRep2ParamSetSA(fetchJob("no-such-job"));
+        service.OnDuplicateJobRep2ParamSetSA(QJsonDocument(QJsonObject{{"ret", 0}, {"data", QJsonObject()}}));
+        QCOMPARE(scenes.size(), 0);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().first().toString(), QString("The job cannot be duplicated: job not found"));
+    }
+
     void copiedCommandLineNamesTheAnalyser()
     {
         kiln_sceneanalysis& service = m_fixture->service();

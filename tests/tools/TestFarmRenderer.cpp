@@ -29,6 +29,8 @@ private slots:
     void submissionNeedsTheSceneInTheStorage();
     void submittedJobCarriesItsJobType_data();
     void submittedJobCarriesItsJobType();
+    void jobInformationShowsWhatWasSubmitted_data();
+    void jobInformationShowsWhatWasSubmitted();
     void clockRendersEveryFrameAndPushesEvents();
     void stoppedJobDoesNotAdvance();
     void extractionUnpacksThePackage_data();
@@ -39,7 +41,7 @@ private slots:
 
 private:
     QJsonObject call(const QString& method, const QString& path, QList<QPair<QString, QString>> params);
-    QString submit(const QString& sceneFile, const QString& tagId = QString());
+    QString submit(const QString& sceneFile, const QString& tagId = QString(), const QJsonObject& settings = {});
     QJsonArray listed(const QString& path, const QString& key, const QString& jobId = QString());
     QString userFolder() { return m_farm->tarnStorage().userFolder(QStringLiteral("demo")); }
 
@@ -71,10 +73,12 @@ QJsonObject TestFarmRenderer::call(const QString& method, const QString& path, Q
     return QJsonDocument::fromJson(demoRequest(*m_farm, m_token, method, path, params)).object();
 }
 
-QString TestFarmRenderer::submit(const QString& sceneFile, const QString& tagId)
+QString TestFarmRenderer::submit(const QString& sceneFile, const QString& tagId, const QJsonObject& settings)
 {
-    const QJsonObject job{
+    QJsonObject job{
         {"scene_file", sceneFile}, {"job_name", "shot.max"}, {"auto_download", 1}, {"priority", 50}, {"tag_id", tagId}};
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+        job.insert(it.key(), it.value());
     const QJsonObject reply =
         call("POST", "/api/web/v1/job/submit",
              {{"job", QJsonDocument(job).toJson(QJsonDocument::Compact)}, {"company_user", "demo"}});
@@ -173,6 +177,58 @@ void TestFarmRenderer::submittedJobCarriesItsJobType()
     QCOMPARE(listedJob.value("job_type").toString(), jobType);
     const QJsonObject info = call("GET", "/api/web/v1/job/info", {{"job_id", id}, {"job_type", jobType}});
     QCOMPARE(info.value("data").toObject().value("job_type").toString(), jobType);
+}
+
+void TestFarmRenderer::jobInformationShowsWhatWasSubmitted_data()
+{
+    QTest::addColumn<QJsonObject>("submitted");
+    QTest::addColumn<QJsonObject>("shown");
+    const QJsonObject beauty{{"name", "beauty"},
+                             {"renderer", "arnold"},
+                             {"image_format", "exr"},
+                             {"image_width", 1920},
+                             {"image_height", 1080},
+                             {"start_frame", 1},
+                             {"stop_frame", 10},
+                             {"filename_prefix", "<Scene>/<RenderLayer>"},
+                             {"cameras", QJsonArray{QJsonObject{{"name", "persp"}}}}};
+    QTest::addRow("layers") << QJsonObject{{"layers", QJsonArray{beauty, QJsonObject{{"name", "shadow"}}}}}
+                            << QJsonObject{{"layer_name", "beauty,shadow"},
+                                           {"camera_name", "persp"},
+                                           {"renderer", "arnold"},
+                                           {"image_format", "exr"},
+                                           {"image_size", "1920*1080"},
+                                           {"frame_list", "1-10"},
+                                           {"filename_prefix", "<Scene>/<RenderLayer>"}};
+    QTest::addRow("one setting")
+        << QJsonObject{{"renderer", "V-Ray 5"}, {"image_format", "jpg"},
+                       {"image_width", 800},    {"image_height", 600},
+                       {"start_frame", 0},      {"stop_frame", 5},
+                       {"prerender", "0"},      {"cameras", QJsonArray{QJsonObject{{"name", "Camera001"}}}}}
+        << QJsonObject{{"renderer", "V-Ray 5"}, {"image_format", "jpg"},      {"image_size", "800*600"},
+                       {"frame_list", "0-5"},   {"camera_name", "Camera001"}, {"prerender_frames", "0"}};
+    const QJsonObject node{
+        {"name", "/out/mantra1"}, {"group", "shots"}, {"image_format", "tif"}, {"start_frame", 1}, {"stop_frame", 24}};
+    QTest::addRow("nodes") << QJsonObject{{"houdini_options", QJsonObject{{"nodes", QJsonArray{node}}}}}
+                           << QJsonObject{{"node_name", "/out/mantra1"},
+                                          {"group", "shots"},
+                                          {"image_format", "tif"},
+                                          {"frame_list", "1-24"}};
+}
+
+void TestFarmRenderer::jobInformationShowsWhatWasSubmitted()
+{
+    QFETCH(QJsonObject, submitted);
+    QFETCH(QJsonObject, shown);
+    QFile scene(userFolder() + "/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/shot.max", QString(), submitted);
+    QVERIFY(!id.isEmpty());
+    const QJsonObject info = call("GET", "/api/web/v1/job/info", {{"job_id", id}}).value("data").toObject();
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        QCOMPARE(info.value(it.key()).toString(), it.value().toString());
+    QCOMPARE(info.value("scene_file").toString(), QString("/shot.max"));
 }
 
 void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()

@@ -393,6 +393,41 @@ private Q_SLOTS:
         QCOMPARE(m_probe->statusOf("b"), int(Finished));
     }
 
+    // Transfers built after a stop or a delete are stopped too: paused for a stopped job, cancelled for a removed
+    // one; a running job keeps them and their ids name them later.
+    void transfersBuiltLateFollowTheirJob()
+    {
+        m_manager->SetCheckDeadline(50);
+        upload({jobWithFiles("a", 2), jobWithFiles("g", 1)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        QList<File> pauses;
+        QList<File> cancels;
+        connect(m_manager.get(), &kiln_upload::SigPauseFiles, this, [&pauses](const QList<File>& f) { pauses += f; });
+        connect(m_manager.get(), &kiln_upload::SigCancelFiles, this,
+                [&cancels](const QList<File>& f) { cancels += f; });
+        File first = fileEvent("a", 0);
+        first.TransferId = 11;
+        m_probe->post([m = m_manager.get(), first] { m->OnUploadFileCreate({first}); });
+        const Job seen = m_probe->started.first();
+        m_probe->post([m = m_manager.get(), seen] { m->OnPreStopJob({seen}); });
+        QTRY_COMPARE(m_probe->stops.size(), 1);
+        QCOMPARE(m_probe->stops.first().first().JobFileCopies.first().TransferId, qint64(11));
+        File second = fileEvent("a", 1);
+        second.TransferId = 12;
+        File removed = fileEvent("gone", 0);
+        removed.TransferId = 13;
+        m_probe->post([m = m_manager.get(), second, removed] { m->OnUploadFileCreate({second, removed}); });
+        QTRY_COMPARE(pauses.size(), 1);
+        QTRY_COMPARE(cancels.size(), 1);
+        QCOMPARE(pauses.first().TransferId, qint64(12));
+        QCOMPARE(cancels.first().TransferId, qint64(13));
+        // The file that ends while its job is stopped counts, but nothing is submitted.
+        m_probe->post([m = m_manager.get(), first, second] { m->OnUploadFileFinish({first, second}); });
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("a"); });
+        QTRY_COMPARE(m_probe->statusOf("a"), int(Paused));
+        QVERIFY(m_probe->submitted.isEmpty());
+    }
+
     void deleteAndPriorityChangeTheList()
     {
         QList<Job*> jobs;

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "FtpStorage.h"
+#include "MessageBoxCapture.h"
 #include "TarnStorage.h"
 #include "UploadManagerProbe.h"
 #include "UploadRoad.h"
@@ -11,11 +12,18 @@
 #include "kiln_localserver.h"
 #include "kiln_scenetemp.h"
 #include "kiln_singletransfer.h"
+#include "kiln_tablewidget.h"
 
 #include "kiln_testmain.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace kiln_upload_types;
 using namespace upload_test;
@@ -30,6 +38,47 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+/// The bytes of every file under @p folder, temporary transfer files included.
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+/// Tells when a byte count has stopped changing: true once it kept one value for a given time.
+class GrowthWatch
+{
+public:
+    explicit GrowthWatch(std::function<qint64()> bytes)
+        : m_bytes(std::move(bytes))
+        , m_last(m_bytes())
+    {
+        m_since.start();
+    }
+    bool quietFor(int ms)
+    {
+        const qint64 now = m_bytes();
+        if (now != m_last) {
+            m_last = now;
+            m_since.restart();
+        }
+        return m_since.elapsed() >= ms;
+    }
+    qint64 last() const { return m_last; }
+
+private:
+    std::function<qint64()> m_bytes;
+    qint64 m_last;
+    QElapsedTimer m_since;
+};
+
+const QString kCheckPath = QStringLiteral("/api/web/v1/file/async_check");
 
 } // namespace
 
@@ -101,6 +150,36 @@ private:
     QString stored(const QString& relative) const
     {
         return m_engine->m_farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser()) + relative;
+    }
+    qint64 storedBytes() const
+    {
+        return bytesUnder(m_engine->m_farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser()));
+    }
+    kiln_tablewidget* jobTable() { return m_road->page().findChild<kiln_tablewidget*>("twtUploadJobs"); }
+    int rowOf(const QString& jobId)
+    {
+        kiln_tablewidget* table = jobTable();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 1) && table->item(row, 1)->data(Qt::UserRole).value<Job>().JobId == jobId)
+                return row;
+        }
+        return -1;
+    }
+    QString rowStatus(const QString& jobId)
+    {
+        const int row = rowOf(jobId);
+        return row < 0 || !jobTable()->item(row, 4) ? QString() : jobTable()->item(row, 4)->text();
+    }
+    /// Checks the job's row and clicks the tool bar's @p button, answering its question with OK.
+    void clickOnRow(const QString& jobId, const char* button)
+    {
+        kiln_tablewidget* table = jobTable();
+        table->clearSelection();
+        table->selectionModel()->select(table->model()->index(rowOf(jobId), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+        m_road->page().findChild<QPushButton*>(button)->click();
+        QCOMPARE(boxes.count(), 1);
     }
     void upload(const QList<Job*>& jobs)
     {
@@ -264,6 +343,96 @@ private Q_SLOTS:
         QCOMPARE(copies.size(), 450);
         for (const File& file : copies)
             QCOMPARE(file.FileStatus == Finished, held.contains(file.FileDest));
+    }
+
+    void stopAndDeleteEndTheTransferInEveryStage_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("inCheck");
+        QTest::addColumn<QString>("button");
+        for (const int method : {int(TARN_METHOD_OWN), int(TARN_METHOD_FTP)}) {
+            const char* name = method == TARN_METHOD_OWN ? "tarn" : "ftp";
+            for (const bool inCheck : {false, true}) {
+                const char* stage = inCheck ? "file check" : "transfer";
+                QTest::addRow("%s, %s, pause", name, stage) << method << inCheck << "btnPause";
+                QTest::addRow("%s, %s, delete", name, stage) << method << inCheck << "btnDelete";
+            }
+        }
+    }
+    void stopAndDeleteEndTheTransferInEveryStage()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, inCheck);
+        QFETCH(QString, button);
+        const bool remove = button == QLatin1String("btnDelete");
+        const qint64 rate = 1 << 20;
+        const qint64 bigSize = 24 << 20;
+        if (method == TARN_METHOD_FTP)
+            QVERIFY2(startFtpStorage(rate), qPrintable(m_engine->m_farm.ftpStorage().lastError()));
+        if (inCheck)
+            m_engine->m_farm.http().setFault(kCheckPath, localfarm::HttpServer::Fault::Delay, 3000);
+        QSignalSpy checked(m_engine->m_engine.get(), &kiln_http::sigFileAsyncCheckDoneRep);
+        startManager();
+        setConfig(rate, method);
+        const kiln_scene_types::Scene s = scene("4001", {"big.exr"});
+        writeBytes(m_local->filePath("4001/tex/big.exr"), bigSize, 'b');
+        upload({jobOf(s)});
+
+        if (inCheck)
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4001"), QString("check files"), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (512 << 10), kRoadMs);
+        clickOnRow("4001", qPrintable(button));
+        if (QTest::currentTestFailed())
+            return;
+        if (inCheck)
+            QTRY_COMPARE_WITH_TIMEOUT(checked.count(), 1, 10000);
+
+        // Nothing more reaches the storage: far less than the file, and no longer growing.
+        GrowthWatch growth([this] { return storedBytes(); });
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(2500), 15000);
+        QVERIFY2(growth.last() < bigSize / 2, qPrintable(QString::number(growth.last())));
+        if (inCheck)
+            QCOMPARE(growth.last(), 0);
+        QVERIFY(m_probe->submitted.isEmpty());
+        if (remove) {
+            QTRY_COMPARE(rowOf("4001"), -1);
+            QCOMPARE(m_probe->deleted.size(), 1);
+            return;
+        }
+        QTRY_COMPARE(rowStatus("4001"), QString("pause"));
+        QCOMPARE(m_probe->statusOf("4001"), int(Paused));
+        QVERIFY(m_probe->logged("OnStopJobEnd job:4001"));
+        QVERIFY(m_probe->started.isEmpty() || !inCheck);
+    }
+
+    void aStoppedJobStartsAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("start") << "btnStart";
+        QTest::addRow("restart") << "btnRestart";
+    }
+    // A stopped job started or restarted from the page goes up whole and is submitted once.
+    void aStoppedJobStartsAgain()
+    {
+        QFETCH(QString, button);
+        startManager();
+        setConfig(4 << 20);
+        const kiln_scene_types::Scene s = scene("4101", {"big.exr"});
+        writeBytes(m_local->filePath("4101/tex/big.exr"), 24 << 20, 'b');
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (1 << 20), kRoadMs);
+        clickOnRow("4101", "btnPause");
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("pause"), 10000);
+        GrowthWatch growth([this] { return storedBytes(); });
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
+
+        clickOnRow("4101", qPrintable(button));
+        // Its files report their progress again: the row shows it running.
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("running"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs);
+        QCOMPARE(m_probe->submitted, QStringList{"4101"});
+        QCOMPARE(readAll(stored("/4101/tex/big.exr")), QByteArray(24 << 20, 'b'));
     }
 
 private:

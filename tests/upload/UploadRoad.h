@@ -61,6 +61,7 @@ public:
     }
 
     kiln_upload* manager() { return m_page.GetUploadData(); }
+    KNUploadWidget& page() { return m_page; }
     /// The transfer configuration the facade has: the bridge stamps its server id into every file it sends.
     void configure(const TarnTransConfig& config)
     {

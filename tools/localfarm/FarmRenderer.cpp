@@ -4,6 +4,7 @@
 #include "FarmState.h"
 #include "HttpServer.h"
 #include "RenderJobRoutes.h"
+#include "SubmittedSettings.h"
 #include "kiln_safename.h"
 
 #include <QColor>
@@ -134,7 +135,7 @@ QJsonObject submittedJob(const FarmState& state, const QJsonObject& job, const H
 {
     const QString tagId = text(job.value(QStringLiteral("tag_id")));
     const QJsonObject project = projectOf(state, tagId);
-    return QJsonObject{
+    QJsonObject record{
         {kJobId, id},
         {QStringLiteral("job_increasement"), id},
         {QStringLiteral("job_name"), job.value(QStringLiteral("job_name"))},
@@ -158,6 +159,11 @@ QJsonObject submittedJob(const FarmState& state, const QJsonObject& job, const H
         {QStringLiteral("layers"), job.value(QStringLiteral("layers"))},
         {QStringLiteral("camera_name"), job.value(QStringLiteral("camera_name"))},
     };
+    // The job information shows what was submitted.
+    const QJsonObject settings = submittedSettings(job);
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+    return record;
 }
 
 } // namespace

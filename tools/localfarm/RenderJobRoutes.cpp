@@ -445,14 +445,21 @@ void RenderJobRoutes::addInformationRoutes()
         if (job.isEmpty())
             return FarmState::refusal(1, QStringLiteral("no such job"));
         job.insert(QStringLiteral("pool_name"), QStringLiteral("Local pool"));
-        job.insert(QStringLiteral("scene_file"), QString(QStringLiteral("/data/users/studio_7/scenes/")
-                                                         + text(job.value(QStringLiteral("job_name")))));
+        // A submitted job keeps its scene and settings; the demo jobs show these.
+        const QList<QPair<QString, QJsonValue>> demo{
+            {QStringLiteral("scene_file"),
+             QString(QStringLiteral("/data/users/studio_7/scenes/") + text(job.value(QStringLiteral("job_name"))))},
+            {QStringLiteral("renderer"), QStringLiteral("vray")},
+            {QStringLiteral("frame_list"), QStringLiteral("1-10")},
+            {QStringLiteral("image_format"), QStringLiteral("png")},
+            {QStringLiteral("image_size"), QStringLiteral("1920*1080")},
+            {QStringLiteral("prerender_frames"), QString()},
+        };
+        for (const auto& entry : demo) {
+            if (text(job.value(entry.first)).isEmpty())
+                job.insert(entry.first, entry.second);
+        }
         job.insert(QStringLiteral("project_dir"), QStringLiteral("/data/users/studio_7/scenes"));
-        job.insert(QStringLiteral("renderer"), QStringLiteral("vray"));
-        job.insert(QStringLiteral("frame_list"), QStringLiteral("1-10"));
-        job.insert(QStringLiteral("image_format"), QStringLiteral("png"));
-        job.insert(QStringLiteral("image_size"), QStringLiteral("1920*1080"));
-        job.insert(QStringLiteral("prerender_frames"), QString());
         job.insert(QStringLiteral("split_blocks"), kBlocks);
         job.insert(QStringLiteral("average_render_time"), 65.0);
         job.insert(QStringLiteral("total_render_time"), 3725.0);
