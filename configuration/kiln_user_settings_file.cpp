@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
+#include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 
 QString kiln_user_settings_file::fileNamePart(const QString& userName)
@@ -34,16 +36,43 @@ QString kiln_user_settings_file::templatePath()
     return kiln_paths::applicationPath(QStringLiteral("data/kiln_users.ini"));
 }
 
-std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName)
+std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName, QString* setAside)
 {
     const QString file = path(userName);
     if (file.isEmpty())
         return nullptr;
     if (!QFileInfo::exists(file)) {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile::copy(templatePath(), file);
-        // A copied template keeps the installation's read-only mode; the user's copy must be writable.
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        placeTemplate(file);
+    } else if (!isSound(file)) {
+        // Read as it is, every setting would silently fall back to its default; kept aside, nothing of it is lost.
+        const QString aside = kiln_damaged_file::setAside(file);
+        if (!aside.isEmpty())
+            placeTemplate(file);
+        if (setAside)
+            *setAside = aside;
     }
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+void kiln_user_settings_file::placeTemplate(const QString& file)
+{
+    QFile::copy(templatePath(), file);
+    // A copied template keeps the installation's read-only mode; the user's copy must be writable.
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+bool kiln_user_settings_file::isSound(const QString& file)
+{
+    QFile in(file);
+    // Nothing to judge by: the file stays as it is.
+    if (!in.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = in.readAll();
+    // A settings file is text: NUL bytes or bytes that are no UTF-8 make it no settings file.
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (bytes.contains('\0') || state.invalidChars > 0)
+        return false;
+    return !QSettings(file, QSettings::IniFormat).allKeys().isEmpty();
 }

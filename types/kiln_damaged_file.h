@@ -8,8 +8,8 @@
 /// made again.
 namespace kiln_damaged_file {
 
-/// Renames @p path to "<path>.damaged-<local time yyyyMMdd-hhmmss>" beside it; the new name, empty when the rename
-/// failed.
+/// Renames @p path to "<path>.damaged-<local time yyyyMMdd-hhmmss>" beside it ("-<n>" added when that name is
+/// taken); the new name, empty when the rename failed.
 KILN_TYPES_EXPORT QString setAside(const QString& path);
 
 } // namespace kiln_damaged_file

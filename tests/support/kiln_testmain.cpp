@@ -2,6 +2,7 @@
 
 #include "kiln_timezone.h"
 
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -11,11 +12,18 @@
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+QMutex g_capturesMutex;
+QList<kiln_test::WarningCapture*> g_captures;
 
 void failOnConnectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (g_previousHandler)
         g_previousHandler(type, context, message);
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        const QMutexLocker lock(&g_capturesMutex);
+        for (kiln_test::WarningCapture* capture : qAsConst(g_captures))
+            capture->record(message);
+    }
     // Qt's own tray icon asks the platform plug-in for a signal that the offscreen plug-in lacks; that connection
     // is Qt's, not ours.
     const bool qtInternal = message.contains(QLatin1String("QPlatformNativeInterface::"));
@@ -61,6 +69,30 @@ int exec(QObject* testObject, int argc, char** argv)
     qInstallMessageHandler(g_previousHandler);
     QTest::qCleanup();
     return result;
+}
+
+WarningCapture::WarningCapture()
+{
+    const QMutexLocker lock(&g_capturesMutex);
+    g_captures.append(this);
+}
+
+WarningCapture::~WarningCapture()
+{
+    const QMutexLocker lock(&g_capturesMutex);
+    g_captures.removeAll(this);
+}
+
+QStringList WarningCapture::matching(const QString& part) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_messages.filter(part);
+}
+
+void WarningCapture::record(const QString& message)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_messages.append(message);
 }
 
 } // namespace kiln_test
