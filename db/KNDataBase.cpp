@@ -393,6 +393,16 @@ void KNDataBase::CloseConnection()
 
 void KNDataBase::SlotCloseDB()
 {
+    // Rows still queued after the last flush are rows the file refused: they end with the store, and say so.
+    for (KNTableQueue* table : qAsConst(m_order)) {
+        const QMutexLocker lock(&table->mutex);
+        const int rows = table->size(false) + table->size(true);
+        if (rows > 0)
+            Log(QStringLiteral("%1 changes of %2 not written at close: the store cannot be written")
+                    .arg(rows)
+                    .arg(table->name),
+                KILN_LOG_HERE);
+    }
     CloseConnection();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))

@@ -169,6 +169,18 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 1);
     }
 
+    void changesLeftAtCloseAreLogged()
+    {
+        QSignalSpy logged(m_db->downloadStore(), &KNDataBase::SigWriteLog);
+        QVERIFY(m_disk->fill());
+        m_db->SlotAddDownloadTaskData(tasks(2));
+        m_db.reset();
+        QStringList lines;
+        for (const QList<QVariant>& line : qAsConst(logged))
+            lines << line.at(1).toString();
+        QCOMPARE(lines.filter(QStringLiteral("2 changes of tb_tasks not written at close")).size(), 1);
+    }
+
 private:
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<SmallDisk> m_disk;
