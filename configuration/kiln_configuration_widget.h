@@ -90,6 +90,8 @@ Q_SIGNALS:
     void sigInstallPlugin(int mode);
     void sigCopyC4dPyp(QString folder, QString pyKey);
     void sigUpdateProjectFalsh(QMap<QString, kiln_general_types::Project> projects);
+    /// A notice for the user: the per-user settings file was damaged and set aside.
+    void sigNotice(QString text);
 
 public Q_SLOTS:
     void SetNewProject(kiln_general_types::Project project, bool current);

@@ -1,6 +1,8 @@
 // The settings store side of the window: the reading at log-in, the General page, Apply and its enabling rules.
 #include "kiln_configuration_widget.h"
 
+#include <QDir>
+
 #include "kiln_filewatcher.h"
 
 #include "kiln_ini_view.h"
@@ -47,7 +49,16 @@ void kiln_configuration_widget::InitSettingsFile()
         log(kiln_log::Info, QStringLiteral("not have current user "), KILN_LOG_HERE);
         return;
     }
-    m_userSettings = kiln_user_settings_file::open(m_userName);
+    QString setAside;
+    m_userSettings = kiln_user_settings_file::open(m_userName, &setAside);
+    if (setAside.isEmpty())
+        return;
+    const QString text = tr("Your settings file %1 was damaged or empty, so your settings start again from the "
+                            "defaults. The damaged file is kept as %2.")
+                             .arg(QDir::toNativeSeparators(kiln_user_settings_file::path(m_userName)),
+                                  QDir::toNativeSeparators(setAside));
+    log(kiln_log::Error, text, KILN_LOG_HERE);
+    Q_EMIT sigNotice(text);
 }
 
 void kiln_configuration_widget::ReadGeneralSettings()

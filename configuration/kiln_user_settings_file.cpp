@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
+#include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
 
@@ -35,17 +37,45 @@ QString kiln_user_settings_file::templatePath()
     return kiln_paths::applicationPath(QStringLiteral("data/kiln_users.ini"));
 }
 
-std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName)
+std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName, QString* setAside)
 {
     const QString file = path(userName);
     if (file.isEmpty())
         return nullptr;
     if (!QFileInfo::exists(file)) {
         kiln_privatefiles::makeFolder(QFileInfo(file).absolutePath());
-        QFile::copy(templatePath(), file);
+        placeTemplate(file);
+    } else if (!isSound(file)) {
+        // Read as it is, every setting would silently fall back to its default; kept aside, nothing of it is lost.
+        const QString aside = kiln_damaged_file::setAside(file);
+        if (!aside.isEmpty())
+            placeTemplate(file);
+        if (setAside)
+            *setAside = aside;
     }
     // The copied template kept the installation's read-only mode, and a file of an older version may still be
     // readable by others: the user's copy is writable, and the user's only. QSettings keeps that mode.
     kiln_privatefiles::restrictFile(file);
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+void kiln_user_settings_file::placeTemplate(const QString& file)
+{
+    // Its mode is set by open(), which every placed template passes through.
+    QFile::copy(templatePath(), file);
+}
+
+bool kiln_user_settings_file::isSound(const QString& file)
+{
+    QFile in(file);
+    // Nothing to judge by: the file stays as it is.
+    if (!in.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = in.readAll();
+    // A settings file is text: NUL bytes or bytes that are no UTF-8 make it no settings file.
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (bytes.contains('\0') || state.invalidChars > 0)
+        return false;
+    return !QSettings(file, QSettings::IniFormat).allKeys().isEmpty();
 }

@@ -22,7 +22,14 @@ public:
     static QString templatePath();
     /**
      * Opens the user's file, first copying the template when the file does not exist yet (a missing template
-     * gives an empty file). Null for an empty user name.
+     * gives an empty file). A file that is empty, holds no key or is no text (garbage) is set aside
+     * ("<file>.damaged-<time>", @p setAside gets that name) and made again from the template. Null for an empty
+     * user name.
      */
-    static std::unique_ptr<QSettings> open(const QString& userName);
+    static std::unique_ptr<QSettings> open(const QString& userName, QString* setAside = nullptr);
+
+private:
+    static void placeTemplate(const QString& file);
+    /// Whether @p file reads as a settings file: text with at least one key (a file it cannot read counts as one).
+    static bool isSound(const QString& file);
 };

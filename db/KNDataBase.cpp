@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "KNTableQueue.h"
-#include "kiln_damagedfile.h"
+#include "kiln_damaged_file.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
@@ -125,6 +125,12 @@ QString KNDataBase::DatabasePath() const
 {
     const QMutexLocker lock(&m_pathMutex);
     return m_filePath;
+}
+
+QString KNDataBase::SetAsideFile() const
+{
+    const QMutexLocker lock(&m_pathMutex);
+    return m_setAsideFile;
 }
 
 bool KNDataBase::IsReady() const
@@ -316,18 +322,30 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
 
 bool KNDataBase::StoreIsSound()
 {
-    // A file that is no database (garbage) fails the statement; a cut or damaged one answers other than "ok".
-    QSqlQuery check(m_db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+    // A file that is no database (garbage) fails the statement; a damaged one answers other than "ok". The whole
+    // check rather than the quick one: a client's store is small, and the quick one passes more damage.
+    bool ok = false;
+    if (PragmaValue(QStringLiteral("integrity_check"), ok).toString() != QLatin1String("ok") || !ok)
         return false;
-    return check.value(0).toString() == QLatin1String("ok");
+    // A file cut short reads its missing pages as empty ones and passes both checks: it must hold every page that
+    // the database counts.
+    const qint64 pages = PragmaValue(QStringLiteral("page_count"), ok).toLongLong();
+    const qint64 pageSize = ok ? PragmaValue(QStringLiteral("page_size"), ok).toLongLong() : 0;
+    return ok && pages * pageSize <= QFileInfo(DatabasePath()).size();
+}
+
+QVariant KNDataBase::PragmaValue(const QString& pragma, bool& ok)
+{
+    QSqlQuery query(m_db);
+    ok = query.exec(QStringLiteral("PRAGMA ") + pragma) && query.next();
+    return ok ? query.value(0) : QVariant();
 }
 
 bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName)
 {
     CloseConnection();
     // Kept beside the store, so nothing of it is lost; the store starts again empty.
-    const QString aside = kiln_damagedfile::keepAside(path);
+    const QString aside = kiln_damaged_file::setAside(path);
     if (aside.isEmpty()) {
         Log(QStringLiteral("store %1 is damaged and cannot be moved aside; it is not opened").arg(path), KILN_LOG_HERE);
         m_haveFile = false;
@@ -335,7 +353,14 @@ bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path
     }
     Log(QStringLiteral("store %1 is damaged: kept as %2, made again from its template").arg(path, aside),
         KILN_LOG_HERE);
-    if (!PlaceTemplate(templateFile, path, fileName) || !ReadyConnection() || !StoreIsSound()) {
+    const bool made = PlaceTemplate(templateFile, path, fileName) && ReadyConnection() && StoreIsSound();
+    // Its rows are lost to the client either way: the user hears of it.
+    {
+        const QMutexLocker lock(&m_pathMutex);
+        m_setAsideFile = aside;
+    }
+    Q_EMIT SigSetAside(path, aside);
+    if (!made) {
         Log(QStringLiteral("store %1 could not be made again; it is not opened").arg(path), KILN_LOG_HERE);
         CloseConnection();
         m_haveFile = false;
@@ -367,6 +392,16 @@ void KNDataBase::CloseConnection()
 
 void KNDataBase::SlotCloseDB()
 {
+    // Rows still queued after the last flush are rows the file refused: they end with the store, and say so.
+    for (KNTableQueue* table : qAsConst(m_order)) {
+        const QMutexLocker lock(&table->mutex);
+        const int rows = table->size(false) + table->size(true);
+        if (rows > 0)
+            Log(QStringLiteral("%1 changes of %2 not written at close: the store cannot be written")
+                    .arg(rows)
+                    .arg(table->name),
+                KILN_LOG_HERE);
+    }
     CloseConnection();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
@@ -453,6 +488,8 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
         records.clear();
         return;
     }
+    // Kept as queued: a refused write queues them again, and the last change runs again with them.
+    const QList<QSqlRecord> queued = records;
     PrepareReplace(records, type);
     const QSqlRecord model = records.first();
     if (model.isEmpty()) {
@@ -461,6 +498,30 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
         records.clear();
         return;
     }
+    if (!m_db.transaction())
+        Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
+    QSqlError refusal;
+    int written = ExecuteReplace(records, model, table, refusal);
+    if (!IsWriteRefused(refusal) && !m_db.commit()) {
+        refusal = m_db.lastError();
+        Log(QStringLiteral("commit of %1 failed: %2").arg(table, refusal.text()), KILN_LOG_HERE);
+        written = 0;
+    }
+    records.clear();
+    if (IsWriteRefused(refusal)) {
+        m_db.rollback();
+        Requeue(queued, type, false);
+        WriteRefused(refusal);
+    } else if (written > 0) {
+        WriteAccepted();
+        Q_EMIT SigBatchWritten(type, written);
+    }
+    StatementLimit();
+}
+
+int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecord& model, const QString& table,
+                               QSqlError& refusal)
+{
     QSqlDriver* driver = m_db.driver();
     QStringList columns;
     QStringList marks;
@@ -471,54 +532,80 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
     const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
                               + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    if (!m_db.transaction())
-        Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
+    QSqlQuery query(m_db);
+    if (!query.prepare(statement)) {
+        refusal = query.lastError();
+        Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + refusal.text(), KILN_LOG_HERE);
+        return 0;
+    }
     int written = 0;
-    {
-        QSqlQuery query(m_db);
-        if (!query.prepare(statement)) {
-            Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
-                KILN_LOG_HERE);
-        } else {
-            const int columns = model.count();
-            for (int start = 0; start < records.size(); start += m_batchSize) {
-                const int end = qMin(records.size(), start + m_batchSize);
-                // One batch of up to m_batchSize rows: the prepared statement executed once per row.
-                CountStatement();
-                int failed = 0;
-                QString error;
-                for (int r = start; r < end; ++r) {
-                    const QSqlRecord& row = records.at(r);
-                    // Rows are made from the table's layout; a row of another shape is bound by name.
-                    const bool sameShape =
-                        row.count() == columns && row.fieldName(columns - 1) == model.fieldName(columns - 1);
-                    for (int c = 0; c < columns; ++c)
-                        query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
-                    if (!query.exec()) {
-                        if (failed++ == 0)
-                            error = query.lastError().text();
-                    }
-                }
-                written += end - start - failed;
-                if (failed > 0)
-                    Log(QStringLiteral("write of %1 of %2 rows of %3 failed: %4")
-                            .arg(failed)
-                            .arg(end - start)
-                            .arg(table, error),
-                        KILN_LOG_HERE);
-                query.finish();
+    const int count = model.count();
+    for (int start = 0; start < records.size() && !IsWriteRefused(refusal); start += m_batchSize) {
+        const int end = qMin(records.size(), start + m_batchSize);
+        // One batch of up to m_batchSize rows: the prepared statement executed once per row.
+        CountStatement();
+        int failed = 0;
+        QString error;
+        for (int r = start; r < end && !IsWriteRefused(refusal); ++r) {
+            const QSqlRecord& row = records.at(r);
+            // Rows are made from the table's layout; a row of another shape is bound by name.
+            const bool sameShape = row.count() == count && row.fieldName(count - 1) == model.fieldName(count - 1);
+            for (int c = 0; c < count; ++c)
+                query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
+            if (!query.exec()) {
+                if (failed++ == 0)
+                    error = query.lastError().text();
+                refusal = query.lastError();
             }
         }
+        written += end - start - failed;
+        // A refused write is told once for the whole store, not per batch.
+        if (failed > 0 && !IsWriteRefused(refusal))
+            Log(QStringLiteral("write of %1 of %2 rows of %3 failed: %4")
+                    .arg(failed)
+                    .arg(end - start)
+                    .arg(table, error),
+                KILN_LOG_HERE);
+        query.finish();
     }
-    if (!m_db.commit()) {
-        Log(QStringLiteral("commit of %1 failed: %2").arg(table, m_db.lastError().text()), KILN_LOG_HERE);
-        m_db.rollback();
-        written = 0;
-    }
-    records.clear();
-    if (written > 0)
-        Q_EMIT SigBatchWritten(type, written);
-    StatementLimit();
+    return written;
+}
+
+bool KNDataBase::IsWriteRefused(const QSqlError& error)
+{
+    // SQLite's primary result codes (the low byte of an extended one) of a file that takes no more writes now:
+    // a full disk, an I/O error, a journal that cannot be created. Worth trying again, unlike a refused row.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return error.type() != QSqlError::NoError && (code == 13 || code == 10 || code == 14);
+}
+
+void KNDataBase::Requeue(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue)
+{
+    KNTableQueue* table = Table(type);
+    if (!table)
+        return;
+    const QMutexLocker lock(&table->mutex);
+    for (const QSqlRecord& row : records)
+        table->requeue(deleteQueue, RecordKey(row, type), row);
+}
+
+void KNDataBase::WriteRefused(const QSqlError& error)
+{
+    if (m_writeRefused)
+        return;
+    m_writeRefused = true;
+    Log(QStringLiteral("store %1 cannot be written (%2); its rows stay queued and are tried again")
+            .arg(DatabasePath(), error.text()),
+        KILN_LOG_HERE);
+    Q_EMIT SigNotWritable(DatabasePath(), error.text());
+}
+
+void KNDataBase::WriteAccepted()
+{
+    if (!m_writeRefused)
+        return;
+    m_writeRefused = false;
+    Log(QStringLiteral("store %1 is written again").arg(DatabasePath()), KILN_LOG_HERE);
 }
 
 void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all)
@@ -554,6 +641,7 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
         Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + query.lastError().text(),
             KILN_LOG_HERE);
     // One prepared statement executed once per row: no condition grows with the number of rows.
+    QSqlError refusal;
     QVector<int> identity;
     for (const QString& column : entry->identity)
         identity << records.first().indexOf(column);
@@ -565,20 +653,26 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
             for (int i = 0; i < identity.size(); ++i)
                 query.bindValue(i, bindable(row.value(identity.at(i))));
             if (!query.exec()) {
-                Log(QStringLiteral("delete of rows of %1 failed: %2").arg(table, query.lastError().text()),
-                    KILN_LOG_HERE);
+                refusal = query.lastError();
+                if (!IsWriteRefused(refusal))
+                    Log(QStringLiteral("delete of rows of %1 failed: %2").arg(table, refusal.text()), KILN_LOG_HERE);
                 ok = false;
             }
         }
         query.finish();
     }
-    if (ok) {
-        if (!m_db.commit()) {
-            Log(QStringLiteral("commit of %1 failed: %2").arg(table, m_db.lastError().text()), KILN_LOG_HERE);
-            m_db.rollback();
-        }
-    } else {
+    if (ok && !m_db.commit()) {
+        refusal = m_db.lastError();
+        Log(QStringLiteral("commit of %1 failed: %2").arg(table, refusal.text()), KILN_LOG_HERE);
+        ok = false;
+    }
+    if (!ok)
         m_db.rollback();
+    if (IsWriteRefused(refusal)) {
+        Requeue(records, type, true);
+        WriteRefused(refusal);
+    } else if (ok) {
+        WriteAccepted();
     }
     StatementLimit();
 }

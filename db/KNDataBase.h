@@ -21,6 +21,7 @@
 #include "kiln_db_types.h"
 
 class KNTableQueue;
+class QSqlError;
 class QSqlQuery;
 class QTimer;
 
@@ -47,6 +48,8 @@ public:
 
     /// The store file, once known.
     QString DatabasePath() const;
+    /// Where a damaged store file was moved at the last open (SigSetAside); empty when none was.
+    QString SetAsideFile() const;
     /// True while the store has a usable file (open now or reopened on demand).
     bool IsReady() const;
     /// A copy of the table's column layout without values; empty before the store is open.
@@ -79,6 +82,11 @@ Q_SIGNALS:
     void SigWriteLog(int level, QString text, const wchar_t* file, int line);
     /// A replace transaction of @p rows rows of the table was committed.
     void SigBatchWritten(TABLE_TYPE type, int rows);
+    /// The store file takes no writes (a full disk, an I/O error); emitted once until a write succeeds again.
+    /// The rows stay queued and every flush tries them again.
+    void SigNotWritable(QString path, QString error);
+    /// A damaged store file was moved aside to @p aside and the store made again, empty, from its template.
+    void SigSetAside(QString path, QString aside);
 
 public Q_SLOTS:
     /// The store's flush: every table in registration order, its writes before its deletes.
@@ -115,8 +123,10 @@ protected:
     void OpenStore(const QString& baseName, const QString& fileName);
     /// Copies the template to @p path; false (logged) when there is none or the copy fails.
     bool PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName);
-    /// Whether the open file reads as a whole database.
+    /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off.
     bool StoreIsSound();
+    /// The first value of "PRAGMA <pragma>" on the connection; @p ok tells whether it ran.
+    QVariant PragmaValue(const QString& pragma, bool& ok);
     /// Moves a damaged store file aside ("<file>.damaged-<time>") and opens a new one from the template.
     bool ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName);
     /// Opens a global store from its constructor, on the store thread, and waits for it.
@@ -128,6 +138,17 @@ protected:
     void TakeQueued(QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue);
     /// Writes rows ("replace into", bound values) in one transaction; @p records is emptied.
     void ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type);
+    /// Executes the replace statement for every row inside the open transaction; the number written. A write
+    /// that the file refuses (IsWriteRefused) stops it and is left in @p refusal.
+    int ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecord& model, const QString& table,
+                       QSqlError& refusal);
+    /// Whether @p error is the file refusing writes for now (full disk, I/O), not a row the table refuses.
+    static bool IsWriteRefused(const QSqlError& error);
+    /// Queues rows of a refused write again (KNTableQueue::requeue).
+    void Requeue(const QList<QSqlRecord>& records, TABLE_TYPE type, bool deleteQueue);
+    /// Tells once that the store cannot be written; WriteAccepted ends that state.
+    void WriteRefused(const QSqlError& error);
+    void WriteAccepted();
     /// Deletes rows by their identity (bound values) in one transaction, or the whole table with @p all.
     void DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all);
     /// The common flush; returns the number of rows taken.
@@ -167,6 +188,7 @@ private:
     QList<KNTableQueue*> m_order;
     const QString m_connectionName;
     QString m_filePath;
+    QString m_setAsideFile; ///< guarded by m_pathMutex
     QSqlDatabase m_db;
     bool m_haveFile = false;
     std::atomic<qint64> m_priority{0};
@@ -177,6 +199,7 @@ private:
     int m_batchSize = 1000;
     int m_flushInterval = 1000;
     bool m_shutDown = false;
+    bool m_writeRefused = false; ///< store thread
     QThread m_thread;
     QTimer* m_timer = nullptr;
     mutable QMutex m_pathMutex;

@@ -28,6 +28,13 @@ void KNTableQueue::queue(bool deleteQueue, const QString& key, const QSqlRecord&
     (deleteQueue ? m_delete : m_replace).put(key, row);
 }
 
+void KNTableQueue::requeue(bool deleteQueue, const QString& key, const QSqlRecord& row)
+{
+    if (m_replace.index.contains(key) || m_delete.index.contains(key))
+        return;
+    (deleteQueue ? m_delete : m_replace).put(key, row);
+}
+
 QList<QSqlRecord> KNTableQueue::take(bool deleteQueue)
 {
     Queue& q = deleteQueue ? m_delete : m_replace;

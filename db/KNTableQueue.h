@@ -23,6 +23,8 @@ public:
 
     /// Queues @p row under @p key in one queue and drops the key from the other.
     void queue(bool deleteQueue, const QString& key, const QSqlRecord& row);
+    /// Queues again a row whose write failed, unless the key was queued anew meanwhile: the newer change wins.
+    void requeue(bool deleteQueue, const QString& key, const QSqlRecord& row);
     /// Takes a whole queue, oldest first.
     QList<QSqlRecord> take(bool deleteQueue);
     void clear();

@@ -1,6 +1,8 @@
 #include "kiln_db.h"
 
+#include <QDir>
 #include <QMetaObject>
+#include <QMutexLocker>
 #include <QSqlDatabase>
 
 #include "KNAdDB.h"
@@ -90,10 +92,16 @@ kiln_db::kiln_db()
     link(this, SIGNAL(SigLoadAdDataBegin(TABLE_TYPE)), m_adDB, load);
     link(m_adDB, loaded, this, answer);
 
-    // The stores' log lines go out under the facade's logger id.
+    // The stores' log lines go out under the facade's logger id, their notices through the facade.
     for (KNDataBase* store :
-         std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB, m_webDB, m_adDB})
+         std::initializer_list<KNDataBase*>{m_analysisDB, m_uploadDB, m_downloadDB, m_userDB, m_webDB, m_adDB}) {
         connect(store, &KNDataBase::SigWriteLog, this, &kiln_db::SlotWriteLog, Qt::DirectConnection);
+        connect(store, &KNDataBase::SigNotWritable, this, &kiln_db::OnStoreNotWritable, Qt::DirectConnection);
+        connect(store, &KNDataBase::SigSetAside, this, &kiln_db::OnStoreSetAside, Qt::DirectConnection);
+        // The global stores opened in their constructors, before they could be heard.
+        if (!store->SetAsideFile().isEmpty())
+            OnStoreSetAside(store->DatabasePath(), store->SetAsideFile());
+    }
 
     moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("kiln_db"));
@@ -137,6 +145,44 @@ void kiln_db::FlushAnalysisStore()
 {
     servePostedRequests();
     m_analysisDB->Flush();
+}
+
+QStringList kiln_db::TakeStoreNotices()
+{
+    const QMutexLocker lock(&m_noticeMutex);
+    QStringList notices;
+    notices.swap(m_notices);
+    return notices;
+}
+
+void kiln_db::OnStoreNotWritable(const QString& path, const QString& error)
+{
+    {
+        const QMutexLocker lock(&m_noticeMutex);
+        if (m_notWritableTold)
+            return;
+        m_notWritableTold = true;
+    }
+    AddStoreNotice(tr("The local store %1 cannot be written: %2. The client keeps the changes and writes them as soon "
+                      "as the disk takes them again; make room on it.")
+                       .arg(QDir::toNativeSeparators(path), error));
+}
+
+void kiln_db::OnStoreSetAside(const QString& path, const QString& aside)
+{
+    AddStoreNotice(tr("The local store %1 was damaged and has been made again; what it held is lost to the client. "
+                      "The damaged file is kept as %2.")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)));
+}
+
+void kiln_db::AddStoreNotice(const QString& text)
+{
+    Log(text, KILN_LOG_HERE);
+    {
+        const QMutexLocker lock(&m_noticeMutex);
+        m_notices.append(text);
+    }
+    Q_EMIT SigStoreNotice();
 }
 
 void kiln_db::SetLogger(int id)

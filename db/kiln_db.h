@@ -3,9 +3,11 @@
 #include "kiln_db_export.h"
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVector>
 
@@ -64,8 +66,14 @@ public:
      */
     void GenTestData(TABLE_TYPE type);
 
+    /// The notices for the user that the stores left since the last call (a store set aside and made again, a
+    /// store that cannot be written), each told once; any thread.
+    QStringList TakeStoreNotices();
+
 Q_SIGNALS:
     void SigWriteLog(int loggerId, int level, QString text, const wchar_t* file, int line);
+    /// A notice waits in TakeStoreNotices; emitted on a store's thread.
+    void SigStoreNotice();
 
     // To the stores.
     void SigAddAnalysisData(QList<QSqlRecord> records, TABLE_TYPE type);
@@ -164,6 +172,9 @@ public Q_SLOTS:
 
 private:
     void Log(const QString& text, const wchar_t* file, int line);
+    void OnStoreNotWritable(const QString& path, const QString& error);
+    void OnStoreSetAside(const QString& path, const QString& aside);
+    void AddStoreNotice(const QString& text);
     /// Returns once the facade has served every request posted to it before the call (its queue is FIFO).
     void servePostedRequests();
     void GenUploadTestData();
@@ -177,5 +188,8 @@ private:
     KNAdDB* m_adDB = nullptr;
     int m_loggerId = 0;
     std::atomic<bool> m_userSet{false};
+    QMutex m_noticeMutex;
+    QStringList m_notices;
+    bool m_notWritableTold = false; ///< guarded by m_noticeMutex: a full disk is told once, not once per store
     QThread m_thread;
 };

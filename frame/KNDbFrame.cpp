@@ -57,6 +57,10 @@ KNDbFrame::KNDbFrame(kiln_db* db, kiln_sceneanalysis* service, KNUploadWidget* u
 
 KNDbFrame::~KNDbFrame()
 {
+    // The load timer lives on the bridge thread and may still run (a pass that ended before the load did): it is
+    // stopped there, never from this thread.
+    if (m_thread.isRunning())
+        QMetaObject::invokeMethod(m_loadTimer, &QTimer::stop, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -234,6 +234,11 @@ void kiln_amfclient_frame::setLostConnectionCountdown(int seconds)
     m_lostConnectionCountdown = seconds;
 }
 
+void kiln_amfclient_frame::setConnectionFailureLimit(int failures)
+{
+    m_connectionWatch.setLimit(failures);
+}
+
 void kiln_amfclient_frame::setQuestionCountdownInterval(int ms)
 {
     m_questionCountdownInterval = ms;
@@ -335,6 +340,9 @@ void kiln_amfclient_frame::buildSettingsWindow()
     connect(m_setting, &kiln_configuration_widget::sigUpdatePluginStatus, this,
             &kiln_amfclient_frame::onPluginsUpdateStatus);
     connect(this, &kiln_amfclient_frame::sigAutoInstallPlugin, m_setting, &kiln_configuration_widget::OnPluginInstall);
+    // Queued: the settings file is read while the window is still being built.
+    connect(m_setting, &kiln_configuration_widget::sigNotice, this, &kiln_amfclient_frame::showNotice,
+            Qt::QueuedConnection);
     // The region's transfer configuration and concurrency limits reach the facade on its thread.
     connect(m_setting, &kiln_configuration_widget::SigTarnParams, m_transfer, &kiln_transfer::SlotSetTarnParams);
     connect(m_setting, &kiln_configuration_widget::SigMaxConcurrence, m_transfer,
@@ -442,6 +450,13 @@ void kiln_amfclient_frame::connectPagesToService()
     connect(m_http, &kiln_http::sigTransSecretRep, this,
             [this](kiln_httpparam, QJsonDocument reply) { m_setting->SetTransmissionSecret(reply); });
     connect(m_http, SIGNAL(sigHttpError()), this, SLOT(onHttpError()));
+    // Both roads to the service count toward the lost-connection notice: an idle window sends few requests, but its
+    // push channel finds the service gone at once.
+    connect(m_http, &kiln_http::sigServiceUnreachable, &m_connectionWatch, &kiln_connection_watch::onFailure);
+    connect(m_http, &kiln_http::sigServiceReached, &m_connectionWatch, &kiln_connection_watch::onContact);
+    connect(m_websocket, &KILNWebsocket::sigError, &m_connectionWatch, &kiln_connection_watch::onFailure);
+    connect(m_websocket, &KILNWebsocket::sigConnected, &m_connectionWatch, &kiln_connection_watch::onContact);
+    connect(&m_connectionWatch, &kiln_connection_watch::sigLost, this, &kiln_amfclient_frame::onHttpError);
     // A service that cannot be reached while the window is still being built would hold the start-up until the
     // stored-data wait gives up: the lost-connection road is taken at once.
     connect(m_http, &kiln_http::sigServiceUnreachable, this, [this] {
@@ -734,6 +749,9 @@ void kiln_amfclient_frame::buildDatabaseBridge()
     });
     // The stored list replaces the page's list: the command line's scenes come after it.
     connect(service, &kiln_sceneanalysis::sigLoadSceneForUi, this, &kiln_amfclient_frame::handOverPendingInputFiles);
+    // What the stores found at log-in (a store set aside) is shown once the window runs, later notices as they come.
+    connect(m_db, &kiln_db::SigStoreNotice, this, &kiln_amfclient_frame::onStoreNotices, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &kiln_amfclient_frame::onStoreNotices, Qt::QueuedConnection);
 }
 
 void kiln_amfclient_frame::buildBalanceWidget()
@@ -1401,13 +1419,25 @@ void kiln_amfclient_frame::onLoadProject(QList<kiln_general_types::Project> proj
 
 void kiln_amfclient_frame::onProjectRequestFailed(const QString& message)
 {
+    showNotice(message);
+}
+
+void kiln_amfclient_frame::showNotice(const QString& text)
+{
     kiln_messagebox_dialog box(this);
-    // The service's own words, never markup.
-    if (auto* text = box.findChild<QLabel*>(QStringLiteral("label_text")))
-        text->setTextFormat(Qt::PlainText);
-    box.setText(message);
+    // The service's own words or file names, never markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("label_text")))
+        label->setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setButtonVisible(QStringLiteral("cancel"), false);
     box.exec();
+}
+
+void kiln_amfclient_frame::onStoreNotices()
+{
+    const QStringList notices = m_db->TakeStoreNotices();
+    for (const QString& notice : notices)
+        showNotice(notice);
 }
 
 void kiln_amfclient_frame::onConnectWeb()

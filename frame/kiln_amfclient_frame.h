@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "kiln_auth_types.h"
+#include "kiln_connection_watch.h"
 #include "kiln_general_set.h"
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
@@ -127,6 +128,8 @@ public:
     void setAnnounceInterval(int ms);             ///< 3600000 ms
     void setSkinOverlayDuration(int ms);          ///< 5000 ms
     void setLostConnectionCountdown(int seconds); ///< 10 s
+    /// Failed contacts with the service (requests and push channel) above this many are a lost connection; 10.
+    void setConnectionFailureLimit(int failures);
     /// The length of one countdown second of the questions (1000 ms).
     void setQuestionCountdownInterval(int ms);
 
@@ -216,6 +219,10 @@ private Q_SLOTS:
     void onShowLoading(bool show);
     /// The service refused a project request: its text in the message box.
     void onProjectRequestFailed(const QString& message);
+    /// A text for the user, as plain text in a message box with OK only.
+    void showNotice(const QString& text);
+    /// Shows the notices that the local stores left (kiln_db::TakeStoreNotices).
+    void onStoreNotices();
 
 private:
     void setLogger(int id);
@@ -328,6 +335,7 @@ private:
     bool m_lostConnectionPending = false;
     bool m_building = true; ///< the constructor has not finished its wait for the stored data
     bool m_lostConnectionHandled = false;
+    kiln_connection_watch m_connectionWatch;
 
     int m_skinOverlayDuration = 5000;
     int m_lostConnectionCountdown = 10;

@@ -196,6 +196,7 @@ void kiln_http::setExpiration(int seconds)
 
 void kiln_http::incSuccessTimes()
 {
+    Q_EMIT sigServiceReached();
     if (m_errorCount > 0)
         ++m_successCount;
 }

@@ -153,6 +153,8 @@ Q_SIGNALS:
     void sigHttpError();
     /// A request failed because the service could not be reached; emitted for every such failure.
     void sigServiceUnreachable();
+    /// A reply came without a network error: the service was reached. Emitted for every such reply.
+    void sigServiceReached();
     /// The service no longer accepts the session's token (it was restarted or ended the session): only a new
     /// log-in helps. Emitted for every refused reply.
     void sigSessionLost();

@@ -1356,6 +1356,10 @@ Please close %1 application and try again!</translation>
         <source>Choose software installation path</source>
         <translation>Choose software installation path</translation>
     </message>
+    <message>
+        <source>Your settings file %1 was damaged or empty, so your settings start again from the defaults. The damaged file is kept as %2.</source>
+        <translation>Your settings file %1 was damaged or empty, so your settings start again from the defaults. The damaged file is kept as %2.</translation>
+    </message>
 </context>
 <context>
     <name>kiln_create_project</name>
@@ -1385,6 +1389,17 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Yes</source>
         <translation>Yes</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_db</name>
+    <message>
+        <source>The local store %1 cannot be written: %2. The client keeps the changes and writes them as soon as the disk takes them again; make room on it.</source>
+        <translation>The local store %1 cannot be written: %2. The client keeps the changes and writes them as soon as the disk takes them again; make room on it.</translation>
+    </message>
+    <message>
+        <source>The local store %1 was damaged and has been made again; what it held is lost to the client. The damaged file is kept as %2.</source>
+        <translation>The local store %1 was damaged and has been made again; what it held is lost to the client. The damaged file is kept as %2.</translation>
     </message>
 </context>
 <context>
@@ -2876,6 +2891,21 @@ Please close %1 application and try again!</translation>
     <message>
         <source>param set</source>
         <translation>param set</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_service_wait</name>
+    <message>
+        <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
+        <translation>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</translation>
+    </message>
+    <message>
+        <source>Retry now</source>
+        <translation>Retry now</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>

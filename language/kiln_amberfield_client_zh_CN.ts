@@ -1356,6 +1356,10 @@ Please close %1 application and try again!</source>
         <source>Choose software installation path</source>
         <translation>选择软件安装路径</translation>
     </message>
+    <message>
+        <source>Your settings file %1 was damaged or empty, so your settings start again from the defaults. The damaged file is kept as %2.</source>
+        <translation>您的设置文件 %1 已损坏或为空，设置已恢复为默认值。损坏的文件已保留为 %2。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_create_project</name>
@@ -1385,6 +1389,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Yes</source>
         <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_db</name>
+    <message>
+        <source>The local store %1 cannot be written: %2. The client keeps the changes and writes them as soon as the disk takes them again; make room on it.</source>
+        <translation>无法写入本地存储 %1：%2。客户端会保留这些更改，待磁盘可以写入时立即写入；请腾出磁盘空间。</translation>
+    </message>
+    <message>
+        <source>The local store %1 was damaged and has been made again; what it held is lost to the client. The damaged file is kept as %2.</source>
+        <translation>本地存储 %1 已损坏并已重新创建，其中的数据对客户端已丢失。损坏的文件已保留为 %2。</translation>
     </message>
 </context>
 <context>
@@ -2876,6 +2891,21 @@ Please close %1 application and try again!</source>
     <message>
         <source>param set</source>
         <translation>参数设置</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_service_wait</name>
+    <message>
+        <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
+        <translation>无法连接渲染农场服务。客户端每 %1 秒重试一次，服务一旦响应即继续。</translation>
+    </message>
+    <message>
+        <source>Retry now</source>
+        <translation>立即重试</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
     </message>
 </context>
 <context>

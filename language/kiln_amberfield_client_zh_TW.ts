@@ -1356,6 +1356,10 @@ Please close %1 application and try again!</source>
         <source>Choose software installation path</source>
         <translation>選擇軟體安裝路徑</translation>
     </message>
+    <message>
+        <source>Your settings file %1 was damaged or empty, so your settings start again from the defaults. The damaged file is kept as %2.</source>
+        <translation>您的設定檔 %1 已損壞或為空，設定已恢復為預設值。損壞的檔案已保留為 %2。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_create_project</name>
@@ -1385,6 +1389,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Yes</source>
         <translation>是</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_db</name>
+    <message>
+        <source>The local store %1 cannot be written: %2. The client keeps the changes and writes them as soon as the disk takes them again; make room on it.</source>
+        <translation>無法寫入本機儲存 %1：%2。用戶端會保留這些變更，待磁碟可以寫入時立即寫入；請騰出磁碟空間。</translation>
+    </message>
+    <message>
+        <source>The local store %1 was damaged and has been made again; what it held is lost to the client. The damaged file is kept as %2.</source>
+        <translation>本機儲存 %1 已損壞並已重新建立，其中的資料對用戶端已遺失。損壞的檔案已保留為 %2。</translation>
     </message>
 </context>
 <context>
@@ -2876,6 +2891,21 @@ Please close %1 application and try again!</source>
     <message>
         <source>param set</source>
         <translation>引數設定</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_service_wait</name>
+    <message>
+        <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
+        <translation>無法連線至渲染農場服務。用戶端每 %1 秒重試一次，服務一旦回應即繼續。</translation>
+    </message>
+    <message>
+        <source>Retry now</source>
+        <translation>立即重試</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
     </message>
 </context>
 <context>

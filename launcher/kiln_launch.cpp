@@ -21,6 +21,7 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_passloop.h"
 #include "kiln_paths.h"
+#include "kiln_service_wait.h"
 #include "kiln_session_renewal.h"
 #include "kiln_skin.h"
 #include "kiln_splashscreen.h"
@@ -119,6 +120,8 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     kiln_auth::setLanguage(kiln_auth::getCurrentLanguage());
     tray->setLoggedIn(false);
     tray->slotChangeLanguage();
+    // After a lost connection a window built without the service would end at once and ask again, pass after pass.
+    waitForService(keptLogin);
 
     auto logger = std::make_unique<kiln_logger>(logConfig);
     auto http = std::make_unique<kiln_http>();
@@ -254,6 +257,16 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     m_loop = nullptr;
     m_http = nullptr;
     m_tray = nullptr;
+}
+
+void kiln_launch::waitForService(const LoginInfo* kept)
+{
+    if (!kept)
+        return;
+    kiln_service_wait wait(QUrl(kept->server.ServerUrl));
+    connect(&wait, &kiln_service_wait::sigNoticeShown, this, &kiln_launch::sigServiceWaitShown);
+    if (!wait.wait())
+        endProgram();
 }
 
 void kiln_launch::waitForMainWindow(kiln_amfclient_frame* window)

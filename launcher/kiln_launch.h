@@ -12,6 +12,7 @@ class QSettings;
 class kiln_amfclient_frame;
 class kiln_auth;
 class kiln_http;
+class kiln_messagebox_dialog;
 class kiln_tray;
 class kiln_updateWidget;
 
@@ -51,6 +52,8 @@ Q_SIGNALS:
     void sigUpdateCheckStarted(kiln_updateWidget* dialog);
     /// The login dialog is shown; the wait for a log-in or its close runs next.
     void sigLoginDialogShown(kiln_auth* dialog);
+    /// The service did not answer at the start of a pass after a lost connection: the notice of the wait for it.
+    void sigServiceWaitShown(kiln_messagebox_dialog* notice);
     /// The main window is shown; the wait for its end runs next.
     void sigMainWindowShown(kiln_amfclient_frame* window);
 
@@ -69,6 +72,9 @@ public Q_SLOTS:
 private:
     /// A new log-in with @p kept's account; true with @p kept renewed when the service accepted it.
     bool renewSession(kiln_general_types::AuthSet::LoginInfo& kept);
+    /// After a lost connection (@p kept set): waits for the service with one notice; ends the program when the user
+    /// chooses to quit there.
+    void waitForService(const kiln_general_types::AuthSet::LoginInfo* kept);
     /// Runs the main window's phase of the pass until the window ends.
     void waitForMainWindow(kiln_amfclient_frame* window);
 

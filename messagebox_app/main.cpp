@@ -16,9 +16,19 @@ namespace {
 
 // The skin could not be registered: the box would show unstyled and without its images, so it is not shown.
 const int kExitResourceException = 2;
+// The skin every installation ships with.
+const char kBuiltInSkin[] = "default";
 
 /// Off by default at debug level, as every component's category.
 Q_LOGGING_CATEGORY(lcMessageBox, "kiln.messagebox", QtInfoMsg)
+
+/// The skin the defaults file names, or the built-in one when it names none: the box that reports a damaged or
+/// empty defaults file must still show.
+QString skinName()
+{
+    const QString named = kiln_skin::currentSkinName();
+    return named.isEmpty() ? QString::fromLatin1(kBuiltInSkin) : named;
+}
 
 } // namespace
 
@@ -30,8 +40,9 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
 
-    if (!kiln_skin::registerSkin(kiln_skin::currentSkinName())) {
-        qWarning() << "kiln_messagebox_app: resource exception:" << kiln_skin::skinFile(kiln_skin::currentSkinName());
+    const QString skin = skinName();
+    if (!kiln_skin::registerSkin(skin)) {
+        qWarning() << "kiln_messagebox_app: resource exception:" << kiln_skin::skinFile(skin);
         return kExitResourceException;
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/taskbar.png")));

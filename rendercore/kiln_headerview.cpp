@@ -194,10 +194,7 @@ void kiln_headerview::paintSection(QPainter* painter, const QRect& rect, int log
         checkBox.setWidth(kCheckBoxWidth);
         m_checkBoxArea = checkBox;
         const int state = sectionData(0, ROLE_CHECK_STATE).toInt();
-        const QString name = state == 2   ? QStringLiteral("checked")
-                             : state == 0 ? QStringLiteral("unchecked")
-                                          : QStringLiteral("partially");
-        const QPixmap icon = m_checkBoxStyle.pixmap(QStringLiteral("icon-%1").arg(name));
+        const QPixmap icon = m_checkBoxStyle.pixmap(kiln_page_style::checkStateKey(state));
         if (!icon.isNull())
             style()->drawItemPixmap(painter, checkBox, int(alignment), icon);
     }

@@ -65,3 +65,11 @@ QColor kiln_page_style::parseColor(const QString& text)
     }
     return QColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
+
+QString kiln_page_style::checkStateKey(int state)
+{
+    const QString name = state == 2   ? QStringLiteral("checked")
+                         : state == 0 ? QStringLiteral("unchecked")
+                                      : QStringLiteral("partially");
+    return QStringLiteral("icon-") + name;
+}

@@ -36,6 +36,8 @@ public:
      * defaults to 255 and the other components to 0, so a text of no such form gives opaque black.
      */
     static QColor parseColor(const QString& text);
+    /// The key of a check state's image: "icon-checked" for 2, "icon-unchecked" for 0, "icon-partially" otherwise.
+    static QString checkStateKey(int state);
 
 private:
     QJsonObject m_object;

@@ -356,6 +356,11 @@ QPixmap kiln_ui::frameStatusIcon(int status) const
     return m_frameStatusStyle.pixmap(QStringLiteral("icon-%1").arg(status));
 }
 
+QPixmap kiln_ui::checkBoxIcon(int state) const
+{
+    return m_checkBoxStyle.pixmap(kiln_page_style::checkStateKey(state));
+}
+
 QPixmap kiln_ui::flagIcon(bool render, bool download, bool child) const
 {
     const QString key =

@@ -135,6 +135,8 @@ public:
     QColor frameStatusColor(int status) const;
     QPixmap jobStatusIcon(int status) const;
     QPixmap frameStatusIcon(int status) const;
+    /// The check-box style's image of a check state (kiln_page_style::checkStateKey); null when absent.
+    QPixmap checkBoxIcon(int state) const;
     /// The icon under "icon[-render][-download][-child]" of the flag-icon style.
     QPixmap flagIcon(bool render, bool download, bool child) const;
 

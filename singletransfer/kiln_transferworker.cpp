@@ -1,6 +1,6 @@
 #include "kiln_transferworker.h"
 
-#include "kiln_damagedfile.h"
+#include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
 #include "kiln_types.h"
@@ -131,7 +131,7 @@ void kiln_transferworker::resume()
 void kiln_transferworker::keepAsideDamaged(const QString& why)
 {
     // The next save would write over it: what it held is kept for a look, and the program goes on without it.
-    const QString aside = kiln_damagedfile::keepAside(resumeFile());
+    const QString aside = kiln_damaged_file::setAside(resumeFile());
     log(Error,
         QStringLiteral("%1 is damaged (%2), its uploads are not resumed; %3")
             .arg(resumeFile(), why,

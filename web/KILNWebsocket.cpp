@@ -294,6 +294,8 @@ void KILNWebsocket::onError(QAbstractSocket::SocketError error)
     qCDebug(lcWeb) << "Websocket error:" << text;
     log(kiln_log::Info, QStringLiteral("Websocket connect retry: errorcode %1, errorstr %2").arg(int(error)).arg(text),
         KILN_LOG_HERE);
+    // The owner counts it toward a lost connection.
+    Q_EMIT sigError(error, text);
     m_reconnectTimer.start();
 }
 

@@ -416,6 +416,26 @@ private Q_SLOTS:
         QCOMPARE(monitorKeys, QStringList{monitorKey});
     }
 
+    // A garbage per-user file is set aside and reported once, instead of every setting silently starting again.
+    void damagedUserFileIsReported()
+    {
+        const QString path = kiln_user_settings_file::path("alice");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("\x00\x01garbage\xff", 11));
+        }
+        QSignalSpy notices(window(), &kiln_configuration_widget::sigNotice);
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(notices.count(), 1);
+        const QString text = notices.first().at(0).toString();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path) + ".damaged-"), qPrintable(text));
+        QCOMPARE(userFile().value("kiln.transfer/transfertype").toString(), QString("tarn"));
+        window()->SetCurrentUserInfo(testLogin());
+        QCOMPARE(notices.count(), 1);
+    }
+
     // The stored folders reach the watcher at log-in and at every Apply; an empty entry is no folder.
     void monitoredFoldersReachTheWatcher()
     {

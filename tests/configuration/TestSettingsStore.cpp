@@ -226,6 +226,64 @@ private Q_SLOTS:
         QVERIFY(kiln_user_settings_file::open("second")->allKeys().isEmpty());
     }
 
+    // A file that is no settings file is kept aside and made again from the template; one that reads is kept.
+    void damagedUserFileIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("setAside");
+        QTest::addRow("empty") << QByteArray() << true;
+        QTest::addRow("text without keys") << QByteArray("this is no settings file\nat all\n") << true;
+        QTest::addRow("binary with a NUL") << QByteArray("\x89PNG\x00\xff[[[\x01\x02=\x7f\n", 14) << true;
+        QTest::addRow("no UTF-8") << QByteArray("\xff\xfe=\xc3\x28\n") << true;
+        QTest::addRow("keys of no template group") << QByteArray("[kiln.monitor]\npath=/scenes\n") << false;
+        QTest::addRow("one bad line among keys")
+            << QByteArray("[kiln.transfer]\ntransfertype=ftp\nno value\n") << false;
+    }
+    void damagedUserFileIsSetAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, setAside);
+        TestAppFolder app;
+        QVERIFY(app.seedDataFile("kiln_users.ini"));
+        QDir(kiln_paths::userConfigDir()).removeRecursively();
+        const QString path = kiln_user_settings_file::path("first");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        QString aside;
+        const auto settings = kiln_user_settings_file::open("first", &aside);
+        QVERIFY(settings);
+        QCOMPARE(!aside.isEmpty(), setAside);
+        if (!setAside) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+            return;
+        }
+        QVERIFY2(aside.startsWith(path + ".damaged-"), qPrintable(aside));
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(settings->value("kiln.transfer/transfertype").toString(), QString("tarn"));
+        QVERIFY(QFileInfo(path).isWritable());
+        // Made again, the file is sound.
+        aside.clear();
+        kiln_user_settings_file::open("first", &aside);
+        QVERIFY(aside.isEmpty());
+        // Without a template the damaged file is still kept aside; the settings start from nothing.
+        QVERIFY(QFile::remove(app.filePath("data/kiln_users.ini")));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        QVERIFY(kiln_user_settings_file::open("first", &aside)->allKeys().isEmpty());
+        QVERIFY2(aside.startsWith(path + ".damaged-"), qPrintable(aside));
+    }
+
     // Readers on other threads while the user-interface thread writes whole Applies: each reader sees either
     // the old or the new set of values, never a mix, and the sanitizers see nothing.
     void concurrentReadersDuringApply()

@@ -2,6 +2,7 @@
 // and closing the facade writes everything posted to it.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 
@@ -419,6 +420,40 @@ private Q_SLOTS:
         QCOMPARE(clearLines.size(), 1);
         QCOMPARE(clearLines.first().at(0).toInt(), 17);
         QCOMPARE(clearLines.first().at(1).toInt(), 1);
+    }
+
+    void damagedStoresAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("perUser");
+        QTest::addRow("global store") << QStringLiteral("amf4_ad.db") << false;
+        QTest::addRow("per-user store") << QStringLiteral("7/amf4_web_su42.db") << true;
+    }
+    void damagedStoresAreToldOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, perUser);
+        m_db.reset();
+        const QString path = StoreFixture::dataDir() + file;
+        QDir().mkpath(QFileInfo(path).path());
+        {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray("no store here\n").repeated(300));
+        }
+        m_db.reset(new kiln_db);
+        QSignalSpy told(m_db.get(), &kiln_db::SigStoreNotice);
+        m_db->SlotSetCurrentUser(login());
+        QCOMPARE(told.size(), perUser ? 1 : 0);
+        const QStringList notices = m_db->TakeStoreNotices();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QDir::toNativeSeparators(path)), qPrintable(notices.first()));
+        QVERIFY(notices.first().contains(QStringLiteral(".damaged-")));
+        QVERIFY(m_db->TakeStoreNotices().isEmpty());
+        // Made again, the store is sound: the next start tells nothing.
+        reopen();
+        m_db->SlotSetCurrentUser(login());
+        QVERIFY(m_db->TakeStoreNotices().isEmpty());
     }
 
 private:

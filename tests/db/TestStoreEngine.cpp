@@ -341,6 +341,37 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_web")), 1);
     }
 
+    void cutStoreIsSetAside_data()
+    {
+        // A new upload store is its template of five pages (20,480 bytes): cut inside its last page or after its
+        // fourth, it passes SQLite's own checks, reading the missing page as an empty one.
+        QTest::addColumn<qint64>("cutAt");
+        QTest::addRow("inside the last page") << qint64(17651);
+        QTest::addRow("after the fourth page") << qint64(16384);
+    }
+    void cutStoreIsSetAside()
+    {
+        QFETCH(qint64, cutAt);
+        const QString path = m_store->DatabasePath();
+        m_store.reset();
+        {
+            QFile file(path);
+            QCOMPARE(file.size(), qint64(20480));
+            QVERIFY(file.resize(cutAt));
+        }
+        KNUploadDB store;
+        QSignalSpy setAside(&store, &KNDataBase::SigSetAside);
+        store.SetUserPath(QStringLiteral("7"), QStringLiteral("u42"));
+        QVERIFY(store.IsReady());
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(setAside.first().at(0).toString(), path);
+        const QString aside = setAside.first().at(1).toString();
+        QCOMPARE(store.SetAsideFile(), aside);
+        QVERIFY(aside.startsWith(path + QStringLiteral(".damaged-")));
+        QCOMPARE(QFileInfo(aside).size(), cutAt);
+        QCOMPARE(QFileInfo(path).size(), qint64(20480));
+    }
+
     void unsafeNamesAreRefused_data()
     {
         QTest::addColumn<QString>("server");

@@ -227,6 +227,22 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
     }
 
+    void bridgeEndingBeforeTheLoadStopsItsTimerOnItsThread()
+    {
+        // A pass that ends while the start-up load still runs (the service gone at once) ends the bridge with its
+        // load timer running.
+        kiln_test::WarningCapture warnings;
+        {
+            KNDbFrame bridge(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            bridge.setLoadTimeout(60000);
+            // Once the bridge thread has run what was posted to it, the timer runs there.
+            QVERIFY(QMetaObject::invokeMethod(
+                &bridge, [] {}, Qt::BlockingQueuedConnection));
+            QCOMPARE(bridge.loadTimeout(), 60000);
+        }
+        QCOMPARE(warnings.matching(QStringLiteral("Timers cannot")), QStringList());
+    }
+
 private:
     std::unique_ptr<StoreFixture> m_fixture;
 };

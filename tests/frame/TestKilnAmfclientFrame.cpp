@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@
 #include "TranslationWalk.h"
 #include "UrlOpenerCapture.h"
 #include "WindowFixture.h"
+#include "kiln_user_settings_file.h"
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
@@ -149,6 +151,7 @@ private Q_SLOTS:
     void jobFoldersOpenUnderTheirProjectsOutputFolder();
     void createsEditsAndChoosesProjects();
     void serviceRefusalOfACreateShowsItsText();
+    void damagedStoreAndSettingsFileAreToldOnce();
     void windowButtonsShowTheirImages();
     void showsTheJobsOnTheRenderTab();
     void downloadPageSitsInItsTabAndOpensThePushChannel();
@@ -831,6 +834,32 @@ void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
     QCOMPARE(bar->currentProjectId(), QString("p-2"));
     QCOMPARE(current.count(), 1);
     QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Harbour"));
+}
+
+void TestKilnAmfclientFrame::damagedStoreAndSettingsFileAreToldOnce()
+{
+    closeWindow();
+    const QString store =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Skyvane Render Farm/data/%1/amf4_web_s%2.db").arg(m_login.server.ServerId, m_login.UserName);
+    const QString settings = kiln_user_settings_file::path(m_login.UserName);
+    for (const QString& path : {store, settings}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00garbage\xff", 9).repeated(200));
+    }
+    MessageBoxCapture boxes;
+    openWindow();
+    const bool both = QTest::qWaitFor([&] { return boxes.count() >= 2; }, 5000);
+    QStringList texts;
+    for (const MessageBoxCapture::Shown& box : boxes.shown())
+        texts << box.text;
+    QVERIFY2(both, qPrintable(texts.join(QLatin1Char(10))));
+    QCOMPARE(texts.filter(QDir::toNativeSeparators(store) + ".damaged-").size(), 1);
+    QCOMPARE(texts.filter(QDir::toNativeSeparators(settings) + ".damaged-").size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(boxes.count(), 2);
 }
 
 void TestKilnAmfclientFrame::serviceRefusalOfACreateShowsItsText()

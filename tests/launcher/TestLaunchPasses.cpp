@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +29,8 @@
 #include "kiln_launch.h"
 #include "kiln_passloop.h"
 #include "kiln_paths.h"
+#include "kiln_messagebox_dialog.h"
+#include "kiln_service_wait.h"
 #include "kiln_session_renewal.h"
 #include "kiln_splashscreen.h"
 #include "kiln_testmain.h"
@@ -94,7 +97,8 @@ private Q_SLOTS:
     void programEndIsNoFailure();
     void updateNotesShowWithoutAnswerButtons();
     void goneServiceBringsTheNoticeAndANewPass();
-    void passWithTheServiceStillGoneEndsWithTheNoticeAtOnce();
+    void passWithTheServiceStillGoneWaitsForItWithOneNotice();
+    void quittingTheWaitEndsTheProgram();
     void passAfterTheServiceRestartedLogsInAnew();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
@@ -452,27 +456,65 @@ void TestLaunchPasses::goneServiceBringsTheNoticeAndANewPass()
     QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins);
 }
 
-void TestLaunchPasses::passWithTheServiceStillGoneEndsWithTheNoticeAtOnce()
+void TestLaunchPasses::passWithTheServiceStillGoneWaitsForItWithOneNotice()
 {
-    // The pass after a lost connection finds the service still gone: its first requests fail, so the notice comes
-    // while the window is being built (not after the stored-data wait gave up), no window shows, and the pass ends
-    // as a lost connection again with the record kept for the next one.
+    // The pass after a lost connection finds the service still gone: it waits for it behind one notice, trying
+    // again by itself, and goes on with the kept record once the service is back. No lost-connection box, no window
+    // built without the service, no pass after pass.
     LoginInfo* kept = nullptr;
     const auto freeKept = qScopeGuard([&kept] { delete kept; });
     QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
     QVERIFY(kept);
+    QVERIFY(!kept->server.ServerUrl.isEmpty());
     const quint16 port = m_farm->http().port();
     m_farm->stop();
-    const auto restart = qScopeGuard([this, port] { m_farm->start(port); });
-    MessageBoxCapture boxes(QStringLiteral("btn_ok"));
-    const PassResult gone = runPass(kept, kiln_amfclient_frame::E_QUIT);
-    QVERIFY2(!gone.mainWindowShown, "the window went on without the service");
-    QVERIFY(!gone.ended);
+    bool restarted = false;
+    const auto restart = qScopeGuard([&] {
+        if (!restarted)
+            m_farm->start(port);
+    });
+    kiln_service_wait::setDefaultRetryInterval(200);
+    const auto interval = qScopeGuard([] { kiln_service_wait::setDefaultRetryInterval(10000); });
+    MessageBoxCapture boxes{QString()};
+    PassResult result;
+    kiln_launch launch;
+    drivePass(launch, result, kiln_amfclient_frame::E_LOGOUT, {}, {});
+    QElapsedTimer waited;
+    connect(&launch, &kiln_launch::sigServiceWaitShown, this, [&](kiln_messagebox_dialog*) {
+        waited.start();
+        // Several retries go by behind the one notice; then the service is back.
+        QTimer::singleShot(1500, this, [&] { restarted = m_farm->start(port); });
+    });
+    try {
+        launch.launch(kept, QStringList());
+    } catch (int code) {
+        result.ended = code == 1;
+    }
+    QVERIFY(restarted);
+    QVERIFY(waited.isValid());
+    QVERIFY(waited.elapsed() >= 1500);
+    QVERIFY(!result.ended);
+    QVERIFY2(result.mainWindowShown, "the pass did not go on once the service was back");
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.shown().first().text,
-             QString("Lost connection with the server, please restart the render farm client!"));
-    QVERIFY(kept);
-    QVERIFY(!kept->Token.isEmpty());
+    QVERIFY2(boxes.shown().first().text.contains("cannot be reached"), qPrintable(boxes.shown().first().text));
+    QVERIFY(!result.loginDialogShown);
+}
+
+void TestLaunchPasses::quittingTheWaitEndsTheProgram()
+{
+    LoginInfo* kept = nullptr;
+    const auto freeKept = qScopeGuard([&kept] { delete kept; });
+    QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
+    const quint16 port = m_farm->http().port();
+    m_farm->stop();
+    const auto restart = qScopeGuard([&] { m_farm->start(port); });
+    kiln_service_wait::setDefaultRetryInterval(200);
+    const auto interval = qScopeGuard([] { kiln_service_wait::setDefaultRetryInterval(10000); });
+    MessageBoxCapture boxes(QStringLiteral("btn_cancel"));
+    const PassResult result = runPass(kept, kiln_amfclient_frame::E_LOGOUT);
+    QVERIFY(result.ended);
+    QVERIFY(!result.mainWindowShown);
+    QCOMPARE(boxes.count(), 1);
 }
 
 void TestLaunchPasses::passAfterTheServiceRestartedLogsInAnew()

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -119,6 +120,36 @@ private Q_SLOTS:
         QVERIFY(kiln_test::waitForExit(box, 10000));
         QCOMPARE(box.exitStatus(), QProcess::NormalExit);
         QCOMPARE(box.exitCode(), exitCode);
+    }
+
+    void damagedDefaultsShowTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("garbage") << QByteArray("\x89\x00\xff[[[\x01\x02=\x7f\n\xfe\xfd", 14);
+        QTest::addRow("cut before the skin") << QByteArray("[kiln.general]\nlanguage=kiln_amber");
+    }
+
+    void damagedDefaultsShowTheBox()
+    {
+        QFETCH(QByteArray, content);
+        QFile ini(m_app->iniFile());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray sound = ini.readAll();
+        ini.close();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(ini.write(content), qint64(content.size()));
+        ini.close();
+        QProcess box;
+        const QByteArray window = startBox(box, QStringLiteral("app start"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(sound);
+        ini.close();
+        QVERIFY2(!window.isEmpty(), "the message box did not appear");
+        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                         QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")}));
+        QVERIFY(kiln_test::waitForExit(box, 10000));
+        QCOMPARE(box.exitCode(), 1);
     }
 
     void missingSkinShowsNoBox()

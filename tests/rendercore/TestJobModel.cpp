@@ -1,5 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void coloursAndIcons();
     void childRowsAreBlue();
     void flagIconNeedsWatchedJob();
+    void checkBoxIconByState_data();
+    void checkBoxIconByState();
     void selectionChecksRows();
     void sameCheckTwiceIsRefused();
     void checkAllSelectsRows();
@@ -301,6 +305,36 @@ void TestJobModel::flagIconNeedsWatchedJob()
     row.insert("auto_download", 1);
     jobModel()->setRowList({row});
     QCOMPARE(jobModel()->data(jobModel()->index(0, 1), ROLE_ICON).value<QPixmap>().size(), QSize(4, 4));
+}
+
+void TestJobModel::checkBoxIconByState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("side");
+    QTest::addRow("0 unchecked") << 0 << 3;
+    QTest::addRow("1 partially") << 1 << 5;
+    QTest::addRow("2 checked") << 2 << 2;
+    QTest::addRow("7 partially") << 7 << 5;
+    QTest::addRow("-1 partially") << -1 << 5;
+}
+
+void TestJobModel::checkBoxIconByState()
+{
+    QFETCH(int, state);
+    QFETCH(int, side);
+    QVERIFY(m_page->checkBoxIcon(state).isNull());
+    // Each image has its own size, so the size tells which key was looked up.
+    QTemporaryDir dir;
+    QJsonObject style;
+    for (const auto& [name, size] : {std::pair<QString, int>{"checked", 2}, {"unchecked", 3}, {"partially", 5}}) {
+        const QString file = dir.filePath(name + ".png");
+        QVERIFY(QImage(size, size, QImage::Format_RGB32).save(file));
+        style.insert("icon-" + name, file);
+    }
+    m_page->setCheckBoxStyle(QString::fromUtf8(QJsonDocument(style).toJson()));
+    QCOMPARE(m_page->checkBoxIcon(state).size(), QSize(side, side));
+    m_page->setCheckBoxStyle(R"j({"icon-checked":"/no/such/image.png"})j");
+    QVERIFY(m_page->checkBoxIcon(state).isNull());
 }
 
 void TestJobModel::selectionChecksRows()

@@ -2,6 +2,7 @@
 
 #include "kiln_timezone.h"
 
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -11,6 +12,8 @@
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+QMutex g_capturesMutex;
+QList<kiln_test::WarningCapture*> g_captures;
 
 // Warnings that always mean a broken program: a failed connection, and a store whose connection name was taken
 // over by another store (the older one's queries all fail from then on).
@@ -29,6 +32,11 @@ void failOnConnectWarning(QtMsgType type, const QMessageLogContext& context, con
 {
     if (g_previousHandler)
         g_previousHandler(type, context, message);
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        const QMutexLocker lock(&g_capturesMutex);
+        for (kiln_test::WarningCapture* capture : qAsConst(g_captures))
+            capture->record(message);
+    }
     if (type == QtWarningMsg && isFaultWarning(message)) {
         const QByteArray text = "broken interface: " + message.toLocal8Bit();
         if (QTest::currentTestFunction()) {
@@ -71,6 +79,30 @@ int exec(QObject* testObject, int argc, char** argv)
     qInstallMessageHandler(g_previousHandler);
     QTest::qCleanup();
     return result;
+}
+
+WarningCapture::WarningCapture()
+{
+    const QMutexLocker lock(&g_capturesMutex);
+    g_captures.append(this);
+}
+
+WarningCapture::~WarningCapture()
+{
+    const QMutexLocker lock(&g_capturesMutex);
+    g_captures.removeAll(this);
+}
+
+QStringList WarningCapture::matching(const QString& part) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_messages.filter(part);
+}
+
+void WarningCapture::record(const QString& message)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_messages.append(message);
 }
 
 } // namespace kiln_test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QMutex>
+#include <QStringList>
 #include <QProcess>
 #include <QtTest>
 
@@ -18,6 +20,25 @@ void prepareProcess();
 bool waitForExit(QProcess& process, int timeoutMs);
 /// Runs the test object like QTest::qExec, with the connect-warning guard in place while the tests run.
 int exec(QObject* testObject, int argc, char** argv);
+
+/// Records the warnings (and worse) printed from any thread while it lives, such as Qt's own
+/// "QObject::killTimer: Timers cannot be stopped from another thread"; they still reach the test log.
+class WarningCapture
+{
+public:
+    WarningCapture();
+    ~WarningCapture();
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+    /// The recorded messages that contain @p part.
+    QStringList matching(const QString& part) const;
+    void record(const QString& message);
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_messages;
+};
 
 } // namespace kiln_test
 

@@ -31,6 +31,8 @@ private slots:
     void closeWhileRunningReconnectsAfterInterval();
     void refusedConnectionIsRetriedUntilTheServerIsBack();
     void stopReportsTheCloseOnce();
+    void stopStopsEveryTimerOnItsThread_data();
+    void stopStopsEveryTimerOnItsThread();
 
 private:
     std::unique_ptr<KILNWebsocket> channel(const ChannelIntervals& intervals, const QString& url = QString(),
@@ -250,6 +252,35 @@ void TestWebsocketConnection::stopReportsTheCloseOnce()
     QTRY_COMPARE(m_server->clientCount(), 0);
     QTest::qWait(200);
     QCOMPARE(m_server->tcpConnectionCount(), 1);
+}
+
+void TestWebsocketConnection::stopStopsEveryTimerOnItsThread_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::addRow("service gone from the start") << 2;
+    QTest::addRow("service gone after the connection") << -1;
+}
+
+void TestWebsocketConnection::stopStopsEveryTimerOnItsThread()
+{
+    QFETCH(int, retries);
+    const quint16 port = m_server->port();
+    ChannelIntervals intervals;
+    intervals.reconnect = 100;
+    if (retries > 0)
+        m_server->stop();
+    auto ws = channel(intervals, QStringLiteral("ws://127.0.0.1:%1").arg(port));
+    LogCollector logs(ws.get());
+    ws->onInit();
+    if (retries < 0) {
+        QTRY_COMPARE(m_server->clientCount(), 1);
+        m_server->stop();
+        retries = 1;
+    }
+    QTRY_VERIFY(logs.count("Websocket connect retry: errorcode ", kiln_log::Info) >= retries);
+    kiln_test::WarningCapture warnings;
+    ws.reset();
+    QCOMPARE(warnings.matching(QStringLiteral("Timers cannot")), QStringList());
 }
 
 KILN_TEST_GUILESS_MAIN(TestWebsocketConnection)
