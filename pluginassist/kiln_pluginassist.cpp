@@ -2,6 +2,7 @@
 
 #include "kiln_pluginhandler.h"
 
+#include "kiln_listener.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
 #include "kiln_types.h"
@@ -18,6 +19,9 @@ namespace {
 const int kLowestProbedPort = 10000;
 const int kHighestPort = 65535;
 const int kLastSequence = 999999;
+// Connections the system completes for us while we are busy: a burst of idle ones then waits here, in order,
+// instead of pushing a plug-in's connection into the system's retries.
+const int kListenQueue = 1024;
 const QString kPortKey = QStringLiteral("kiln.general/httpserverport");
 
 // One counter for the whole library, touched on endpoint threads only.
@@ -80,14 +84,18 @@ bool kiln_pluginassist::listenFromConfiguredPort()
     for (int attempts = 0; attempts <= kHighestPort - kLowestProbedPort + 1; ++attempts) {
         if (m_closing)
             return false;
-        if (m_server->listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
+        QString error;
+        const qintptr listening = kiln_listener::listenOnLoopback(static_cast<quint16>(port), kListenQueue, &error);
+        if (listening >= 0 && m_server->setSocketDescriptor(listening)) {
             m_port = port;
             return true;
         }
-        qCDebug(lcPluginAssist).noquote()
-            << "Http server listen on port " << port << " failed, " << m_server->errorString();
-        log(kiln_log::Warning,
-            QStringLiteral("Http server listen on port %1 failed, errstr %2").arg(port).arg(m_server->errorString()),
+        if (listening >= 0) {
+            error = m_server->errorString();
+            kiln_listener::closeDescriptor(listening);
+        }
+        qCDebug(lcPluginAssist).noquote() << "Http server listen on port " << port << " failed, " << error;
+        log(kiln_log::Warning, QStringLiteral("Http server listen on port %1 failed, errstr %2").arg(port).arg(error),
             KILN_LOG_HERE);
         QThread::msleep(static_cast<unsigned long>(m_probePauseMs));
         port = nextPort(port);

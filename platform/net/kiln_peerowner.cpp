@@ -6,6 +6,11 @@
 #include <QHostAddress>
 
 #include <cstring>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +63,80 @@ qint64 ownerIn(const QString& table, const QByteArray& local, const QByteArray& 
     return -1;
 }
 
+// One end of a connection in the kernel's socket-query form: the address bytes in network order.
+struct DiagEnd
+{
+    quint32 words[4] = {0, 0, 0, 0};
+    quint16 port = 0;
+};
+
+// @p address as one family's end; false when it is not of that family.
+bool diagEnd(const QHostAddress& address, quint16 port, int family, DiagEnd& end)
+{
+    end.port = qToBigEndian(port);
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    if (family == AF_INET) {
+        end.words[0] = qToBigEndian(ipv4);
+        return isIPv4;
+    }
+    const Q_IPV6ADDR ipv6 =
+        isIPv4 ? QHostAddress(QStringLiteral("::ffff:") + address.toString()).toIPv6Address() : address.toIPv6Address();
+    std::memcpy(end.words, ipv6.c, sizeof end.words);
+    return true;
+}
+
+// The owner of the one TCP socket bound to @p local and connected to @p remote, asked of the kernel by its exact
+// addresses (sock_diag): unlike a read of the socket tables, which may skip rows while connections come and go,
+// the answer cannot miss a socket that exists. -1 when there is none; -2 when the query itself is not possible.
+qint64 ownerByQuery(int family, const DiagEnd& local, const DiagEnd& remote)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return -2;
+    struct
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } query{};
+    query.header.nlmsg_len = sizeof query;
+    query.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    query.header.nlmsg_flags = NLM_F_REQUEST;
+    query.request.sdiag_family = quint8(family);
+    query.request.sdiag_protocol = IPPROTO_TCP;
+    query.request.idiag_states = ~0u;
+    query.request.id.idiag_sport = local.port;
+    query.request.id.idiag_dport = remote.port;
+    std::memcpy(query.request.id.idiag_src, local.words, sizeof local.words);
+    std::memcpy(query.request.id.idiag_dst, remote.words, sizeof remote.words);
+    query.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    query.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    qint64 owner = -2;
+    alignas(nlmsghdr) char answer[8192];
+    if (::send(fd, &query, sizeof query, 0) == ssize_t(sizeof query)) {
+        const ssize_t got = ::recv(fd, answer, sizeof answer, 0);
+        const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+        if (got >= ssize_t(sizeof(nlmsghdr)) && NLMSG_OK(header, quint32(got))) {
+            if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                owner = static_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_uid;
+            else if (header->nlmsg_type == NLMSG_ERROR)
+                owner = -1;
+        }
+    }
+    ::close(fd);
+    return owner;
+}
+
+// The same question read from the socket tables, where the query is refused.
+qint64 ownerInTables(const QAbstractSocket& socket)
+{
+    // The peer's socket is bound to what we see as the peer's end and connected to ours.
+    const auto peer = tableForms(socket.peerAddress(), socket.peerPort());
+    const auto ours = tableForms(socket.localAddress(), socket.localPort());
+    const qint64 owner = ownerIn(QStringLiteral("/proc/net/tcp"), peer.first, ours.first);
+    return owner >= 0 ? owner : ownerIn(QStringLiteral("/proc/net/tcp6"), peer.second, ours.second);
+}
+
 } // namespace
 
 namespace kiln_peerowner {
@@ -66,11 +145,19 @@ qint64 ownerOfPeer(const QAbstractSocket& socket)
 {
     if (socket.state() != QAbstractSocket::ConnectedState)
         return -1;
-    // The peer's socket is bound to what we see as the peer's end and connected to ours.
-    const auto peer = tableForms(socket.peerAddress(), socket.peerPort());
-    const auto ours = tableForms(socket.localAddress(), socket.localPort());
-    const qint64 owner = ownerIn(QStringLiteral("/proc/net/tcp"), peer.first, ours.first);
-    return owner >= 0 ? owner : ownerIn(QStringLiteral("/proc/net/tcp6"), peer.second, ours.second);
+    bool queried = false;
+    for (const int family : {AF_INET, AF_INET6}) {
+        DiagEnd peer;
+        DiagEnd ours;
+        if (!diagEnd(socket.peerAddress(), socket.peerPort(), family, peer)
+            || !diagEnd(socket.localAddress(), socket.localPort(), family, ours))
+            continue;
+        const qint64 owner = ownerByQuery(family, peer, ours);
+        if (owner >= 0)
+            return owner;
+        queried = queried || owner == -1;
+    }
+    return queried ? -1 : ownerInTables(socket);
 }
 
 bool isOwnUser(const QAbstractSocket& socket)

@@ -8,8 +8,9 @@ class QAbstractSocket;
 
 /**
  * The account that owns the other end of a local TCP connection, for servers on 127.0.0.1 that must serve only
- * their own user. On Linux the kernel's socket tables (/proc/net/tcp and tcp6) name the owner of every socket:
- * the peer's is the one bound to the peer's address and port and connected to ours.
+ * their own user. On Linux the kernel names the owner of every socket: the peer's is the one bound to the peer's
+ * address and port and connected to ours, asked for by those addresses (sock_diag), or where that query is
+ * refused, looked up in the socket tables (/proc/net/tcp and tcp6).
  */
 namespace kiln_peerowner {
 
