@@ -151,10 +151,14 @@ bool QFtpPI::readReplyLines()
     };
     QString line = nextLine();
     if (m_replyText.isEmpty()) {
-        // A directory that exists already counts as made; a file the server does not have has the size 0. Only a
-        // single-line reply is rewritten: the first line of a multi-line one reads "550-".
-        if (!rawCommand && line.split(QLatin1Char(' ')).first() == QLatin1String("550")
-            && (m_currentCmd.startsWith(QLatin1String("MKD")) || m_currentCmd.startsWith(QLatin1String("SIZE"))))
+        // A directory that exists already counts as made; a file the server does not have (550, or 450 from some
+        // servers) has the size 0. Only a single-line reply is rewritten: the first line of a multi-line one reads
+        // "550-".
+        const QString code = line.split(QLatin1Char(' ')).first();
+        const bool size = m_currentCmd.startsWith(QLatin1String("SIZE"));
+        if (!rawCommand
+            && ((code == QLatin1String("550") && (size || m_currentCmd.startsWith(QLatin1String("MKD"))))
+                || (code == QLatin1String("450") && size)))
             line = QStringLiteral("213 0");
         if (line.size() < 3) {
             PI_LOG(QStringLiteral("QFtpPI::readyRead commandSocket protocol error1"));
