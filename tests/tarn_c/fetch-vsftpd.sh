@@ -17,7 +17,7 @@ for package in vsftpd libwrap0; do
     elif ! apt-get download -qq "$package" 2>/dev/null; then
       # A machine whose package lists were cleaned: read them once, then fetch again.
       sudo=""
-      if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+      if [ "$(id -u)" -ne 0 ]; then sudo="sudo -n"; fi
       $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
       apt-get download -qq "$package"
     fi
