@@ -195,10 +195,10 @@ bool QFtpPI::processReply()
     const int code = 100 * m_replyCode[0] + 10 * m_replyCode[1] + m_replyCode[2];
     m_lastReplyCode = code;
     // The completion of a transfer waits for its data connection to close, so no data is cut short; in active
-    // mode also for a connection that has not been taken yet.
+    // mode also for a connection that has not been taken yet (unless the transfer was aborted).
     if (code == 226 || (code == 250 && m_currentCmd.startsWith(QLatin1String("RETR")))) {
         dtp.takeConnection();
-        if (dtp.state() != QAbstractSocket::UnconnectedState || dtp.awaitsConnection()) {
+        if (dtp.state() != QAbstractSocket::UnconnectedState || (m_abortState == None && dtp.awaitsConnection())) {
             m_waitForDtpToClose = true;
             return false;
         }

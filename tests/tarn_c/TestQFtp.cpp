@@ -87,6 +87,7 @@ private Q_SLOTS:
     void activeTransferWaitsForAConnectionAfterItsCompletion_data();
     void activeTransferWaitsForAConnectionAfterItsCompletion();
     void rawCommandReportsTheReplyAsItIs();
+    void abortedActiveListingEndsWithoutItsConnection();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
 
@@ -715,6 +716,29 @@ void TestQFtp::rawCommandReportsTheReplyAsItIs()
     QCOMPARE(replies.at(0), qMakePair(550, QStringLiteral("no such file")));
     QCOMPARE(replies.at(1), qMakePair(213, QStringLiteral("20190105123456")));
     QVERIFY(server.lines.contains("SIZE /a b.exr"));
+}
+
+void TestQFtp::abortedActiveListingEndsWithoutItsConnection()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("LIST"))
+            return "150 opening\r\n"; // and never connects
+        if (line.startsWith("ABOR"))
+            return "226 nothing to abort\r\n"; // the transfer never started
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    const int list = ftp.list(QStringLiteral("/"));
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(server.lines.contains("LIST /"), WaitMs);
+    ftp.abort();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toInt() == list, WaitMs);
 }
 
 void TestQFtp::abortIsWrittenOnce()
