@@ -35,10 +35,10 @@ void FtpPresenceProbe::start(const QString& folder, const QString& name)
     m_movedFolder = false;
     m_found = false;
     // Some servers give the size only in binary mode.
-    issue(Type, m_ftp->rawCommand(QStringLiteral("TYPE I")));
+    track(Type, m_ftp->rawCommand(QStringLiteral("TYPE I")));
 }
 
-void FtpPresenceProbe::issue(Step step, int id)
+void FtpPresenceProbe::track(Step step, int id)
 {
     m_step = step;
     m_pendingId = id;
@@ -66,7 +66,7 @@ void FtpPresenceProbe::onCommandFinished(int id, bool error)
     const QString path = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + m_name;
     switch (step) {
     case Type:
-        issue(Mdtm, m_ftp->rawCommand(QStringLiteral("MDTM ") + path));
+        track(Mdtm, m_ftp->rawCommand(QStringLiteral("MDTM ") + path));
         return;
     case Mdtm:
         afterMdtm(path);
@@ -76,7 +76,7 @@ void FtpPresenceProbe::onCommandFinished(int id, bool error)
         return;
     case EnterParent:
         m_movedFolder = true;
-        issue(ListParent, m_ftp->list());
+        track(ListParent, m_ftp->list());
         return;
     case ListParent:
         decide(m_found ? Present : Absent);
@@ -93,7 +93,7 @@ void FtpPresenceProbe::afterMdtm(const QString& path)
         const QDateTime when = mdtmTime(m_replyText);
         if (when.isValid())
             m_entry.setLastModified(when);
-        issue(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path));
+        track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path));
     } else if (meansAbsent(m_replyCode)) {
         decide(Absent);
     } else if (m_replyCode >= 500) {
@@ -119,7 +119,7 @@ void FtpPresenceProbe::afterSize()
 void FtpPresenceProbe::listParent()
 {
     m_entry = QUrlInfo();
-    issue(EnterParent, m_ftp->cd(m_folder));
+    track(EnterParent, m_ftp->cd(m_folder));
 }
 
 void FtpPresenceProbe::onListInfo(const QUrlInfo& info)

@@ -43,7 +43,8 @@ private:
     void afterMdtm(const QString& path);
     void afterSize();
     void listParent();
-    void issue(Step step, int id);
+    /// Makes command @p id the one whose end moves the probe on to what follows @p step.
+    void track(Step step, int id);
     void decide(Outcome outcome, const QString& errorText = QString());
 
     QFtp* const m_ftp;
