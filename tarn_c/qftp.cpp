@@ -100,6 +100,7 @@ QFtp::QFtp(QObject* parent)
     connect(&d->pi, &QFtpPI::connectState, this, &QFtp::_q_piConnectState);
     connect(&d->pi, &QFtpPI::finished, this, &QFtp::_q_piFinished);
     connect(&d->pi, &QFtpPI::error, this, &QFtp::_q_piError);
+    connect(&d->pi, &QFtpPI::rawFtpReply, this, &QFtp::rawCommandReply);
     connect(&d->pi.dtp, &QFtpDTP::readyRead, this, &QFtp::readyRead);
     connect(&d->pi.dtp, &QFtpDTP::dataTransferProgress, this, &QFtp::dataTransferProgress);
     connect(&d->pi.dtp, &QFtpDTP::listInfo, this, &QFtp::listInfo);
@@ -205,6 +206,11 @@ int QFtp::rename(const QString& oldName, const QString& newName)
                          {oldName, newName});
 }
 
+int QFtp::rawCommand(const QString& command)
+{
+    return d->addCommand(RawCommand, {command + QLatin1String("\r\n")}, {command});
+}
+
 QFtp::Command QFtp::currentCommand() const
 {
     return d->pending.empty() ? None : d->pending.front()->command;
@@ -286,6 +292,9 @@ void QFtp::_q_startNextCommand()
         break;
     case Get:
         d->pi.dtp.setDevice(record->device);
+        break;
+    case RawCommand:
+        d->pi.rawCommand = true;
         break;
     case Close:
         d->state = Closing;

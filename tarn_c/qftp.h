@@ -112,9 +112,12 @@ public:
     int setupListener(const QHostAddress& address);
     /// Only a data connection from @p peer is taken in active mode; others are dropped.
     void setExpectedPeer(const QHostAddress& peer) { m_expectedPeer = peer; }
-    /// Takes an active-mode connection that has arrived already; an upload whose connection comes later starts
-    /// writing when it arrives.
+    /// Takes an active-mode connection that the server has made already, also one the system still holds.
+    void takeConnection();
+    /// takeConnection(); an upload whose connection comes later starts writing when it arrives.
     void waitForConnection();
+    /// Whether an active-mode data connection was announced and has not arrived yet.
+    bool awaitsConnection() const { return m_listener.isListening(); }
     void writeData();
     QByteArray readAll();
     qint64 bytesAvailable() const;
@@ -171,7 +174,7 @@ private:
  * The control connection of one QFtp: sends the running command's lines one at a time, assembles single- and
  * multi-line replies, moves the reply state machine, opens or waits for the data connection, and reports
  * success, failure and connection states. Falls back from EPSV/EPRT to PASV/PORT and handles 550 to MKD or SIZE
- * as "213 0". No log line carries a password.
+ * as "213 0" (a raw command gets its reply as it is). No log line carries a password.
  */
 class TARN_C_EXPORT QFtpPI : public QObject
 {
@@ -198,11 +201,14 @@ public:
     qint16 transferKind = 0;
     /// Whether the Put queued last is a store (whole file) rather than an append.
     bool transferReplaces = false;
+    /// Whether the running command is a raw one, whose final reply is reported as it is.
+    bool rawCommand = false;
 
 Q_SIGNALS:
     void connectState(int state);
     void finished(const QString& text);
     void error(int code, const QString& text);
+    void rawFtpReply(int code, const QString& text);
 
 private Q_SLOTS:
     void hostFound();
@@ -263,6 +269,7 @@ public:
         Put = 9,
         Mkdir = 11,
         Rename = 13,
+        RawCommand = 14,
     };
     enum TransferMode { Active = 0, Passive = 1 };
     enum TransferType { Binary = 0, Ascii = 1 };
@@ -280,6 +287,8 @@ public:
     int put(QIODevice* device, const QString& file, bool replace, TransferType type = Binary);
     int mkdir(const QString& dir);
     int rename(const QString& oldName, const QString& newName);
+    /// Sends @p command as one line; its final reply comes through rawCommandReply() and never fails the command.
+    int rawCommand(const QString& command);
 
     Command currentCommand() const;
     State state() const;
@@ -301,6 +310,7 @@ Q_SIGNALS:
     void commandStarted(int id);
     void commandFinished(int id, bool error);
     void done(bool error);
+    void rawCommandReply(int replyCode, const QString& detail);
 
 private Q_SLOTS:
     void _q_startNextCommand();

@@ -57,6 +57,7 @@ void QFtpDTP::joinSocket(QTcpSocket* socket)
 void QFtpDTP::connectToHost(const QString& host, quint16 port)
 {
     m_leftover.clear();
+    m_listener.close();
     delete m_socket;
     m_socket = new QTcpSocket(this);
     m_socket->setObjectName(QStringLiteral("QFtpDTP Passive state socket"));
@@ -71,12 +72,22 @@ int QFtpDTP::setupListener(const QHostAddress& address)
     return m_listener.serverPort();
 }
 
+void QFtpDTP::takeConnection()
+{
+    if (!m_listener.isListening())
+        return;
+    // The server's connection may still wait in the system's queue while its replies are read already.
+    if (!m_listener.hasPendingConnections())
+        m_listener.waitForNewConnection(0);
+    if (m_listener.hasPendingConnections())
+        setupSocket();
+}
+
 void QFtpDTP::waitForConnection()
 {
     if (!m_listener.isListening())
         return;
-    if (m_listener.hasPendingConnections())
-        setupSocket();
+    takeConnection();
     // An upload's connection may come after its preliminary reply: write when it arrives.
     m_writeOnConnect = !m_socket || m_socket->state() != QAbstractSocket::ConnectedState;
 }
@@ -278,6 +289,7 @@ void QFtpDTP::abortConnection()
     m_writeMore = false;
     m_writeOnConnect = false;
     m_device = nullptr;
+    m_listener.close();
     if (m_socket)
         m_socket->abort();
 }

@@ -68,6 +68,7 @@ bool QFtpPI::sendCommands(const QStringList& lines)
 void QFtpPI::clearPendingCommands()
 {
     m_cleared = true;
+    rawCommand = false;
     m_pendingCommands.clear();
     dtp.abortConnection();
     m_currentCmd.clear();
@@ -150,10 +151,14 @@ bool QFtpPI::readReplyLines()
     };
     QString line = nextLine();
     if (m_replyText.isEmpty()) {
-        // A directory that exists already counts as made; a file the server does not have has the size 0. Only a
-        // single-line reply is rewritten: the first line of a multi-line one reads "550-".
-        if (line.split(QLatin1Char(' ')).first() == QLatin1String("550")
-            && (m_currentCmd.startsWith(QLatin1String("MKD")) || m_currentCmd.startsWith(QLatin1String("SIZE"))))
+        // A directory that exists already counts as made; a file the server does not have (550, or 450 from some
+        // servers) has the size 0. Only a single-line reply is rewritten: the first line of a multi-line one reads
+        // "550-".
+        const QString code = line.split(QLatin1Char(' ')).first();
+        const bool size = m_currentCmd.startsWith(QLatin1String("SIZE"));
+        if (!rawCommand
+            && ((code == QLatin1String("550") && (size || m_currentCmd.startsWith(QLatin1String("MKD"))))
+                || (code == QLatin1String("450") && size)))
             line = QStringLiteral("213 0");
         if (line.size() < 3) {
             PI_LOG(QStringLiteral("QFtpPI::readyRead commandSocket protocol error1"));
@@ -189,11 +194,14 @@ bool QFtpPI::processReply()
 {
     const int code = 100 * m_replyCode[0] + 10 * m_replyCode[1] + m_replyCode[2];
     m_lastReplyCode = code;
-    // The completion of a transfer waits for its data connection to close, so no data is cut short.
-    if ((code == 226 || (code == 250 && m_currentCmd.startsWith(QLatin1String("RETR"))))
-        && dtp.state() != QAbstractSocket::UnconnectedState) {
-        m_waitForDtpToClose = true;
-        return false;
+    // The completion of a transfer waits for its data connection to close, so no data is cut short; in active
+    // mode also for a connection that has not been taken yet (unless the transfer was aborted).
+    if (code == 226 || (code == 250 && m_currentCmd.startsWith(QLatin1String("RETR")))) {
+        dtp.takeConnection();
+        if (dtp.state() != QAbstractSocket::UnconnectedState || (m_abortState == None && dtp.awaitsConnection())) {
+            m_waitForDtpToClose = true;
+            return false;
+        }
     }
     if (m_abortState == AbortStarted) {
         m_abortState = WaitForAbortToFinish;
@@ -203,6 +211,13 @@ bool QFtpPI::processReply()
     }
 
     const int first = m_replyCode[0];
+    if (rawCommand && m_state == Waiting && first != 1) {
+        rawCommand = false;
+        m_state = Idle;
+        Q_EMIT rawFtpReply(code, m_replyText);
+        startNextCmd();
+        return true;
+    }
     if (m_state == Begin) {
         if (first != 2)
             return true;
@@ -310,6 +325,11 @@ bool QFtpPI::processSpecialReply(int code)
         && (m_currentCmd.startsWith(QLatin1String("STOR ")) || m_currentCmd.startsWith(QLatin1String("APPE ")))) {
         dtp.waitForConnection();
         dtp.writeData();
+        return true;
+    }
+    if (m_replyCode[0] == 1
+        && (m_currentCmd.startsWith(QLatin1String("RETR ")) || m_currentCmd.startsWith(QLatin1String("LIST")))) {
+        dtp.takeConnection();
         return true;
     }
     return false;

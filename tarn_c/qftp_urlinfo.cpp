@@ -269,9 +269,10 @@ bool scanUnix(const Text& text, UnixFields* fields)
             return false;
     }
     fields->date = text.mid(dateFrom, at - dateFrom);
-    if (skipBlanks(text, &at) == 0 || at >= text.size())
+    // One blank ends the date; what follows is the name as it is, leading blanks included.
+    if (at + 1 >= text.size() || !isBlank(text.at(at).toLatin1()))
         return false;
-    fields->name = text.mid(at);
+    fields->name = text.mid(at + 1);
     return true;
 }
 
@@ -513,8 +514,9 @@ qint64 sizeOf(const Text& digits)
 void fillUnix(const UnixFields& fields, const QString& userName, QUrlInfo* info)
 {
     const char kind = fields.kind;
-    info->setDir(kind != '-');
-    info->setFile(kind == '-');
+    // A link is marked as one, never as a folder; what it points to is the server's to resolve.
+    info->setDir(kind == 'd');
+    info->setFile(kind != 'd');
     info->setSymLink(kind == 'l');
     Text name = fields.name;
     if (kind == 'l') {
@@ -574,11 +576,12 @@ bool QFtpDTP::parseDir(const QByteArray& buffer, const QString& userName, QUrlIn
 {
     if (buffer.isEmpty() || !info)
         return false;
+    // Only the line end goes: blanks at the end of a line belong to the name.
     int begin = 0;
     int end = buffer.size();
     while (begin < end && QChar(QLatin1Char(buffer.at(begin))).isSpace())
         ++begin;
-    while (end > begin && QChar(QLatin1Char(buffer.at(end - 1))).isSpace())
+    while (end > begin && (buffer.at(end - 1) == '\r' || buffer.at(end - 1) == '\n'))
         --end;
     const Text text(buffer.constData() + begin, end - begin);
     UnixFields unix;

@@ -3,6 +3,7 @@
 #include "kiln_safename.h"
 #include "tarn_c_builder.h"
 #include "tarn_c_ftplog.h"
+#include "tarn_c_ftpprobe.h"
 #include "tarn_c_timing.h"
 
 #include <QDir>
@@ -272,7 +273,8 @@ bool FtpJob::FtpConnect(const QString& host, quint16 port)
     connect(ftp, &QFtp::commandFinished, this, &FtpJob::SlotCommandFinish);
     connect(ftp, &QFtp::dataTransferProgress, this, &FtpJob::SlotTransferProgress);
     connect(ftp, &QFtp::stateChanged, this, &FtpJob::SlotFtpStateChanged);
-    connect(ftp, &QFtp::listInfo, this, &FtpJob::SlotListInfo);
+    m_probe = new FtpPresenceProbe(ftp, ftp);
+    connect(m_probe, &FtpPresenceProbe::decided, this, &FtpJob::OnPresenceDecided);
     {
         const QMutexLocker lock(&m_stateMutex);
         m_ftp = ftp;
@@ -320,11 +322,12 @@ bool FtpJob::Mkdir(const QString& name)
     return true;
 }
 
-bool FtpJob::List(const QString& path)
+bool FtpJob::ProbePresence()
 {
-    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("List state error!")))
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Probe state error!")))
         return false;
-    Record(m_ftp->list(toWire(path)), QFtp::List, path);
+    const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    m_probe->start(toWire(QLatin1Char('/') + parts.join(QLatin1Char('/'))), toWire(m_fileName));
     return true;
 }
 
@@ -449,7 +452,7 @@ void FtpJob::slotTransfer(FtpTransInfo info)
 {
     Touch();
     StartSilenceTimer();
-    m_listInfo.clear();
+    m_remoteSize = -1;
     {
         const QMutexLocker lock(&m_dataMutex);
         m_operation = info.type;
@@ -523,8 +526,8 @@ void FtpJob::OnCdFinished(bool error)
             FinishTransfer(false);
             return;
         }
-        JOB_LOG(tarn_log::Debug, QStringLiteral("list file %1").arg(m_remoteFilePath));
-        if (!List(m_remoteFilePath))
+        JOB_LOG(tarn_log::Debug, QStringLiteral("probe file %1").arg(m_remoteFilePath));
+        if (!ProbePresence())
             FinishTransfer(false);
         return;
     }
@@ -546,27 +549,24 @@ void FtpJob::OnCdFinished(bool error)
         FinishTransfer(false);
 }
 
-void FtpJob::OnListFinished(bool error)
+void FtpJob::OnPresenceDecided(int outcome, const QString& errorText)
 {
-    const int code = m_ftp ? m_ftp->lastReplyCode() : 0;
-    JOB_LOG(tarn_log::Debug, QStringLiteral("List %1 with status %2").arg(m_remoteFilePath).arg(error ? 1 : 0));
-    // Many servers answer 550 for a path that does not exist: the file is absent, not the listing failed.
-    if (error && code == 550) {
-        m_listInfo.clear();
-    } else if (error) {
-        JOB_LOG(tarn_log::Error, QStringLiteral("List falied."));
-        SetError(ClientError());
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Probe %1 with outcome %2").arg(m_remoteFilePath).arg(outcome));
+    if (m_probe->movedFolder())
+        m_cwdMoved = true;
+    if (outcome == FtpPresenceProbe::Failed) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Probe falied."));
+        SetError(errorText);
         FinishTransfer(false);
         return;
     }
-    DecidePresent();
+    DecidePresent(outcome == FtpPresenceProbe::Present ? m_probe->entry() : QUrlInfo());
 }
 
-void FtpJob::DecidePresent()
+void FtpJob::DecidePresent(const QUrlInfo& remote)
 {
-    const bool present = m_listInfo.size() == 1;
-    JOB_LOG(tarn_log::Debug,
-            QStringLiteral("List %1 with m_list_info size %2").arg(m_remoteFilePath).arg(m_listInfo.size()));
+    const bool present = remote.isValid();
+    m_remoteSize = present ? remote.size() : -1;
     const QFileInfo local(m_localFilePath);
     const auto skip = [this, &local](const QString& text) {
         JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
@@ -578,8 +578,8 @@ void FtpJob::DecidePresent()
             skip(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
             return;
         }
-        if (present && m_verify != QLatin1String("false") && m_listInfo.first().size() == local.size()
-            && m_listInfo.first().lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
+        if (present && m_verify != QLatin1String("false") && remote.size() == local.size()
+            && remote.lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
             skip(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
             return;
         }
@@ -593,8 +593,8 @@ void FtpJob::DecidePresent()
         FinishTransfer(false);
         return;
     }
-    if (local.exists() && m_listInfo.first().size() == local.size()
-        && local.lastModified().toMSecsSinceEpoch() >= m_listInfo.first().lastModified().toMSecsSinceEpoch()) {
+    if (local.exists() && remote.size() == local.size()
+        && local.lastModified().toMSecsSinceEpoch() >= remote.lastModified().toMSecsSinceEpoch()) {
         skip(QStringLiteral("[DownLoad] remote file %1 exist,fileattr verify success, finish immediately."));
         return;
     }
@@ -699,6 +699,17 @@ void FtpJob::FinishDownload()
     delete m_localFile;
     m_localFile = nullptr;
     const QString temp = m_localDir + QLatin1Char('/') + TempName();
+    // A transfer cut short (or a data connection never read) must not take the file's place.
+    const qint64 fetched = QFileInfo(temp).size();
+    if (m_remoteSize >= 0 && fetched != m_remoteSize) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Download] %1 holds %2 bytes, the server announced %3")
+                                     .arg(temp)
+                                     .arg(fetched)
+                                     .arg(m_remoteSize));
+        SetError(QStringLiteral("Downloaded size differs from the remote file."));
+        FinishTransfer(false);
+        return;
+    }
     if (QFileInfo::exists(m_localFilePath) && !QFile::remove(m_localFilePath)) {
         JOB_LOG(tarn_log::Error, QStringLiteral("[Download] cannot remove old file %1").arg(m_localFilePath));
         SetError(QStringLiteral("Remove local file error."));
@@ -772,9 +783,6 @@ void FtpJob::SlotCommandFinish(int id, bool error)
     case QFtp::Cd:
         OnCdFinished(error);
         break;
-    case QFtp::List:
-        OnListFinished(error);
-        break;
     case QFtp::Mkdir:
         OnMkdirFinished(error);
         break;
@@ -842,12 +850,6 @@ void FtpJob::SlotFtpStateChanged(int state)
     }
 }
 
-void FtpJob::SlotListInfo(const QUrlInfo& info)
-{
-    Touch();
-    m_listInfo.append(info);
-}
-
 void FtpJob::SlotSilence()
 {
     JOB_LOG(tarn_log::Error, QStringLiteral("FTP server silent for %1 ms, giving up.").arg(silenceTimeoutMs()));
@@ -891,6 +893,8 @@ void FtpJob::DropClient(bool abort)
     if (!ftp)
         return;
     disconnect(ftp, nullptr, this, nullptr);
+    disconnect(m_probe, nullptr, this, nullptr);
+    m_probe = nullptr;
     if (abort)
         ftp->abort();
     else

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 
+class FtpPresenceProbe;
 class QFile;
 class QThread;
 class QTimer;
@@ -107,7 +108,6 @@ private Q_SLOTS:
     void SlotCommandFinish(int id, bool error);
     void SlotTransferProgress(qint64 done, qint64 total);
     void SlotFtpStateChanged(int state);
-    void SlotListInfo(const QUrlInfo& info);
     void SlotConnectTimeout();
     void SlotSilence();
 
@@ -123,7 +123,7 @@ private:
     bool FtpLogin(const QString& user, const QString& password);
     bool CdDir(const QString& path);
     bool Mkdir(const QString& name);
-    bool List(const QString& path);
+    bool ProbePresence();
     bool GetFile(const QString& name, QFile* file);
     bool PutFile(QFile* file, const QString& name);
     bool Rename(const QString& from, const QString& to);
@@ -134,12 +134,12 @@ private:
     void OnConnectFinished(bool error);
     void OnLoginFinished(bool error);
     void OnCdFinished(bool error);
-    void OnListFinished(bool error);
+    void OnPresenceDecided(int outcome, const QString& errorText);
     void OnMkdirFinished(bool error);
     void OnModeFinished(bool error);
     void OnTransferFinished(bool error);
     void OnRenameFinished(bool error);
-    void DecidePresent();
+    void DecidePresent(const QUrlInfo& remote);
     bool CheckLocalFile();
     void PrepareRemoteDir();
     bool StartTransfer(int operation);
@@ -187,7 +187,8 @@ private:
     QTimer* m_silenceTimer = nullptr;
     QThread* m_thread = nullptr;
     QFile* m_localFile = nullptr;
-    QList<QUrlInfo> m_listInfo;
+    FtpPresenceProbe* m_probe = nullptr; ///< a child of m_ftp
+    qint64 m_remoteSize = -1;            ///< the size the server gave for the file, -1 when absent
     bool m_probing = false;
     bool m_cwdMoved = false; ///< the connection has entered a folder since it logged in
     bool m_firstProgress = true;

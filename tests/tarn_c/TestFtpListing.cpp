@@ -35,8 +35,16 @@ void TestFtpListing::parsesLines_data()
     QTest::addRow("unix file, single-digit day")
         << QByteArray("-rwxr-x---   1 own grp 1234 Mar  3  2020 file.txt\r\n") << "file.txt" << false << false
         << qint64(1234) << 0750 << "own" << QDate(2020, 3, 3);
-    QTest::addRow("unix link") << QByteArray("lrwxrwxrwx 1 u g 7 Feb 10  2020 link -> target\r\n") << "link" << true
+    QTest::addRow("unix link") << QByteArray("lrwxrwxrwx 1 u g 7 Feb 10  2020 link -> target\r\n") << "link" << false
                                << true << qint64(7) << 0777 << "u" << QDate(2020, 2, 10);
+    QTest::addRow("unix link to a folder, time of day")
+        << QByteArray("lrwxrwxrwx 1 u g 4 Feb 10 12:30 shots -> /srv/shots\r\n") << "shots" << false << true
+        << qint64(4) << 0777 << "u" << QDate();
+    QTest::addRow("unix name with leading and trailing blanks")
+        << QByteArray("-rw-r--r-- 1 u g 12 Dec 31  2018   lead and trail  \r\n") << "  lead and trail  " << false
+        << false << qint64(12) << 0644 << "u" << QDate(2018, 12, 31);
+    QTest::addRow("unix name of blanks only") << QByteArray("-rw-r--r-- 1 u g 3 Dec 31  2018    \n") << "   " << false
+                                              << false << qint64(3) << 0644 << "u" << QDate(2018, 12, 31);
     QTest::addRow("unix name with spaces")
         << QByteArray("-rw-r--r-- 1 u g 12 Dec 31  2018 my scene v2.max") << "my scene v2.max" << false << false
         << qint64(12) << 0644 << "u" << QDate(2018, 12, 31);

@@ -84,6 +84,10 @@ private Q_SLOTS:
     void activeModeTakesOnlyTheServersConnection();
     void refusedEprtFailsInsteadOfWaiting();
     void activeUploadStartsWhenTheConnectionComesLate();
+    void activeTransferWaitsForAConnectionAfterItsCompletion_data();
+    void activeTransferWaitsForAConnectionAfterItsCompletion();
+    void rawCommandReportsTheReplyAsItIs();
+    void abortedActiveListingEndsWithoutItsConnection();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
 
@@ -623,6 +627,118 @@ void TestQFtp::activeUploadStartsWhenTheConnectionComesLate()
     QVERIFY(waitDone(ftp, &failed));
     QVERIFY2(!failed, qPrintable(ftp.errorString()));
     QCOMPARE(received, bytes);
+}
+
+void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion_data()
+{
+    QTest::addColumn<bool>("listing");
+    QTest::addRow("download") << false;
+    QTest::addRow("listing") << true;
+}
+
+void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion()
+{
+    QFETCH(bool, listing);
+    const QByteArray bytes = listing ? QByteArray("-rw-r--r-- 1 u g 5 Jan 01  2019 one\r\n"
+                                                  "-rw-r--r-- 1 u g 7 Jan 01  2019 two\r\n")
+                                     : pattern(120000);
+    quint16 dataPort = 0;
+    QTcpSocket data;
+    ScriptedFtpServer control([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("SIZE"))
+            return "213 " + QByteArray::number(bytes.size()) + "\r\n";
+        if (line.startsWith("PORT ")) {
+            const QList<QByteArray> numbers = line.mid(5).split(',');
+            dataPort = quint16(numbers.value(4).toUInt() * 256 + numbers.value(5).toUInt());
+            return "200 PORT ok\r\n";
+        }
+        if (line.startsWith("RETR") || line.startsWith("LIST")) {
+            // Both replies are read before the data connection exists.
+            QTimer::singleShot(100, &data, [&] { data.connectToHost(QHostAddress::LocalHost, dataPort); });
+            return "150 here it comes\r\n226 done\r\n";
+        }
+        return "200 ok\r\n";
+    });
+    connect(&data, &QTcpSocket::connected, this, [&] {
+        data.write(bytes);
+        data.disconnectFromHost();
+    });
+    QVERIFY(control.listen());
+    QFtp ftp;
+    QStringList names;
+    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), control.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    QBuffer down;
+    down.open(QIODevice::WriteOnly);
+    if (listing)
+        ftp.list(QStringLiteral("/"));
+    else
+        ftp.get(QStringLiteral("f.bin"), &down);
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    if (listing)
+        QCOMPARE(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    else
+        QCOMPARE(down.data(), bytes);
+}
+
+void TestQFtp::rawCommandReportsTheReplyAsItIs()
+{
+    // 550 to SIZE is "213 0" for a transfer's own SIZE, never for a raw one; a refusal does not fail it.
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("SIZE"))
+            return "550 no such file\r\n";
+        if (line.startsWith("MDTM"))
+            return "213 20190105123456\r\n";
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    QList<QPair<int, QString>> replies;
+    connect(&ftp, &QFtp::rawCommandReply, this, [&replies](int code, const QString& text) {
+        replies.append({code, text});
+    });
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.rawCommand(QStringLiteral("SIZE /a b.exr"));
+    ftp.rawCommand(QStringLiteral("MDTM /a b.exr"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(!failed);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0), qMakePair(550, QStringLiteral("no such file")));
+    QCOMPARE(replies.at(1), qMakePair(213, QStringLiteral("20190105123456")));
+    QVERIFY(server.lines.contains("SIZE /a b.exr"));
+}
+
+void TestQFtp::abortedActiveListingEndsWithoutItsConnection()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("LIST"))
+            return "150 opening\r\n"; // and never connects
+        if (line.startsWith("ABOR"))
+            return "226 nothing to abort\r\n"; // the transfer never started
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(QFtp::Active);
+    const int list = ftp.list(QStringLiteral("/"));
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(server.lines.contains("LIST /"), WaitMs);
+    ftp.abort();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toInt() == list, WaitMs);
 }
 
 void TestQFtp::abortIsWrittenOnce()

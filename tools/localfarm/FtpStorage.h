@@ -23,6 +23,11 @@ public:
     void addAccount(const QString& user, const QString& password, const QString& home);
     /// Limits each data connection to @p bytesPerSecond (0: none); takes effect at the next start().
     void setThrottle(qint64 bytesPerSecond);
+    /// Makes the server answer in another server's style (see localfarm_ftp.py; empty: its own); takes effect
+    /// at the next start().
+    void setStyle(const QString& style) { m_style = style; }
+    /// How long the server waits for an active data connection to be made (0: pyftpdlib's 30 s); at next start().
+    void setActiveTimeout(int seconds) { m_activeTimeout = seconds; }
     /// Starts the server on 127.0.0.1 at @p port (0: a free port). False, with the reason in lastError(), when
     /// the server does not start.
     bool start(quint16 port = 0);
@@ -38,6 +43,8 @@ private:
     QHash<QString, QString> m_accounts;
     QHash<QString, QString> m_homes;
     qint64 m_throttle = 0;
+    QString m_style;
+    int m_activeTimeout = 0;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;

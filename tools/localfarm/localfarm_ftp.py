@@ -4,11 +4,23 @@
 Reads one JSON line from standard input, so no password appears on a command line:
     {"host": "127.0.0.1", "port": 0, "throttle": 0,
      "accounts": [{"user": "alice", "password": "...", "home": "/path/to/storage/alice"}]}
-"throttle" limits every data connection to that many bytes per second (0: no limit). Prints "port N" on
+"throttle" limits every data connection to that many bytes per second (0: no limit). "active_timeout" (seconds,
+default pyftpdlib's 30) bounds the wait for an active data connection: pyftpdlib now and then never notices that
+its connection to the client has been made, and the client can only try again after this time. Prints "port N" on
 standard output once it listens, and ends when standard input closes (its parent went away) or on SIGTERM.
 The server is stock pyftpdlib: it answers 501 to "OPTS UTF8 ON", 550 to LIST of a missing path, 550 to MKD of
 an existing folder and to SIZE of a missing file, and 202 to ALLO.
+
+"style" (optional) makes it answer as other servers do, for the client's tests:
+    "missing-450"  450 "<path>: No such file or directory" to LIST, NLST, SIZE, MDTM and MLST of a missing path;
+    "split-list"   LIST splits its argument at blanks into options (a leading dash) and glob patterns;
+    "no-mdtm"      502 to MDTM;
+    "cut-short"    RETR of a file whose name starts with "cut-" sends only its first half, then 226;
+    "late-active"  in active mode RETR sends 150 and 226 first and makes the data connection afterwards.
 """
+import glob
+import io
+import itertools
 import json
 import logging
 import os
@@ -18,7 +30,8 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import ActiveDTP, BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -50,6 +63,120 @@ class PacedDTPHandler(ThrottledDTPHandler):
         self._throttler = self.ioloop.call_later(ahead, unsleep, _errback=self.handle_error)
 
 
+class MissingAs450Handler(FTPHandler):
+    """Answers 450 for a missing path where others answer 550."""
+
+    def _refused_as_missing(self, path):
+        if os.path.lexists(path):
+            return False
+        self.respond("450 %s: No such file or directory" % self.fs.fs2ftp(path))
+        return True
+
+    def ftp_LIST(self, path):
+        return None if self._refused_as_missing(path) else super().ftp_LIST(path)
+
+    def ftp_NLST(self, path):
+        return None if self._refused_as_missing(path) else super().ftp_NLST(path)
+
+    def ftp_SIZE(self, path):
+        return None if self._refused_as_missing(path) else super().ftp_SIZE(path)
+
+    def ftp_MDTM(self, path):
+        return None if self._refused_as_missing(path) else super().ftp_MDTM(path)
+
+    def ftp_MLST(self, path):
+        return None if self._refused_as_missing(path) else super().ftp_MLST(path)
+
+
+class SplitListHandler(FTPHandler):
+    """LIST reads its argument as words: options that start with a dash, and glob patterns."""
+
+    def pre_process_command(self, line, cmd, arg):
+        patterns = [word for word in arg.split() if not word.startswith("-")]
+        if cmd != "LIST" or not patterns or not self.authenticated:
+            return super().pre_process_command(line, cmd, arg)
+        self.logline("<- %s" % line)
+        listings = []
+        for pattern in patterns:
+            for match in sorted(glob.glob(self.fs.ftp2fs(pattern))):
+                if os.path.isdir(match) and not glob.has_magic(pattern):
+                    listings.append(self.fs.format_list(match, sorted(os.listdir(match))))
+                else:
+                    listings.append(self.fs.format_list(*os.path.split(match)))
+        producer = BufferedIteratorProducer(itertools.chain(*listings))
+        self.push_dtp_data(producer, isproducer=True, cmd="LIST")
+        return None
+
+
+class NoMdtmHandler(FTPHandler):
+    def ftp_MDTM(self, path):
+        self.respond("502 Command not implemented.")
+
+
+class CutShortFS(AbstractedFS):
+    """Files named "cut-..." read as their first half."""
+
+    def open(self, filename, mode):
+        opened = super().open(filename, mode)
+        if "r" not in mode or not os.path.basename(filename).startswith("cut-"):
+            return opened
+        with opened:
+            data = opened.read()
+        half = io.BytesIO(data[: len(data) // 2])
+        half.name = filename
+        return half
+
+
+class LateActiveHandler(FTPHandler):
+    """RETR in active mode answers first and connects afterwards, as a busy server's replies may overtake its
+    data connection on the way to the client."""
+
+    late_address = None
+
+    def ftp_PORT(self, line):
+        numbers = line.split(",")
+        self.late_address = (".".join(numbers[:4]), int(numbers[4]) * 256 + int(numbers[5]))
+        self.respond("200 PORT command successful.")
+
+    def ftp_RETR(self, file):
+        if self.late_address is None:
+            return super().ftp_RETR(file)
+        address, self.late_address = self.late_address, None
+        rest, self._restart_position = self._restart_position, 0
+        try:
+            with open(file, "rb") as source:
+                source.seek(rest)
+                data = source.read()
+        except OSError as err:
+            self.respond("550 %s." % err.strerror)
+            return None
+        self.respond("150 File status okay. About to open data connection.")
+        self.respond("226 Transfer complete.")
+
+        def send():
+            with socket.create_connection(address) as connection:
+                connection.sendall(data)
+
+        threading.Timer(0.02, send).start()
+        return file
+
+
+def handler_of(style):
+    handlers = {
+        "": FTPHandler,
+        "missing-450": MissingAs450Handler,
+        "split-list": SplitListHandler,
+        "no-mdtm": NoMdtmHandler,
+        "cut-short": FTPHandler,
+        "late-active": LateActiveHandler,
+    }
+    handler = type("StorageHandler", (handlers[style],), {})
+    if style == "cut-short":
+        handler.abstracted_fs = CutShortFS
+        handler.use_sendfile = False
+    return handler
+
+
 def main():
     settings = json.loads(sys.stdin.readline())
     logging.basicConfig(level=logging.WARNING)
@@ -58,7 +185,9 @@ def main():
         os.makedirs(account["home"], exist_ok=True)
         authorizer.add_user(account["user"], account["password"], account["home"], perm="elradfmwMT")
 
-    handler = type("StorageHandler", (FTPHandler,), {})
+    handler = handler_of(settings.get("style", ""))
+    if settings.get("active_timeout"):
+        handler.active_dtp = type("StorageActiveDTP", (ActiveDTP,), {"timeout": int(settings["active_timeout"])})
     handler.authorizer = authorizer
     handler.banner = "localfarm FTP storage ready."
     throttle = int(settings.get("throttle", 0))

@@ -1,0 +1,390 @@
+#include "CoreFixture.h"
+#include "FtpStorage.h"
+#include "TarnStorage.h"
+#include "TestAppFolder.h"
+#include "TransferFiles.h"
+#include "VsftpdServer.h"
+#include "qftp.h"
+#include "tarn_c.h"
+#include "tarn_c_ftpjob.h"
+#include "tarn_c_timing.h"
+
+#include "kiln_testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+constexpr int TransferTimeoutMs = 120000;
+const QString User = QStringLiteral("carol");
+const QString Password = QStringLiteral("invented-ftp-pw-9");
+const QString Vsftpd = QStringLiteral("vsftpd");
+const QString Pyftpdlib = QStringLiteral("pyftpdlib");
+constexpr int Active = 0;
+constexpr int Passive = 1;
+
+/// Names that servers take apart in their own ways: blanks, glob and escape characters, a leading dash, UTF-8.
+const QStringList OddNames{QStringLiteral("a b.exr"),    QStringLiteral("file[1].exr"), QStringLiteral("star*.exr"),
+                           QStringLiteral("100%.exr"),   QStringLiteral("#7 take.exr"), QStringLiteral("-dash.exr"),
+                           QStringLiteral("ünï 名.exr"), QStringLiteral(" lead.exr"),   QStringLiteral("trail.exr ")};
+
+QByteArray content(qint64 size, int seed)
+{
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('a' + (i * 7 + seed * 13 + i / 499) % 26);
+    return bytes;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void addServerColumns()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("mode");
+}
+
+/// The rows of a test that runs against every server: vsftpd and pyftpdlib in both modes, and pyftpdlib answering
+/// in the styles of other servers. @p lateActive adds the server whose active data connection comes last.
+void addServerRows(bool lateActive)
+{
+    addServerColumns();
+    QTest::addRow("vsftpd passive") << Vsftpd << QString() << Passive;
+    QTest::addRow("vsftpd active") << Vsftpd << QString() << Active;
+    QTest::addRow("pyftpdlib passive") << Pyftpdlib << QString() << Passive;
+    QTest::addRow("pyftpdlib active") << Pyftpdlib << QString() << Active;
+    QTest::addRow("450 for a missing path") << Pyftpdlib << QStringLiteral("missing-450") << Passive;
+    QTest::addRow("LIST splits its argument") << Pyftpdlib << QStringLiteral("split-list") << Passive;
+    QTest::addRow("no MDTM, passive") << Pyftpdlib << QStringLiteral("no-mdtm") << Passive;
+    QTest::addRow("no MDTM, active") << Pyftpdlib << QStringLiteral("no-mdtm") << Active;
+    if (lateActive)
+        QTest::addRow("replies before the active connection") << Pyftpdlib << QStringLiteral("late-active") << Active;
+}
+} // namespace
+
+/**
+ * The FTP method of TarnClient against real servers: Debian's vsftpd and pyftpdlib in passive and active mode, and
+ * pyftpdlib answering as other servers do (450 for a missing path, LIST that splits its argument, no MDTM, a
+ * download cut short, replies that overtake the active data connection). Uploads and downloads of files with odd
+ * names, many small files compared byte for byte, resume from what a killed transfer left, missing files, and the
+ * client's listing of names with their own blanks and of links.
+ */
+class TestFtpServers final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void uploadsFilesOfAnyName_data() { addServerRows(false); }
+    void uploadsFilesOfAnyName();
+    void downloadsManySmallFilesWhole_data() { addServerRows(true); }
+    void downloadsManySmallFilesWhole();
+    void resumesWhatAKilledTransferLeft_data();
+    void resumesWhatAKilledTransferLeft();
+    void missingFileIsAbsent_data() { addServerRows(false); }
+    void missingFileIsAbsent();
+    void shortDownloadNeverTakesThePlace_data();
+    void shortDownloadNeverTakesThePlace();
+    void listingKeepsNamesAndLinks_data();
+    void listingKeepsNamesAndLinks();
+
+private:
+    /// Starts the server of the current row and points the configuration at it.
+    bool startServer();
+    /// The task path of @p relative in the storage: vsftpd sees the machine's own paths.
+    QString remote(const QString& relative) const { return m_prefix + QLatin1Char('/') + relative; }
+    QString stored(const QString& relative) const { return m_storage->filePath(relative); }
+    QString local(const QString& relative) const { return m_local->filePath(relative); }
+    TarnTransTask task(TARNCMDTYPE type, const QString& name, const QString& src, const QString& dest) const;
+    QString tempName(const QString& name) const;
+    QString firstError() const { return m_core->failed.isEmpty() ? QString() : m_core->failed.first().errorText; }
+
+    std::unique_ptr<TestAppFolder> m_app;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    std::unique_ptr<QTemporaryDir> m_local;
+    std::unique_ptr<localfarm::TarnStorage> m_tarn; ///< the core's own protocol, which it keeps beside FTP
+    std::unique_ptr<localfarm::FtpStorage> m_pyftpdlib;
+    std::unique_ptr<VsftpdServer> m_vsftpd;
+    std::unique_ptr<CoreFixture> m_core;
+    TarnTransConfig m_config;
+    QString m_prefix;
+};
+
+void TestFtpServers::initTestCase()
+{
+    m_app = std::make_unique<TestAppFolder>();
+    const QString built = TestAppFolder::buildAppDir();
+    QVERIFY(
+        QFile::link(built + QStringLiteral("/libtarn_2_0_0.so"), m_app->filePath(QStringLiteral("libtarn_2_0_0.so"))));
+    QVERIFY(
+        QFile::copy(built + QStringLiteral("/localfarm_ftp.py"), m_app->filePath(QStringLiteral("localfarm_ftp.py"))));
+}
+
+void TestFtpServers::init()
+{
+    tarn_timing::setPoolIdleMs(1000);
+    m_storage = std::make_unique<QTemporaryDir>();
+    m_local = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_storage->isValid() && m_local->isValid());
+    m_core = std::make_unique<CoreFixture>();
+    m_core->client().SetMaxConcurrence(TARN_UPLOAD, 5);
+    m_core->client().SetMaxConcurrence(TARN_DOWNLOAD, 5);
+    QVERIFY(startServer());
+}
+
+void TestFtpServers::cleanup()
+{
+    if (QTest::currentTestFailed() && m_core) {
+        const QStringList lines = m_core->logText().split(QLatin1Char('\n'));
+        qInfo().noquote() << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
+    }
+    m_tarn.reset();
+    m_core.reset();
+    m_vsftpd.reset();
+    m_pyftpdlib.reset();
+    m_local.reset();
+    m_storage.reset();
+    tarn_timing::resetAll();
+    FtpJob::setSilenceTimeoutMs(120000);
+}
+
+bool TestFtpServers::startServer()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, style);
+    QFETCH(int, mode);
+    m_tarn = std::make_unique<localfarm::TarnStorage>();
+    if (!m_tarn->start())
+        return false;
+    m_config = transfer_files::storageConfig(*m_tarn, User);
+    m_config.uploadMethod = TARN_METHOD_FTP;
+    m_config.downloadMethod = TARN_METHOD_FTP;
+    m_config.ftpHost = QStringLiteral("127.0.0.1");
+    m_config.ftpMode = mode;
+    m_config.retryNum = 0;
+    if (server == Vsftpd) {
+        m_vsftpd = std::make_unique<VsftpdServer>();
+        if (!m_vsftpd->start(m_storage->path())) {
+            qWarning().noquote() << m_vsftpd->lastError();
+            return false;
+        }
+        m_config.ftpPort = QString::number(m_vsftpd->port());
+        m_config.ftpUser = VsftpdServer::user();
+        m_config.ftpPassword = Password;
+        m_prefix = QDir(m_storage->path()).canonicalPath();
+        return true;
+    }
+    m_pyftpdlib = std::make_unique<localfarm::FtpStorage>();
+    m_pyftpdlib->addAccount(User, Password, m_storage->path());
+    m_pyftpdlib->setStyle(style);
+    // pyftpdlib now and then misses that its active data connection was made, or stops before its completion
+    // reply: the client gives up on the silent server and tries again soon.
+    if (mode == Active) {
+        m_pyftpdlib->setActiveTimeout(3);
+        FtpJob::setSilenceTimeoutMs(5000);
+        m_config.retryNum = 3;
+    }
+    if (!m_pyftpdlib->start()) {
+        qWarning().noquote() << m_pyftpdlib->lastError();
+        return false;
+    }
+    m_config.ftpPort = QString::number(m_pyftpdlib->port());
+    m_config.ftpUser = User;
+    m_config.ftpPassword = Password;
+    m_prefix.clear();
+    return true;
+}
+
+TarnTransTask TestFtpServers::task(TARNCMDTYPE type, const QString& name, const QString& src, const QString& dest) const
+{
+    TarnTransTask t;
+    t.type = type;
+    t.name = name;
+    t.srcPath = src;
+    t.destPath = dest;
+    t.config = m_config;
+    return t;
+}
+
+QString TestFtpServers::tempName(const QString& name) const
+{
+    // The core logs the address it puts into temporary names when it starts.
+    static const QRegularExpression line(QStringLiteral("local mac address (\\S*)"));
+    const QString mac = line.match(m_core->logText()).captured(1);
+    return name + (mac.isEmpty() ? QString() : QLatin1Char('.') + mac) + QStringLiteral(".FTP.CACHE");
+}
+
+void TestFtpServers::uploadsFilesOfAnyName()
+{
+    QList<TarnTransTask> tasks;
+    QStringList names = OddNames;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("up%1.bin").arg(i);
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(writeBytes(local(QStringLiteral("up/") + names.at(i)), content(1000 + 311 * i, i)));
+        tasks << task(TARN_UPLOAD, names.at(i), local(QStringLiteral("up")), remote(QStringLiteral("in/deep er")));
+    }
+    m_core->start(tasks);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), names.size(), TransferTimeoutMs);
+    QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(readBytes(stored(QStringLiteral("in/deep er/") + names.at(i))), content(1000 + 311 * i, i));
+    QCOMPARE(QDir(stored(QStringLiteral("in/deep er"))).entryList(QDir::Files).size(), names.size());
+}
+
+void TestFtpServers::downloadsManySmallFilesWhole()
+{
+    QStringList names = OddNames;
+    for (int i = 0; i < 150; ++i)
+        names << QStringLiteral("f%1.bin").arg(i, 3, 10, QLatin1Char('0'));
+    QList<TarnTransTask> tasks;
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(writeBytes(stored(QStringLiteral("out/") + names.at(i)), content(1 + (i * 977) % 12000, i)));
+        tasks << task(TARN_DOWNLOAD, names.at(i), remote(QStringLiteral("out")), local(QStringLiteral("down")));
+    }
+    m_core->start(tasks);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), names.size(), TransferTimeoutMs);
+    QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    int whole = 0;
+    for (int i = 0; i < names.size(); ++i)
+        whole += readBytes(local(QStringLiteral("down/") + names.at(i))) == content(1 + (i * 977) % 12000, i) ? 1 : 0;
+    QCOMPARE(whole, names.size());
+    QCOMPARE(QDir(local(QStringLiteral("down"))).entryList(QDir::Files).size(), names.size());
+}
+
+void TestFtpServers::resumesWhatAKilledTransferLeft_data()
+{
+    addServerColumns();
+    QTest::addColumn<int>("type");
+    for (const QString& server : {Vsftpd, Pyftpdlib}) {
+        for (const int mode : {Passive, Active}) {
+            const QString where = server + (mode == Passive ? QStringLiteral(" passive") : QStringLiteral(" active"));
+            QTest::addRow("%s, upload (APPE)", qPrintable(where)) << server << QString() << mode << int(TARN_UPLOAD);
+            QTest::addRow("%s, download (REST)", qPrintable(where))
+                << server << QString() << mode << int(TARN_DOWNLOAD);
+        }
+    }
+}
+
+void TestFtpServers::resumesWhatAKilledTransferLeft()
+{
+    QFETCH(int, type);
+    // A transfer killed after 300000 bytes leaves its temporary file; the next client goes on from there.
+    const QByteArray bytes = content(700000, 3);
+    const QByteArray part = bytes.left(300000);
+    const QString name = QStringLiteral("r [1].bin");
+    if (type == TARN_UPLOAD) {
+        QVERIFY(writeBytes(local(QStringLiteral("r/") + name), bytes));
+        QVERIFY(writeBytes(stored(QStringLiteral("res/") + tempName(name)), part));
+        m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("r")), remote(QStringLiteral("res")))});
+    } else {
+        QVERIFY(writeBytes(stored(QStringLiteral("res/") + name), bytes));
+        QVERIFY(writeBytes(local(QStringLiteral("r/") + tempName(name)), part));
+        m_core->start({task(TARN_DOWNLOAD, name, remote(QStringLiteral("res")), local(QStringLiteral("r")))});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    const QString target = type == TARN_UPLOAD ? stored(QStringLiteral("res/")) : local(QStringLiteral("r/"));
+    QCOMPARE(readBytes(target + name), bytes);
+    QVERIFY(!QFileInfo::exists(target + tempName(name)));
+    // The transfer went on from the part: an append after the server's 300000 bytes, a restart at the local ones.
+    const QString resumed = type == TARN_UPLOAD ? QStringLiteral("setBytesDone 300000") : QStringLiteral("REST 300000");
+    QVERIFY2(m_core->logText().contains(resumed), qPrintable(resumed));
+}
+
+void TestFtpServers::missingFileIsAbsent()
+{
+    QVERIFY(QDir().mkpath(stored(QStringLiteral("there"))));
+    m_core->start({task(TARN_DOWNLOAD, QStringLiteral("nothing here.exr"), remote(QStringLiteral("there")),
+                        local(QStringLiteral("d"))),
+                   task(TARN_DOWNLOAD, QStringLiteral("gone.exr"), remote(QStringLiteral("nowhere")),
+                        local(QStringLiteral("d")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size() + m_core->finished.size(), 2, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 2);
+    for (const TarnTransTask& failed : qAsConst(m_core->failed))
+        QCOMPARE(failed.errorText, QStringLiteral("Remote file not exist."));
+}
+
+void TestFtpServers::shortDownloadNeverTakesThePlace_data()
+{
+    addServerColumns();
+    QTest::addRow("passive") << Pyftpdlib << QStringLiteral("cut-short") << Passive;
+    QTest::addRow("active") << Pyftpdlib << QStringLiteral("cut-short") << Active;
+}
+
+void TestFtpServers::shortDownloadNeverTakesThePlace()
+{
+    const QString name = QStringLiteral("cut-frame.exr");
+    QVERIFY(writeBytes(stored(QStringLiteral("out/") + name), content(100000, 1)));
+    QVERIFY(writeBytes(stored(QStringLiteral("out/whole.exr")), content(5000, 2)));
+    m_core->start(
+        {task(TARN_DOWNLOAD, name, remote(QStringLiteral("out")), local(QStringLiteral("d"))),
+         task(TARN_DOWNLOAD, QStringLiteral("whole.exr"), remote(QStringLiteral("out")), local(QStringLiteral("d")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size() + m_core->finished.size(), 2, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 1);
+    QCOMPARE(m_core->failed.first().name, name);
+    QCOMPARE(m_core->failed.first().errorText, QStringLiteral("Downloaded size differs from the remote file."));
+    QVERIFY(!QFileInfo::exists(local(QStringLiteral("d/")) + name));
+    QCOMPARE(readBytes(local(QStringLiteral("d/whole.exr"))), content(5000, 2));
+}
+
+void TestFtpServers::listingKeepsNamesAndLinks_data()
+{
+    addServerColumns();
+    QTest::addRow("vsftpd passive") << Vsftpd << QString() << Passive;
+    QTest::addRow("vsftpd active") << Vsftpd << QString() << Active;
+    QTest::addRow("pyftpdlib passive") << Pyftpdlib << QString() << Passive;
+    QTest::addRow("pyftpdlib active") << Pyftpdlib << QString() << Active;
+}
+
+void TestFtpServers::listingKeepsNamesAndLinks()
+{
+    QFETCH(int, mode);
+    for (const QString& name :
+         {QStringLiteral(" lead.exr"), QStringLiteral("trail.exr "), QStringLiteral("a b [1].exr")})
+        QVERIFY(writeBytes(stored(QStringLiteral("lst/") + name), "x"));
+    QVERIFY(QDir().mkpath(stored(QStringLiteral("lst/sub"))));
+    QVERIFY(QFile::link(QStringLiteral("a b [1].exr"), stored(QStringLiteral("lst/link.exr"))));
+    QVERIFY(QFile::link(QStringLiteral("sub"), stored(QStringLiteral("lst/sublink"))));
+
+    QFtp ftp;
+    QMap<QString, QUrlInfo> entries;
+    connect(&ftp, &QFtp::listInfo, this, [&entries](const QUrlInfo& info) { entries.insert(info.name(), info); });
+    QSignalSpy done(&ftp, &QFtp::done);
+    ftp.connectToHost(m_config.ftpHost, quint16(m_config.ftpPort.toUInt()));
+    ftp.login(m_config.ftpUser, m_config.ftpPassword);
+    ftp.setTransferMode(mode == Active ? QFtp::Active : QFtp::Passive);
+    ftp.list(remote(QStringLiteral("lst")));
+    QVERIFY(done.wait(TransferTimeoutMs));
+    QVERIFY2(!done.first().first().toBool(), qPrintable(ftp.errorString()));
+    entries.remove(QStringLiteral("."));
+    entries.remove(QStringLiteral(".."));
+    QCOMPARE(entries.keys(),
+             (QStringList{QStringLiteral(" lead.exr"), QStringLiteral("a b [1].exr"), QStringLiteral("link.exr"),
+                          QStringLiteral("sub"), QStringLiteral("sublink"), QStringLiteral("trail.exr ")}));
+    QVERIFY(entries.value(QStringLiteral("sub")).isDir());
+    for (const QString& link : {QStringLiteral("link.exr"), QStringLiteral("sublink")}) {
+        QVERIFY2(entries.value(link).isSymLink(), qPrintable(link));
+        QVERIFY2(!entries.value(link).isDir(), qPrintable(link));
+    }
+}
+
+KILN_TEST_GUILESS_MAIN(TestFtpServers)
+#include "TestFtpServers.moc"
