@@ -838,7 +838,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>more infomation</source>
-        <translation>more infomation</translation>
+        <translation>More information</translation>
     </message>
     <message>
         <source>rerty</source>
@@ -1048,7 +1048,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_configuration_widget</name>
     <message>
         <source>get curent settings info faild</source>
-        <translation>get curent settings info faild</translation>
+        <translation>Failed to get the current settings</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -1064,7 +1064,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Persion Settings</source>
-        <translation>Persion Settings</translation>
+        <translation>Personal Settings</translation>
     </message>
     <message>
         <source>Transfer Settings</source>
@@ -1156,7 +1156,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Auto Faild After Analysis Timeout</source>
-        <translation>Auto Faild After Analysis Timeout</translation>
+        <translation>Auto Fail After Analysis Timeout</translation>
     </message>
     <message>
         <source>Minutes</source>
@@ -1172,7 +1172,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Stop Commit When Analysis Faild</source>
-        <translation>Stop Commit When Analysis Faild</translation>
+        <translation>Stop Commit When Analysis Failed</translation>
     </message>
     <message>
         <source>Alert and wait for confirmation when an error occurs</source>
@@ -1216,7 +1216,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Warnning</source>
-        <translation>Warnning</translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>New Project</source>
@@ -1326,7 +1326,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>No plugins has been installed/updated!</source>
-        <translation>No plugins has been installed/updated!</translation>
+        <translation>No plug-ins have been installed or updated.</translation>
     </message>
     <message>
         <source>Install finish!</source>
@@ -1342,7 +1342,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>You have not opened ASPERA, click &quot;Ok&quot; to apply online</source>
@@ -1350,7 +1350,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>SpeedTest start faild</source>
-        <translation>SpeedTest start faild</translation>
+        <translation>The speed test failed to start</translation>
     </message>
     <message>
         <source>Choose software installation path</source>
@@ -1426,7 +1426,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1626,7 +1626,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_maker</name>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Clear</source>
@@ -2193,7 +2193,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2738,7 +2738,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_scene_table</name>
     <message>
         <source>Are you sure to delete those scene?</source>
-        <translation>Are you sure to delete those scene?</translation>
+        <translation>Are you sure you want to delete these scenes?</translation>
     </message>
     <message>
         <source>Are you sure to clear all scenes?</source>
@@ -2866,7 +2866,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3344,7 +3344,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</source>
-        <translation>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</translation>
+        <translation>Note: please pay attention to the following warnings. Ignoring them may lead to errors in rendering; please confirm your operation.</translation>
     </message>
     <message>
         <source>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</source>
@@ -3418,7 +3418,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Persion Settings</source>
-        <translation>Persion Settings</translation>
+        <translation>Personal Settings</translation>
     </message>
     <message>
         <source>Project Settings</source>
@@ -3490,7 +3490,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>stop commit when anaysis faild</source>
-        <translation>stop commit when anaysis faild</translation>
+        <translation>Stop commit when analysis failed</translation>
     </message>
     <message>
         <source>3ds Max package mode</source>
@@ -3534,7 +3534,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>warnning</source>
-        <translation>warnning</translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>stop task</source>
@@ -3546,7 +3546,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>yuan </source>
-        <translation>yuan </translation>
+        <translation>CNY </translation>
     </message>
     <message>
         <source>Enable clipboard submit</source>
@@ -3769,7 +3769,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
