@@ -204,12 +204,20 @@
         <source>operator</source>
         <translation>operator</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>KILNHeaderItem</name>
     <message>
         <source>KILNHeaderItem</source>
         <translation>KILNHeaderItem</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -491,6 +499,38 @@
         <source>Orvo Pan</source>
         <translation>Orvo Pan</translation>
     </message>
+    <message>
+        <source>Open the website</source>
+        <translation>Open the website</translation>
+    </message>
+    <message>
+        <source>User menu</source>
+        <translation>User menu</translation>
+    </message>
+    <message>
+        <source>Balance details</source>
+        <translation>Balance details</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Maximize or restore</source>
+        <translation>Maximize or restore</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>MsgDlg</name>
@@ -525,6 +565,10 @@
     <message>
         <source>cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -900,6 +944,10 @@ Please close %1 application and try again!</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kiln_ad</name>
@@ -1042,6 +1090,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>New Camera</source>
         <translation>New Camera</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1388,6 +1440,13 @@ Please close %1 application and try again!</translation>
     </message>
 </context>
 <context>
+    <name>kiln_dialog_frame</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
@@ -1447,6 +1506,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Customize</source>
         <translation>Customize</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +2002,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
     </message>
 </context>
 <context>
@@ -2461,6 +2528,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>analysis result</source>
         <translation>analysis result</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -3166,6 +3237,10 @@ Please close %1 application and try again!</translation>
         <source>job info</source>
         <translation>job info</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>
@@ -3278,6 +3353,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -3652,6 +3731,14 @@ Please close %1 application and try again!</translation>
         <source>add item</source>
         <translation>add item</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Choose a folder</translation>
+    </message>
 </context>
 <context>
     <name>wgtLoading</name>
@@ -3682,6 +3769,22 @@ Please close %1 application and try again!</translation>
         <source>go</source>
         <translation>Go</translation>
     </message>
+    <message>
+        <source>First page</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Last page</translation>
+    </message>
 </context>
 <context>
     <name>wgtProject</name>
@@ -3696,6 +3799,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>New Project</source>
         <translation>New Project</translation>
+    </message>
+    <message>
+        <source>Choose the project</source>
+        <translation>Choose the project</translation>
     </message>
 </context>
 <context>
@@ -3731,6 +3838,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>search</source>
         <translation>search</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
     </message>
 </context>
 <context>

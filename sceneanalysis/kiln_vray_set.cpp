@@ -145,6 +145,7 @@ public:
     {
         dialog->setWindowTitle(tr("Infomation"));
         label_title->setText(tr("V-Ray Settings"));
+        btn_close->setToolTip(tr("Close"));
         lblMode->setText(tr("Irradiance map"));
         label->setText(tr("model: "));
         label_1->setText(tr("scale:"));

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <QSet>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -37,6 +39,17 @@ public:
         }
         found.removeDuplicates();
         return found;
+    }
+
+    /// True when @p widget paints more than one colour.
+    static bool drawsSomething(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height() && colours.size() < 2; ++y)
+            for (int x = 0; x < image.width() && colours.size() < 2; ++x)
+                colours.insert(image.pixel(x, y));
+        return colours.size() > 1;
     }
 
     static QString describe(const QWidget* widget)
@@ -153,8 +166,10 @@ private:
         auto* button = qobject_cast<QAbstractButton*>(widget);
         if (!button || !button->text().trimmed().isEmpty())
             return false;
-        // A bare check box or radio button is an indicator that its row or column explains.
-        return !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button);
+        // A bare check box or radio button is an indicator that its row or column explains; a button that paints
+        // nothing shows no picture.
+        return !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)
+               && (!button->icon().isNull() || drawsSomething(button));
     }
 
     static bool managedBy(const QLayout* layout, const QWidget* widget)
