@@ -125,6 +125,8 @@ void kiln_param_set::setupGlobalBar()
     auto* camera = new QHBoxLayout(groupBox_globalCamera);
     camera->setContentsMargins(0, 0, 0, 0);
     label_11 = make<QLabel>(groupBox_globalCamera, "label_11");
+    // The camera box takes the height of its combo: the label must keep its whole line.
+    label_11->setMinimumHeight(label_11->fontMetrics().height() + 2);
     cmbCameraGlobal = make<QComboBox>(groupBox_globalCamera, "cmbCameraGlobal");
     camera->addWidget(label_11);
     camera->addWidget(cmbCameraGlobal);

@@ -23,6 +23,7 @@ void kiln_paramset::addRow(kiln_row_item* row, bool first)
     connect(row, &kiln_row_item::sigCheckStateChanged, this, &kiln_paramset::rowItemSelectionChanged);
     if (m_kind == Kind::Houdini)
         connect(row, &kiln_row_item::sigHoudiniOrderChanged, this, &kiln_paramset::houdiniOrderChanged);
+    row->fitColumns();
     auto* item = new QListWidgetItem;
     item->setSizeHint(QSize(qMax(m_ui->listWidget->width(), row->minimumSizeHint().width()), 36));
     if (first)

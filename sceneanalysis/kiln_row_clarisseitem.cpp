@@ -53,14 +53,14 @@ public:
         label_LayerName = add<QLabel>(row, columns, "label_LayerName", 120);
         label_SubLayerName = add<QLabel>(row, columns, "label_SubLayerName", 120);
         groupBox = add<QGroupBox>(row, columns, "groupBox", 0);
-        groupBox->setFixedHeight(26);
+        groupBox->setFixedHeight(32);
         auto* frames = new QHBoxLayout(groupBox);
         frames->setContentsMargins(0, 0, 4, 0);
         label_range = add<QLabel>(groupBox, frames, "label_range", 0);
-        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 32);
+        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 40);
         label_22 = add<QLabel>(groupBox, frames, "label_22", 0);
         label_22->setAlignment(Qt::AlignCenter);
-        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 32);
+        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 40);
         label_interval = add<QLabel>(groupBox, frames, "label_interval", 0);
         label_interval->setWordWrap(false);
         lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22);

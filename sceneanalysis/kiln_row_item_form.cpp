@@ -205,7 +205,7 @@ void kiln_row_item::setupSizeColumns()
     spinBox_h = make<QSpinBox>(groupBox_lne_size, "spinBox_h");
     spinBox_h->setSuffix(QString());
     for (QSpinBox* box : {spinBox_w, spinBox_h}) {
-        box->setFixedSize(55, 21);
+        box->setFixedSize(62, 21);
         box->setRange(1, 99999);
     }
     btn_locked = make<QPushButton>(groupBox_lne_size, "btn_locked");
@@ -260,6 +260,11 @@ void kiln_row_item::retranslateUi(QWidget* row)
         edit->setPlaceholderText(placeholder);
     for (int i = 0; i < int(std::size(formats)); ++i)
         comboBox_format->setItemText(i, QCoreApplication::translate(context, formats[i]));
+    fitColumns();
+}
+
+void kiln_row_item::fitColumns()
+{
     for (QGroupBox* box : {gbxCustom, groupBox_frame, groupBox_camera, gbx_outFileName, groupBox_format,
                            groupBox_blocks, groupBox_lne_size, groupBox_prerender, groupBox_xgt_frame})
         fitColumn(box);

@@ -100,6 +100,10 @@ private:
                     widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
                 needed = widest;
                 room = space.width();
+                // A line higher than the label is cut at its foot.
+                const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+                if (lines * label->fontMetrics().height() > space.height() + 2)
+                    return text + QStringLiteral(" (lower part)");
             }
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text().remove(QLatin1Char('&')).trimmed();
