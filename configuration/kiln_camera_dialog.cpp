@@ -108,6 +108,7 @@ void kiln_camera_dialog::retranslateForm()
     m_ok->setText(QCoreApplication::translate("Class", "Add"));
     m_linTitle->setText(QCoreApplication::translate("Class", "Title"));
     m_close->setText(QString());
+    m_close->setToolTip(tr("Close"));
 }
 
 void kiln_camera_dialog::retranslateOwn()

@@ -8,6 +8,9 @@
 
 namespace {
 
+/// The page buttons' column at its designed width; a language with longer titles widens it.
+const int kPageButtonsWidth = 137;
+
 using kiln_form::make;
 
 QHBoxLayout* hbox(QWidget* parent, const char* name, int spacing = -1)
@@ -137,7 +140,7 @@ void Ui_wgtConfiguration::setupFrame(QWidget* top)
     auto* body = hbox(widget, "horizontalLayout_2", 0);
     body->setContentsMargins(0, 0, 0, 0);
     lwtConfiguration = make<QWidget>(widget, "lwtConfiguration");
-    lwtConfiguration->setMaximumWidth(137);
+    lwtConfiguration->setMaximumWidth(kPageButtonsWidth);
     auto* pageButtons = new QVBoxLayout(lwtConfiguration);
     pageButtons->setObjectName(QStringLiteral("verticalLayout_7"));
     pageButtons->setSpacing(0);
@@ -275,8 +278,8 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     layerRow->setContentsMargins(0, 0, 0, 0);
     chkLayerOp = make<QCheckBox>(groupBox_2, "chkLayerOp");
     chkLayerOp->setMinimumHeight(20);
-    chkLayerOp->setMaximumWidth(100);
     lblMergeLayerTips = make<QLabel>(groupBox_2, "lblMergeLayerTips");
+    lblMergeLayerTips->setWordWrap(true);
     layerRow->addWidget(chkLayerOp);
     layerRow->addWidget(lblMergeLayerTips);
     stretch(layerRow);
@@ -287,7 +290,6 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     clarisseRow->setContentsMargins(0, 0, 0, 0);
     chkLayerOp_clarisse = make<QCheckBox>(groupBox_4, "chkLayerOp_clarisse");
     chkLayerOp_clarisse->setMinimumSize(150, 20);
-    chkLayerOp_clarisse->setMaximumWidth(100);
     clarisseRow->addWidget(chkLayerOp_clarisse);
     stretch(clarisseRow);
     rows->addWidget(groupBox_4);
@@ -618,15 +620,28 @@ void Ui_wgtConfiguration::setupProjectPage()
     swtConfiguration->addWidget(wgtProject);
 }
 
+void Ui_wgtConfiguration::fitPageButtons()
+{
+    int widest = 0;
+    for (QRadioButton* button : {BtnGeneral, BtnVersion, BtnTransfer, BtnPersional, BtnProject})
+        widest = qMax(widest, button->sizeHint().width());
+    lwtConfiguration->setMinimumWidth(widest);
+    lwtConfiguration->setMaximumWidth(qMax(kPageButtonsWidth, widest));
+}
+
 void Ui_wgtConfiguration::retranslateUi(QWidget* top)
 {
     top->setWindowTitle(tr("Form"));
     LinSet->setText(tr("Settings"));
+    btnClose->setToolTip(tr("Close"));
+    btn_selectDefaultDownloadPath->setToolTip(tr("Choose a folder"));
+    btn_selectAnalysisCachePath->setToolTip(tr("Choose a folder"));
     BtnGeneral->setText(tr("General Settings"));
     BtnVersion->setText(tr("Version Settings"));
     BtnTransfer->setText(tr("Transfer Settings"));
     BtnPersional->setText(tr("Persion Settings"));
     BtnProject->setText(tr("Project Settings"));
+    fitPageButtons();
     btnCancel->setText(tr("cancel"));
     btnApply->setText(tr("apply"));
     chkShowSelectProjDialog->setText(tr("show project select dialog, when drag scene into client"));

@@ -181,6 +181,8 @@ public:
 
     void setupUi(QWidget* top);
     void retranslateUi(QWidget* top);
+    /// The page buttons' column as wide as their longest title in the current language and skin.
+    void fitPageButtons();
 
 private:
     void setupFrame(QWidget* top);

@@ -45,8 +45,10 @@ kiln_configuration_widget::kiln_configuration_widget(kiln_general_types::General
 
     ui->setupUi(this);
     const int margin = kiln_windowshadow::margin(kShadowMargin);
-    resize(minimumSize() + QSize(margin, margin));
     layout()->setContentsMargins(margin, margin, margin, margin);
+    // At least the designed size; larger when the pages' texts in this language and font ask for it, within what
+    // a small screen shows.
+    resize((minimumSize() + QSize(margin, margin)).expandedTo(sizeHint()).boundedTo(QSize(1000, 700)));
     kiln_windowshadow::apply(this, ui->widget_border);
 
     ui->btnClose->installEventFilter(this);
@@ -279,6 +281,9 @@ void kiln_configuration_widget::RetranslateUi()
     text(ui->BntAddItem, tr("New Project"));
     text(ui->BtnSpeedTest, tr(" SpeedTest "));
     text(ui->TransferLine, tr("TransferLine"));
+    // The transfer row sits at a fixed place: as wide as its texts in this language need.
+    ui->layoutWidget->resize(qMax(ui->layoutWidget->width(), ui->layoutWidget->sizeHint().width()),
+                             ui->layoutWidget->height());
     text(ui->ChkCancel, tr("Cancel To Create The Folder Named 'JobNumber_SenceName' When Download"));
     text(ui->ChkCancel2, tr("   *There is no scene-level folder"));
     text(ui->ListMonitor, tr("Render Sence Monitor Path"));
@@ -324,6 +329,11 @@ void kiln_configuration_widget::RetranslateUi()
 
     QTableWidget* versions = ui->twtSoftwareVersion;
     versions->setHorizontalHeaderLabels({tr("Software Version"), tr("Installation Path"), tr("Plugin Status")});
+    // A title cut to its column's width keeps its whole text as a tool tip.
+    for (int column = 0; column < versions->columnCount(); ++column) {
+        if (QTableWidgetItem* title = versions->horizontalHeaderItem(column))
+            title->setToolTip(title->text());
+    }
     for (int row = 0; row < versions->rowCount(); ++row) {
         if (QTableWidgetItem* item = versions->item(row, 2))
             item->setText(tr("installed"));
@@ -357,6 +367,7 @@ void kiln_configuration_widget::OnChangeSkin()
     if (!sheet.open(QIODevice::ReadOnly))
         return;
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    ui->fitPageButtons();
 }
 
 void kiln_configuration_widget::SetLogger(int loggerId)

@@ -92,6 +92,11 @@ void kiln_configuration_widget::InsertNewItemToTable(kiln_general_types::Project
     table->setItem(row, 3, item);
     cell->SetTableItem(item);
     table->setCellWidget(row, 3, cell);
+    // The operation column is the stretching last one: the table keeps room for its buttons' whole texts.
+    int fixedColumns = 2 * table->frameWidth();
+    for (int column = 0; column < 3; ++column)
+        fixedColumns += table->columnWidth(column);
+    table->setMinimumWidth(qMax(table->minimumWidth(), fixedColumns + cell->sizeHint().width()));
     table->doItemsLayout();
     if (project.ProjId == m_store.text(QStringLiteral("currentproject")))
         SetProjectToCurrent(project.ProjId);

@@ -59,13 +59,13 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
 {
     dialog->setObjectName(QStringLiteral("kiln_download_path"));
     dialog->setMinimumWidth(450);
-    dialog->setMaximumSize(450, 290);
+    dialog->setMaximumSize(450, 340);
     dialog->resize(450, 273);
     dialog->setWindowTitle(formText(QT_TRANSLATE_NOOP("kiln_download_path", "Dialog")));
     auto* outer = new QVBoxLayout(dialog);
     outer->setSpacing(0);
     widget_border = make<QWidget>(dialog, "widget_border");
-    widget_border->setMaximumHeight(290);
+    widget_border->setMaximumHeight(340);
     outer->addWidget(widget_border);
     auto* border = new QVBoxLayout(widget_border);
     border->setSpacing(0);
@@ -99,7 +99,7 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     main->setSpacing(0);
     main->setContentsMargins(20, 0, 20, 0);
     auto* content = make<QWidget>(widget_main, "widget_content");
-    content->setMaximumHeight(231);
+    content->setMaximumHeight(281);
     auto* column = new QVBoxLayout(content);
     column->setSpacing(5);
     column->setContentsMargins(0, 5, 0, 10);
@@ -160,7 +160,10 @@ kiln_downloadpath::kiln_downloadpath(QStringList labels, QString customText, QWi
 {
     ui->setupUi(this);
     layout()->setContentsMargins(9, 9, 9, 9);
-    resize(minimumWidth() + 9, minimumHeight() + 9);
+    // The wrapped tip needs more height than the layout's least size tells: the height its width needs.
+    const int width = minimumWidth() + 9;
+    const int wrapped = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : 0;
+    resize(width, qMax(minimumHeight() + 9, wrapped));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* shadow = new QGraphicsDropShadowEffect(ui->widget_border);
@@ -294,6 +297,7 @@ void kiln_downloadpath::changeEvent(QEvent* event)
 void kiln_downloadpath::retranslate()
 {
     ui->lbl_text->setText(tr("Append download path"));
+    ui->btn_close->setToolTip(tr("Close"));
     ui->btn_ok->setText(tr("Ok"));
     ui->btn_cancel->setText(tr("Cancel"));
     for (int i = 0; i < ui->lwtVisible->count(); ++i) {

@@ -15,7 +15,7 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("BntDelete"));
-    m_delete->setMaximumWidth(50);
+    m_delete->setMinimumWidth(50);
     m_delete->setCursor(Qt::PointingHandCursor);
     auto* separator = new QWidget(this);
     separator->setObjectName(QStringLiteral("widget"));
@@ -24,11 +24,12 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     separator->hide();
     m_edit = new QPushButton(this);
     m_edit->setObjectName(QStringLiteral("BntEdit"));
-    m_edit->setMaximumWidth(50);
+    m_edit->setMinimumWidth(50);
     m_edit->setCursor(Qt::PointingHandCursor);
     m_setCurrent = new QPushButton(this);
     m_setCurrent->setObjectName(QStringLiteral("BntSetCurrentItem"));
-    m_setCurrent->setFixedSize(105, 24);
+    m_setCurrent->setMinimumWidth(105);
+    m_setCurrent->setFixedHeight(24);
     m_setCurrent->setIconSize({20, 20});
     layout->addWidget(m_delete);
     layout->addWidget(separator);
@@ -40,6 +41,7 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     connect(m_edit, &QPushButton::clicked, this, &kiln_itemoperation_widget::EditItem);
     connect(m_setCurrent, &QPushButton::clicked, this, &kiln_itemoperation_widget::SetCurrentItem);
     m_delete->setText(QObject::tr("Delete"));
+    m_delete->setToolTip(QObject::tr("Delete"));
     m_edit->setText(QObject::tr("Editor"));
     m_setCurrent->setText(QObject::tr("Set Current"));
 }

@@ -34,6 +34,7 @@ kiln_monitoritem_widget::kiln_monitoritem_widget(QWidget* parent)
     m_separator->setStyleSheet(QStringLiteral("background: rgb(220,220,220);"));
     m_add = new QPushButton(box);
     m_add->setObjectName(QStringLiteral("BtnAdd"));
+    m_add->setToolTip(tr("Add"));
     m_add->setFixedSize(30, 10);
     m_inner->addWidget(m_label);
     m_inner->addStretch();

@@ -85,6 +85,12 @@ QString setting(const char* key)
     return kiln_types::getValue(QString::fromLatin1(key), iniFile());
 }
 
+/// The companion program of the installation, inside the application folder; empty when none is set.
+QString companionProgram()
+{
+    return kiln_safename::childPathRelative(kiln_paths::applicationDir(), setting("kiln.general/orvopan"));
+}
+
 } // namespace
 
 kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_auth* auth, kiln_logger* logger,
@@ -843,6 +849,10 @@ void kiln_amfclient_frame::handOverPendingInputFiles()
 
 void kiln_amfclient_frame::connectTitleBar()
 {
+    // The hot line is shown in the info bar; this slot has neither a picture nor an action of its own.
+    ui->btnLine->hide();
+    // Without a companion program the button would do nothing.
+    ui->btnOpenOrvoPan->setVisible(!companionProgram().isEmpty());
     connect(ui->btnLogo, SIGNAL(clicked()), this, SLOT(openUrl()));
     connect(ui->btnMin, SIGNAL(clicked()), this, SLOT(showMinimized()));
     connect(ui->btnMax, SIGNAL(clicked()), this, SLOT(onShowMaximizedOrNormal()));
@@ -1516,7 +1526,7 @@ void kiln_amfclient_frame::OnOpenOrvoPan()
         return;
     // The program and its configuration are settings of the installation, relative to the application folder.
     const QString appDir = kiln_paths::applicationDir();
-    const QString program = kiln_safename::childPathRelative(appDir, setting("kiln.general/orvopan"));
+    const QString program = companionProgram();
     const QString config = kiln_safename::childPathRelative(appDir, setting("kiln.general/orvopanconfig"));
     if (program.isEmpty()) {
         log(kiln_log::Warning, QStringLiteral("the companion program is not configured"), KILN_LOG_HERE);

@@ -204,12 +204,20 @@
         <source>operator</source>
         <translation>operator</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>KILNHeaderItem</name>
     <message>
         <source>KILNHeaderItem</source>
         <translation>KILNHeaderItem</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -491,6 +499,38 @@
         <source>Orvo Pan</source>
         <translation>Orvo Pan</translation>
     </message>
+    <message>
+        <source>Open the website</source>
+        <translation>Open the website</translation>
+    </message>
+    <message>
+        <source>User menu</source>
+        <translation>User menu</translation>
+    </message>
+    <message>
+        <source>Balance details</source>
+        <translation>Balance details</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Maximize or restore</source>
+        <translation>Maximize or restore</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>MsgDlg</name>
@@ -525,6 +565,10 @@
     <message>
         <source>cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -838,7 +882,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>more infomation</source>
-        <translation>more infomation</translation>
+        <translation>More information</translation>
     </message>
     <message>
         <source>rerty</source>
@@ -899,6 +943,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1043,12 +1091,16 @@ Please close %1 application and try again!</translation>
         <source>New Camera</source>
         <translation>New Camera</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kiln_configuration_widget</name>
     <message>
         <source>get curent settings info faild</source>
-        <translation>get curent settings info faild</translation>
+        <translation>Failed to get the current settings</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -1064,7 +1116,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Persion Settings</source>
-        <translation>Persion Settings</translation>
+        <translation>Personal Settings</translation>
     </message>
     <message>
         <source>Transfer Settings</source>
@@ -1156,7 +1208,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Auto Faild After Analysis Timeout</source>
-        <translation>Auto Faild After Analysis Timeout</translation>
+        <translation>Auto Fail After Analysis Timeout</translation>
     </message>
     <message>
         <source>Minutes</source>
@@ -1172,7 +1224,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Stop Commit When Analysis Faild</source>
-        <translation>Stop Commit When Analysis Faild</translation>
+        <translation>Stop Commit When Analysis Failed</translation>
     </message>
     <message>
         <source>Alert and wait for confirmation when an error occurs</source>
@@ -1216,7 +1268,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Warnning</source>
-        <translation>Warnning</translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>New Project</source>
@@ -1326,7 +1378,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>No plugins has been installed/updated!</source>
-        <translation>No plugins has been installed/updated!</translation>
+        <translation>No plug-ins have been installed or updated.</translation>
     </message>
     <message>
         <source>Install finish!</source>
@@ -1342,7 +1394,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>You have not opened ASPERA, click &quot;Ok&quot; to apply online</source>
@@ -1350,7 +1402,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>SpeedTest start faild</source>
-        <translation>SpeedTest start faild</translation>
+        <translation>The speed test failed to start</translation>
     </message>
     <message>
         <source>Choose software installation path</source>
@@ -1403,6 +1455,13 @@ Please close %1 application and try again!</translation>
     </message>
 </context>
 <context>
+    <name>kiln_dialog_frame</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
@@ -1441,7 +1500,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1462,6 +1521,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Customize</source>
         <translation>Customize</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1641,7 +1704,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_maker</name>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Clear</source>
@@ -1967,6 +2030,10 @@ Please close %1 application and try again!</translation>
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
 </context>
 <context>
     <name>kiln_newproject</name>
@@ -2220,7 +2287,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2488,6 +2555,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>analysis result</source>
         <translation>analysis result</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -2765,7 +2836,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_scene_table</name>
     <message>
         <source>Are you sure to delete those scene?</source>
-        <translation>Are you sure to delete those scene?</translation>
+        <translation>Are you sure you want to delete these scenes?</translation>
     </message>
     <message>
         <source>Are you sure to clear all scenes?</source>
@@ -2920,7 +2991,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3220,6 +3291,10 @@ Please close %1 application and try again!</translation>
         <source>job info</source>
         <translation>job info</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>
@@ -3333,6 +3408,10 @@ Please close %1 application and try again!</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kiln_warning_info</name>
@@ -3398,7 +3477,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</source>
-        <translation>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</translation>
+        <translation>Note: please pay attention to the following warnings. Ignoring them may lead to errors in rendering; please confirm your operation.</translation>
     </message>
     <message>
         <source>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</source>
@@ -3472,7 +3551,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Persion Settings</source>
-        <translation>Persion Settings</translation>
+        <translation>Personal Settings</translation>
     </message>
     <message>
         <source>Project Settings</source>
@@ -3544,7 +3623,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>stop commit when anaysis faild</source>
-        <translation>stop commit when anaysis faild</translation>
+        <translation>Stop commit when analysis failed</translation>
     </message>
     <message>
         <source>3ds Max package mode</source>
@@ -3588,7 +3667,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>warnning</source>
-        <translation>warnning</translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>stop task</source>
@@ -3600,7 +3679,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>yuan </source>
-        <translation>yuan </translation>
+        <translation>CNY </translation>
     </message>
     <message>
         <source>Enable clipboard submit</source>
@@ -3706,6 +3785,14 @@ Please close %1 application and try again!</translation>
         <source>add item</source>
         <translation>add item</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Choose a folder</translation>
+    </message>
 </context>
 <context>
     <name>wgtLoading</name>
@@ -3736,6 +3823,22 @@ Please close %1 application and try again!</translation>
         <source>go</source>
         <translation>Go</translation>
     </message>
+    <message>
+        <source>First page</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Last page</translation>
+    </message>
 </context>
 <context>
     <name>wgtProject</name>
@@ -3750,6 +3853,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>New Project</source>
         <translation>New Project</translation>
+    </message>
+    <message>
+        <source>Choose the project</source>
+        <translation>Choose the project</translation>
     </message>
 </context>
 <context>
@@ -3785,6 +3892,10 @@ Please close %1 application and try again!</translation>
     <message>
         <source>search</source>
         <translation>search</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
@@ -3823,7 +3934,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

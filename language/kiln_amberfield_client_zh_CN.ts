@@ -204,12 +204,20 @@
         <source>operator</source>
         <translation>操作</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
 </context>
 <context>
     <name>KILNHeaderItem</name>
     <message>
         <source>KILNHeaderItem</source>
         <translation>表头项</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
     </message>
 </context>
 <context>
@@ -491,6 +499,38 @@
         <source>Orvo Pan</source>
         <translation>Orvo 网盘</translation>
     </message>
+    <message>
+        <source>Open the website</source>
+        <translation>打开官网</translation>
+    </message>
+    <message>
+        <source>User menu</source>
+        <translation>用户菜单</translation>
+    </message>
+    <message>
+        <source>Balance details</source>
+        <translation>余额详情</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize or restore</source>
+        <translation>最大化或还原</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>MsgDlg</name>
@@ -525,6 +565,10 @@
     <message>
         <source>cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -900,6 +944,10 @@ Please close %1 application and try again!</source>
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>kiln_ad</name>
@@ -1042,6 +1090,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>New Camera</source>
         <translation>新建摄像机</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1455,13 @@ Please close %1 application and try again!</source>
     </message>
 </context>
 <context>
+    <name>kiln_dialog_frame</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
@@ -1462,6 +1521,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>Customize</source>
         <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +2029,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
     </message>
 </context>
 <context>
@@ -2488,6 +2555,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>analysis result</source>
         <translation>分析结果</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
     </message>
 </context>
 <context>
@@ -3220,6 +3291,10 @@ Please close %1 application and try again!</source>
         <source>job info</source>
         <translation>作业信息</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>
@@ -3332,6 +3407,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3706,6 +3785,14 @@ Please close %1 application and try again!</source>
         <source>add item</source>
         <translation>添加项目</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>选择文件夹</translation>
+    </message>
 </context>
 <context>
     <name>wgtLoading</name>
@@ -3736,6 +3823,22 @@ Please close %1 application and try again!</source>
         <source>go</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
 </context>
 <context>
     <name>wgtProject</name>
@@ -3750,6 +3853,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>New Project</source>
         <translation>新建项目</translation>
+    </message>
+    <message>
+        <source>Choose the project</source>
+        <translation>选择项目</translation>
     </message>
 </context>
 <context>
@@ -3784,6 +3891,10 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search</source>
         <translation>搜索</translation>
     </message>
 </context>

@@ -58,6 +58,7 @@ QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButto
     (*title)->setTextFormat(Qt::PlainText);
     *close = new QPushButton(bar);
     (*close)->setObjectName(QStringLiteral("btn_close"));
+    (*close)->setToolTip(tr("Close"));
     layout->addWidget(icon);
     layout->addWidget(*title);
     layout->addStretch();

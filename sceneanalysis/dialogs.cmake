@@ -19,6 +19,8 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_apply.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_header.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_header.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_projectprompt.h

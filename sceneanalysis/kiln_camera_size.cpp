@@ -123,6 +123,7 @@ void kilnCameraSizeSetting::retranslateUi(QDialog* dialog)
 {
     dialog->setWindowTitle(QCoreApplication::translate("kilnCameraSizeSetting", "Form"));
     lbl_text->setText(QCoreApplication::translate("kilnCameraSizeSetting", "Setting"));
+    btn_close->setToolTip(QCoreApplication::translate("kilnCameraSizeSetting", "Close"));
     label_w->setText(QCoreApplication::translate("kilnCameraSizeSetting", "width:"));
     label_h->setText(QCoreApplication::translate("kilnCameraSizeSetting", "height:"));
     btn_ok->setText(QCoreApplication::translate("kilnCameraSizeSetting", "OK"));

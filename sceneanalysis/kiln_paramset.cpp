@@ -11,9 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QScrollBar>
 
 #include "kiln_checkBox.h"
 #include "kiln_paramset_form.h"
+#include "kiln_paramset_header.h"
 #include "kiln_pathform.h"
 #include "kiln_paths.h"
 #include "kiln_row_clarisseitem.h"
@@ -220,9 +222,69 @@ void kiln_paramset::fillGlobalCameras()
     m_ui->lneStepGlobal->setText(m_scene->AnalysisResult.render_setting.by_frame_step);
 }
 
+void kiln_paramset::fitListToRows()
+{
+    QListWidget* list = m_ui->listWidget;
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (QWidget* row = list->itemWidget(list->item(i)))
+            widest = qMax(widest, row->minimumSizeHint().width());
+    }
+    if (widest == 0)
+        return;
+    const int chrome = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    list->setMinimumWidth(qMax(list->minimumWidth(), widest + chrome));
+}
+
+void kiln_paramset::alignHeader()
+{
+    Ui::kiln_param_set& ui = *m_ui;
+    if (m_kind == Kind::Clarisse) {
+        if (m_clarisseRows.isEmpty())
+            return;
+        const QList<QPair<QLabel*, const char*>> titles = {{ui.label_LayerName, "label_LayerName"},
+                                                           {ui.label_SubLayerName, "label_SubLayerName"},
+                                                           {ui.label_RenderOutput, "groupBox"},
+                                                           {ui.label_CommonOutput, "comboBox_outputType"},
+                                                           {ui.label_OutputName, "label_OutputName"},
+                                                           {ui.label_UseDeepOutput, "label_IsDeepOutput"},
+                                                           {ui.label_DeepOutputName, "label_DeepOutputName"},
+                                                           {ui.label_ImageFormat, "label_Format"},
+                                                           {ui.label_PreRender, "widget_prerender"}};
+        kiln_paramset_header::align(ui.groupBox_head_clarisse, ui.checkBox_row_clarisse, titles, m_clarisseRows.first(),
+                                    ui.listWidget->viewport());
+        return;
+    }
+    if (m_rowItems.isEmpty())
+        return;
+    const QList<QPair<QLabel*, const char*>> titles = {{ui.label_frameCol, "groupBox_frame"},
+                                                       {ui.label_cameraCol, "groupBox_camera"},
+                                                       {ui.label_outfilename, "gbx_outFileName"},
+                                                       {ui.lblGpu, "lblGpu"},
+                                                       {ui.label_format, "groupBox_format|label_output_format"},
+                                                       {ui.label_blocks, "groupBox_blocks"},
+                                                       {ui.label_size, "groupBox_lne_size"},
+                                                       {ui.label_prerender, "groupBox_prerender"},
+                                                       {ui.label_xgt_frame, "groupBox_xgt_frame"},
+                                                       {ui.label_class, "class_label"},
+                                                       {ui.label_priority, "priority_lineEdit"}};
+    kiln_paramset_header::align(ui.groupBox_head, ui.checkBox_row, titles, m_rowItems.first(),
+                                ui.listWidget->viewport());
+}
+
+void kiln_paramset::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    alignHeader();
+}
+
 void kiln_paramset::adjustWidths()
 {
     Ui::kiln_param_set& ui = *m_ui;
+    fitListToRows();
+    // The skin gives the bar's button a smaller least width than its title needs.
+    ui.btnOkGlobal->ensurePolished();
+    ui.btnOkGlobal->setMinimumWidth(ui.btnOkGlobal->sizeHint().width());
     // The dialog narrows by the columns its kind does not show, but never below what its layout needs.
     const int least = layout()->minimumSize().width();
     int dialogWidth = minimumWidth();

@@ -75,6 +75,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Kind { None, Max, Maya, Houdini, Cinema4D, Elara, Clarisse, DesignSketch };
@@ -84,6 +85,10 @@ private:
     void connectControls();
     void layOut();
     void adjustWidths();
+    /// The list as wide as its widest row, so that no row's columns run into each other.
+    void fitListToRows();
+    /// The column titles over their columns in the first row.
+    void alignHeader();
     void fillGlobalCameras();
     void buildRows();
     void buildCameraRows();

@@ -125,6 +125,8 @@ void kiln_param_set::setupGlobalBar()
     auto* camera = new QHBoxLayout(groupBox_globalCamera);
     camera->setContentsMargins(0, 0, 0, 0);
     label_11 = make<QLabel>(groupBox_globalCamera, "label_11");
+    // The camera box takes the height of its combo: the label must keep its whole line.
+    label_11->setMinimumHeight(label_11->fontMetrics().height() + 2);
     cmbCameraGlobal = make<QComboBox>(groupBox_globalCamera, "cmbCameraGlobal");
     camera->addWidget(label_11);
     camera->addWidget(cmbCameraGlobal);
@@ -170,19 +172,19 @@ void kiln_param_set::setupClarisseHeader()
 {
     groupBox_head_clarisse = group(gbx_main, "groupBox_head_clarisse");
     groupBox_head_clarisse->setMinimumHeight(30);
+    auto* head = new QHBoxLayout(groupBox_head_clarisse);
     checkBox_row_clarisse = make<kiln_checkBox>(groupBox_head_clarisse, "checkBox_row_clarisse");
-    checkBox_row_clarisse->setGeometry(9, 6, 60, 16);
+    head->addWidget(checkBox_row_clarisse);
     QLabel** labels[] = {&label_LayerName,      &label_SubLayerName, &label_RenderOutput,
                          &label_CommonOutput,   &label_OutputName,   &label_UseDeepOutput,
                          &label_DeepOutputName, &label_ImageFormat,  &label_PreRender};
     const char* names[] = {"label_LayerName",      "label_SubLayerName", "label_RenderOutput",
                            "label_CommonOutput",   "label_OutputName",   "label_UseDeepOutput",
                            "label_DeepOutputName", "label_ImageFormat",  "label_PreRender"};
-    // The same x positions as the Clarisse rows' columns.
-    const int x[] = {75, 141, 207, 440, 500, 660, 740, 900, 954};
+    // Placed over the Clarisse rows' columns once the rows are there (kiln_paramset_header).
     for (int i = 0; i < int(std::size(labels)); ++i) {
         *labels[i] = make<QLabel>(groupBox_head_clarisse, names[i]);
-        (*labels[i])->setGeometry(x[i], 6, 100, 16);
+        head->addWidget(*labels[i]);
     }
 }
 

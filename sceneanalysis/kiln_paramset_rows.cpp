@@ -23,8 +23,9 @@ void kiln_paramset::addRow(kiln_row_item* row, bool first)
     connect(row, &kiln_row_item::sigCheckStateChanged, this, &kiln_paramset::rowItemSelectionChanged);
     if (m_kind == Kind::Houdini)
         connect(row, &kiln_row_item::sigHoudiniOrderChanged, this, &kiln_paramset::houdiniOrderChanged);
+    row->fitColumns();
     auto* item = new QListWidgetItem;
-    item->setSizeHint(QSize(m_ui->listWidget->width(), 36));
+    item->setSizeHint(QSize(qMax(m_ui->listWidget->width(), row->minimumSizeHint().width()), 36));
     if (first)
         m_ui->listWidget->insertItem(0, item);
     else
@@ -38,7 +39,7 @@ void kiln_paramset::addClarisseRow(kiln_row_clarisseitem* row)
     connect(row, &kiln_row_clarisseitem::sigCheckStateChanged, this, &kiln_paramset::rowClarisseItemSelectionChanged);
     connect(this, &kiln_paramset::sigGlobalSettingsFrame, row, &kiln_row_clarisseitem::slotGlobalSettingChanged);
     auto* item = new QListWidgetItem;
-    item->setSizeHint(QSize(m_ui->listWidget->width(), 36));
+    item->setSizeHint(QSize(qMax(m_ui->listWidget->width(), row->minimumSizeHint().width()), 36));
     m_ui->listWidget->addItem(item);
     m_ui->listWidget->setItemWidget(item, row);
     m_clarisseRows.append(row);

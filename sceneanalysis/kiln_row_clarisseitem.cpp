@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegExpValidator>
 
+#include "kiln_paramset_header.h"
 #include "kiln_framechecks.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_prerender.h"
@@ -44,41 +45,45 @@ public:
     {
         row->setObjectName(QStringLiteral("kiln_row_clarisseitem"));
         row->resize(1177, 69);
-        checkBox_row = place<QCheckBox>(row, "checkBox_row", QRect(9, 10, 60, 16));
-        checkBox_row->setMinimumWidth(60);
-        checkBox_row->setMaximumWidth(162);
-        label_LayerName = place<QLabel>(row, "label_LayerName", QRect(75, 9, 60, 16));
-        label_LayerName->setMinimumWidth(60);
-        label_SubLayerName = place<QLabel>(row, "label_SubLayerName", QRect(141, 9, 60, 16));
-        label_SubLayerName->setMinimumWidth(60);
-        groupBox = place<QGroupBox>(row, "groupBox", QRect(207, 9, 212, 22));
-        groupBox->setMinimumWidth(200);
+        // Columns of fixed widths side by side, which the dialog's Clarisse header lines its titles up with.
+        auto* columns = new QHBoxLayout(row);
+        columns->setContentsMargins(9, 0, 9, 0);
+        columns->setSpacing(6);
+        checkBox_row = add<QCheckBox>(row, columns, "checkBox_row", 60);
+        label_LayerName = add<QLabel>(row, columns, "label_LayerName", 120);
+        label_SubLayerName = add<QLabel>(row, columns, "label_SubLayerName", 120);
+        groupBox = add<QGroupBox>(row, columns, "groupBox", 0);
+        groupBox->setFixedHeight(32);
         auto* frames = new QHBoxLayout(groupBox);
         frames->setContentsMargins(0, 0, 4, 0);
-        label_range = add<QLabel>(groupBox, frames, "label_range");
-        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 32);
-        label_22 = add<QLabel>(groupBox, frames, "label_22");
+        label_range = add<QLabel>(groupBox, frames, "label_range", 0);
+        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 40);
+        label_22 = add<QLabel>(groupBox, frames, "label_22", 0);
         label_22->setAlignment(Qt::AlignCenter);
-        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 32);
-        label_interval = add<QLabel>(groupBox, frames, "label_interval");
+        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 40);
+        label_interval = add<QLabel>(groupBox, frames, "label_interval", 0);
         label_interval->setWordWrap(false);
         lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22);
-        comboBox_outputType = place<QComboBox>(row, "comboBox_outputType", QRect(440, 10, 51, 20));
-        comboBox_outputType->setMinimumWidth(30);
+        comboBox_outputType = add<QComboBox>(row, columns, "comboBox_outputType", 60);
         comboBox_outputType->addItems({QString(), QString()});
-        label_OutputName = place<QLabel>(row, "label_OutputName", QRect(500, 9, 141, 16));
-        label_OutputName->setMinimumWidth(120);
-        label_IsDeepOutput = place<QLabel>(row, "label_IsDeepOutput", QRect(670, 9, 30, 16));
-        label_DeepOutputName = place<QLabel>(row, "label_DeepOutputName", QRect(740, 9, 180, 16));
-        label_Format = place<QLabel>(row, "label_Format", QRect(900, 9, 80, 16));
-        lineEdit_prerend1 = place<QLineEdit>(row, "lineEdit_prerend1", QRect(954, 10, 42, 20));
-        lineEdit_prerend2 = place<QLineEdit>(row, "lineEdit_prerend2", QRect(1002, 10, 42, 20));
-        lineEdit_prerend3 = place<QLineEdit>(row, "lineEdit_prerend3", QRect(1050, 10, 42, 20));
-        for (QLineEdit* edit : {lineEdit_prerend1, lineEdit_prerend2, lineEdit_prerend3}) {
-            edit->setFixedSize(42, 20);
-            edit->setAlignment(Qt::AlignCenter);
-            edit->setPlaceholderText(QStringLiteral("/"));
+        label_OutputName = add<QLabel>(row, columns, "label_OutputName", 140);
+        label_IsDeepOutput = add<QLabel>(row, columns, "label_IsDeepOutput", 60);
+        label_DeepOutputName = add<QLabel>(row, columns, "label_DeepOutputName", 140);
+        label_Format = add<QLabel>(row, columns, "label_Format", 60);
+        auto* preRender = add<QWidget>(row, columns, "widget_prerender", 0);
+        auto* preFrames = new QHBoxLayout(preRender);
+        preFrames->setContentsMargins(0, 0, 0, 0);
+        preFrames->setSpacing(6);
+        for (auto* edit : {&lineEdit_prerend1, &lineEdit_prerend2, &lineEdit_prerend3}) {
+            *edit = add<QLineEdit>(preRender, preFrames, "", 42);
+            (*edit)->setFixedHeight(20);
+            (*edit)->setAlignment(Qt::AlignCenter);
+            (*edit)->setPlaceholderText(QStringLiteral("/"));
         }
+        lineEdit_prerend1->setObjectName(QStringLiteral("lineEdit_prerend1"));
+        lineEdit_prerend2->setObjectName(QStringLiteral("lineEdit_prerend2"));
+        lineEdit_prerend3->setObjectName(QStringLiteral("lineEdit_prerend3"));
+        columns->addStretch();
         retranslateUi(row);
     }
 
@@ -93,24 +98,19 @@ public:
     }
 
 private:
-    template <typename W> static W* place(QWidget* parent, const char* name, const QRect& geometry)
+    /// A new widget at the end of @p layout, @p width wide (0: as wide as it asks).
+    template <typename W> static W* add(QWidget* parent, QHBoxLayout* layout, const char* name, int width)
     {
         auto* widget = new W(parent);
         widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(geometry);
-        return widget;
-    }
-    template <typename W> static W* add(QWidget* parent, QHBoxLayout* layout, const char* name)
-    {
-        auto* widget = new W(parent);
-        widget->setObjectName(QString::fromLatin1(name));
+        if (width > 0)
+            widget->setFixedWidth(width);
         layout->addWidget(widget);
         return widget;
     }
     static QLineEdit* frameEdit(QWidget* parent, QHBoxLayout* layout, const char* name, int width)
     {
-        auto* edit = add<QLineEdit>(parent, layout, name);
-        edit->setFixedWidth(width);
+        auto* edit = add<QLineEdit>(parent, layout, name, width);
         edit->setAlignment(Qt::AlignCenter);
         edit->setPlaceholderText(QStringLiteral("/"));
         return edit;
@@ -134,11 +134,11 @@ kiln_row_clarisseitem::kiln_row_clarisseitem(RenderSetting settings, SceneResult
                             m_ui->lineEdit_prerend1, m_ui->lineEdit_prerend2, m_ui->lineEdit_prerend3})
         connect(edit, &QLineEdit::editingFinished, this, &kiln_row_clarisseitem::slotEditingFinished);
 
-    m_ui->label_SubLayerName->setText(subLayer ? settings.pure_name : QString());
-    m_ui->label_LayerName->setText(imageName);
+    kiln_paramset_header::showElided(m_ui->label_SubLayerName, subLayer ? settings.pure_name : QString());
+    kiln_paramset_header::showElided(m_ui->label_LayerName, imageName);
     m_ui->comboBox_outputType->setCurrentIndex(settings.save_to_disk.toInt() == 1 ? 0 : 1);
-    m_ui->label_OutputName->setText(settings.output_name);
-    m_ui->label_DeepOutputName->setText(settings.save_deep_data_as_name);
+    kiln_paramset_header::showElided(m_ui->label_OutputName, settings.output_name);
+    kiln_paramset_header::showElided(m_ui->label_DeepOutputName, settings.save_deep_data_as_name);
     m_ui->label_IsDeepOutput->setText(settings.enable_deep_output);
     m_ui->label_Format->setText(settings.image_format);
     m_ui->lineEdit_startFrame->setText(settings.start_frame);

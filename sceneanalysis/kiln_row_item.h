@@ -60,6 +60,8 @@ public:
     int checkState() const;
     /// Checks the box exactly when @p state is Qt::Checked; emits sigCheckStateChanged(state) once when @p notify.
     void setCheckState(int state, bool notify);
+    /// Columns as wide as what the row shows in them needs, once the row has chosen what it shows.
+    void fitColumns();
 
     /// The three pre-render edits, trimmed, without empty ones.
     QStringList preRenderFrames() const;

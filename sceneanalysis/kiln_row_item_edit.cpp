@@ -21,6 +21,11 @@ int kiln_row_item::checkState() const
     return m_ui->checkBox_row->checkState();
 }
 
+void kiln_row_item::fitColumns()
+{
+    m_ui->fitColumns();
+}
+
 void kiln_row_item::setCheckState(int state, bool notify)
 {
     disconnect(m_checkForward);

@@ -28,12 +28,23 @@ template <typename W> W* make(QWidget* parent, const char* name)
     return widget;
 }
 
+const char kDesignedWidth[] = "designedWidth";
+
 QGroupBox* column(QWidget* parent, const char* name, int width)
 {
     auto* box = make<QGroupBox>(parent, name);
     box->setTitle(QString());
     box->setFixedWidth(width);
+    box->setProperty(kDesignedWidth, width);
     return box;
+}
+
+/// A column keeps its designed width unless its texts in the current language need more.
+void fitColumn(QGroupBox* box)
+{
+    if (!box || !box->layout())
+        return;
+    box->setFixedWidth(qMax(box->property(kDesignedWidth).toInt(), box->layout()->minimumSize().width()));
 }
 
 QHBoxLayout* columnLayout(QGroupBox* box, const char* name, int spacing, const QMargins& margins)
@@ -153,6 +164,7 @@ void kiln_row_item::setupOutputColumns()
     horizontalLayout_10->addWidget(gbx_outFileName);
 
     lblGpu = make<QLabel>(groupBox_8, "lblGpu");
+    lblGpu->setMinimumWidth(50);
     lblGpu->setMaximumWidth(60);
     horizontalLayout_10->addWidget(lblGpu);
 
@@ -167,6 +179,8 @@ void kiln_row_item::setupOutputColumns()
     horizontalLayout_10->addWidget(groupBox_format);
 
     label_output_format = make<QLabel>(groupBox_8, "label_output_format");
+    // Apart from the GPU cell before it, and wide enough for its column's title.
+    label_output_format->setMinimumWidth(60);
     label_output_format->setMaximumWidth(60);
     label_output_format->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalLayout_10->addWidget(label_output_format);
@@ -191,7 +205,7 @@ void kiln_row_item::setupSizeColumns()
     spinBox_h = make<QSpinBox>(groupBox_lne_size, "spinBox_h");
     spinBox_h->setSuffix(QString());
     for (QSpinBox* box : {spinBox_w, spinBox_h}) {
-        box->setFixedSize(55, 21);
+        box->setFixedSize(62, 21);
         box->setRange(1, 99999);
     }
     btn_locked = make<QPushButton>(groupBox_lne_size, "btn_locked");
@@ -246,6 +260,14 @@ void kiln_row_item::retranslateUi(QWidget* row)
         edit->setPlaceholderText(placeholder);
     for (int i = 0; i < int(std::size(formats)); ++i)
         comboBox_format->setItemText(i, QCoreApplication::translate(context, formats[i]));
+    fitColumns();
+}
+
+void kiln_row_item::fitColumns()
+{
+    for (QGroupBox* box : {gbxCustom, groupBox_frame, groupBox_camera, gbx_outFileName, groupBox_format,
+                           groupBox_blocks, groupBox_lne_size, groupBox_prerender, groupBox_xgt_frame})
+        fitColumn(box);
 }
 
 } // namespace Ui

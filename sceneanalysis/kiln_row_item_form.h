@@ -66,6 +66,8 @@ public:
     /// Builds every column on @p row (resized to 1954 x 36) and sets the texts.
     void setupUi(QWidget* row);
     void retranslateUi(QWidget* row);
+    /// Widens every column whose shown texts and fields need more than its designed width.
+    void fitColumns();
 
 private:
     void setupFrameColumns();

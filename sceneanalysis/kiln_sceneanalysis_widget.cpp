@@ -137,6 +137,7 @@ public:
         btnSubmitAnalysis->setText(tr("commit"));
         btnPriorityAnalysis->setText(tr("priority"));
         searchLineEditAnalysis->setPlaceholderText(tr("search"));
+        btnSearch->setToolTip(tr("Search"));
     }
 
 private:

@@ -91,6 +91,8 @@ public:
         groupBox_Title = group(gbxContent, "groupBox_Title");
         groupBox_Title->setFixedHeight(36);
         auto* title = new QHBoxLayout(groupBox_Title);
+        // No margins above and below: the title keeps the bar's whole height.
+        title->setContentsMargins(10, 0, 10, 0);
         label_icon = addLabel(groupBox_Title, title, "label_icon");
         label_icon->setPixmap(QPixmap(QStringLiteral(":/image/image/canssz.png")));
         label_title = addLabel(groupBox_Title, title, "label_title");
@@ -145,6 +147,7 @@ public:
     {
         dialog->setWindowTitle(tr("Infomation"));
         label_title->setText(tr("V-Ray Settings"));
+        btn_close->setToolTip(tr("Close"));
         lblMode->setText(tr("Irradiance map"));
         label->setText(tr("model: "));
         label_1->setText(tr("scale:"));

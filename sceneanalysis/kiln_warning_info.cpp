@@ -107,6 +107,8 @@ public:
         gbx_title = box(gbx_border_in, "gbx_title");
         gbx_title->setFixedHeight(36);
         auto* title = new QHBoxLayout(gbx_title);
+        // No margins above and below: the title keeps the bar's whole height.
+        title->setContentsMargins(10, 0, 10, 0);
         lblWarningIcon = label(gbx_title, title, "lblWarningIcon");
         lblWarningIcon->setFixedSize(16, 16);
         lblWarningIcon->setPixmap(QPixmap(QStringLiteral(":/image/image/fxjg.png")));

@@ -42,10 +42,12 @@ cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 if [ -x "$bin/localfarm" ]; then
-  # The service's own output goes to its log, so that the console shows the client's.
+  # The service's own output goes to its log, so that the console shows the client's; each run adds to it after
+  # a line of its own, so that an earlier run's log is kept.
   mkdir -p "$bin/log"
+  echo "=== localfarm started $(date -u '+%Y-%m-%d %H:%M:%S UTC') on port $port" >>"$bin/log/localfarm.log"
   "$bin/localfarm" --port "$port" --push-port "$KILN_LOCALFARM_PUSH_PORT" --tarn-port "$KILN_LOCALFARM_TARN_PORT" \
-    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" >"$bin/log/localfarm.log" 2>&1 &
+    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" >>"$bin/log/localfarm.log" 2>&1 &
   service_pid=$!
   # The client asks the service at start: wait until it answers.
   for _ in $(seq 1 50); do

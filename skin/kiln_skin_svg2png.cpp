@@ -1,14 +1,17 @@
 // Build-time tool: renders a skin's SVG picture to the PNG that its sheets and code name, at the size the SVG
-// gives (its width and height). Qt's SVG image plugin reads the file.
-#include <QCoreApplication>
+// gives (its width and height). Qt's SVG image plugin reads the file; a picture's texts need the fonts of a GUI
+// application, which runs on the offscreen platform unless the environment names another.
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);
     if (args.size() != 3) {
         err << "usage: kiln_skin_svg2png <picture.svg> <picture.png>\n";

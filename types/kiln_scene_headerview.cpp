@@ -86,7 +86,6 @@ void kiln_scene_headerview::buildFilterCol(FilterCol*& column, bool isFilter, QS
     layout->setContentsMargins(0, 0, 0, 0);
     column->spacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     column->title = new QPushButton(this);
-    column->title->setText(tr(title.toUtf8().constData()));
     column->title->setProperty(kDisplayProperty, title);
     layout->addWidget(column->title);
     column->filter = new QPushButton(this);
@@ -96,6 +95,21 @@ void kiln_scene_headerview::buildFilterCol(FilterCol*& column, bool isFilter, QS
     column->filter->setVisible(isFilter);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addItem(column->spacer);
+    showTitle(column);
+}
+
+void kiln_scene_headerview::showTitle(FilterCol* column)
+{
+    column->title->setText(tr(column->title->property(kDisplayProperty).toString().toUtf8().constData()));
+    column->filter->setToolTip(tr("Filter"));
+    // A language with longer words widens the column rather than cutting its title; another one gives the width
+    // back.
+    int needed = column->title->sizeHint().width();
+    if (column->isFilter)
+        needed += column->filter->sizeHint().width() + column->widget->layout()->spacing();
+    column->widget->setMinimumWidth(qMax(column->designedMinimum, needed));
+    if (column->widget->width() < column->widget->minimumWidth())
+        column->widget->resize(column->widget->minimumWidth(), column->widget->height());
 }
 
 void kiln_scene_headerview::collectColumnWidthChanged()
@@ -139,9 +153,8 @@ void kiln_scene_headerview::setColumnMinWidth(int column, int width)
     FilterCol* col = m_columns.value(column);
     if (!col)
         return;
-    if (col->widget->width() < width)
-        col->widget->resize(width, col->widget->height());
-    col->widget->setMinimumWidth(width);
+    col->designedMinimum = width;
+    showTitle(col);
 }
 
 void kiln_scene_headerview::setCheckState(int state)
@@ -241,8 +254,8 @@ void kiln_scene_headerview::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
-        for (const FilterCol* column : qAsConst(m_columns))
-            column->title->setText(tr(column->title->property(kDisplayProperty).toString().toUtf8().constData()));
+        for (FilterCol* column : qAsConst(m_columns))
+            showTitle(column);
     }
     QWidget::changeEvent(event);
 }

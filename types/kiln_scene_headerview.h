@@ -27,6 +27,7 @@ struct FilterCol
     QPushButton* filter = nullptr;
     QSpacerItem* spacer = nullptr;
     bool isFilter = false;
+    int designedMinimum = 0; ///< the least width its page gives it; its title may ask for more
     /// Each value is a QVariantMap whose first key is the entry's untranslated text and whose value is reported.
     QList<QVariant> values;
     QVariant current;
@@ -82,6 +83,8 @@ protected:
 
 private:
     void buildFilterCol(FilterCol*& column, bool isFilter, QString title);
+    /// Shows the column's title in the current language and keeps the column wide enough for it.
+    static void showTitle(FilterCol* column);
 
     const std::unique_ptr<Ui::headerView> m_ui;
     QSplitter* m_splitter = nullptr;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRect>
 
 #include "kiln_language.h"
 #include "kiln_skin.h"
@@ -12,6 +13,8 @@
 namespace {
 
 const int kPageCount = 6;
+// The place of every page's button row, below the pictures' texts and above their page dots.
+const QRect kButtonRow(100, 580, 950, 41);
 
 } // namespace
 
@@ -68,22 +71,12 @@ void kiln_wizard::changeSkin(QString strLanguage)
     else
         m_folder = QStringLiteral("en");
 
-    // The button rows sit where each language's pictures leave room for them.
-    if (m_folder == QLatin1String("ct")) {
-        m_ui->groupBox_3->move(100, 270);
-        m_ui->groupBox_3->setFixedWidth(560);
-        m_ui->groupBox_5->move(164, 407);
-    } else if (m_folder == QLatin1String("en")) {
-        m_ui->groupBox->move(160, 100);
-        m_ui->groupBox->setFixedWidth(790);
-        m_ui->gbxPage2->move(125, 350);
-        m_ui->gbxPage2->setFixedWidth(650);
-        m_ui->groupBox_3->move(131, 345);
-        m_ui->groupBox_3->setFixedWidth(770);
-        m_ui->groupBox_4->move(108, 261);
-        m_ui->groupBox_4->setFixedWidth(925);
-        m_ui->groupBox_5->move(152, 494);
-        m_ui->groupBox_6->setFixedWidth(875);
+    // Every page's buttons sit in one row at the same place, the one that every language's pictures leave free:
+    // Skip on the left, Next (Done on the last page) on the right and Back beside it never move while paging.
+    for (QWidget* row : std::initializer_list<QWidget*>{m_ui->groupBox, m_ui->gbxPage2, m_ui->groupBox_3,
+                                                        m_ui->groupBox_4, m_ui->groupBox_5, m_ui->groupBox_6}) {
+        row->move(kButtonRow.topLeft());
+        row->setFixedSize(kButtonRow.size());
     }
 
     QString sheet = kiln_skin::styleSheet(QStringLiteral("wizard"));

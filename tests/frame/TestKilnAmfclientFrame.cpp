@@ -38,29 +38,22 @@
 #include "kiln_http_proxy.h"
 #include "kiln_project.h"
 #include "PushServer.h"
+#include "MenuDriver.h"
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "TranslationWalk.h"
 #include "UrlOpenerCapture.h"
+#include "WindowDialogs.h"
 #include "WindowFixture.h"
 #include "kiln_user_settings_file.h"
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
-#include "kiln_camera_dialog.h"
-#include "kiln_camera_size.h"
 #include "kiln_selectproject.h"
-#include "kiln_downloadpath.h"
-#include "kiln_fill_frame.h"
-#include "kiln_frame_log.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
-#include "kiln_priority.h"
-#include "kiln_setcolumn.h"
-#include "kiln_vray_set.h"
-#include "kiln_warning_info.h"
 #include "kiln_frame_tabwidget.h"
 #include "kiln_auth.h"
 #include "kiln_db.h"
@@ -81,47 +74,6 @@
 #include "kiln_tablewidget.h"
 #include "kiln_upload.h"
 #include <QTableView>
-
-namespace {
-
-QList<QAction*> allActions(QMenu* menu)
-{
-    QList<QAction*> result;
-    for (QAction* action : menu->actions()) {
-        result << action;
-        if (action->menu())
-            result << allActions(action->menu());
-    }
-    return result;
-}
-
-/// Runs @p inspect on the next popup menu that opens, then closes it.
-void onNextMenu(std::function<void(QMenu*)> inspect)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, inspect] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(menu);
-        menu->close();
-    });
-    timer->start();
-}
-
-QAction* findAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : allActions(menu)) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestKilnAmfclientFrame final : public QObject, private WindowFixture
 {
@@ -352,29 +304,9 @@ void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
 {
     QFETCH(QString, entry);
     switchLanguage(entry);
-    int priority = 50;
-    kiln_scene_types::SceneResult result;
-    const QList<std::function<QDialog*()>> dialogs = {
-        [&] { return new kiln_priority(priority, m_window.get()); },
-        [&] {
-            return new kiln_setcolumn({{"Project", "tag_name", "tag_name", 100}, {"Job Num", "job_id", "job_id", 80}},
-                                      {"Project"}, m_window.get(), QPoint());
-        },
-        [&] { return new kiln_fill_frame(m_window.get(), 0, QString()); },
-        [&] { return new kiln_frame_log(QStringLiteral("0001.png"), m_window.get()); },
-        [&] { return new kiln_messagebox_dialog(m_window.get()); },
-        [&] { return new kiln_camera_dialog(m_window.get()); },
-        [&] {
-            return new kiln_downloadpath({"job_id", "scene_name"}, QString(), m_window.get());
-        },
-        [&] { return new kiln_vray_set(result, m_window.get()); },
-        [&] { return new kiln_warning_info(false, 1, m_window.get()); },
-        [&] { return new kiln_selectproject(m_window.get()); },
-        [&] { return new kiln_camera_size(m_window.get()); },
-    };
     const TranslationWalk walk = translationWalk();
     QStringList english;
-    for (const auto& make : dialogs) {
+    for (const auto& make : window_dialogs::makers(m_window.get())) {
         std::unique_ptr<QDialog> dialog(make());
         dialog->show();
         QCoreApplication::processEvents();
@@ -382,18 +314,7 @@ void TestKilnAmfclientFrame::dialogsShowTranslatedTexts()
     }
     // The parameter dialog of a 3ds Max scene and of a Maya scene, each with a row.
     for (const int type : {int(kiln_general_types::RENDER_MAX), int(kiln_general_types::RENDER_MAYA)}) {
-        kiln_scene_types::Scene scene;
-        scene.SceneType = type;
-        scene.SceneFile.path = QStringLiteral("/scenes/shot.max");
-        kiln_scene_types::SceneCamera camera;
-        camera.name = QStringLiteral("persp");
-        camera.renderable = QStringLiteral("1");
-        scene.AnalysisResult.render_setting.cameras = {camera};
-        kiln_scene_types::SceneSubLayer layer;
-        layer.layer_name = QStringLiteral("beauty");
-        layer.renderable = QStringLiteral("1");
-        layer.render_setting.cameras = {camera};
-        scene.AnalysisResult.layers = {layer};
+        kiln_scene_types::Scene scene = window_dialogs::sceneOf(type);
         kiln_general_types::Project project;
         project.ProjType = type;
         onNextModal("kiln_param_set", [&](QWidget* dialog) {

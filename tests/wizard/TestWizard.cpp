@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -32,15 +33,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QRect>("page3Row");
         QTest::addRow("simplified") << "kiln_amberfield_client_zh_CN.qm"
-                                    << "cs" << QRect(141, 270, 501, 41);
+                                    << "cs" << QRect(100, 580, 950, 41);
         QTest::addRow("traditional") << "kiln_amberfield_client_zh_TW.qm"
-                                     << "ct" << QRect(100, 270, 560, 41);
+                                     << "ct" << QRect(100, 580, 950, 41);
         QTest::addRow("english") << "kiln_amberfield_client_en_US.qm"
-                                 << "en" << QRect(131, 345, 770, 41);
+                                 << "en" << QRect(100, 580, 950, 41);
         QTest::addRow("empty") << ""
-                               << "en" << QRect(131, 345, 770, 41);
+                               << "en" << QRect(100, 580, 950, 41);
         QTest::addRow("case differs") << "kiln_amberfield_client_ZH_CN.qm"
-                                      << "en" << QRect(131, 345, 770, 41);
+                                      << "en" << QRect(100, 580, 950, 41);
     }
 
     void languageChoosesPicturesAndRows()
@@ -56,6 +57,55 @@ private Q_SLOTS:
             QStringLiteral("QWidget#wizard QWidget#page_3{image: url(:/wizard/%1/s3.png);}").arg(folder)));
         QVERIFY(QFile::exists(QStringLiteral(":/wizard/%1/s6.png").arg(folder)));
         QCOMPARE(guide.findChild<QWidget*>(QStringLiteral("groupBox_3"))->geometry(), page3Row);
+    }
+
+    void buttonsKeepTheirPlacesOnEveryPage_data() { languageChoosesPicturesAndRows_data(); }
+
+    void buttonsKeepTheirPlacesOnEveryPage()
+    {
+        QFETCH(QString, language);
+        kiln_wizard guide(language);
+        auto* stack = guide.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+        // Where the user finds each kind of button, in the guide's coordinates, over all pages that have it.
+        QMap<QString, QList<QPoint>> places;
+        for (int page = 0; page < stack->count(); ++page) {
+            stack->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (QPushButton* shown : stack->currentWidget()->findChildren<QPushButton*>()) {
+                QVERIFY(shown->isVisible());
+                QString kind = shown->objectName().remove(QRegularExpression(QStringLiteral("\\d$")));
+                if (kind == QLatin1String("btnFinish"))
+                    kind = QStringLiteral("btnNext"); // the last page's Done takes Next's place
+                places[kind] << shown->mapTo(&guide, QPoint(0, 0));
+                QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(shown->objectName()));
+            }
+        }
+        QCOMPARE(places.keys(), (QStringList{"btnNext", "btnPrevious", "btnSkip"}));
+        for (auto it = places.cbegin(); it != places.cend(); ++it)
+            QVERIFY2(it.value().count(it.value().first()) == it.value().size(), qPrintable(it.key()));
+        const QPoint next = places.value("btnNext").first();
+        const QPoint previous = places.value("btnPrevious").first();
+        const QPoint skip = places.value("btnSkip").first();
+        QCOMPARE(next.y(), previous.y());
+        QVERIFY(skip.x() < previous.x() && previous.x() < next.x());
+    }
+
+    void everyPageShowsMoreThanItsTitle_data() { languageChoosesPicturesAndRows_data(); }
+
+    void everyPageShowsMoreThanItsTitle()
+    {
+        QFETCH(QString, folder);
+        // The lines under the title: light text on the dark picture.
+        const QRect text(100, 262, 500, 130);
+        for (int page = 1; page <= 6; ++page) {
+            const QImage picture(QStringLiteral(":/wizard/%1/s%2.png").arg(folder).arg(page));
+            QCOMPARE(picture.size(), QSize(1150, 700));
+            int light = 0;
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                for (int x = text.left(); x <= text.right(); ++x)
+                    light += qGray(picture.pixel(x, y)) > 150 ? 1 : 0;
+            QVERIFY2(light > 500, qPrintable(QStringLiteral("page %1: %2 light pixels").arg(page).arg(light)));
+        }
     }
 
     void pagingStopsAtBothEnds()

@@ -1,0 +1,82 @@
+#include "kiln_paramset_header.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct Place
+{
+    QLabel* title;
+    int x;
+    int width;
+};
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+}
+
+} // namespace
+
+void kiln_paramset_header::showElided(QLabel* label, const QString& text)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
+void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPair<QLabel*, const char*>>& titles,
+                                 QWidget* row, QWidget* rows)
+{
+    if (!head || !row || !rows || !head->layout())
+        return;
+    // The row's own layout places its columns for its present width, as the view shows it.
+    row->resize(qMax(row->width(), row->minimumSizeHint().width()), row->height());
+    row->layout()->activate();
+    QWidget* window = head->window();
+    const int offset = rows->mapTo(window, QPoint(0, 0)).x() - head->mapTo(window, QPoint(0, 0)).x();
+    QList<Place> places;
+    for (const auto& title : titles) {
+        // The first shown of the column names that '|' separates.
+        QWidget* column = nullptr;
+        for (const QString& name : QString::fromLatin1(title.second).split(QLatin1Char('|'))) {
+            column = row->findChild<QWidget*>(name);
+            if (column && !column->isHidden())
+                break;
+        }
+        const bool shown = column && !column->isHidden() && !title.first->isHidden();
+        title.first->setVisible(shown);
+        if (shown)
+            places.append({title.first, offset + column->mapTo(row, QPoint(0, 0)).x(), column->width()});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+    auto* layout = qobject_cast<QHBoxLayout*>(head->layout());
+    if (!layout)
+        return;
+    clear(layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int cursor = 0;
+    if (lead) {
+        const int leadWidth = places.isEmpty() ? lead->sizeHint().width() : places.first().x;
+        lead->setFixedWidth(qMax(0, leadWidth));
+        layout->addWidget(lead);
+        cursor = leadWidth;
+    }
+    for (const Place& place : qAsConst(places)) {
+        if (place.x > cursor)
+            layout->addSpacing(place.x - cursor);
+        place.title->setFixedWidth(place.width);
+        // The whole title, also after an earlier elision: it is kept as the tool tip.
+        showElided(place.title, place.title->toolTip().isEmpty() ? place.title->text() : place.title->toolTip());
+        layout->addWidget(place.title);
+        cursor = qMax(cursor, place.x) + place.width;
+    }
+    layout->addStretch();
+}

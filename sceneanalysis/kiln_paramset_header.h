@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+
+class QGroupBox;
+class QLabel;
+class QString;
+class QWidget;
+
+/**
+ * Lines the parameter dialog's column titles up with the columns of its rows: each shown title takes the place and
+ * width of its column in the first row, a title longer than its column is elided with the whole title as its tool
+ * tip, and a title whose column the rows do not show is hidden. The titles' group box gets a layout of fixed
+ * places, without margins, so that the titles keep its whole height.
+ */
+namespace kiln_paramset_header {
+
+/// @p lead: the header's first widget (its check box), placed up to the first column; @p titles: each title with
+/// the object name of its column in @p row (or several, separated by '|': the first that the row shows);
+/// @p rows: the view that shows @p row.
+/// Shows @p text in @p label, elided to the label's width with the whole text as its tool tip when it is longer.
+void showElided(QLabel* label, const QString& text);
+
+void align(QGroupBox* head, QWidget* lead, const QList<QPair<QLabel*, const char*>>& titles, QWidget* row,
+           QWidget* rows);
+
+} // namespace kiln_paramset_header

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+#include <QSet>
+#include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
+
+/**
+ * Finds what a user meets as a broken layout on a widget tree as it is shown: a text cut without an ellipsis and a
+ * tool tip, two widgets of one layout that cover each other, and a button that shows only a picture and has no tool
+ * tip. Hidden widgets are not looked at. Each finding reads "object name (class): what".
+ */
+class LayoutWalk
+{
+public:
+    QStringList faults(QWidget* root) const
+    {
+        QStringList found;
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* widget : qAsConst(widgets)) {
+            if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+                continue;
+            const QString cut = cutText(widget);
+            if (!cut.isEmpty())
+                found << describe(widget) + QStringLiteral(": cut \"%1\"").arg(cut);
+            if (isPictureOnlyButton(widget) && widget->toolTip().isEmpty())
+                found << describe(widget) + QStringLiteral(": picture without a tool tip");
+            if (QLayout* layout = widget->layout())
+                found << overlaps(widget, layout);
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
+    /// True when @p widget paints more than one colour.
+    static bool drawsSomething(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height() && colours.size() < 2; ++y)
+            for (int x = 0; x < image.width() && colours.size() < 2; ++x)
+                colours.insert(image.pixel(x, y));
+        return colours.size() > 1;
+    }
+
+    static QString describe(const QWidget* widget)
+    {
+        QString name = widget->objectName();
+        // An unnamed widget is named by its nearest named ancestor.
+        for (const QWidget* up = widget->parentWidget(); name.isEmpty() && up; up = up->parentWidget()) {
+            if (!up->objectName().isEmpty())
+                name = QStringLiteral("in ") + up->objectName();
+        }
+        return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(widget->metaObject()->className()));
+    }
+
+private:
+    static QString plain(const QString& text)
+    {
+        if (!Qt::mightBeRichText(text))
+            return text;
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+
+    static bool elided(const QString& text)
+    {
+        return text.endsWith(QChar(0x2026)) || text.endsWith(QLatin1String("..."));
+    }
+
+    /// The text of @p widget that does not fit and is neither elided with its whole text in a tool tip.
+    static QString cutText(QWidget* widget)
+    {
+        if (auto* header = qobject_cast<QHeaderView*>(widget))
+            return cutSection(header);
+        QString text;
+        int needed = 0;
+        int room = 0;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = plain(label->text()).trimmed();
+            if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
+                return QString();
+            const QRect space = label->contentsRect();
+            if (label->wordWrap()) {
+                needed = label->heightForWidth(label->width());
+                room = label->height();
+            } else {
+                int widest = 0;
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+                needed = widest;
+                room = space.width();
+                // A line higher than the label is cut at its foot.
+                const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+                if (lines * label->fontMetrics().height() > space.height() + 2)
+                    return text + QStringLiteral(" (lower part)");
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text().remove(QLatin1Char('&')).trimmed();
+            if (text.isEmpty())
+                return QString();
+            needed = button->fontMetrics().horizontalAdvance(text) + decoration(button);
+            room = button->width();
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            text = box->title().trimmed();
+            if (text.isEmpty())
+                return QString();
+            needed = box->fontMetrics().horizontalAdvance(text);
+            room = box->width();
+        } else {
+            return QString();
+        }
+        // One pixel of rounding either way.
+        if (needed <= room + 1)
+            return QString();
+        if (elided(text) && !widget->toolTip().isEmpty())
+            return QString();
+        return text;
+    }
+
+    /// The room that the indicator or icon of @p button takes beside its text.
+    static int decoration(QAbstractButton* button)
+    {
+        int width = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        if (qobject_cast<QCheckBox*>(button))
+            width += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+                     + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+        else if (qobject_cast<QRadioButton*>(button))
+            width += button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
+                     + button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+        return width;
+    }
+
+    static QString cutSection(QHeaderView* header)
+    {
+        const QAbstractItemModel* model = header->model();
+        if (!model)
+            return QString();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+                continue;
+            const QString text = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const int needed = header->fontMetrics().horizontalAdvance(text) + margin;
+            const QString tip = model->headerData(section, header->orientation(), Qt::ToolTipRole).toString();
+            if (needed > header->sectionSize(section) + 1 && tip.isEmpty())
+                return text;
+            const int left = header->sectionViewportPosition(section);
+            if (header->orientation() == Qt::Horizontal && left + header->sectionSize(section) > header->width()
+                && left + needed > header->width() && tip.isEmpty())
+                return text + QStringLiteral(" (beyond the view)");
+        }
+        return QString();
+    }
+
+    static bool isPictureOnlyButton(QWidget* widget)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || !button->text().trimmed().isEmpty())
+            return false;
+        // A bare check box or radio button is an indicator that its row or column explains; a button that paints
+        // nothing shows no picture.
+        return !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)
+               && (!button->icon().isNull() || drawsSomething(button));
+    }
+
+    static bool managedBy(const QLayout* layout, const QWidget* widget)
+    {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == widget)
+                return true;
+            if (item->layout() && managedBy(item->layout(), widget))
+                return true;
+        }
+        return false;
+    }
+
+    /// Pairs of shown children of @p parent that its layout places and that cover each other.
+    static QStringList overlaps(QWidget* parent, QLayout* layout)
+    {
+        QList<QWidget*> placed;
+        for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && !child->isWindow() && managedBy(layout, child))
+                placed << child;
+        }
+        QStringList found;
+        for (int i = 0; i < placed.size(); ++i) {
+            for (int j = i + 1; j < placed.size(); ++j) {
+                const QRect common = placed.at(i)->geometry().intersected(placed.at(j)->geometry());
+                if (common.width() > 1 && common.height() > 1)
+                    found << QStringLiteral("%1 and %2 overlap").arg(describe(placed.at(i)), describe(placed.at(j)));
+            }
+        }
+        return found;
+    }
+};

@@ -1,0 +1,298 @@
+// The main window as a user meets it at its default size, 1150 x 700, in each language: every title-bar control
+// that shows has a picture or a text and does something; the window's pages, the settings pages, the parameter
+// dialog of every application and the other dialogs cut no text without an ellipsis and a tool tip, place no two
+// widgets over each other and explain every picture-only button with a tool tip.
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWidgetAction>
+#include <QMenu>
+#include <QtTest>
+
+#include "LayoutWalk.h"
+#include "MenuDriver.h"
+#include "ProjectFixture.h"
+#include "RenderJobRoutes.h"
+#include "WindowDialogs.h"
+#include "WindowFixture.h"
+#include "KILNDownloadProxy.h"
+#include "KILNDownloadWidget.h"
+#include "kiln_customizeButton.h"
+#include "kiln_paramset.h"
+#include "kiln_render_type.h"
+#include "kiln_testmain.h"
+#include "kiln_types.h"
+
+namespace {
+
+/// The number of slots connected to a signal of any object, read through QObject's own count.
+struct SignalReceivers : QObject
+{
+    static int count(const QObject* object, const char* signal)
+    {
+        int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+        return (object->*receivers)(signal);
+    }
+};
+
+/// Keeps a picture of @p widget as "<name>.png" in the folder KILN_SCREENSHOT_DIR names, when it names one.
+void keepPicture(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KILN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    widget->grab().save(folder + QLatin1Char('/') + QTest::currentDataTag() + QLatin1Char('_') + file
+                        + QStringLiteral(".png"));
+}
+
+bool hasHandler(const QAbstractButton* button)
+{
+    int handlers = SignalReceivers::count(button, SIGNAL(clicked(bool)))
+                   + SignalReceivers::count(button, SIGNAL(pressed()))
+                   + SignalReceivers::count(button, SIGNAL(toggled(bool)));
+    if (qobject_cast<const kiln_customizeButton*>(button))
+        handlers += SignalReceivers::count(button, SIGNAL(sigEnterEvent()));
+    return handlers > 0;
+}
+
+} // namespace
+
+class TestWindowLayout final : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(startService()); }
+    void cleanup()
+    {
+        closeWindow();
+        kiln_types::setValue("kiln.general/orvopan", QString(), m_app->iniFile());
+    }
+
+    void titleBarControlsShowSomethingAndAct_data();
+    void titleBarControlsShowSomethingAndAct();
+    void pagesShareOneLook();
+    void windowKeepsItsLayout_data();
+    void windowKeepsItsLayout();
+
+private:
+    void switchLanguage(const QString& entry);
+    QStringList pageFaults(const LayoutWalk& walk);
+    QStringList settingsFaults(const LayoutWalk& walk);
+    QStringList dialogFaults(const LayoutWalk& walk);
+};
+
+void TestWindowLayout::titleBarControlsShowSomethingAndAct_data()
+{
+    QTest::addColumn<QString>("companion");
+    QTest::addRow("no companion program") << QString();
+    QTest::addRow("a companion program") << QStringLiteral("OrvoPan/OrvoPan");
+}
+
+void TestWindowLayout::titleBarControlsShowSomethingAndAct()
+{
+    QFETCH(QString, companion);
+    kiln_types::setValue("kiln.general/orvopan", companion, m_app->iniFile());
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QStringList faults;
+    QStringList shown;
+    for (QAbstractButton* button : m_window->findChild<QWidget*>("gbxTitle")->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible())
+            continue;
+        shown << button->objectName();
+        if (!LayoutWalk::drawsSomething(button))
+            faults << button->objectName() + QStringLiteral(": draws nothing");
+        if (!hasHandler(button))
+            faults << button->objectName() + QStringLiteral(": does nothing");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    for (const char* name : {"btnLogo", "btnUser", "btnName", "btnBalance", "btnBalanceDown", "btnSet", "btnMenu"})
+        QVERIFY2(shown.contains(QLatin1String(name)), name);
+    QCOMPARE(shown.contains(QStringLiteral("btnOpenOrvoPan")), !companion.isEmpty());
+}
+
+namespace {
+
+/// The picture of the menu entry whose action is named @p name, or a null image when the menu has none.
+QImage entryPicture(QMenu* menu, const QString& name)
+{
+    for (QAction* action : allActions(menu)) {
+        auto* entry = qobject_cast<QWidgetAction*>(action);
+        auto* button = entry ? qobject_cast<QPushButton*>(entry->defaultWidget()) : nullptr;
+        if (button && action->objectName() == name)
+            return button->icon().pixmap(16, 16).toImage();
+    }
+    return QImage();
+}
+
+} // namespace
+
+void TestWindowLayout::pagesShareOneLook()
+{
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    openWindow();
+    const auto emptyFarm = qScopeGuard([this] { m_farm->setJobs(QJsonArray()); });
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+
+    // The download page's tool buttons and row menu show pictures, as the other pages' do.
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
+    for (QAbstractButton* button :
+         m_window->downloadPage()->findChild<QWidget*>("groupBox_buttons")->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+    }
+    kiln_download::DownloadTask task;
+    task.TaskId = QStringLiteral("J40");
+    task.TaskIncId = QStringLiteral("1040");
+    task.SceneName = QStringLiteral("shot");
+    Q_EMIT m_window->downloadPage()->proxy()->sigAddTask({task});
+    auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
+    QTRY_VERIFY(downloads->rowCount() > 0);
+    int pictured = 0;
+    onNextMenu([&](QMenu* menu) {
+        for (const char* name : {"act_start", "act_pause", "act_restart", "act_delete", "act_priority"})
+            pictured += entryPicture(menu, QLatin1String(name)).isNull() ? 0 : 1;
+    });
+    Q_EMIT downloads->customContextMenuRequested(downloads->visualItemRect(downloads->item(0, 1)).center());
+    QTRY_COMPARE(pictured, 5);
+
+    // On the render page, Reset failed and Restart show different pictures.
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    auto* jobs = m_window->findChild<QAbstractItemView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QImage restart, resetFailed;
+    onNextMenu([&](QMenu* menu) {
+        restart = entryPicture(menu, QStringLiteral("Restart"));
+        resetFailed = entryPicture(menu, QStringLiteral("Reset failed"));
+    });
+    const QModelIndex first = jobs->model()->index(0, 1);
+    jobs->setCurrentIndex(first);
+    Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(first).center());
+    QTRY_VERIFY(!restart.isNull() && !resetFailed.isNull());
+    QVERIFY(restart != resetFailed);
+
+    // The scroll bars' handle is darker than their groove.
+    QScrollBar bar(Qt::Vertical, m_window->findChild<QWidget*>("tabRenderCore"));
+    bar.setRange(0, 100);
+    bar.setPageStep(10);
+    bar.setGeometry(0, 0, 12, 300);
+    bar.show();
+    const QImage look = bar.grab().toImage();
+    QVERIFY(qGray(look.pixel(6, 8)) < qGray(look.pixel(6, 290)));
+}
+
+void TestWindowLayout::windowKeepsItsLayout_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addRow("English") << QStringList();
+    QTest::addRow("Simplified Chinese") << QStringList{"中文(简)"};
+    QTest::addRow("Traditional Chinese") << QStringList{"中文(繁)"};
+    QTest::addRow("English after Chinese") << QStringList{"中文(简)", "English"};
+}
+
+void TestWindowLayout::windowKeepsItsLayout()
+{
+    QFETCH(QStringList, languages);
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->size(), QSize(1150, 700));
+    auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QAbstractItemView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+
+    const LayoutWalk walk;
+    QStringList faults = pageFaults(walk) + settingsFaults(walk) + dialogFaults(walk);
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
+    faults.removeDuplicates();
+    if (!faults.isEmpty())
+        qInfo().noquote() << faults.join(QLatin1Char('\n'));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+void TestWindowLayout::switchLanguage(const QString& entry)
+{
+    auto* balance = m_window->findChild<QPushButton*>("btnBalance");
+    const QString before = balance->text();
+    onNextMenu([entry](QMenu* menu) { findAction(menu, entry)->trigger(); });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    QTRY_VERIFY(balance->text() != before);
+}
+
+QStringList TestWindowLayout::pageFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        keepPicture(m_window.get(), tabs->widget(i)->objectName());
+        for (const QString& fault : walk.faults(m_window.get()))
+            faults << tabs->widget(i)->objectName() + QStringLiteral(": ") + fault;
+    }
+    return faults;
+}
+
+QStringList TestWindowLayout::settingsFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    // The settings window runs modally: its pages are walked from its own event loop.
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        for (const char* page : {"BtnGeneral", "BtnTransfer", "BtnProject", "BtnVersion"}) {
+            settings->findChild<QAbstractButton*>(page)->click();
+            QCoreApplication::processEvents();
+            keepPicture(settings, QStringLiteral("settings ") + QLatin1String(page));
+            for (const QString& fault : walk.faults(settings))
+                faults << QStringLiteral("settings %1: ").arg(QLatin1String(page)) + fault;
+        }
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    return faults;
+}
+
+QStringList TestWindowLayout::dialogFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    for (const auto& make : window_dialogs::makers(m_window.get())) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        keepPicture(dialog.get(), dialog->objectName());
+        for (const QString& fault : walk.faults(dialog.get()))
+            faults << dialog->objectName() + QStringLiteral(": ") + fault;
+    }
+    using namespace kiln_general_types;
+    const QList<QPair<QString, int>> kinds = {
+        {"3ds Max", RENDER_MAX}, {"Maya", RENDER_MAYA},         {"Houdini", RENDER_HOUDINI},  {"Cinema 4D", RENDER_C4D},
+        {"Elara", RENDER_ELARA}, {"Clarisse", RENDER_CLARISSE}, {"design sketch", RENDER_MAX}};
+    for (const auto& kind : kinds) {
+        kiln_scene_types::Scene scene = window_dialogs::sceneOf(kind.second);
+        scene.ParamSet.design_sketch = kind.first == QLatin1String("design sketch");
+        Project project;
+        project.ProjType = kind.second;
+        onNextModal("kiln_param_set", [&](QWidget* dialog) {
+            keepPicture(dialog, QStringLiteral("parameters ") + kind.first);
+            for (const QString& fault : walk.faults(dialog))
+                faults << QStringLiteral("parameters of %1: ").arg(kind.first) + fault;
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
+    }
+    return faults;
+}
+
+KILN_TEST_MAIN(TestWindowLayout)
+#include "TestWindowLayout.moc"

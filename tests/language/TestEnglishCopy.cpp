@@ -1,0 +1,103 @@
+// The English window's texts: every source text of the English translation file, translated through the compiled
+// file the client loads, reads as correct English, while the source texts themselves stay as they are.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <utility>
+#include <QtTest>
+
+#include "kiln_testmain.h"
+
+namespace {
+
+struct Message
+{
+    QString context;
+    QString source;
+};
+
+QList<Message> sourceMessages()
+{
+    QList<Message> messages;
+    QFile file(QStringLiteral(KILN_ENGLISH_TS));
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            messages.append({context, xml.readElementText()});
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestEnglishCopy final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_messages = sourceMessages();
+        QVERIFY(m_messages.size() > 500);
+        QVERIFY(m_english.load(qEnvironmentVariable("KILN_BINARY_DIR")
+                               + QStringLiteral("/language/kiln_amberfield_client_en_US.qm")));
+    }
+
+    void noShownTextHasTheFault_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        // The misspellings in any case; the two button words as they are written.
+        const std::pair<const char*, const char*> faults[] = {
+            {"Faild", R"(\bfaild\b)"},
+            {"Warnning", R"(\bwarnning\b)"},
+            {"infomation", R"(\binfomation\b)"},
+            {"Persion", R"(\bpersion\b)"},
+            {"those scene", R"(\bthose scene\b)"},
+            {"No plugins has been", R"(\bplugins has been\b)"},
+            {"Warm prompt", R"(\bwarm prompt\b)"},
+            {"yuan", R"(\byuan\b)"},
+            {"Ok", R"(^\s*(ok|Ok|oK)\s*$)"},
+            {"CANCEL", R"(^\s*(CANCEL|cancel)\s*$)"},
+        };
+        for (const auto& fault : faults)
+            QTest::newRow(fault.first) << QString::fromLatin1(fault.second);
+    }
+
+    void noShownTextHasTheFault()
+    {
+        QFETCH(QString, pattern);
+        const bool exactCase = pattern.startsWith(QLatin1Char('^'));
+        const QRegularExpression match(pattern, exactCase ? QRegularExpression::NoPatternOption
+                                                          : QRegularExpression::CaseInsensitiveOption);
+        int inSources = 0;
+        QStringList shown;
+        for (const Message& message : qAsConst(m_messages)) {
+            if (message.source.contains(match))
+                ++inSources;
+            const QString text =
+                m_english.translate(message.context.toUtf8().constData(), message.source.toUtf8().constData());
+            if (text.contains(match) || (text.isEmpty() && message.source.contains(match)))
+                shown << message.context + QStringLiteral(": ") + (text.isEmpty() ? message.source : text);
+        }
+        // The source texts keep the fault: only the English file corrects it.
+        QVERIFY2(inSources > 0, QTest::currentDataTag());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+    }
+
+private:
+    QList<Message> m_messages;
+    QTranslator m_english;
+};
+
+KILN_TEST_GUILESS_MAIN(TestEnglishCopy)
+#include "TestEnglishCopy.moc"
