@@ -226,8 +226,10 @@ private:
     void requestDownloadFile(kiln_download::DownloadTask& task, QVariant data, bool bFrameRequest);
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
-    /// Fills the job number of a task made before it was known, from a later record of the same task.
-    void takeJobNumber(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
+    /// Fills the job number and output folder of a task made before they were known, from a later record of it.
+    void takeJobRecord(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
+    /// A task that holds no file yet takes its folder again, as the rule may name what it has learnt since.
+    void placeAgainWhileEmpty(kiln_download::DownloadTask& task);
     /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
     void askAgainIfWanted(const QString& uId);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
