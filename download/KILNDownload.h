@@ -264,6 +264,9 @@ private:
     bool sortKeyChanged(const kiln_download::DownloadTask& before, const kiln_download::DownloadTask& after) const;
     QString actionText(const char* verb, const kiln_download::DownloadTask& task) const;
     void startOne(const QString& uId);
+    void startFailed(const QString& uId);
+    /// The state a task loaded unfinished takes at the start.
+    void resumeLoaded(kiln_download::DownloadTask& task, QList<QString>& toHandOver);
     void restartPrepare(const QString& uId);
     void restartAdd(QList<kiln_download::DownloadTask> copies);
 
@@ -280,6 +283,7 @@ private:
     QSet<QString> m_failedRequests;
     int m_outstandingLoads = 0;
     QSet<QString> m_loadedFiles, m_requestAfterLoad;
+    QSet<QString> m_retriedAtLoad; ///< tasks loaded failed, whose failed files are queued as they are loaded
 
     QRecursiveMutex m_cacheMutex;
     RefreshCache m_cache;

@@ -18,15 +18,10 @@ namespace {
 
 DownloadTask job(const QString& id, bool automatic = false)
 {
-    DownloadTask task;
-    task.TaskId = id;
+    DownloadTask task =
+        DownloadHarness::wholeJobTask(id, QStringLiteral("shot") + id, QStringLiteral("east"), QStringLiteral("s1"));
     task.TaskIncId = id.mid(3);
-    task.SceneName = QStringLiteral("shot") + id;
-    task.ServerName = QStringLiteral("east");
-    task.SubCenterId = QStringLiteral("s1");
-    task.WholeJob = true;
     task.AutoDownload = automatic;
-    task.RenderStatus = 4;
     return task;
 }
 
