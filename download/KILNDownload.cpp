@@ -273,7 +273,7 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
             toLoad << task.UniqueId;
             m_retriedAtLoad.insert(task.UniqueId);
         } else {
-            const bool resumed = !isDone(task.Status);
+            const bool resumed = !isDone(task.Status) || finishedBeforeItsRender(task);
             if (resumed || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
                 toLoad << task.UniqueId;
             if (resumed)
@@ -298,6 +298,14 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
         }
     }
     refreshView();
+}
+
+// An automatic task finishes whenever the files listed so far are down; frames its job rendered while the client
+// was not running reach it by no event, so its list is asked again.
+bool KILNDownload::finishedBeforeItsRender(const DownloadTask& task)
+{
+    return task.Status == kiln_download::Finished && task.AutoDownload && !task.CompressDownload
+           && task.RenderStatus != 4;
 }
 
 void KILNDownload::resumeLoaded(DownloadTask& task, QList<QString>& toHandOver)

@@ -228,6 +228,7 @@ private:
     void failedRequest(const QString& uId, int code);
     /// Fills the job number and output folder of a task made before they were known, from a later record of it.
     void takeJobRecord(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
+    void listAfterTheRender(kiln_download::DownloadTask& task);
     /// A task that holds no file yet takes its folder again, as the rule may name what it has learnt since.
     void placeAgainWhileEmpty(kiln_download::DownloadTask& task);
     /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
@@ -265,6 +266,7 @@ private:
     QString actionText(const char* verb, const kiln_download::DownloadTask& task) const;
     void startOne(const QString& uId);
     void startFailed(const QString& uId);
+    static bool finishedBeforeItsRender(const kiln_download::DownloadTask& task);
     /// The state a task loaded unfinished takes at the start.
     void resumeLoaded(kiln_download::DownloadTask& task, QList<QString>& toHandOver);
     void restartPrepare(const QString& uId);

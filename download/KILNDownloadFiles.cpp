@@ -450,12 +450,28 @@ void KILNDownload::onUpdateAutoTaskRenderStatus(QMap<QString, int> map)
         if (task == m_tasks.end() || task->RenderStatus == it.value())
             continue;
         task->RenderStatus = it.value();
+        if (task->RenderStatus == 4)
+            listAfterTheRender(*task);
         keys << key;
         save << *task;
     }
     if (!save.isEmpty())
         Q_EMIT sigSaveTaskData(save);
     updateTasks(keys, false);
+}
+
+// The job's events may not have named every frame (some are lost while the client is away, or still queued when
+// it ends): once the render has ended the whole output is listed, and a finished task is open again, also in the
+// store, until that list is down.
+void KILNDownload::listAfterTheRender(DownloadTask& task)
+{
+    if (task.CompressDownload || task.Status == kiln_download::Paused || task.Status == kiln_download::Failed)
+        return;
+    if (task.Status == kiln_download::Finished) {
+        task.Status = kiln_download::WaitingRender;
+        task.EndTime = QDateTime();
+    }
+    getDownloadFile(task, false, false);
 }
 
 void KILNDownload::onJobRequest()

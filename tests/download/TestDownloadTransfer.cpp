@@ -215,6 +215,31 @@ private Q_SLOTS:
             QCOMPARE(readFile(files + name), m_contents.value(name));
     }
 
+    // An automatic task of a job that still renders finishes whenever the frames listed so far are down; a frame
+    // rendered while the client was not running reaches it by no event, and the next start asks for it.
+    void framesRenderedWhileTheClientWasAwayComeAtItsNextStart()
+    {
+        startClient(9);
+        DownloadTask task = DownloadHarness::wholeJobTask(QStringLiteral("job1"), QStringLiteral("shot01"),
+                                                          QStringLiteral("east"), kSubCenter);
+        task.AutoDownload = true;
+        task.RenderStatus = 1;
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        const QString key = kiln_download::taskKey(task.TaskId, true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).Status, int(kiln_download::Finished),
+                                  kTransferTimeoutMs);
+        m_db->FlushAll();
+        stopClient();
+
+        m_contents.insert(QStringLiteral("f3.exr"),
+                          writeFile(m_storage->userFolder(kUser) + QStringLiteral("/job1/f3.exr"), 3000, '3'));
+        startClient(9);
+        const QString files = kiln_download::normalFolder(m_local->filePath("dl")) + "east/shot01/job1/";
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(files + "f3.exr"), m_contents.value("f3.exr"), kTransferTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).FinishFiles, 3, kTransferTimeoutMs);
+        QTRY_COMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Finished));
+    }
+
 private:
     void stopClient()
     {
