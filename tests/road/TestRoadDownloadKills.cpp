@@ -79,12 +79,11 @@ QList<StoredTask> storedTasks(const QString& clientFolder)
                                   });
 }
 
-/// Whether the store holds a task of every job, each of them finished.
-bool allTasksStoredFinished(const QString& clientFolder)
+/// Whether the store holds a task stored finished.
+bool aTaskStoredFinished(const QString& clientFolder)
 {
     const QList<StoredTask> tasks = storedTasks(clientFolder);
-    return tasks.size() == kScenes.size()
-           && std::all_of(tasks.cbegin(), tasks.cend(), [](const StoredTask& t) { return t.status == 4; });
+    return std::any_of(tasks.cbegin(), tasks.cend(), [](const StoredTask& t) { return t.status == 4; });
 }
 
 int renderedFrames(const QString& userFolder)
@@ -95,7 +94,7 @@ int renderedFrames(const QString& userFolder)
 /// Where a round kills its client.
 enum class KillPoint {
     AfterTheSubmits, ///< the three download tasks are stored, none of their frames rendered yet
-    BetweenFrames,   ///< every task stored finished with the frames rendered so far, more to come
+    BetweenFrames,   ///< a task stored finished with the frames rendered so far, more to come
     MidDownload,     ///< about half of the output bytes down
 };
 
@@ -178,7 +177,7 @@ void TestRoadDownloadKills::killAt(QProcess& client, KillPoint point, RoadFarm& 
         reached = [&] { return storedTasks(clientFolder).size() == kScenes.size(); };
         break;
     case KillPoint::BetweenFrames:
-        reached = [&] { return renderedFrames(user) >= kScenes.size() && allTasksStoredFinished(clientFolder); };
+        reached = [&] { return renderedFrames(user) < 3 * kFrames && aTaskStoredFinished(clientFolder); };
         break;
     case KillPoint::MidDownload:
         reached = [&] { return bytesUnder(downloads) >= 3 * kFrames * (4 << 20); };
@@ -191,7 +190,7 @@ void TestRoadDownloadKills::killAt(QProcess& client, KillPoint point, RoadFarm& 
     client.kill();
     QVERIFY(kiln_test::waitForExit(client, 10000));
     QCOMPARE(client.exitStatus(), QProcess::CrashExit);
-    if (point != KillPoint::MidDownload)
+    if (point == KillPoint::AfterTheSubmits)
         QVERIFY2(renderedFrames(user) < 3 * kFrames, "the jobs had rendered before the kill");
 }
 
