@@ -384,9 +384,12 @@ void kiln_db::SlotLoadAuthDataBegin()
 
 // ---- web and advertisements ----------------------------------------------------------------------------------
 
+// Written at once, as new download tasks are: a client that ends right after a submit follows the job's events
+// when it starts again only when the job is among the watched ones it loads.
 void kiln_db::SlotAddWebData(QList<WebInfo> infos)
 {
     Q_EMIT SigAddWebData(m_webDB->WebInfosToRecords(infos), DB_Space::TB_WEB);
+    m_webDB->Flush();
 }
 
 void kiln_db::SlotDelWebData(QList<WebInfo> infos)

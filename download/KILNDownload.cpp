@@ -265,21 +265,19 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
         // The listed total as stored, unless more files are stored: files of a list cut short by a crash are
         // then still missing, and the task asks for its list again instead of finishing without them.
         task.TotalFiles = task.AutoDownload && task.CompressDownload ? 0 : qMax(task.TotalFiles, fileCount(task));
-        if (!isDone(task.Status) || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
-            toLoad << task.UniqueId;
-        if (!isDone(task.Status)) {
+        if (task.Status == kiln_download::Failed && task.AutoDownload) {
+            // Tried again at every start, as other automatic tasks go on: what made its files fail (a full disk, a
+            // lost service) may be gone. A task by hand waits for its "start", as an unfinished one does.
+            task.Status = kiln_download::Waiting;
             task.EndTime = QDateTime();
-            if (!task.AutoDownload) {
-                task.Status = kiln_download::Paused;
-            } else if (task.Status == kiln_download::Paused) {
-                webPause(task.TaskId);
-            } else {
-                markRetry(task.UniqueId);
-                if (task.Status != kiln_download::WaitingRender)
-                    toHandOver << task.UniqueId;
-                task.Status = kiln_download::WaitingRender;
-                webStart(task.TaskId);
-            }
+            toLoad << task.UniqueId;
+            m_retriedAtLoad.insert(task.UniqueId);
+        } else {
+            const bool resumed = !isDone(task.Status) || finishedBeforeItsRender(task);
+            if (resumed || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
+                toLoad << task.UniqueId;
+            if (resumed)
+                resumeLoaded(task, toHandOver);
         }
         m_tasks.insert(task.UniqueId, task);
     }
@@ -300,6 +298,30 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
         }
     }
     refreshView();
+}
+
+// An automatic task finishes whenever the files listed so far are down; frames its job rendered while the client
+// was not running reach it by no event, so its list is asked again.
+bool KILNDownload::finishedBeforeItsRender(const DownloadTask& task)
+{
+    return task.Status == kiln_download::Finished && task.AutoDownload && !task.CompressDownload
+           && task.RenderStatus != 4;
+}
+
+void KILNDownload::resumeLoaded(DownloadTask& task, QList<QString>& toHandOver)
+{
+    task.EndTime = QDateTime();
+    if (!task.AutoDownload) {
+        task.Status = kiln_download::Paused;
+    } else if (task.Status == kiln_download::Paused) {
+        webPause(task.TaskId);
+    } else {
+        markRetry(task.UniqueId);
+        if (task.Status != kiln_download::WaitingRender)
+            toHandOver << task.UniqueId;
+        task.Status = kiln_download::WaitingRender;
+        webStart(task.TaskId);
+    }
 }
 
 void KILNDownload::loadBatches(const QList<QString>& keys)
@@ -338,8 +360,9 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
             continue;
         setFileStatus(file, file.Status, true);
         const int s = file.Status;
+        const bool retried = s == kiln_download::Failed && m_retriedAtLoad.contains(file.TaskUId);
         const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
-                            || s == kiln_download::Connecting || s == kiln_download::Checking;
+                            || s == kiln_download::Connecting || s == kiln_download::Checking || retried;
         if (task->Status != kiln_download::Paused && active) {
             setFileStatus(file, kiln_download::Waiting);
             queueFile(file.TaskUId, file, false);
@@ -356,6 +379,7 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
     updateTasks(tasks.values(), false);
     if (--m_outstandingLoads <= 0) {
         m_outstandingLoads = 0;
+        m_retriedAtLoad.clear();
         {
             QMutexLocker lock(&m_cacheMutex);
             m_cache.retryGate = true;

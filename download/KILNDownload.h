@@ -226,8 +226,11 @@ private:
     void requestDownloadFile(kiln_download::DownloadTask& task, QVariant data, bool bFrameRequest);
     void loadTaskFile(const QList<QString>& taskIds, bool bGetDownloadFile = false);
     void failedRequest(const QString& uId, int code);
-    /// Fills the job number of a task made before it was known, from a later record of the same task.
-    void takeJobNumber(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
+    /// Fills the job number and output folder of a task made before they were known, from a later record of it.
+    void takeJobRecord(kiln_download::DownloadTask& stored, const kiln_download::DownloadTask& incoming);
+    void listAfterTheRender(kiln_download::DownloadTask& task);
+    /// A task that holds no file yet takes its folder again, as the rule may name what it has learnt since.
+    void placeAgainWhileEmpty(kiln_download::DownloadTask& task);
     /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
     void askAgainIfWanted(const QString& uId);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
@@ -262,6 +265,10 @@ private:
     bool sortKeyChanged(const kiln_download::DownloadTask& before, const kiln_download::DownloadTask& after) const;
     QString actionText(const char* verb, const kiln_download::DownloadTask& task) const;
     void startOne(const QString& uId);
+    void startFailed(const QString& uId);
+    static bool finishedBeforeItsRender(const kiln_download::DownloadTask& task);
+    /// The state a task loaded unfinished takes at the start.
+    void resumeLoaded(kiln_download::DownloadTask& task, QList<QString>& toHandOver);
     void restartPrepare(const QString& uId);
     void restartAdd(QList<kiln_download::DownloadTask> copies);
 
@@ -278,6 +285,7 @@ private:
     QSet<QString> m_failedRequests;
     int m_outstandingLoads = 0;
     QSet<QString> m_loadedFiles, m_requestAfterLoad;
+    QSet<QString> m_retriedAtLoad; ///< tasks loaded failed, whose failed files are queued as they are loaded
 
     QRecursiveMutex m_cacheMutex;
     RefreshCache m_cache;

@@ -28,6 +28,10 @@ QString KILNDownload::actionText(const char* verb, const DownloadTask& task) con
 void KILNDownload::startOne(const QString& uId)
 {
     auto task = m_tasks.find(uId);
+    if (task != m_tasks.end() && task->Status == kiln_download::Failed) {
+        startFailed(uId);
+        return;
+    }
     if (task != m_tasks.end()) {
         if (task->Status != kiln_download::Paused)
             return;
@@ -55,6 +59,19 @@ void KILNDownload::startOne(const QString& uId)
     if (m_files.value(uId).isEmpty())
         m_files.remove(uId);
     saveTouched(touched);
+    updateTasks({uId}, true);
+}
+
+// A failed task starts again through its failed files: what made them fail (a full disk, say) may be gone.
+void KILNDownload::startFailed(const QString& uId)
+{
+    log(actionText("start", m_tasks.value(uId)), __LINE__);
+    QList<QString> failed;
+    for (const DownloadFile& file : m_files.value(uId)) {
+        if (file.Status == kiln_download::Failed)
+            failed << file.FileId;
+    }
+    onStartFile(uId, failed);
     updateTasks({uId}, true);
 }
 

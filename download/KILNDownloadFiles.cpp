@@ -131,7 +131,7 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         }
         DownloadTask& stored = m_tasks[key];
         if (!isNew)
-            takeJobNumber(stored, incoming);
+            takeJobRecord(stored, incoming);
         if (!incoming.FrameTaskIds.isEmpty() || incoming.WholeJob) {
             if (!isNew) {
                 for (const QString& id : incoming.FrameTaskIds) {
@@ -161,18 +161,27 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         Q_EMIT sigShowExistTask(existing);
 }
 
-// A task made when its job was accepted knows only the job's id: the job number comes with the job's first event.
-// The folder rule may name the number, so a task that holds no file yet takes its folder again.
-void KILNDownload::takeJobNumber(DownloadTask& stored, const DownloadTask& incoming)
+// A task made when its job was accepted knows only the job's id: the job number and output folder come with the
+// job's first event. The folder rule may name either, so a task that holds no file yet takes its folder again.
+void KILNDownload::takeJobRecord(DownloadTask& stored, const DownloadTask& incoming)
 {
     if (!stored.TaskIncId.isEmpty() || incoming.TaskIncId.isEmpty())
         return;
     stored.TaskIncId = incoming.TaskIncId;
-    if (m_files.value(stored.UniqueId).isEmpty()) {
-        stored.Dest.clear();
-        stored.Dest = folderRule().destination(stored, m_projects);
+    if (stored.RenderPath.isEmpty()) {
+        stored.OutputDir = incoming.OutputDir;
+        stored.RenderPath = incoming.RenderPath;
     }
+    placeAgainWhileEmpty(stored);
     markRefresh({stored.UniqueId});
+}
+
+void KILNDownload::placeAgainWhileEmpty(DownloadTask& task)
+{
+    if (!m_files.value(task.UniqueId).isEmpty())
+        return;
+    task.Dest.clear();
+    task.Dest = folderRule().destination(task, m_projects);
 }
 
 void KILNDownload::askAgainIfWanted(const QString& uId)
@@ -206,7 +215,8 @@ void KILNDownload::failedRequest(const QString& uId, int code)
     markRetry(uId);
 }
 
-// The reply's folder: an acceptable "render_path" becomes Dest; customer types 2 and 3 append the output folder.
+// The reply's folder: an acceptable "render_path" becomes Dest; customer types 2 and 3 append the output folder; a
+// task without its job's output folder takes the listed one.
 void KILNDownload::takeReplyFolder(DownloadTask& task, const QVariantMap& data)
 {
     const QString renderPath = data.value(QStringLiteral("render_path")).toString();
@@ -222,6 +232,11 @@ void KILNDownload::takeReplyFolder(DownloadTask& task, const QVariantMap& data)
             task.Dest = normalFolder(task.Dest + output);
         else
             log(QStringLiteral("output folder of task[%1] refused.").arg(task.TaskId), __LINE__);
+    } else if (m_customerType != 2 && m_customerType != 3 && task.RenderPath.isEmpty()
+               && data.contains(QStringLiteral("output"))) {
+        // A task made at the submit may list before its job's record names the output folder: the list names it.
+        task.RenderPath = data.value(QStringLiteral("output")).toString();
+        placeAgainWhileEmpty(task);
     }
 }
 
@@ -435,12 +450,28 @@ void KILNDownload::onUpdateAutoTaskRenderStatus(QMap<QString, int> map)
         if (task == m_tasks.end() || task->RenderStatus == it.value())
             continue;
         task->RenderStatus = it.value();
+        if (task->RenderStatus == 4)
+            listAfterTheRender(*task);
         keys << key;
         save << *task;
     }
     if (!save.isEmpty())
         Q_EMIT sigSaveTaskData(save);
     updateTasks(keys, false);
+}
+
+// The job's events may not have named every frame (some are lost while the client is away, or still queued when
+// it ends): once the render has ended the whole output is listed, and a finished task is open again, also in the
+// store, until that list is down.
+void KILNDownload::listAfterTheRender(DownloadTask& task)
+{
+    if (task.CompressDownload || task.Status == kiln_download::Paused || task.Status == kiln_download::Failed)
+        return;
+    if (task.Status == kiln_download::Finished) {
+        task.Status = kiln_download::WaitingRender;
+        task.EndTime = QDateTime();
+    }
+    getDownloadFile(task, false, false);
 }
 
 void KILNDownload::onJobRequest()

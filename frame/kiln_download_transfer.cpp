@@ -144,6 +144,7 @@ DownloadTask kiln_download_transfer::toDownloadTask(const kiln_general_types::Au
     task.FrameTaskIds = job.value(QStringLiteral("task_id")).toStringList();
     task.WholeJob = job.value(QStringLiteral("req_job"), false).toBool();
     task.OutputDir = job.value(QStringLiteral("output_dir")).toString();
+    task.RenderPath = task.OutputDir; // the folder rule takes the job's sub-folder below "images/" from it
     if (job.contains(QStringLiteral("task_source")))
         task.TaskSource = job.value(QStringLiteral("task_source")).toInt();
     return task;

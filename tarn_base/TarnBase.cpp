@@ -14,7 +14,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace TARN {
 
@@ -406,12 +409,30 @@ bool TarnBase::exist(QString& path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+// Level by level, so that errno is the reason of the level that failed: a check of the whole path afterwards
+// would report only that it is missing.
 bool TarnBase::mkdir(QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        errno = ENOENT;
         return false;
-    QDir().mkpath(path);
-    return QFileInfo(path).isDir();
+    }
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    for (int slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray level = slash < 0 ? native : native.left(slash);
+        if (::mkdir(level.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    struct stat info;
+    if (::stat(native.constData(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = EEXIST;
+        return false;
+    }
+    return true;
 }
 
 bool TarnBase::removeFile(QString& path)

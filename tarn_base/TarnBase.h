@@ -80,7 +80,7 @@ public:
     static void log(QString file, QString level, QString text);
 
     static bool exist(QString& path);
-    /// Creates @p path with every missing parent; true when the folder exists afterwards.
+    /// Creates @p path with every missing parent; true when the folder exists afterwards, else errno tells why.
     static bool mkdir(QString& path);
     /// True when no file of that name exists afterwards.
     static bool removeFile(QString& path);

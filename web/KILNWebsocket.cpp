@@ -447,7 +447,11 @@ void KILNWebsocket::enqueue(const QString& jobId, const QString& event, const QS
     const QMutexLocker lock(&m_messageMutex);
     const QString key = jobId + event;
     const auto pending = m_pendingByKey.constFind(key);
+    // A message that takes in a pending one keeps its place: sent to the back, the first job's stream of events
+    // would hold every other job's messages back for as long as it renders.
+    int place = -1;
     if (pending != m_pendingByKey.constEnd()) {
+        place = m_pendingMessages.indexOf(pending.value());
         m_pendingMessages.removeAll(pending.value());
         const QJsonObject earlier = QJsonDocument::fromJson(pending.value().toUtf8()).object();
         // The ids gathered so far survive the replacement: an event that brings no id of its own (a task event
@@ -468,7 +472,7 @@ void KILNWebsocket::enqueue(const QString& jobId, const QString& event, const QS
     }
     const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented));
     log(kiln_log::Info, QStringLiteral("Rebuild received json: %1").arg(maskedJson(message)), KILN_LOG_HERE);
-    m_pendingMessages.append(text);
+    m_pendingMessages.insert(place < 0 ? m_pendingMessages.size() : place, text);
     m_pendingByKey.insert(key, text);
     m_messageCondition.wakeAll();
 }

@@ -291,7 +291,7 @@ bool KillLoop::round(Phase phase, int index, QString* why, bool* killed)
     const int submitsBefore = m_farm.farm().http().requestCount(kSubmitPath);
     const KillPoint point = drawKillPoint(phase);
     QProcess first;
-    if (!RoadClient::startChild(first, kClientSwitch, folder, m_farm.address(), scene)) {
+    if (!RoadClient::startChild(first, kClientSwitch, folder, m_farm.address(), {scene})) {
         *why = QStringLiteral("the client did not start");
         return false;
     }

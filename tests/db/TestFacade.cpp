@@ -312,6 +312,15 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 1);
     }
 
+    void watchedJobsAreStoredAtOnce()
+    {
+        m_db->SlotSetCurrentUser(login());
+        m_db->webStore()->SetFlushInterval(3600 * 1000);
+        m_db->SlotAddWebData({{QStringLiteral("job1"), 0, 0}});
+        QCOMPARE(StoreFixture::query(m_db->webStore()->DatabasePath(), QStringLiteral("select JobId from tb_web")),
+                 QStringList{"job1"});
+    }
+
     void downloadTasksAndFilesRoundTrip()
     {
         m_db->SlotSetCurrentUser(login());

@@ -56,6 +56,19 @@ QList<DownloadFile> fromRecords(const QList<FileInfo>& records)
 
 } // namespace
 
+kiln_download::DownloadTask DownloadHarness::wholeJobTask(const QString& jobId, const QString& scene,
+                                                          const QString& server, const QString& subCenter)
+{
+    kiln_download::DownloadTask task;
+    task.TaskId = jobId;
+    task.SceneName = scene;
+    task.ServerName = server;
+    task.SubCenterId = subCenter;
+    task.WholeJob = true;
+    task.RenderStatus = 4;
+    return task;
+}
+
 DownloadHarness::DownloadHarness()
     : m_worker(std::make_unique<KILNDownload>())
     , m_proxy(std::make_unique<KILNDownloadProxy>(m_worker.get()))

@@ -23,6 +23,10 @@ public:
     DownloadHarness();
     ~DownloadHarness() override;
 
+    /// The task of a finished job's whole output, by hand, as the render side hands it to the download side.
+    static kiln_download::DownloadTask wholeJobTask(const QString& jobId, const QString& scene, const QString& server,
+                                                    const QString& subCenter);
+
     KILNDownload* worker() const { return m_worker.get(); }
     KILNDownloadProxy* proxy() const { return m_proxy.get(); }
 

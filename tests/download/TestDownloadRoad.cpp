@@ -113,6 +113,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_pathSuffix = 1;
         m_page.reset();
         m_httpProxy.reset();
         m_downloadTransfer.reset();
@@ -125,8 +126,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("customerType");
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("by hand, template words") << 0 << false << "Local/%2-shot %1/%1/";
-        QTest::newRow("automatically") << 1 << true << "Local/shot %1_%2/%1/";
+        QTest::newRow("by hand, template words") << 0 << false << "Local/%2-shot %1/";
+        QTest::newRow("automatically") << 1 << true << "Local/shot %1_%2/";
     }
     void finishedJobLandsInTheRulesFolder()
     {
@@ -152,7 +153,7 @@ private Q_SLOTS:
         m_farm->outputFiles().addListedEntries(
             m_job, QJsonArray{QJsonObject{{"file", localfarm::OutputFileRoutes::jobOutputPath(m_job) + "late.exr"}}});
         const QString key = addJob(false, false);
-        const QString files = folder() + QStringLiteral("Local/%1-shot %2/%2/").arg(m_job.mid(3), m_job);
+        const QString files = folder() + QStringLiteral("Local/%1-shot %2/").arg(m_job.mid(3), m_job);
         QTRY_COMPARE_WITH_TIMEOUT(m_page->proxy()->task(key).TotalFiles, 3, kTransferTimeoutMs);
         // Paused before the transfer side is ready: nothing moves until started again.
         QTRY_VERIFY(rowOf(key) >= 0);
@@ -220,7 +221,7 @@ private Q_SLOTS:
         m_farm->outputFiles().addListedEntries(m_job, hostile);
         openPage(0);
         const QString key = addJob(true, false);
-        const QString files = folder() + QStringLiteral("Local/%1-shot %2/%2/").arg(m_job.mid(3), m_job);
+        const QString files = folder() + QStringLiteral("Local/%1-shot %2/").arg(m_job.mid(3), m_job);
         QTRY_COMPARE_WITH_TIMEOUT(readFile(files + "f2.exr"), m_contents.value("f2.exr"), kTransferTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(readFile(files + "beauty/f1.exr"), m_contents.value("beauty/f1.exr"),
                                   kTransferTimeoutMs);
@@ -232,6 +233,38 @@ private Q_SLOTS:
             QVERIFY2(file.startsWith("dl/"), qPrintable(file));
         QVERIFY(!QFile::exists("/tmp/escape.exr") || readFile("/tmp/escape.exr") != "outside");
         QCOMPARE(filesBelow(files), (QStringList{"beauty/f1.exr", "f2.exr"}));
+    }
+
+    // Two jobs of one region whose output holds frames of the same names: each lands in the sub-folder that its
+    // output folder names below "images/", as the download bridge hands the records over.
+    void jobsOfOneRegionLandInTheirOwnFolders()
+    {
+        m_pathSuffix = 0;
+        openPage(0);
+        const QString other = m_job + QStringLiteral("b");
+        const QByteArray otherFrame =
+            writeFile(storage() + localfarm::OutputFileRoutes::jobOutputPath(other) + "f2.exr", "other job");
+        kiln_general_types::AuthSet::LoginInfo login;
+        login.server.ServerId = kSubCenter;
+        login.server.ServerName = QStringLiteral("Local");
+        QVariantList jobs;
+        for (const QString& job : {m_job, other})
+            jobs << QVariantMap{{"job_id", job},      {"job_increasement", job.mid(3)},
+                                {"job_name", "shot"}, {"job_status", 4},
+                                {"req_job", true},    {"output_dir", "/d/outputs/u42/images/shot/" + job + "/beauty/"}};
+        kiln_download_transfer* bridge = m_downloadTransfer.get();
+        QMetaObject::invokeMethod(bridge, [bridge, login, jobs]() { bridge->onAddTask(login, jobs); });
+        const QString shot = folder() + QStringLiteral("Local/shot/");
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(shot + m_job + "/beauty/f2.exr"), m_contents.value("f2.exr"),
+                                  kTransferTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(shot + m_job + "/beauty/beauty/f1.exr"), m_contents.value("beauty/f1.exr"),
+                                  kTransferTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(shot + other + "/beauty/f2.exr"), otherFrame, kTransferTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(kiln_download::taskKey(other, false)), int(kiln_download::Finished),
+                                  kTransferTimeoutMs);
+        QCOMPARE(filesBelow(folder()),
+                 (QStringList{"Local/shot/" + m_job + "/beauty/beauty/f1.exr", "Local/shot/" + m_job + "/beauty/f2.exr",
+                              "Local/shot/" + other + "/beauty/f2.exr"}));
     }
 
     // A task whose file list never came (the service was gone) is kept without files and without the frame ids
@@ -283,13 +316,14 @@ private:
         m_page->worker()->setCacheInterval(50);
         KILNDownloadProxy* proxy = m_page->proxy();
         const QString root = m_local->filePath("dl");
+        const int pathSuffix = m_pathSuffix;
         connect(
             proxy, &KILNDownloadProxy::sigGetGeneralConfig, m_page.get(),
-            [root](const QString& key, QVariant& value) {
+            [root, pathSuffix](const QString& key, QVariant& value) {
                 if (key == QLatin1String("defaultdownloadpath"))
                     value = root;
                 else if (key == QLatin1String("downloadpathsuffix"))
-                    value = 1;
+                    value = pathSuffix;
                 else if (key == QLatin1String("defaultdownloadpathsuffix"))
                     value = QStringLiteral("Server Name/Task Id-Task Name");
             },
@@ -374,6 +408,7 @@ private:
     QString m_job;
     QString m_output;
     int m_jobCount = 0;
+    int m_pathSuffix = 1; ///< "downloadpathsuffix": 1 the template, 0 the job's output sub-folder
     QMap<QString, QByteArray> m_contents;
 };
 

@@ -84,9 +84,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_harness.reset();
-        m_facade.reset();
-        m_db.reset();
+        stopClient();
         m_storage.reset();
         m_local.reset();
     }
@@ -175,7 +173,81 @@ private Q_SLOTS:
         QVERIFY(m_harness->proxy()->task(key).UniqueId.isEmpty());
     }
 
+    // A file that cannot be written fails its task (here a file stands where its folder must be, as the
+    // super-user meets a full disk too); once the cause is gone, "start" takes the failed task up again, and an
+    // automatic task still failed when the client ends is tried again at its next start.
+    void failedTaskIsTakenUpAgain_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("by hand, started again") << false << false;
+        QTest::newRow("automatic, started again") << true << false;
+        QTest::newRow("automatic, at the next start") << true << true;
+    }
+    void failedTaskIsTakenUpAgain()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, restart);
+        startClient(9);
+        const QString files = kiln_download::normalFolder(m_local->filePath("dl")) + "east/shot01/job1/";
+        QVERIFY(!writeFile(files + "beauty", 1, 'x').isEmpty());
+        DownloadTask task = DownloadHarness::wholeJobTask(QStringLiteral("job1"), QStringLiteral("shot01"),
+                                                          QStringLiteral("east"), kSubCenter);
+        task.AutoDownload = automatic;
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        const QString key = kiln_download::taskKey(task.TaskId, automatic);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).Status, int(kiln_download::Failed), kTransferTimeoutMs);
+        QCOMPARE(m_harness->proxy()->task(key).FailedFiles, 1);
+        QCOMPARE(readFile(files + "f2.exr"), m_contents.value("f2.exr"));
+
+        QVERIFY(QFile::remove(files + "beauty"));
+        if (restart) {
+            m_db->FlushAll();
+            stopClient();
+            startClient(9);
+        } else {
+            m_harness->inWorker([key](KILNDownload* w) { w->onStartTask(QList<QString>{key}); });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).Status, int(kiln_download::Finished),
+                                  kTransferTimeoutMs);
+        QCOMPARE(m_harness->proxy()->task(key).FinishFiles, 2);
+        for (const QString& name : m_contents.keys())
+            QCOMPARE(readFile(files + name), m_contents.value(name));
+    }
+
+    // An automatic task of a job that still renders finishes whenever the frames listed so far are down; a frame
+    // rendered while the client was not running reaches it by no event, and the next start asks for it.
+    void framesRenderedWhileTheClientWasAwayComeAtItsNextStart()
+    {
+        startClient(9);
+        DownloadTask task = DownloadHarness::wholeJobTask(QStringLiteral("job1"), QStringLiteral("shot01"),
+                                                          QStringLiteral("east"), kSubCenter);
+        task.AutoDownload = true;
+        task.RenderStatus = 1;
+        Q_EMIT m_harness->proxy()->sigAddTask({task});
+        const QString key = kiln_download::taskKey(task.TaskId, true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).Status, int(kiln_download::Finished),
+                                  kTransferTimeoutMs);
+        m_db->FlushAll();
+        stopClient();
+
+        m_contents.insert(QStringLiteral("f3.exr"),
+                          writeFile(m_storage->userFolder(kUser) + QStringLiteral("/job1/f3.exr"), 3000, '3'));
+        startClient(9);
+        const QString files = kiln_download::normalFolder(m_local->filePath("dl")) + "east/shot01/job1/";
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(files + "f3.exr"), m_contents.value("f3.exr"), kTransferTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).FinishFiles, 3, kTransferTimeoutMs);
+        QTRY_COMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Finished));
+    }
+
 private:
+    void stopClient()
+    {
+        m_harness.reset();
+        m_facade.reset();
+        m_db.reset();
+    }
+
     void startClient(int customerType)
     {
         m_db = std::make_unique<kiln_db>();

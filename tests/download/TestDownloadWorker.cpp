@@ -18,15 +18,10 @@ namespace {
 
 DownloadTask job(const QString& id, bool automatic = false)
 {
-    DownloadTask task;
-    task.TaskId = id;
+    DownloadTask task =
+        DownloadHarness::wholeJobTask(id, QStringLiteral("shot") + id, QStringLiteral("east"), QStringLiteral("s1"));
     task.TaskIncId = id.mid(3);
-    task.SceneName = QStringLiteral("shot") + id;
-    task.ServerName = QStringLiteral("east");
-    task.SubCenterId = QStringLiteral("s1");
-    task.WholeJob = true;
     task.AutoDownload = automatic;
-    task.RenderStatus = 4;
     return task;
 }
 
@@ -379,6 +374,27 @@ private Q_SLOTS:
         QTRY_COMPARE(m_harness->proxy()->task(key).TaskIncId, QStringLiteral("1"));
         const QString dest = m_harness->proxy()->task(key).Dest;
         QVERIFY2(dest.endsWith(QStringLiteral("/east/shotjob1_1/")), qPrintable(dest));
+    }
+
+    void aTaskMadeAtTheSubmitTakesItsOutputFolderFromTheFirstEvent()
+    {
+        // Customer type 0 names the sub-folder of the job's output folder below "images/".
+        m_harness->worker()->setCustomerType(0);
+        m_harness->setSetting("downloadpathsuffix", 0);
+        DownloadTask accepted = job("job1", true);
+        accepted.TaskIncId.clear();
+        addTask(accepted);
+        const QString key = kiln_download::taskKey("job1", true);
+        QVERIFY2(m_harness->proxy()->task(key).Dest.endsWith(QStringLiteral("/east/")),
+                 qPrintable(m_harness->proxy()->task(key).Dest));
+        DownloadTask event = job("job1", true);
+        event.WholeJob = false;
+        event.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        event.OutputDir = event.RenderPath = QStringLiteral("/d/outputs/u42/images/shot01/beauty/");
+        Q_EMIT m_harness->proxy()->sigAddTask({event});
+        QTRY_COMPARE(m_harness->proxy()->task(key).TaskIncId, QStringLiteral("1"));
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        QVERIFY2(dest.endsWith(QStringLiteral("/east/shot01/beauty/")), qPrintable(dest));
     }
 
     void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()

@@ -137,6 +137,7 @@ private Q_SLOTS:
         QCOMPARE(task.FrameTaskIds, QStringList({"T1", "T2"}));
         QVERIFY(task.WholeJob);
         QCOMPARE(task.OutputDir, QString("/studio_bob/output/J1"));
+        QCOMPARE(task.RenderPath, QString("/studio_bob/output/J1"));
         QVERIFY(task.Dest.isEmpty());
         QCOMPARE(task.TaskSource, source);
         // An empty record still makes a task, with the defaults.

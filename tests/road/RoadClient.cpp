@@ -380,7 +380,7 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
     if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
         client.setMethod(Method::Ftp);
     client.openWindow();
-    if (args.size() > 5 && !client.dropScenes({args.at(5)}))
+    if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &app, [&client, &app, &done] {
@@ -392,12 +392,14 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
 }
 
 bool RoadClient::startChild(QProcess& process, const char* childSwitch, const QString& folder,
-                            const QStringList& address, const QString& scene)
+                            const QStringList& address, const QStringList& scenes)
 {
     QStringList args{QString::fromLatin1(childSwitch), folder};
     args << address;
-    if (!scene.isEmpty())
-        args << scene;
+    for (const QString& scene : scenes) {
+        if (!scene.isEmpty())
+            args << scene;
+    }
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QCoreApplication::applicationFilePath(), args);

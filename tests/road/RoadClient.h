@@ -112,13 +112,14 @@ public:
     static QString projectId() { return QStringLiteral("road-max"); }
     /**
      * The main() of a client that a test runs as a child process to kill it: "<switch> <folder> <address x4>
-     * [scene]". Logs in, opens the window, drops the scene when one is named, and runs until it is killed or
-     * @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer by FTP.
+     * [scene...]". Logs in, opens the window, drops the scenes named (together) when there are any, and runs until
+     * it is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer
+     * by FTP.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done);
-    /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scene]".
+    /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scenes]".
     static bool startChild(QProcess& process, const char* childSwitch, const QString& folder,
-                           const QStringList& address, const QString& scene = QString());
+                           const QStringList& address, const QStringList& scenes = QStringList());
     /// The last @p lines of every log file the client in @p folder wrote, for a failed test's report.
     static QString logTail(const QString& folder, int lines);
     QString logTail(int lines) const { return logTail(m_work, lines); }

@@ -18,15 +18,30 @@ QByteArray digestOf(const QString& path)
     return hash.result().toHex();
 }
 
-QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter)
+namespace {
+
+QMap<QString, QByteArray> digestsKeyedUnder(const QString& folder, const QStringList& filter, bool byPath)
 {
     QMap<QString, QByteArray> digests;
+    const QDir root(folder);
     QDirIterator it(folder, filter, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        digests.insert(QFileInfo(path).fileName(), digestOf(path));
+        digests.insert(byPath ? root.relativeFilePath(path) : QFileInfo(path).fileName(), digestOf(path));
     }
     return digests;
+}
+
+} // namespace
+
+QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter)
+{
+    return digestsKeyedUnder(folder, filter, false);
+}
+
+QMap<QString, QByteArray> digestsByPathUnder(const QString& folder, const QStringList& filter)
+{
+    return digestsKeyedUnder(folder, filter, true);
 }
 
 qint64 bytesUnder(const QString& folder)

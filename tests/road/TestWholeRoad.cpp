@@ -124,6 +124,14 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     const QMap<QString, QByteArray> rendered = digestsUnder(storage + "/output", {"*.png"});
     QCOMPARE(rendered.size(), 3);
     QCOMPARE(digestsUnder(client.downloadFolder(), {"*.png"}), rendered);
+    // Each frame lands in the region's folder, below the sub-folder that the job's output folder names after
+    // "images/", as the stand-in lists it there.
+    QMap<QString, QByteArray> belowImages;
+    const QMap<QString, QByteArray> renderedByPath = digestsByPathUnder(storage + "/output", {"*.png"});
+    for (auto frame = renderedByPath.cbegin(); frame != renderedByPath.cend(); ++frame)
+        belowImages.insert(frame.key().section(QStringLiteral("/images/"), 1), frame.value());
+    QCOMPARE(digestsByPathUnder(client.downloadFolder() + "/" + client.login().server.ServerName, {"*.png"}),
+             belowImages);
     // Every byte went by the chosen method.
     if (RoadClient::Method(method) == RoadClient::Method::Ftp)
         QCOMPARE(client.farm().tarnStorage().connectionCount(), 0);

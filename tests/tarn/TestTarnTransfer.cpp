@@ -19,7 +19,9 @@
 #include <cstring>
 #include <future>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace tarn_test;
@@ -69,6 +71,37 @@ public:
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
+};
+
+/// Makes the calling thread obey file permissions while it lives, as a user without privileges does: the
+/// super-user's override of read, write and search permissions is taken out of its effective set.
+class PermissionChecks
+{
+public:
+    PermissionChecks()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[_LINUX_CAPABILITY_U32S_3];
+        std::memcpy(lowered, m_saved, sizeof lowered);
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        m_active = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionChecks()
+    {
+        if (m_active)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionChecks(const PermissionChecks&) = delete;
+    PermissionChecks& operator=(const PermissionChecks&) = delete;
+
+    bool isActive() const { return m_active; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[_LINUX_CAPABILITY_U32S_3]{};
+    bool m_active = false;
 };
 
 /// A relative folder path longer than the system's path limit.
@@ -411,6 +444,8 @@ void TestTarnTransfer::downloadFailureNamesItsReason_data()
     QTest::addRow("file size limit") << QStringLiteral("down") << 64 * 1024 << false << EFBIG;
     QTest::addRow("path past the limit") << deepFolder() << 0 << false << ENAMETOOLONG;
     QTest::addRow("read-only folder") << QStringLiteral("locked") << 0 << true << EACCES;
+    QTest::addRow("read-only parent folder") << QStringLiteral("locked/300000T1") << 0 << true << EACCES;
+    QTest::addRow("file in the way") << QStringLiteral("blocker/300000T1") << 0 << false << ENOTDIR;
 }
 
 void TestTarnTransfer::downloadFailureNamesItsReason()
@@ -419,7 +454,8 @@ void TestTarnTransfer::downloadFailureNamesItsReason()
     QFETCH(int, cap);
     QFETCH(bool, readOnly);
     QFETCH(int, error);
-    if (readOnly && geteuid() == 0)
+    const PermissionChecks checks;
+    if (readOnly && geteuid() == 0 && !checks.isActive())
         QSKIP("the super-user writes into read-only folders");
     const QString stored = remote(QStringLiteral("out/frame.exr"));
     QDir().mkpath(QFileInfo(stored).path());
@@ -427,6 +463,7 @@ void TestTarnTransfer::downloadFailureNamesItsReason()
     const QString local = m_local->filePath(folder);
     QDir().mkpath(m_local->filePath(QStringLiteral("locked")));
     QVERIFY(QFile::setPermissions(m_local->filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("blocker")), 1));
     {
         TarnTestClient client;
         QVERIFY(client.connect(m_farm.tarnStorage().port()));

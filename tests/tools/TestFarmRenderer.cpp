@@ -255,7 +255,7 @@ void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
     m_farm->renderer().tick(); // frame 2 done
     QCOMPARE(jobStatus(), 4);
 
-    const QString output = userFolder() + "/output/" + id;
+    const QString output = userFolder() + "/output/" + id + "/images/" + id;
     QCOMPARE(QDir(output + "/" + id + "T1").entryList({"*.png"}, QDir::Files), QStringList({"shot.0001.png"}));
     QCOMPARE(QDir(output + "/" + id + "T2").entryList({"*.png"}, QDir::Files), QStringList({"shot.0002.png"}));
     const QImage first(output + "/" + id + "T1/shot.0001.png");
@@ -265,7 +265,7 @@ void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
     const QJsonArray jobs = listed("/api/web/v1/job/list", "jobs");
     for (const QJsonValue& job : jobs) {
         if (job.toObject().value("job_id").toString() == id)
-            QCOMPARE(job.toObject().value("output_dir").toString(), "/studio_demo/output/" + id);
+            QCOMPARE(job.toObject().value("output_dir").toString(), "/studio_demo/output/" + id + "/images/" + id);
     }
 }
 

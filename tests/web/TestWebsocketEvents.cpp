@@ -287,9 +287,9 @@ void TestWebsocketEvents::eventsToDeliveredMessages_data()
     QTest::addRow("a lone task event without task id is dropped at delivery")
         << none << QStringList{ev(tf, "J1", 1), ev(tf, "J2", 1, 0, "5")}
         << QStringList{"task_finished J2 inc= s=0 t=[5] d=[]"} << QStringList{} << QStringList{};
-    QTest::addRow("jobs keep their own messages; a coalesced one moves to the end")
+    QTest::addRow("jobs keep their own messages; a coalesced one keeps its place")
         << none << QStringList{ev(tf, "J1", 1, 0, "1"), ev(tf, "J2", 1, 0, "2"), ev(tf, "J1", 1, 0, "3")}
-        << QStringList{"task_finished J2 inc= s=0 t=[2] d=[]", "task_finished J1 inc= s=0 t=[1,3] d=[]"}
+        << QStringList{"task_finished J1 inc= s=0 t=[1,3] d=[]", "task_finished J2 inc= s=0 t=[2] d=[]"}
         << QStringList{} << QStringList{};
     QTest::addRow("cached output of a watched job gathers download ids")
         << QList<WebInfo>{{"J1", 1, 0}} << QStringList{ev(oc, "J1", 1, 3, {}, "d1"), ev(oc, "J1", 1, 4, {}, "d2")}

@@ -3,6 +3,7 @@
 #include "FarmRecords.h"
 #include "FarmState.h"
 #include "HttpServer.h"
+#include "OutputFileRoutes.h"
 #include "RenderJobRoutes.h"
 #include "SubmittedSettings.h"
 #include "kiln_safename.h"
@@ -230,10 +231,11 @@ QString FarmRenderer::localPath(const QString& user, const QString& servicePath)
     return parts.isEmpty() ? folder : folder + QLatin1Char('/') + parts.join(QLatin1Char('/'));
 }
 
+// The service's shape "<root>/images/<sub-folder>": the client takes the sub-folder for the job's download folder.
 QString FarmRenderer::outputDirOf(const QString& user, const QString& jobId, const QString& jobName)
 {
     Q_UNUSED(jobName)
-    return QStringLiteral("/studio_%1/output/%2").arg(user, jobId);
+    return QStringLiteral("/studio_%1%2images/%3").arg(user, OutputFileRoutes::jobOutputPath(jobId), jobId);
 }
 
 void FarmRenderer::addSubmitRoute()

@@ -32,12 +32,12 @@ QStringList taskIdsOf(const HttpRequest& request)
     return ids;
 }
 
-QJsonObject listReply(const QJsonArray& files, bool ready, const HttpRequest& request)
+QJsonObject listReply(const QJsonArray& files, bool ready, const QString& output, const HttpRequest& request)
 {
     QJsonObject data;
     data.insert(QStringLiteral("status"), ready ? 1 : 0);
     data.insert(QStringLiteral("layers"), QString());
-    data.insert(QStringLiteral("output"), kOutputRoot);
+    data.insert(QStringLiteral("output"), output);
     data.insert(QStringLiteral("total"), files.size());
     data.insert(QStringLiteral("files"), files);
     data.insert(QStringLiteral("callback_data"), request.param(QStringLiteral("callback_data")));
@@ -55,21 +55,24 @@ OutputFileRoutes::OutputFileRoutes(HttpServer& server, FarmState& state)
     server.route(get, QStringLiteral("/api/web/v1/job/output_files2"), s->guarded([this, s](const HttpRequest& r) {
         const QString jobId = r.param(QStringLiteral("job_id"));
         const QString user = s->userOf(r);
-        QJsonArray files = listFolder(user, jobOutputPath(jobId));
+        const QString output = outputFolderOf(user, jobId);
+        QJsonArray files = listFolder(user, output);
         const bool ready = !files.isEmpty() || !extraEntries(jobId).isEmpty();
         for (const QJsonValue& entry : extraEntries(jobId))
             files.append(entry);
-        return FarmState::ok(listReply(files, ready, r));
+        return FarmState::ok(listReply(files, ready, output, r));
     }));
     const HttpServer::Handler tasks = s->guarded([this, s](const HttpRequest& r) {
         const QString user = s->userOf(r);
+        const QStringList taskIds = taskIdsOf(r);
         QJsonArray files;
-        for (const QString& taskId : taskIdsOf(r)) {
+        for (const QString& taskId : taskIds) {
             for (const QJsonValue& entry :
-                 listFolder(user, jobOutputPath(jobOfTask(taskId)) + taskId + QLatin1Char('/')))
+                 listFolder(user, outputFolderOf(user, jobOfTask(taskId)) + taskId + QLatin1Char('/')))
                 files.append(entry);
         }
-        return FarmState::ok(listReply(files, !files.isEmpty(), r));
+        const QString output = taskIds.isEmpty() ? kOutputRoot : outputFolderOf(user, jobOfTask(taskIds.first()));
+        return FarmState::ok(listReply(files, !files.isEmpty(), output, r));
     });
     for (const QString& method : {get, post}) {
         server.route(method, QStringLiteral("/api/web/v1/task/output_files"), tasks);
@@ -103,6 +106,21 @@ OutputFileRoutes::OutputFileRoutes(HttpServer& server, FarmState& state)
 QString OutputFileRoutes::jobOutputPath(const QString& jobId)
 {
     return kOutputRoot + jobId + QLatin1Char('/');
+}
+
+QString OutputFileRoutes::outputFolderOf(const QString& user, const QString& jobId) const
+{
+    const QString userRoot = QStringLiteral("/studio_") + user;
+    const QMutexLocker lock(&m_state.mutex);
+    for (const QJsonValue& job : qAsConst(m_state.jobs)) {
+        const QJsonObject object = job.toObject();
+        if (object.value(QStringLiteral("job_id")).toVariant().toString() != jobId)
+            continue;
+        const QString outputDir = object.value(QStringLiteral("output_dir")).toString();
+        if (outputDir.startsWith(userRoot + QLatin1Char('/')))
+            return QDir::cleanPath(outputDir.mid(userRoot.size())) + QLatin1Char('/');
+    }
+    return jobOutputPath(jobId);
 }
 
 void OutputFileRoutes::addListedEntries(const QString& jobId, const QJsonArray& entries)
