@@ -204,7 +204,7 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
     const QString scene = RoadClient::writeSceneInto(scenes, "dock.max", assets);
 
     QProcess first;
-    QVERIFY(RoadClient::startChild(first, kClientSwitch, space.clientFolder, farm.address(), scene));
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, space.clientFolder, farm.address(), {scene}));
     const QString storage = farm.userFolder();
     QTRY_VERIFY_WITH_TIMEOUT((uploadFoldersOf(storage, "dock").size() == 1
                               && bytesUnder(storage + "/" + uploadFoldersOf(storage, "dock").first()) > 0)
