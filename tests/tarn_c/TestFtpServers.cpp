@@ -1,13 +1,14 @@
 #include "CoreFixture.h"
 #include "FtpStorage.h"
-#include "TarnStorage.h"
-#include "TestAppFolder.h"
-#include "TransferFiles.h"
-#include "VsftpdServer.h"
 #include "qftp.h"
 #include "tarn_c.h"
 #include "tarn_c_ftpjob.h"
 #include "tarn_c_timing.h"
+#include "TarnStorage.h"
+#include "TestAppFolder.h"
+#include "TestFiles.h"
+#include "TransferFiles.h"
+#include "VsftpdServer.h"
 
 #include "kiln_testmain.h"
 
@@ -17,6 +18,10 @@
 #include <QtTest>
 
 namespace {
+
+using kiln_test::readBytes;
+using kiln_test::writeBytes;
+
 constexpr int TransferTimeoutMs = 120000;
 const QString User = QStringLiteral("carol");
 const QString Password = QStringLiteral("invented-ftp-pw-9");
@@ -36,19 +41,6 @@ QByteArray content(qint64 size, int seed)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char('a' + (i * 7 + seed * 13 + i / 499) % 26);
     return bytes;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void addServerColumns()

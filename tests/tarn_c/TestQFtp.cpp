@@ -1,8 +1,9 @@
 #include "FtpStorage.h"
-#include "ScriptedFtpServer.h"
-#include "TestAppFolder.h"
 #include "qftp.h"
+#include "ScriptedFtpServer.h"
 #include "tarn_c_ftpjob.h"
+#include "TestAppFolder.h"
+#include "TestFiles.h"
 
 #include "kiln_testmain.h"
 
@@ -15,6 +16,10 @@
 #include <QtTest>
 
 namespace {
+
+using kiln_test::readBytes;
+using kiln_test::writeBytes;
+
 const QString User = QStringLiteral("alice");
 const QString Password = QStringLiteral("invented-test-pw");
 constexpr int WaitMs = 15000;
@@ -25,19 +30,6 @@ QByteArray pattern(int size, char seed = 'a')
     for (int i = 0; i < size; ++i)
         bytes[i] = char(seed + (i * 7 + i / 251) % 26);
     return bytes;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// Waits for the end of the queued commands; true when it came, @p failed tells whether the last failed.

@@ -1,10 +1,11 @@
 #include "CoreFixture.h"
 #include "FtpStorage.h"
-#include "TarnStorage.h"
-#include "TestAppFolder.h"
 #include "tarn_c.h"
 #include "tarn_c_ftpjob.h"
 #include "tarn_c_timing.h"
+#include "TarnStorage.h"
+#include "TestAppFolder.h"
+#include "TestFiles.h"
 
 #include "kiln_testmain.h"
 
@@ -15,6 +16,10 @@
 #include <QtTest>
 
 namespace {
+
+using kiln_test::readBytes;
+using kiln_test::writeBytes;
+
 constexpr int TransferTimeoutMs = 60000;
 const QString User = QStringLiteral("alice");
 const QString Password = QStringLiteral("invented-ftp-pw-7");
@@ -27,19 +32,6 @@ QByteArray content(qint64 size, char seed)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(seed + (i * 13 + i / 509) % 23);
     return bytes;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool setModified(const QString& path, const QDateTime& when)
