@@ -121,6 +121,7 @@ public Q_SLOTS:
     void onCreateProject(kiln_general_types::Project project, bool makeCurrent);
     void onUpdateProject(kiln_general_types::Project project);
     void onRemoveProject(kiln_general_types::Project project);
+    /// Stores a scene the user just handed over and writes it through; any thread, before the scene is acted on.
     void onCreate(kiln_scene_types::Scene scene);
     void onUpdate(kiln_scene_types::Scene scene);
     void onRemove(QList<kiln_scene_types::Scene> scenes);
@@ -159,6 +160,8 @@ private:
     bool isPluginPath(const QString& path) const;
     void removeFromRunning(const QList<kiln_scene_types::Scene>& scenes);
     QString cleanedResultFile(const kiln_scene_types::Scene& scene) const;
+    /// Tells the user that the job of that scene was not submitted (its upload row shows it as not submitted).
+    void reportCommitFailure(const QString& id);
 
     kiln_scene_types::SceneScan m_scan;
     kiln_scene_types::SceneData m_data;

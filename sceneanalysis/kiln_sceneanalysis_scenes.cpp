@@ -214,6 +214,7 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
 void kiln_sceneanalysis::onCreate(Scene scene)
 {
     Q_EMIT sigInsertIntoDb({scene});
+    Q_EMIT sigFlushDb();
 }
 
 void kiln_sceneanalysis::onUpdate(Scene scene)

@@ -11,8 +11,12 @@
 #include <memory>
 
 #include "EngineFixture.h"
+#include "FarmRenderer.h"
+#include "HttpServer.h"
+#include "LocalFarm.h"
 #include "TarnStorage.h"
 #include "kiln_general_set.h"
+#include "kiln_http.h"
 #include "kiln_http_proxy.h"
 #include "kiln_output_files.h"
 #include "kiln_testmain.h"
@@ -21,6 +25,8 @@ using kiln_download::DownloadFile;
 using kiln_general_types::WebInfo;
 
 namespace {
+
+const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
 
 QJsonDocument doc(const QByteArray& json)
 {
@@ -189,6 +195,75 @@ private Q_SLOTS:
         QVERIFY(ended.wait(8000));
         QCOMPARE(ended.at(1).at(0).toString(), QString("S5"));
         QVERIFY(!ended.at(1).at(1).toBool());
+    }
+
+    void submitMeetingConnectionFailuresIsTriedAgain_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("failures"); ///< submits that meet a closed connection; -1: every one
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("service back after two failures") << "back.max" << 2 << true;
+        QTest::addRow("service never back") << "gone.max" << -1 << false;
+    }
+
+    // A service restarting under a submit closes its connection: the submit is tried again later, looking for
+    // the job first, and ends accepted once, or, after its last attempt, as not submitted.
+    void submitMeetingConnectionFailuresIsTriedAgain()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, failures);
+        QFETCH(bool, accepted);
+        writeFile(storage() + "/D/retry/" + scene, "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        kiln_http_proxy::setFirstSubmitRetryDelay(100);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::CloseWithoutReply);
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        Q_EMIT m_proxy->sigCommitStart(this->scene("R-" + scene), jobDocument("/D/retry/" + scene));
+        if (failures > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) >= submitsBefore + failures, 10000);
+            http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(ended.first(), QVariantList({"R-" + scene, accepted}));
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value(scene), accepted ? 1 : 0);
+        QVERIFY(http.requestCount(kSubmitPath) > submitsBefore + 1);
+    }
+
+    // Killed after the submit request left and before its answer came: started again, the client finds the job in
+    // the job list and makes no second one.
+    void submitWithoutAnAnswerIsLookedForBeforeItIsSentAgain()
+    {
+        writeFile(storage() + "/D/once/once.max", "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        const QString document = jobDocument("/D/once/once.max");
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        // The client dies: the answer reaches nobody.
+        m_proxy.reset();
+        QVERIFY(lateAnswer.wait(10000));
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), 1);
+
+        init(); // started again
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first(), QVariantList({"K1", true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), 1);
+        QCOMPARE(watched.size(), 1);
+        QCOMPARE(watched.first().at(0).value<QList<WebInfo>>().size(), 1);
+
+        // Answered, the mark is gone: the same scene submitted again later is a new job.
+        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
     }
 
     void submissionReplies_data()
