@@ -283,7 +283,15 @@ void RoadClient::writeUserSettings()
     user->setValue(QStringLiteral("kiln.general/defaultdownloadpath"), downloadFolder());
     user->setValue(QStringLiteral("kiln.transfer/transfertype"),
                    m_method == Method::Ftp ? QStringLiteral("ftp") : QStringLiteral("tarn"));
+    user->setValue(QStringLiteral("kiln.general/compressscene"), m_compressScenes);
     user->sync();
+}
+
+void RoadClient::setCompressScenes(bool on)
+{
+    m_compressScenes = on;
+    if (!m_login.UserName.isEmpty())
+        writeUserSettings();
 }
 
 void RoadClient::setMethod(Method method)
@@ -379,8 +387,10 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
         return 3;
     if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
         client.setMethod(Method::Ftp);
+    if (qEnvironmentVariable("KILN_ROAD_COMPRESS") == QLatin1String("1"))
+        client.setCompressScenes(true);
     client.openWindow();
-    if (args.size() > 5 && !client.dropScenes({args.at(5)}))
+    if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &app, [&client, &app, &done] {
@@ -392,12 +402,14 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
 }
 
 bool RoadClient::startChild(QProcess& process, const char* childSwitch, const QString& folder,
-                            const QStringList& address, const QString& scene)
+                            const QStringList& address, const QStringList& scenes)
 {
     QStringList args{QString::fromLatin1(childSwitch), folder};
     args << address;
-    if (!scene.isEmpty())
-        args << scene;
+    for (const QString& scene : scenes) {
+        if (!scene.isEmpty())
+            args << scene;
+    }
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QCoreApplication::applicationFilePath(), args);

@@ -94,7 +94,7 @@ void TestRoadRestart::killedMidUploadResumesAndCompletes()
 
     // Killed while the assets are on their way.
     QProcess first;
-    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), scene));
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), {scene}));
     const QString storage = farm.userFolder();
     QElapsedTimer waited;
     waited.start();
@@ -135,7 +135,7 @@ void TestRoadRestart::killedRightAfterTheSubmitDownloadsOnItsReturn()
 
     // Killed a moment after the service accepted the job, before any of its frames is rendered.
     QProcess first;
-    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), scene));
+    QVERIFY(RoadClient::startChild(first, kClientSwitch, clientFolder, farm.address(), {scene}));
     QTRY_VERIFY_WITH_TIMEOUT(hasSubmitMark(clientFolder) || first.state() != QProcess::Running, 90000);
     QTest::qWait(1500);
     first.kill();
