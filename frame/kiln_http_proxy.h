@@ -70,6 +70,8 @@ Q_SIGNALS:
     void sigCommitStart(kiln_scene_types::Scene scene, QString json);
     /// The end of one submission: the scene's id and whether the service accepted the job.
     void sigCommitEnd(QString id, bool ok);
+    /// Sent before a failed end when nothing else tells the user (no new log-in follows, no arrears notice).
+    void sigSubmitFailed(QString id);
     /// An output-file list (job or tasks) for the download side; @p data is the request's map with the results.
     void sigGetJobOutputFilesEnd(QList<kiln_download::DownloadFile> files, QVariant data);
     /// A finished (or, after the last retry, failed) archive of a job's output.
@@ -159,7 +161,9 @@ private:
     /// After a connection failure: the same submit later, with a doubled delay each time, until the attempts end.
     void retrySubmit(const QString& sceneId, const QString& json, int attempt);
     void acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download);
-    void refuseSubmit(const QString& sceneId);
+    /// A failed end; @p tell: the user hears of it from this bridge (not from a log-in or arrears notice).
+    void refuseSubmit(const QString& sceneId, bool tell);
+    void failSubmit(const QString& sceneId);
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);

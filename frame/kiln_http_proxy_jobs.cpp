@@ -145,7 +145,7 @@ void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
     const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onCommit:Json: \n"), doc, &isObject);
     if (!isObject || !reply.contains(QStringLiteral("ret"))) {
         // No telling whether the service took the job: the mark stays, and a new submit looks for the job first.
-        Q_EMIT sigCommitEnd(id, false);
+        failSubmit(id);
         return;
     }
     bool ok = false;
@@ -153,7 +153,8 @@ void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
     if (!ok || ret != 0) {
         if (ok && ret == 11003)
             Q_EMIT sigOverDueTrans();
-        refuseSubmit(id);
+        // Arrears have their notice; a refused session a new log-in, after which the job is submitted again.
+        refuseSubmit(id, !ok || (ret != 11003 && ret != kiln_http::kRefusedTokenRet));
         return;
     }
     const QStringList ids = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("job_ids")).toStringList();

@@ -102,7 +102,7 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
     if (!isObject || !retAccepted(reply, RetRule::Required)) {
         // Submitting without knowing could make a second job; the user can submit it again from the upload page.
         log(kiln_log::Error, QStringLiteral("job list refused: %1 not submitted").arg(id), KILN_LOG_HERE);
-        Q_EMIT sigCommitEnd(id, false);
+        failSubmit(id);
         return;
     }
     const QString sceneFile =
@@ -126,7 +126,7 @@ void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, i
         log(kiln_log::Error,
             QStringLiteral("%1 not submitted: the service was not reachable in %2 attempts").arg(sceneId).arg(attempt),
             KILN_LOG_HERE);
-        Q_EMIT sigCommitEnd(sceneId, false);
+        failSubmit(sceneId);
         return;
     }
     const int delay = firstRetryDelayMs.load() << (attempt - 1);
@@ -150,8 +150,16 @@ void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jo
     downloadWhenRendered(jobIds, download);
 }
 
-void kiln_http_proxy::refuseSubmit(const QString& sceneId)
+void kiln_http_proxy::refuseSubmit(const QString& sceneId, bool tell)
 {
     sentSubmits().unmark(sceneId);
+    if (tell)
+        Q_EMIT sigSubmitFailed(sceneId);
+    Q_EMIT sigCommitEnd(sceneId, false);
+}
+
+void kiln_http_proxy::failSubmit(const QString& sceneId)
+{
+    Q_EMIT sigSubmitFailed(sceneId);
     Q_EMIT sigCommitEnd(sceneId, false);
 }

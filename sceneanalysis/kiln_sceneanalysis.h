@@ -133,6 +133,8 @@ public Q_SLOTS:
     void onCommitCopyScene(kiln_scene_types::Scene scene);
     void onClearCommit(QStringList ids);
     void onCommitEnd(QString id, bool ok);
+    /// Tells the user that the job of that scene was not submitted (its upload row shows it as not submitted).
+    void onSubmitFailed(QString id);
     void onReset(kiln_scene_types::Scene scene);
     void onBuildCmd(kiln_scene_types::Scene scene);
     void onPriority(QList<kiln_scene_types::Scene> scenes);
@@ -160,8 +162,6 @@ private:
     bool isPluginPath(const QString& path) const;
     void removeFromRunning(const QList<kiln_scene_types::Scene>& scenes);
     QString cleanedResultFile(const kiln_scene_types::Scene& scene) const;
-    /// Tells the user that the job of that scene was not submitted (its upload row shows it as not submitted).
-    void reportCommitFailure(const QString& id);
 
     kiln_scene_types::SceneScan m_scan;
     kiln_scene_types::SceneData m_data;

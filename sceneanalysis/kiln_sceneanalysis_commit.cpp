@@ -105,6 +105,7 @@ void kiln_sceneanalysis::onCommit(QString id)
     Scene scene;
     if (!queueCopy(QueueE, id, &scene)) {
         log(kiln_log::Error, QStringLiteral("commit-id:%1 has no handed-over scene").arg(id), KILN_LOG_HERE);
+        onSubmitFailed(id);
         onCommitEnd(id, false);
         return;
     }
@@ -191,13 +192,11 @@ void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
 {
     if (ok)
         onClearCommit({id});
-    else
-        reportCommitFailure(id);
     log(kiln_log::Database, QStringLiteral("endCommit-result:%1").arg(ok ? 1 : 0), KILN_LOG_HERE);
     Q_EMIT sigCommitEnd(id, ok);
 }
 
-void kiln_sceneanalysis::reportCommitFailure(const QString& id)
+void kiln_sceneanalysis::onSubmitFailed(QString id)
 {
     Scene scene;
     const QString name = queueCopy(QueueE, id, &scene) ? scene.SceneName : id;

@@ -219,6 +219,7 @@ private Q_SLOTS:
         kiln_http_proxy::setFirstSubmitRetryDelay(100);
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::CloseWithoutReply);
         QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy told(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
         Q_EMIT m_proxy->sigCommitStart(this->scene("R-" + scene), jobDocument("/D/retry/" + scene));
         if (failures > 0) {
             QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) >= submitsBefore + failures, 10000);
@@ -227,6 +228,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         QCOMPARE(ended.first(), QVariantList({"R-" + scene, accepted}));
+        QCOMPARE(told.size(), accepted ? 0 : 1);
         QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value(scene), accepted ? 1 : 0);
         QVERIFY(http.requestCount(kSubmitPath) > submitsBefore + 1);
     }
@@ -272,14 +274,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<bool>("overdue");
         QTest::addColumn<int>("watched");
-        QTest::addRow("accepted") << QByteArray(R"({"ret":0,"data":{"job_ids":["7","8"]}})") << true << false << 2;
-        QTest::addRow("accepted, no ids") << QByteArray(R"({"ret":0})") << true << false << -1;
-        QTest::addRow("numeric text") << QByteArray(R"({"ret":"0","data":{"job_ids":["7"]}})") << true << false << 1;
-        QTest::addRow("arrears") << QByteArray(R"({"ret":11003})") << false << true << -1;
-        QTest::addRow("refused") << QByteArray(R"({"ret":5})") << false << false << -1;
-        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"ok"})") << false << false << -1;
-        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << false << false << -1;
-        QTest::addRow("not an object") << QByteArray("[1]") << false << false << -1;
+        QTest::addColumn<bool>("told"); ///< the bridge itself tells the user of the failure
+        QTest::addRow("accepted") << QByteArray(R"({"ret":0,"data":{"job_ids":["7","8"]}})") << true << false << 2
+                                  << false;
+        QTest::addRow("accepted, no ids") << QByteArray(R"({"ret":0})") << true << false << -1 << false;
+        QTest::addRow("numeric text") << QByteArray(R"({"ret":"0","data":{"job_ids":["7"]}})") << true << false << 1
+                                      << false;
+        QTest::addRow("arrears") << QByteArray(R"({"ret":11003})") << false << true << -1 << false;
+        QTest::addRow("session refused") << QByteArray(R"({"ret":10006})") << false << false << -1 << false;
+        QTest::addRow("refused") << QByteArray(R"({"ret":5})") << false << false << -1 << true;
+        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"ok"})") << false << false << -1 << true;
+        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << false << false << -1 << true;
+        QTest::addRow("not an object") << QByteArray("[1]") << false << false << -1 << true;
     }
 
     void submissionReplies()
@@ -288,6 +294,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(bool, overdue);
         QFETCH(int, watched);
+        QFETCH(bool, told);
+        QSignalSpy failures(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
         QStringList order;
         connect(m_proxy.get(), &kiln_http_proxy::sigOverDueTrans, this, [&order] { order << "overdue"; });
         connect(m_proxy.get(), &kiln_http_proxy::sigCommitEnd, this, [&order] { order << "end"; });
@@ -301,6 +309,7 @@ private Q_SLOTS:
         QCOMPARE(jobs.size(), watched < 0 ? 0 : 1);
         if (watched > 0)
             QCOMPARE(jobs.first().at(0).value<QList<WebInfo>>().size(), watched);
+        QCOMPARE(failures.size(), told ? 1 : 0);
     }
 
     void automaticDownloadReplies_data()

@@ -235,10 +235,11 @@ private Q_SLOTS:
 
         Scene refused = storedScene("refused", 3);
         service.onPreCommit({refused});
-        service.onCommitEnd("refused", false);
+        service.onSubmitFailed("refused");
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().first().toString().contains(refused.SceneName));
-        service.onCommitEnd("refused", true);
+        // A failed end alone (a refused session, arrears) has its own notice elsewhere.
+        service.onCommitEnd("refused", false);
         QCOMPARE(told.size(), 1);
     }
 
