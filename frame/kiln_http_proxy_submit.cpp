@@ -27,11 +27,12 @@ UploadSubmittedMarks sentSubmits()
     return UploadSubmittedMarks(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
 }
 
-/// A storage path as the service may write it back: one kind of separator, any case.
-QString comparablePath(QString path)
+/// The scene file's name in a storage path as the service may write it back (either separator, any case). The
+/// folder is left out: a scene analysed again after a restart goes up into a folder of a new name.
+QString sceneFileName(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path.toLower();
+    return path.section(QLatin1Char('/'), -1).toLower();
 }
 
 } // namespace
@@ -105,12 +106,14 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
         failSubmit(id);
         return;
     }
-    const QString sceneFile =
-        comparablePath(QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("scene_file")).toString());
+    const QJsonObject submitted = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QString sceneFile = sceneFileName(submitted.value(QStringLiteral("scene_file")).toString());
+    const QString jobName = submitted.value(QStringLiteral("job_name")).toString();
     const QVariantList jobs = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList();
     for (const QVariant& value : jobs) {
         const QVariantMap job = value.toMap();
-        if (comparablePath(job.value(QStringLiteral("scene_file")).toString()) != sceneFile)
+        if (job.value(QStringLiteral("job_name")).toString() != jobName
+            || sceneFileName(job.value(QStringLiteral("scene_file")).toString()) != sceneFile)
             continue;
         const QString jobId = job.value(QStringLiteral("job_id")).toString();
         log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);

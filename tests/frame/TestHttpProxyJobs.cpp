@@ -233,37 +233,54 @@ private Q_SLOTS:
         QVERIFY(http.requestCount(kSubmitPath) > submitsBefore + 1);
     }
 
+    void submitWithoutAnAnswerIsLookedForBeforeItIsSentAgain_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("folderAgain");
+        QTest::addRow("same upload folder") << "/D/once"
+                                            << "/D/once";
+        // Analysed again after the restart, a 3ds Max scene goes up into a folder of a new name.
+        QTest::addRow("analysed again") << "/once_3f2a"
+                                        << "/once_9c41";
+    }
+
     // Killed after the submit request left and before its answer came: started again, the client finds the job in
     // the job list and makes no second one.
     void submitWithoutAnAnswerIsLookedForBeforeItIsSentAgain()
     {
-        writeFile(storage() + "/D/once/once.max", "scene");
+        QFETCH(QString, folder);
+        QFETCH(QString, folderAgain);
+        const QString id = QStringLiteral("K-") + QTest::currentDataTag();
+        writeFile(storage() + folder + "/once.max", "scene");
+        writeFile(storage() + folderAgain + "/once.max", "scene");
         localfarm::HttpServer& http = f->m_farm.http();
         const int submitsBefore = http.requestCount(kSubmitPath);
-        const QString document = jobDocument("/D/once/once.max");
+        const int acceptedBefore = f->m_farm.renderer().acceptedJobsPerScene().value("once.max");
+        const QString document = jobDocument(folder + "/once.max");
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
         QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
-        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), document);
         QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
         // The client dies: the answer reaches nobody.
         m_proxy.reset();
         QVERIFY(lateAnswer.wait(10000));
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
-        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
 
         init(); // started again
         QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
-        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        const QString documentAgain = jobDocument(folderAgain + "/once.max");
+        Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
         QVERIFY(ended.wait(10000));
-        QCOMPARE(ended.first(), QVariantList({"K1", true}));
+        QCOMPARE(ended.first(), QVariantList({id, true}));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
-        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
         QCOMPARE(watched.size(), 1);
         QCOMPARE(watched.first().at(0).value<QList<WebInfo>>().size(), 1);
 
         // Answered, the mark is gone: the same scene submitted again later is a new job.
-        Q_EMIT m_proxy->sigCommitStart(scene("K1"), document);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
         QVERIFY(ended.wait(10000));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
     }
