@@ -112,6 +112,7 @@ void KNDbFrame::connectService()
     connect(m_service, &kiln_sceneanalysis::sigRemoveFromDb, m_db, &kiln_db::SlotDelAnalysisSceneData);
     connect(m_service, &kiln_sceneanalysis::sigFlushDb, m_db, &kiln_db::FlushAnalysisStore, Qt::DirectConnection);
     connect(m_service, &kiln_sceneanalysis::sigClearAnalysisDb, m_db, &kiln_db::SlotClearAnalysisData);
+    connect(m_service, &kiln_sceneanalysis::sigLoadSceneForUi, this, &KNDbFrame::onScenesPlaced);
 }
 
 void KNDbFrame::connectUploadPage()
@@ -182,12 +183,30 @@ void KNDbFrame::onLoadJobFinished(QList<Job> jobs)
     const Reconciled result = reconcile(jobs, m_loadedScenes);
     m_loadedScenes = result.scenes;
     m_loadedJobs.append(result.kept);
-    m_loadReported = true;
-    m_loadTimer->stop();
     Q_EMIT SigLoadAnalysisDataEnd(m_loadedScenes);
-    Q_EMIT SigLoadJobFinished(m_loadedJobs);
     if (m_db)
         m_db->SlotDelUploadJobData(result.dropped);
+    // A resumed job whose files are all on the server asks for its submit at once; the service finds the job's
+    // scene only once it has placed the stored scenes in its queues.
+    if (m_service)
+        m_jobsAwaitScenes = true;
+    else
+        reportJobs();
+}
+
+void KNDbFrame::onScenesPlaced()
+{
+    if (!m_jobsAwaitScenes)
+        return;
+    m_jobsAwaitScenes = false;
+    reportJobs();
+}
+
+void KNDbFrame::reportJobs()
+{
+    m_loadReported = true;
+    m_loadTimer->stop();
+    Q_EMIT SigLoadJobFinished(m_loadedJobs);
 }
 
 void KNDbFrame::onLoadFileFinished(QList<File> files)
@@ -200,6 +219,7 @@ void KNDbFrame::onLoadTimeout()
 {
     if (m_loadReported)
         return;
+    m_jobsAwaitScenes = false;
     m_loadReported = true;
     qCWarning(lcFrame) << "stored upload jobs not loaded in time; the main window goes on without them";
     Q_EMIT sigLog(-1, kiln_log::Warning,

@@ -75,6 +75,9 @@ private:
     void connectService();
     void connectUploadPage();
     void onLoadTimeout();
+    /// The analysis service has its stored scenes in their queues: the stored jobs may go to the upload side.
+    void onScenesPlaced();
+    void reportJobs();
 
     kiln_sceneanalysis* m_service;
     KNUploadWidget* m_uploadPage;
@@ -86,5 +89,6 @@ private:
     QList<kiln_scene_types::Scene> m_loadedScenes;
     QTimer* m_loadTimer;
     bool m_loadReported = false;
+    bool m_jobsAwaitScenes = false;
     QThread m_thread;
 };

@@ -713,6 +713,7 @@ void kiln_amfclient_frame::startHttpBridge()
     kiln_sceneanalysis* service = m_scenePage->service();
     connect(service, &kiln_sceneanalysis::sigHttpCommit, m_httpProxy, &kiln_http_proxy::sigCommitStart);
     connect(m_httpProxy, &kiln_http_proxy::sigCommitEnd, service, &kiln_sceneanalysis::onCommitEnd);
+    connect(m_httpProxy, &kiln_http_proxy::sigSubmitFailed, service, &kiln_sceneanalysis::onSubmitFailed);
     connect(m_httpProxy, &kiln_http_proxy::sigDuplicateJobRep2ParamSetHP, service,
             &kiln_sceneanalysis::OnDuplicateJobRep2ParamSetSA);
     connect(m_httpProxy, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,

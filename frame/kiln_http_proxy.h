@@ -47,6 +47,9 @@ public:
     kiln_http_proxy(kiln_general_types::GeneralSet* generalSet, kiln_http* http, kiln_rendercore* renderCore);
     ~kiln_http_proxy() override;
 
+    /// The delay before the first retry of a submit that met a connection failure (1000 ms); each next one doubles.
+    static void setFirstSubmitRetryDelay(int milliseconds);
+
     /// After the main window has connected the listeners: the first user-information and transfer-parameter requests.
     void initialize();
     void setLogger(int id);
@@ -67,6 +70,8 @@ Q_SIGNALS:
     void sigCommitStart(kiln_scene_types::Scene scene, QString json);
     /// The end of one submission: the scene's id and whether the service accepted the job.
     void sigCommitEnd(QString id, bool ok);
+    /// Sent before a failed end when nothing else tells the user (no new log-in follows, no arrears notice).
+    void sigSubmitFailed(QString id);
     /// An output-file list (job or tasks) for the download side; @p data is the request's map with the results.
     void sigGetJobOutputFilesEnd(QList<kiln_download::DownloadFile> files, QVariant data);
     /// A finished (or, after the last retry, failed) archive of a job's output.
@@ -109,6 +114,8 @@ public Q_SLOTS:
     void removeProject(kiln_general_types::Project project);
     void updateProject(kiln_general_types::Project project);
     void onCommit(kiln_httpparam params, QJsonDocument doc);
+    /// The job list asked for before submitting again: the job is there (accepted) or it is submitted now.
+    void onFindSubmitted(kiln_httpparam params, QJsonDocument doc);
     void onRepairCommit(kiln_httpparam params, QJsonDocument doc);
     void onDuplicateCommit(kiln_httpparam params, QJsonDocument doc);
     void slotAutoDownloadRep(kiln_httpparam params, QJsonDocument doc);
@@ -146,7 +153,21 @@ private:
     /// Tells the user of a refused project request (not of a malformed reply).
     void reportProjectRefusal(const QVariantMap& reply, bool isObject);
     static QString tagSettings(const kiln_general_types::Project& project, bool forUpdate);
+    /// Submits a job document: asks the job list first when an earlier request for the scene got no answer.
     void submit(const QString& sceneId, const QString& json);
+    void submitAttempt(const QString& sceneId, const QString& json, int attempt);
+    void sendSubmit(const QString& sceneId, const QString& json, int attempt);
+    void findSubmitted(const QString& sceneId, const QString& json, int attempt);
+    /// After a connection failure: the same submit later, with a doubled delay each time, until the attempts end.
+    void retrySubmit(const QString& sceneId, const QString& json, int attempt);
+    void acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download);
+    /// A failed end; @p tell: the user hears of it from this bridge (not from a log-in or arrears notice).
+    void refuseSubmit(const QString& sceneId, bool tell);
+    void failSubmit(const QString& sceneId);
+    static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
+    /// The fields of a job document that a download task of the job takes, carried with its submission.
+    static QVariantMap downloadFieldsOf(const QString& json);
+    static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
     /// Accepted jobs that asked for automatic download: their download tasks, from the submitted @p fields.
     void downloadWhenRendered(const QStringList& jobIds, const QVariantMap& fields);
     void readOutputReply(const QString& prefix, const kiln_httpparam& params, const QJsonDocument& doc, bool task);

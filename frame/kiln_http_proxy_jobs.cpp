@@ -29,18 +29,6 @@ QString capped(const QString& text)
     return text.left(kLoggedReplyChars) + QStringLiteral("... (%1 characters)").arg(text.size());
 }
 
-/// The fields of a job document that a download task of the job takes, carried with its submission.
-QVariantMap downloadFieldsOf(const QString& json)
-{
-    const QJsonObject job = QJsonDocument::fromJson(json.toUtf8()).object();
-    QVariantMap fields;
-    for (const char* key : {"job_name", "tag_id", "auto_download"}) {
-        if (job.contains(QLatin1String(key)))
-            fields.insert(QLatin1String(key), job.value(QLatin1String(key)).toVariant());
-    }
-    return fields;
-}
-
 /// Records for automatic whole-job download tasks.
 QVariantList automaticWholeJobs(QVariantList jobs)
 {
@@ -50,14 +38,6 @@ QVariantList automaticWholeJobs(QVariantList jobs)
         record.insert(QStringLiteral("req_job"), true);
         job = record;
     }
-    return jobs;
-}
-
-QList<WebInfo> watchedJobs(const QStringList& ids)
-{
-    QList<WebInfo> jobs;
-    for (const QString& id : ids)
-        jobs.append(WebInfo{id, 0, 0});
     return jobs;
 }
 
@@ -87,6 +67,25 @@ QString storageRoot(const QString& userPath)
 
 } // namespace
 
+QVariantMap kiln_http_proxy::downloadFieldsOf(const QString& json)
+{
+    const QJsonObject job = QJsonDocument::fromJson(json.toUtf8()).object();
+    QVariantMap fields;
+    for (const char* key : {"job_name", "tag_id", "auto_download"}) {
+        if (job.contains(QLatin1String(key)))
+            fields.insert(QLatin1String(key), job.value(QLatin1String(key)).toVariant());
+    }
+    return fields;
+}
+
+QList<WebInfo> kiln_http_proxy::watchedJobs(const QStringList& ids)
+{
+    QList<WebInfo> jobs;
+    for (const QString& id : ids)
+        jobs.append(WebInfo{id, 0, 0});
+    return jobs;
+}
+
 kiln_general_types::AuthSet::LoginInfo kiln_http_proxy::loginInfo() const
 {
     if (m_renderCore)
@@ -102,17 +101,6 @@ void kiln_http_proxy::commit(kiln_scene_types::Scene scene, QString json)
         return;
     }
     submit(scene.SceneId, json);
-}
-
-void kiln_http_proxy::submit(const QString& sceneId, const QString& json)
-{
-    kiln_httpparam request;
-    const QVariantMap data{{QStringLiteral("id"), sceneId}, {QStringLiteral("download"), downloadFieldsOf(json)}};
-    if (!request.submitJob(json, QString(), data)) {
-        Q_EMIT sigCommitEnd(sceneId, false);
-        return;
-    }
-    send(request);
 }
 
 void kiln_http_proxy::decompress(kiln_scene_types::Scene scene, QString strJson)
@@ -146,12 +134,18 @@ void kiln_http_proxy::onDecompress(QList<kiln_file_stat> list)
 
 void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
 {
-    bool isObject = false;
-    const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onCommit:Json: \n"), doc, &isObject);
     const QVariantMap request = params.getUserData().toMap();
     const QString id = request.value(QStringLiteral("id")).toString();
+    if (kiln_http::isConnectionFailure(doc)) {
+        retrySubmit(id, request.value(QStringLiteral("job")).toString(),
+                    request.value(QStringLiteral("attempt")).toInt());
+        return;
+    }
+    bool isObject = false;
+    const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onCommit:Json: \n"), doc, &isObject);
     if (!isObject || !reply.contains(QStringLiteral("ret"))) {
-        Q_EMIT sigCommitEnd(id, false);
+        // No telling whether the service took the job: the mark stays, and a new submit looks for the job first.
+        failSubmit(id);
         return;
     }
     bool ok = false;
@@ -159,15 +153,12 @@ void kiln_http_proxy::onCommit(kiln_httpparam params, QJsonDocument doc)
     if (!ok || ret != 0) {
         if (ok && ret == 11003)
             Q_EMIT sigOverDueTrans();
-        Q_EMIT sigCommitEnd(id, false);
+        // Arrears have their notice; a refused session a new log-in, after which the job is submitted again.
+        refuseSubmit(id, !ok || (ret != 11003 && ret != kiln_http::kRefusedTokenRet));
         return;
     }
-    Q_EMIT sigReNewTrans();
-    Q_EMIT sigCommitEnd(id, true);
     const QStringList ids = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("job_ids")).toStringList();
-    if (!ids.isEmpty())
-        Q_EMIT sigSaveSubmittedJobs(watchedJobs(ids));
-    downloadWhenRendered(ids, request.value(QStringLiteral("download")).toMap());
+    acceptSubmit(id, ids, request.value(QStringLiteral("download")).toMap());
 }
 
 void kiln_http_proxy::downloadWhenRendered(const QStringList& jobIds, const QVariantMap& fields)

@@ -6,6 +6,7 @@
 #include "kiln_httpreqrep.h"
 
 #include <QDebug>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimerEvent>
@@ -14,6 +15,9 @@
 #include "kiln_http_logging.h"
 
 namespace {
+
+/// Set in the error replies of requests that met a connection failure; the service never sends it.
+const char* const kConnectionFailureKey = "connection_failed";
 const int kExpiryTickMs = 1000;
 const int kStopWaitMs = 3000;
 } // namespace
@@ -211,6 +215,18 @@ void kiln_http::doWithErrorHttpRsp()
     }
     if (m_errorCount > m_lostConnectionLimit)
         Q_EMIT sigHttpError();
+}
+
+bool kiln_http::isConnectionFailure(const QJsonDocument& reply)
+{
+    return reply.object().value(QLatin1String(kConnectionFailureKey)).toBool();
+}
+
+QJsonDocument kiln_http::markedAsConnectionFailure(const QJsonDocument& reply)
+{
+    QJsonObject object = reply.object();
+    object.insert(QLatin1String(kConnectionFailureKey), true);
+    return QJsonDocument(object);
 }
 
 void kiln_http::setLostConnectionLimit(int failures)

@@ -59,6 +59,10 @@ public:
     void doWithRefusedToken();
     /// The service's "ret" for a request whose token it does not accept (any more).
     static constexpr int kRefusedTokenRet = 10006;
+    /// An error reply made for a request that did not reach the service or whose answer did not come back (refused,
+    /// closed, timed out): the caller cannot know whether the service did the work.
+    static bool isConnectionFailure(const QJsonDocument& reply);
+    static QJsonDocument markedAsConnectionFailure(const QJsonDocument& reply);
 
     // Intervals: the defaults are the production values; tests shorten them.
     void setDispatchInterval(int ms); ///< 500 ms
@@ -85,6 +89,8 @@ Q_SIGNALS:
     void sigJobOperationsRep(kiln_httpparam params, QJsonDocument doc);
     void sigJobOutputRep(kiln_httpparam params, QJsonDocument doc);
     void sigJobSubmitRep(kiln_httpparam params, QJsonDocument doc);
+    /// The job list asked for by kiln_httpparam::findJobs(), apart from the render-job page's lists.
+    void sigJobFindRep(kiln_httpparam params, QJsonDocument doc);
     void sigTagsRep(kiln_httpparam params, QJsonDocument doc);
     void sigCreateTagRep(kiln_httpparam params, QJsonDocument doc);
     void sigDeleteTagRep(kiln_httpparam params, QJsonDocument doc);

@@ -250,9 +250,11 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
         log(kiln_log::Error,
             QStringLiteral("%0_%1 -->response: %2\n")
                 .arg(params.getParamUid(), params.getReqString(), kiln_logmask::maskFreeText(errorText)));
-        if (isConnectionFailure(code, errorText))
-            engine->doWithErrorHttpRsp();
         doc = errorDocument(int(code), errorText);
+        if (isConnectionFailure(code, errorText)) {
+            engine->doWithErrorHttpRsp();
+            doc = kiln_http::markedAsConnectionFailure(doc);
+        }
     } else {
         QString logText;
         doc = replyDocument(params.getReq(), body, &logText);
@@ -274,7 +276,10 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
         if (isLoggedIn() && doc.object().value(QStringLiteral("ret")).toInt() == kiln_http::kRefusedTokenRet)
             engine->doWithRefusedToken();
     }
-    emitSigs(params.getReq(), params, doc);
+    if (params.getReq() == HR_JOB_FIND)
+        Q_EMIT engine->sigJobFindRep(params, doc); // a job sought by its caller, not a page of the job list
+    else
+        emitSigs(params.getReq(), params, doc);
 }
 
 void kiln_httpreqrep::emitSigs(int id, kiln_httpparam params, QJsonDocument doc)

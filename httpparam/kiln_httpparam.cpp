@@ -15,6 +15,9 @@
 
 namespace {
 
+/// Jobs of one name in one project: the one sought is among the first hundred.
+constexpr int kFoundJobsPageSize = 100;
+
 struct ReqName
 {
     int req;
@@ -32,6 +35,7 @@ const ReqName kReqNames[] = {
     {HR_JOB_RESTART, "HR_JOB_RESTART"},
     {HR_JOB_START, "HR_JOB_START"},
     {HR_JOB_INFO, "HR_JOB_INFO"},
+    {HR_JOB_FIND, "HR_JOB_FIND"},
     {HR_JOB_TAGS, "HR_JOB_TAGS"},
     {HR_JOB_CREATETAG, "HR_JOB_CREATETAG"},
     {HR_JOB_DELTAG, "HR_JOB_DELTAG"},
@@ -302,6 +306,15 @@ void kiln_httpparam::getJobList(int page, int pageSize, const QMap<QString, QVar
     setParam(QStringLiteral("page"), page);
     setParam(QStringLiteral("page_size"), pageSize);
     setConditionsAndSort(conditions, sort);
+    setUserData(userData);
+}
+
+void kiln_httpparam::findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData)
+{
+    setRequest(HR_JOB_FIND, REQ_GET);
+    setParam(QStringLiteral("page"), 1);
+    setParam(QStringLiteral("page_size"), kFoundJobsPageSize);
+    setConditionsAndSort(conditions, {});
     setUserData(userData);
 }
 

@@ -56,6 +56,8 @@ public:
 
     void getJobList(int page, int pageSize, const QMap<QString, QVariant>& conditions,
                     const QPair<QString, QString>& sort, const QVariant& userData);
+    /// The first page of the job list that matches @p conditions, answered on its own signal (HR_JOB_FIND).
+    void findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData);
     void getJobInfo(const QString& jobId, const QString& jobType, const QVariant& userData);
     void getJobOutput(const QString& jobId, const QVariant& userData);
     void stopJobs(const QStringList& jobIds, const QVariant& userData);

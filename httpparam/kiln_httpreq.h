@@ -22,6 +22,7 @@ enum HTTP_REQ {
     HR_JOB_SPLITRENDER_PREVIEW = 1017,
     HR_JOB_ACCELERATE = 1018,
     HR_JOB_DUPLICATE = 1020,
+    HR_JOB_FIND = 1021, ///< the job list, asked for one job (not a page of the render-job list)
     HR_FRAME = 2001,
     HR_FRAME_SKIP = 2002,
     HR_FRAME_RESET = 2003,

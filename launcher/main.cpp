@@ -8,6 +8,7 @@
 #include "kiln_auth_types.h"
 #include "kiln_crashhandler.h"
 #include "kiln_launch.h"
+#include "kiln_passinput.h"
 #include "kiln_passloop.h"
 #include "kiln_paths.h"
 #include "kiln_timezone.h"
@@ -15,7 +16,7 @@
 namespace {
 
 /// One pass; returns whether the next pass runs (false: another instance runs, the program ends with 0).
-bool runPass(int& argc, char** argv, const QString& callerFolder, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
+bool runPass(int& argc, char** argv, kiln_passinput& input, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     SingleApplication app(argc, argv);
@@ -27,7 +28,7 @@ bool runPass(int& argc, char** argv, const QString& callerFolder, kiln_general_t
     // translated with the language of the previous pass.
     kiln_crashhandler::install(kiln_paths::applicationDir());
     QThreadPool::globalInstance()->setMaxThreadCount(100);
-    const QStringList inputFiles = kiln_launch::inputFilesOf(app.arguments().mid(1), callerFolder);
+    const QStringList inputFiles = input.take(app.arguments().mid(1));
     kiln_launch launch;
     launch.launch(keptLogin, inputFiles);
     return true;
@@ -40,8 +41,8 @@ int main(int argc, char** argv)
     kiln_timezone::init();
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
     // Taken before the first pass makes the application folder current.
-    const QString callerFolder = QDir::currentPath();
-    const int status = kiln_passloop::run([&] { return runPass(argc, argv, callerFolder, keptLogin); });
+    kiln_passinput input(QDir::currentPath());
+    const int status = kiln_passloop::run([&] { return runPass(argc, argv, input, keptLogin); });
     delete keptLogin;
     return status;
 }

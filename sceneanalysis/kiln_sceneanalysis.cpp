@@ -32,8 +32,6 @@ kiln_sceneanalysis::kiln_sceneanalysis()
             Qt::DirectConnection);
     connect(this, SIGNAL(sigLoadScene(QList<kiln_scene_types::Scene>)), this,
             SLOT(onLoadScene(QList<kiln_scene_types::Scene>)), Qt::QueuedConnection);
-    connect(this, SIGNAL(sigAnalysisCreate(kiln_scene_types::Scene)), this, SLOT(onCreate(kiln_scene_types::Scene)),
-            Qt::QueuedConnection);
     connect(this, SIGNAL(sigAnalysisUpdate(kiln_scene_types::Scene)), this, SLOT(onUpdate(kiln_scene_types::Scene)),
             Qt::QueuedConnection);
     connect(this, SIGNAL(sigAnalysisError(kiln_scene_types::Scene)), this, SLOT(onUpdate(kiln_scene_types::Scene)),

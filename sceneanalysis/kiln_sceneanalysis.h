@@ -121,6 +121,7 @@ public Q_SLOTS:
     void onCreateProject(kiln_general_types::Project project, bool makeCurrent);
     void onUpdateProject(kiln_general_types::Project project);
     void onRemoveProject(kiln_general_types::Project project);
+    /// Stores a scene the user just handed over and writes it through; any thread, before the scene is acted on.
     void onCreate(kiln_scene_types::Scene scene);
     void onUpdate(kiln_scene_types::Scene scene);
     void onRemove(QList<kiln_scene_types::Scene> scenes);
@@ -132,6 +133,8 @@ public Q_SLOTS:
     void onCommitCopyScene(kiln_scene_types::Scene scene);
     void onClearCommit(QStringList ids);
     void onCommitEnd(QString id, bool ok);
+    /// Tells the user that the job of that scene was not submitted (its upload row shows it as not submitted).
+    void onSubmitFailed(QString id);
     void onReset(kiln_scene_types::Scene scene);
     void onBuildCmd(kiln_scene_types::Scene scene);
     void onPriority(QList<kiln_scene_types::Scene> scenes);

@@ -104,7 +104,9 @@ void kiln_sceneanalysis::onCommit(QString id)
     log(kiln_log::Info, QStringLiteral("beginCommit-id:%1").arg(id), KILN_LOG_HERE);
     Scene scene;
     if (!queueCopy(QueueE, id, &scene)) {
-        Q_EMIT sigCommitEnd(id, false);
+        log(kiln_log::Error, QStringLiteral("commit-id:%1 has no handed-over scene").arg(id), KILN_LOG_HERE);
+        onSubmitFailed(id);
+        onCommitEnd(id, false);
         return;
     }
     const kiln_general_types::GeneralSet settings = general();
@@ -192,6 +194,13 @@ void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
         onClearCommit({id});
     log(kiln_log::Database, QStringLiteral("endCommit-result:%1").arg(ok ? 1 : 0), KILN_LOG_HERE);
     Q_EMIT sigCommitEnd(id, ok);
+}
+
+void kiln_sceneanalysis::onSubmitFailed(QString id)
+{
+    Scene scene;
+    const QString name = queueCopy(QueueE, id, &scene) ? scene.SceneName : id;
+    Q_EMIT sigRaiseErrorMsgBox(tr("The job of %1 was not submitted. Submit it again from the upload page.").arg(name));
 }
 
 void kiln_sceneanalysis::onClearCommit(QStringList ids)

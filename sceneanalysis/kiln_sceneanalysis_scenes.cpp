@@ -214,6 +214,9 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
 void kiln_sceneanalysis::onCreate(Scene scene)
 {
     Q_EMIT sigInsertIntoDb({scene});
+    Q_EMIT sigFlushDb();
+    log(kiln_log::Database, QStringLiteral("onCreate-stored: %1- %2").arg(scene.SceneId, scene.SceneName),
+        KILN_LOG_HERE);
 }
 
 void kiln_sceneanalysis::onUpdate(Scene scene)

@@ -113,6 +113,8 @@ void kiln_scenebase::addScene(const QString& path, const QString& projId)
     }
     if (isKnownScene(scene.SceneId))
         return;
+    // On disk before it is shown or analysed: a client killed right after the drop must find it again.
+    m_service->onCreate(scene);
     qCDebug(lcSceneAnalysis) << "sigAnalysisCreate-1";
     Q_EMIT sigAnalysisCreate(scene);
     qCDebug(lcSceneAnalysis) << "sigAnalysisCreate-2";

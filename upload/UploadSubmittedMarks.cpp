@@ -39,6 +39,11 @@ bool UploadSubmittedMarks::mark(const QString& jobId)
     return write();
 }
 
+bool UploadSubmittedMarks::unmark(const QString& jobId)
+{
+    return !m_ids.remove(jobId) || write();
+}
+
 void UploadSubmittedMarks::keepOnly(const QStringList& jobIds)
 {
     const QSet<QString> before = m_ids;

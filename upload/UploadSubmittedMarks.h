@@ -9,7 +9,8 @@
 /**
  * The upload jobs the service accepted, kept in a small file that is written through to the disk before the
  * accepted job's removal is queued for the store: a client that dies in between finds the mark after its
- * restart and does not submit the job again.
+ * restart and does not submit the job again. The HTTP bridge keeps its submit requests still without an answer
+ * in a file of the same kind.
  */
 class KILN_UPLOAD_EXPORT UploadSubmittedMarks
 {
@@ -23,6 +24,8 @@ public:
     bool contains(const QString& jobId) const;
     /// Adds the mark and writes the file; false when it could not be written.
     bool mark(const QString& jobId);
+    /// Drops the mark and writes the file; false when it could not be written.
+    bool unmark(const QString& jobId);
     /// Drops the marks of jobs that are not among @p jobIds (the store no longer holds them).
     void keepOnly(const QStringList& jobIds);
 

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "KNAnalysisDB.h"
 #include "kiln_db.h"
 #include "kiln_sceneanalysis.h"
+#include "kiln_scenebase.h"
 #include "kiln_scenetemp.h"
 #include "kiln_testmain.h"
 
@@ -212,6 +215,81 @@ private Q_SLOTS:
         QVERIFY(seenOnCommitEnd.has_value());
         QCOMPARE(*seenOnCommitEnd, QStringList());
         QCOMPARE(storedState("B"), QStringList({"10"}));
+    }
+
+    // A resumed job whose files are all on the server asks for its submit at once: by then the service must
+    // hold the job's scene among the handed-over ones, or the submit finds nothing to send.
+    void storedJobsFollowTheirScenesIntoTheService()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        Scene ready = scene("A", 10);
+        ready.SceneType = kiln_general_types::RENDER_MAYA;
+        writeCleanedFile(ready);
+        db->SlotAddAnalysisSceneData({ready});
+        db->SlotAddUploadJobData({job("A")});
+        db->FlushAll();
+
+        kiln_sceneanalysis service;
+        kiln_general_types::Project project;
+        project.ProjId = ready.ProjId;
+        project.ProjType = kiln_general_types::RENDER_MAYA;
+        service.onLoadProjects({project});
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        connect(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd, &service, &kiln_sceneanalysis::sigLoadScene);
+        std::atomic<int> handedOverWhenReported{-1};
+        std::atomic<int> reportedJobs{0};
+        connect(
+            &bridge, &KNDbFrame::SigLoadJobFinished, this,
+            [&](QList<Job> jobs) {
+                reportedJobs = jobs.size();
+                kiln_scene_types::SceneQueue& committed = service.data().committed;
+                const QMutexLocker lock(&committed.sync.mutex);
+                handedOverWhenReported = committed.scenes.size();
+            },
+            Qt::DirectConnection);
+        db->SlotLoadAnalysisDataBegin();
+        QTRY_VERIFY_WITH_TIMEOUT(handedOverWhenReported.load() >= 0, 10000);
+        QCOMPARE(reportedJobs.load(), 1);
+        QCOMPARE(handedOverWhenReported.load(), 1);
+    }
+
+    // A scene the user drops is in the file before the page shows it and the engine queues it: killed a moment
+    // after the drop, the client still finds it.
+    void droppedSceneIsOnDiskBeforeItIsActedOn()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        db->analysisStore()->SetFlushInterval(3600 * 1000);
+        const QString store = db->analysisStore()->DatabasePath();
+        QTemporaryDir scenes;
+        const QString path = scenes.filePath(QStringLiteral("dropped.ma"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("//Maya ASCII 2018 scene\n");
+        file.close();
+
+        kiln_sceneanalysis service;
+        service.engine()->setScanPause(0);
+        kiln_general_types::Project project;
+        project.ProjId = QStringLiteral("p");
+        project.ProjName = QStringLiteral("shots");
+        project.ProjType = kiln_general_types::RENDER_MAYA;
+        project.Suffixs = QStringList{QStringLiteral("ma")};
+        service.onLoadProjects({project});
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+
+        QStringList storedWhenShown;
+        std::atomic<bool> shown{false};
+        connect(
+            service.engine(), &kiln_scenebase::sigAnalysisCreate, this,
+            [&](Scene created) {
+                storedWhenShown = StoreFixture::query(
+                    store, QStringLiteral("select SceneName from tb_scene where SceneId='%1'").arg(created.SceneId));
+                shown = true;
+            },
+            Qt::DirectConnection);
+        service.onScanDrop({path}, project.ProjId);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.load(), 10000);
+        QCOMPARE(storedWhenShown, QStringList({QStringLiteral("dropped")}));
     }
 
     void waitEndsWithoutAStartUpChain()

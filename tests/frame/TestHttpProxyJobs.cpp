@@ -11,8 +11,12 @@
 #include <memory>
 
 #include "EngineFixture.h"
+#include "FarmRenderer.h"
+#include "HttpServer.h"
+#include "LocalFarm.h"
 #include "TarnStorage.h"
 #include "kiln_general_set.h"
+#include "kiln_http.h"
 #include "kiln_http_proxy.h"
 #include "kiln_output_files.h"
 #include "kiln_testmain.h"
@@ -21,6 +25,8 @@ using kiln_download::DownloadFile;
 using kiln_general_types::WebInfo;
 
 namespace {
+
+const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
 
 QJsonDocument doc(const QByteArray& json)
 {
@@ -191,20 +197,112 @@ private Q_SLOTS:
         QVERIFY(!ended.at(1).at(1).toBool());
     }
 
+    void submitMeetingConnectionFailuresIsTriedAgain_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("failures"); ///< submits that meet a closed connection; -1: every one
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("service back after two failures") << "back.max" << 2 << true;
+        QTest::addRow("service never back") << "gone.max" << -1 << false;
+    }
+
+    // A service restarting under a submit closes its connection: the submit is tried again later, looking for
+    // the job first, and ends accepted once, or, after its last attempt, as not submitted.
+    void submitMeetingConnectionFailuresIsTriedAgain()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, failures);
+        QFETCH(bool, accepted);
+        writeFile(storage() + "/D/retry/" + scene, "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        kiln_http_proxy::setFirstSubmitRetryDelay(100);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::CloseWithoutReply);
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy told(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
+        Q_EMIT m_proxy->sigCommitStart(this->scene("R-" + scene), jobDocument("/D/retry/" + scene));
+        if (failures > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) >= submitsBefore + failures, 10000);
+            http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(ended.first(), QVariantList({"R-" + scene, accepted}));
+        QCOMPARE(told.size(), accepted ? 0 : 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value(scene), accepted ? 1 : 0);
+        QVERIFY(http.requestCount(kSubmitPath) > submitsBefore + 1);
+    }
+
+    void submitWithoutAnAnswerIsLookedForBeforeItIsSentAgain_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("folderAgain");
+        QTest::addRow("same upload folder") << "/D/once"
+                                            << "/D/once";
+        // Analysed again after the restart, a 3ds Max scene goes up into a folder of a new name.
+        QTest::addRow("analysed again") << "/once_3f2a"
+                                        << "/once_9c41";
+    }
+
+    // Killed after the submit request left and before its answer came: started again, the client finds the job in
+    // the job list and makes no second one.
+    void submitWithoutAnAnswerIsLookedForBeforeItIsSentAgain()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, folderAgain);
+        const QString id = QStringLiteral("K-") + QTest::currentDataTag();
+        writeFile(storage() + folder + "/once.max", "scene");
+        writeFile(storage() + folderAgain + "/once.max", "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        const int acceptedBefore = f->m_farm.renderer().acceptedJobsPerScene().value("once.max");
+        const QString document = jobDocument(folder + "/once.max");
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), document);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        // The client dies: the answer reaches nobody.
+        m_proxy.reset();
+        QVERIFY(lateAnswer.wait(10000));
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
+
+        init(); // started again
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        const QString documentAgain = jobDocument(folderAgain + "/once.max");
+        Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first(), QVariantList({id, true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
+        QCOMPARE(watched.size(), 1);
+        QCOMPARE(watched.first().at(0).value<QList<WebInfo>>().size(), 1);
+
+        // Answered, the mark is gone: the same scene submitted again later is a new job.
+        Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
+    }
+
     void submissionReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<bool>("overdue");
         QTest::addColumn<int>("watched");
-        QTest::addRow("accepted") << QByteArray(R"({"ret":0,"data":{"job_ids":["7","8"]}})") << true << false << 2;
-        QTest::addRow("accepted, no ids") << QByteArray(R"({"ret":0})") << true << false << -1;
-        QTest::addRow("numeric text") << QByteArray(R"({"ret":"0","data":{"job_ids":["7"]}})") << true << false << 1;
-        QTest::addRow("arrears") << QByteArray(R"({"ret":11003})") << false << true << -1;
-        QTest::addRow("refused") << QByteArray(R"({"ret":5})") << false << false << -1;
-        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"ok"})") << false << false << -1;
-        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << false << false << -1;
-        QTest::addRow("not an object") << QByteArray("[1]") << false << false << -1;
+        QTest::addColumn<bool>("told"); ///< the bridge itself tells the user of the failure
+        QTest::addRow("accepted") << QByteArray(R"({"ret":0,"data":{"job_ids":["7","8"]}})") << true << false << 2
+                                  << false;
+        QTest::addRow("accepted, no ids") << QByteArray(R"({"ret":0})") << true << false << -1 << false;
+        QTest::addRow("numeric text") << QByteArray(R"({"ret":"0","data":{"job_ids":["7"]}})") << true << false << 1
+                                      << false;
+        QTest::addRow("arrears") << QByteArray(R"({"ret":11003})") << false << true << -1 << false;
+        QTest::addRow("session refused") << QByteArray(R"({"ret":10006})") << false << false << -1 << false;
+        QTest::addRow("refused") << QByteArray(R"({"ret":5})") << false << false << -1 << true;
+        QTest::addRow("ret not a number") << QByteArray(R"({"ret":"ok"})") << false << false << -1 << true;
+        QTest::addRow("no ret") << QByteArray(R"({"data":{}})") << false << false << -1 << true;
+        QTest::addRow("not an object") << QByteArray("[1]") << false << false << -1 << true;
     }
 
     void submissionReplies()
@@ -213,6 +311,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(bool, overdue);
         QFETCH(int, watched);
+        QFETCH(bool, told);
+        QSignalSpy failures(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
         QStringList order;
         connect(m_proxy.get(), &kiln_http_proxy::sigOverDueTrans, this, [&order] { order << "overdue"; });
         connect(m_proxy.get(), &kiln_http_proxy::sigCommitEnd, this, [&order] { order << "end"; });
@@ -226,6 +326,7 @@ private Q_SLOTS:
         QCOMPARE(jobs.size(), watched < 0 ? 0 : 1);
         if (watched > 0)
             QCOMPARE(jobs.first().at(0).value<QList<WebInfo>>().size(), watched);
+        QCOMPARE(failures.size(), told ? 1 : 0);
     }
 
     void automaticDownloadReplies_data()

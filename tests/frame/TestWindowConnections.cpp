@@ -342,6 +342,8 @@ const Row kRows[] = {
     {173, "downloadPage", "sigRemoveAutodownload(QString, QVariantList)", "renderCore",
      "sigRemoveAutodownload(QString, QVariantList)", Qt::AutoConnection},
     {174, "downloadPage", "sigRefreshJobs()", "renderCore", "sigRefreshJobs()", Qt::AutoConnection},
+    {175, "httpProxy", "sigSubmitFailed(QString)", "scenePage->service()", "onSubmitFailed(QString)",
+     Qt::AutoConnection},
 };
 
 /// Finds and removes (then makes again) a connection made by member pointers; false when there is none.
@@ -485,6 +487,7 @@ QMap<int, PointerProbe> pointerProbes()
         {172, byPointers(&KILNDownloadProxy::sigCancelAll, &kiln_transfer::SlotCancelDownloadAll)},
         {173, byPointers(&KILNDownloadWidget::sigRemoveAutodownload, &kiln_rendercore::sigRemoveAutodownload)},
         {174, byPointers(&KILNDownloadWidget::sigRefreshJobs, &kiln_rendercore::sigRefreshJobs)},
+        {175, byPointers(&kiln_http_proxy::sigSubmitFailed, &kiln_sceneanalysis::onSubmitFailed)},
     };
 }
 

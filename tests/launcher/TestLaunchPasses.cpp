@@ -27,6 +27,7 @@
 #include "kiln_auth.h"
 #include "kiln_http.h"
 #include "kiln_launch.h"
+#include "kiln_passinput.h"
 #include "kiln_passloop.h"
 #include "kiln_paths.h"
 #include "kiln_messagebox_dialog.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void renewalTakesOnlyAnAcceptedLogIn();
     void commandLineScenesNameFilesWhereTheProgramStarted_data();
     void commandLineScenesNameFilesWhereTheProgramStarted();
+    void commandLineScenesBelongToTheFirstPassOnly();
 
 private:
     /// Lets the window's own requests (the user information) run every 50 ms, counts the connection as lost after
@@ -655,6 +657,16 @@ void TestLaunchPasses::commandLineScenesNameFilesWhereTheProgramStarted()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, files);
     QCOMPARE(kiln_launch::inputFilesOf(arguments, "/home/ann/work"), files);
+}
+
+void TestLaunchPasses::commandLineScenesBelongToTheFirstPassOnly()
+{
+    kiln_passinput input("/home/ann/work");
+    const QStringList arguments{"samples/interior.max", "/srv/scenes/b.ma"};
+    QCOMPARE(input.take(arguments), QStringList({"/home/ann/work/samples/interior.max", "/srv/scenes/b.ma"}));
+    // The passes after a lost connection and after a log-out and a new log-in get the same command line.
+    QCOMPARE(input.take(arguments), QStringList());
+    QCOMPARE(input.take(arguments), QStringList());
 }
 
 KILN_TEST_MAIN(TestLaunchPasses)

@@ -283,7 +283,15 @@ void RoadClient::writeUserSettings()
     user->setValue(QStringLiteral("kiln.general/defaultdownloadpath"), downloadFolder());
     user->setValue(QStringLiteral("kiln.transfer/transfertype"),
                    m_method == Method::Ftp ? QStringLiteral("ftp") : QStringLiteral("tarn"));
+    user->setValue(QStringLiteral("kiln.general/compressscene"), m_compressScenes);
     user->sync();
+}
+
+void RoadClient::setCompressScenes(bool on)
+{
+    m_compressScenes = on;
+    if (!m_login.UserName.isEmpty())
+        writeUserSettings();
 }
 
 void RoadClient::setMethod(Method method)
@@ -379,6 +387,8 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
         return 3;
     if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
         client.setMethod(Method::Ftp);
+    if (qEnvironmentVariable("KILN_ROAD_COMPRESS") == QLatin1String("1"))
+        client.setCompressScenes(true);
     client.openWindow();
     if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;

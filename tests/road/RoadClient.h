@@ -83,6 +83,8 @@ public:
     bool useService(const QStringList& address);
     /// The transfer method the user's settings choose for uploads and downloads.
     void setMethod(Method method);
+    /// Whether the user's settings pack scenes before their upload (the service unpacks them before the submit).
+    void setCompressScenes(bool on);
 
     /// Builds the main window as the main program does after a log-in, with @p files on its command line.
     kiln_amfclient_frame& openWindow(const QStringList& files = QStringList());
@@ -112,9 +114,9 @@ public:
     static QString projectId() { return QStringLiteral("road-max"); }
     /**
      * The main() of a client that a test runs as a child process to kill it: "<switch> <folder> <address x4>
-     * [scene...]". Logs in, opens the window, drops the scenes named (together) when there are any, and runs until
-     * it is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer
-     * by FTP.
+     * [scene...]". Logs in, opens the window, drops the scenes (together) when some are named, and runs until it
+     * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer
+     * by FTP, KILN_ROAD_COMPRESS=1 pack its scenes.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done);
     /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scenes]".
@@ -146,5 +148,6 @@ private:
     kiln_general_types::AuthSet::LoginInfo m_login;
     QTimer m_projectAnswerer;
     Method m_method = Method::Tarn;
+    bool m_compressScenes = false;
     bool m_ready = false;
 };

@@ -44,10 +44,10 @@ QMap<QString, QByteArray> digestsByPathUnder(const QString& folder, const QStrin
     return digestsKeyedUnder(folder, filter, true);
 }
 
-qint64 bytesUnder(const QString& folder)
+qint64 bytesUnder(const QString& folder, const QStringList& filter)
 {
     qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, filter, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         bytes += it.fileInfo().size();

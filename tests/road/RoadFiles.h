@@ -13,8 +13,8 @@ QByteArray digestOf(const QString& path);
 QMap<QString, QByteArray> digestsUnder(const QString& folder, const QStringList& filter);
 /// Path relative to @p folder -> SHA-1 digest of every file under it whose name matches @p filter.
 QMap<QString, QByteArray> digestsByPathUnder(const QString& folder, const QStringList& filter);
-/// Bytes of all files under @p folder.
-qint64 bytesUnder(const QString& folder);
+/// Bytes of the files under @p folder whose name matches @p filter (all files for an empty one).
+qint64 bytesUnder(const QString& folder, const QStringList& filter = QStringList());
 /// Writes @p size bytes of content that differs with @p seed; false when the file cannot be written.
 bool writeAsset(const QString& path, qint64 size, char seed);
 

@@ -222,6 +222,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(work + "/one.7z"));
     }
 
+    // A submit that cannot be made or is not accepted is told to the user, with the scene's name when known.
+    void failedCommitIsToldToTheUser()
+    {
+        kiln_sceneanalysis& service = m_fixture->service();
+        QSignalSpy told(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox);
+        QSignalSpy ends(&service, &kiln_sceneanalysis::sigCommitEnd);
+        service.onCommit("gone");
+        QCOMPARE(ends.takeFirst(), QVariantList({"gone", false}));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.takeFirst().first().toString().contains("gone"));
+
+        Scene refused = storedScene("refused", 3);
+        service.onPreCommit({refused});
+        service.onSubmitFailed("refused");
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().first().toString().contains(refused.SceneName));
+        // A failed end alone (a refused session, arrears) has its own notice elsewhere.
+        service.onCommitEnd("refused", false);
+        QCOMPARE(told.size(), 1);
+    }
+
     void commitFollowsTheAutoDownloadSettingInForce_data()
     {
         QTest::addColumn<int>("atAnalysis");

@@ -260,6 +260,7 @@ void FarmRenderer::addSubmitRoute()
         const QString id = nextJobId(*s, QFileInfo(userFolder).path());
         const QString outputDir = outputDirOf(user, id, text(job.value(QStringLiteral("job_name"))));
         s->jobs.append(submittedJob(*s, job, request, id, outputDir));
+        ++m_acceptedPerScene[QFileInfo(scene).fileName()];
         for (int frame = 1; frame <= m_framesPerJob; ++frame) {
             s->tasks.append(QJsonObject{
                 {kTaskId, QStringLiteral("%1T%2").arg(id).arg(frame)},
@@ -279,6 +280,12 @@ void FarmRenderer::addSubmitRoute()
         }
         return FarmState::ok(QJsonObject{{QStringLiteral("job_ids"), QJsonArray{id}}});
     }));
+}
+
+QHash<QString, int> FarmRenderer::acceptedJobsPerScene() const
+{
+    const QMutexLocker lock(&m_state.mutex);
+    return m_acceptedPerScene;
 }
 
 void FarmRenderer::addExtractRoute()

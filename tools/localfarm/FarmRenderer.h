@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
     static QString outputDirOf(const QString& user, const QString& jobId, const QString& jobName);
     /// One advance of every job: public so that a test can drive the clock itself.
     void tick();
+    /// The jobs accepted so far per scene file name ("harbour.max"), so a test can tell a job submitted twice.
+    QHash<QString, int> acceptedJobsPerScene() const;
 
 private:
     bool hasStorage() const;
@@ -58,6 +61,7 @@ private:
     FarmState& m_state;
     RenderJobRoutes& m_jobs;
     QTimer* m_clock;
+    QHash<QString, int> m_acceptedPerScene; ///< under the state's mutex
     int m_framesPerJob = 3;
     qint64 m_extraOutputBytes = 0;
 };

@@ -164,6 +164,7 @@ void HttpServer::Private::serve(const httplib::Request& req, const std::string& 
 
     switch (fault.fault) {
     case Fault::None:
+    case Fault::LateAnswer:
         break;
     case Fault::Delay: {
         std::unique_lock<std::mutex> lock(holdMutex);
@@ -207,6 +208,10 @@ void HttpServer::Private::serve(const httplib::Request& req, const std::string& 
         return;
     }
     const HttpResponse response = handler(request);
+    if (fault.fault == Fault::LateAnswer) {
+        std::unique_lock<std::mutex> lock(holdMutex);
+        holdCondition.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [this] { return stopping.load(); });
+    }
     res.status = response.status;
     for (const auto& header : response.headers)
         res.set_header(header.first.toStdString(), header.second.toStdString());

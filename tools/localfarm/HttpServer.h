@@ -54,6 +54,7 @@ public:
         Http500,           ///< status 500 with an empty JSON object
         Redirect302,       ///< 302 to another path
         TruncatedBody,     ///< announces a longer body than it sends, then drops the connection
+        LateAnswer,        ///< does the request's work at once and holds its answer for the fault's delay
     };
 
     HttpServer();

@@ -1,0 +1,168 @@
+// The HTTP bridge's submission: a mark on the disk before each submit request leaves, a look at the job list
+// before a submit whose earlier request may have reached the service, and retries with back-off after connection
+// failures. A client killed between the request and its answer, or an answer lost with the connection, must not
+// end in a second job for one scene.
+
+#include "kiln_http_proxy.h"
+
+#include <QJsonObject>
+#include <QTimer>
+
+#include <atomic>
+
+#include "UploadSubmittedMarks.h"
+#include "kiln_http.h"
+#include "kiln_log.h"
+#include "kiln_paths.h"
+
+namespace {
+
+/// The first attempt and five retries after 1, 2, 4, 8 and 16 s: long enough for a restarting service.
+constexpr int kSubmitAttempts = 6;
+std::atomic<int> firstRetryDelayMs{1000};
+
+/// The submit requests sent and not yet answered, by scene id.
+UploadSubmittedMarks sentSubmits()
+{
+    return UploadSubmittedMarks(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
+}
+
+/// The scene file's name in a storage path as the service may write it back (either separator, any case). The
+/// folder is left out: a scene analysed again after a restart goes up into a folder of a new name.
+QString sceneFileName(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.section(QLatin1Char('/'), -1).toLower();
+}
+
+} // namespace
+
+QVariantMap kiln_http_proxy::submitData(const QString& sceneId, const QString& json, int attempt)
+{
+    return {{QStringLiteral("id"), sceneId},
+            {QStringLiteral("download"), downloadFieldsOf(json)},
+            {QStringLiteral("job"), json},
+            {QStringLiteral("attempt"), attempt}};
+}
+
+void kiln_http_proxy::setFirstSubmitRetryDelay(int milliseconds)
+{
+    firstRetryDelayMs = milliseconds;
+}
+
+void kiln_http_proxy::submit(const QString& sceneId, const QString& json)
+{
+    submitAttempt(sceneId, json, 1);
+}
+
+void kiln_http_proxy::submitAttempt(const QString& sceneId, const QString& json, int attempt)
+{
+    if (sentSubmits().contains(sceneId))
+        findSubmitted(sceneId, json, attempt);
+    else
+        sendSubmit(sceneId, json, attempt);
+}
+
+void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, int attempt)
+{
+    kiln_httpparam request;
+    if (!request.submitJob(json, QString(), submitData(sceneId, json, attempt))) {
+        Q_EMIT sigCommitEnd(sceneId, false);
+        return;
+    }
+    // On the disk before the request leaves: killed before the answer, the client asks after its restart.
+    if (!sentSubmits().mark(sceneId))
+        log(kiln_log::Error, QStringLiteral("cannot keep the submit mark of %1").arg(sceneId), KILN_LOG_HERE);
+    send(request);
+}
+
+void kiln_http_proxy::findSubmitted(const QString& sceneId, const QString& json, int attempt)
+{
+    const QJsonObject job = QJsonDocument::fromJson(json.toUtf8()).object();
+    log(kiln_log::Info, QStringLiteral("an earlier submit of %1 got no answer: looking for its job first").arg(sceneId),
+        KILN_LOG_HERE);
+    kiln_httpparam request;
+    request.findJobs({{QStringLiteral("key"), job.value(QStringLiteral("job_name")).toVariant()},
+                      {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id")).toVariant()}},
+                     submitData(sceneId, json, attempt));
+    send(request);
+}
+
+void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
+{
+    const QVariantMap data = params.getUserData().toMap();
+    const QString id = data.value(QStringLiteral("id")).toString();
+    const QString json = data.value(QStringLiteral("job")).toString();
+    const int attempt = data.value(QStringLiteral("attempt")).toInt();
+    if (kiln_http::isConnectionFailure(doc)) {
+        retrySubmit(id, json, attempt);
+        return;
+    }
+    bool isObject = false;
+    const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onFindSubmitted:Json: \n"), doc, &isObject);
+    if (!isObject || !retAccepted(reply, RetRule::Required)) {
+        // Submitting without knowing could make a second job; the user can submit it again from the upload page.
+        log(kiln_log::Error, QStringLiteral("job list refused: %1 not submitted").arg(id), KILN_LOG_HERE);
+        failSubmit(id);
+        return;
+    }
+    const QJsonObject submitted = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QString sceneFile = sceneFileName(submitted.value(QStringLiteral("scene_file")).toString());
+    const QString jobName = submitted.value(QStringLiteral("job_name")).toString();
+    const QVariantList jobs = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList();
+    for (const QVariant& value : jobs) {
+        const QVariantMap job = value.toMap();
+        if (job.value(QStringLiteral("job_name")).toString() != jobName
+            || sceneFileName(job.value(QStringLiteral("scene_file")).toString()) != sceneFile)
+            continue;
+        const QString jobId = job.value(QStringLiteral("job_id")).toString();
+        log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);
+        acceptSubmit(id, {jobId}, data.value(QStringLiteral("download")).toMap());
+        return;
+    }
+    sendSubmit(id, json, attempt);
+}
+
+void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, int attempt)
+{
+    if (attempt >= kSubmitAttempts || json.isEmpty()) {
+        log(kiln_log::Error,
+            QStringLiteral("%1 not submitted: the service was not reachable in %2 attempts").arg(sceneId).arg(attempt),
+            KILN_LOG_HERE);
+        failSubmit(sceneId);
+        return;
+    }
+    const int delay = firstRetryDelayMs.load() << (attempt - 1);
+    log(kiln_log::Warning,
+        QStringLiteral("submit of %1 met a connection failure; attempt %2 in %3 ms")
+            .arg(sceneId)
+            .arg(attempt + 1)
+            .arg(delay),
+        KILN_LOG_HERE);
+    QTimer::singleShot(delay, this, [this, sceneId, json, attempt] { submitAttempt(sceneId, json, attempt + 1); });
+}
+
+void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download)
+{
+    Q_EMIT sigReNewTrans();
+    Q_EMIT sigCommitEnd(sceneId, true);
+    // The end of the commit has taken the scene out of the store: a restart no longer submits it.
+    sentSubmits().unmark(sceneId);
+    if (!jobIds.isEmpty())
+        Q_EMIT sigSaveSubmittedJobs(watchedJobs(jobIds));
+    downloadWhenRendered(jobIds, download);
+}
+
+void kiln_http_proxy::refuseSubmit(const QString& sceneId, bool tell)
+{
+    sentSubmits().unmark(sceneId);
+    if (tell)
+        Q_EMIT sigSubmitFailed(sceneId);
+    Q_EMIT sigCommitEnd(sceneId, false);
+}
+
+void kiln_http_proxy::failSubmit(const QString& sceneId)
+{
+    Q_EMIT sigSubmitFailed(sceneId);
+    Q_EMIT sigCommitEnd(sceneId, false);
+}

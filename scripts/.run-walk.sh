@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the client, starts the local stand-in service on 127.0.0.1 and runs the client
+# against it. Stops the service when the client ends.
+#
+# Ports of the stand-in, from the environment (defaults in brackets): KILN_LOCALFARM_PORT (18080: HTTP API,
+# update endpoints, the speed test's clean-up), KILN_LOCALFARM_PUSH_PORT (18081: push channel),
+# KILN_LOCALFARM_TARN_PORT (18082: TARN storage over UDT), KILN_LOCALFARM_FTP_PORT (18021: FTP storage).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/walk"
+export KILN_LOCALFARM_PORT=${KILN_LOCALFARM_PORT:-18080}
+export KILN_LOCALFARM_PUSH_PORT=${KILN_LOCALFARM_PUSH_PORT:-18081}
+export KILN_LOCALFARM_TARN_PORT=${KILN_LOCALFARM_TARN_PORT:-18082}
+export KILN_LOCALFARM_FTP_PORT=${KILN_LOCALFARM_FTP_PORT:-18021}
+port=$KILN_LOCALFARM_PORT
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=OFF -DKILN_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+bin="$build/bin"
+
+# A machine where the analyser stand-ins look installed (3ds Max, Maya, Cinema 4D through the entries file;
+# Houdini and Clarisse through the client's DCC cache), for the client only.
+export KILN_INSTALLED_APPS_FILE
+KILN_INSTALLED_APPS_FILE=$(bash "$root/scripts/standin-apps.sh" "$bin/analysers" "$build/standin-apps" \
+  "$bin/data/kiln_renderpath.ini")
+# Those installations are the user's own: the plug-in installer copies into them without a password prompt.
+export KILN_ELEVATION_PROGRAM=/usr/bin/env
+# The machine-wide folder that the plug-in installer fills at log-in stays inside the build.
+export KILN_COMMON_APPDATA="$build/common-appdata"
+mkdir -p "$KILN_COMMON_APPDATA"
+# The build's copy of the defaults names the stand-in's address, FTP port and the speed test's account; its own
+# copy step puts the repository's file back whenever that changes.
+bash "$root/scripts/standin-settings.sh" "$bin"
+# The stand-in's storage (TARN, FTP, the Aspera stand-in) is kept in the build between runs.
+storage="$build/localfarm-storage"
+mkdir -p "$storage"
+export KILN_ASCP_ROOT="$storage/storage"
+
+service_pid=""
+cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+if [ -x "$bin/localfarm" ]; then
+  # The service's own output goes to its log, so that the console shows the client's; each run adds to it after
+  # a line of its own, so that an earlier run's log is kept.
+  mkdir -p "$bin/log"
+  echo "=== localfarm started $(date -u '+%Y-%m-%d %H:%M:%S UTC') on port $port" >>"$bin/log/localfarm.log"
+  "$bin/localfarm" --port "$port" --push-port "$KILN_LOCALFARM_PUSH_PORT" --tarn-port "$KILN_LOCALFARM_TARN_PORT" \
+    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" >>"$bin/log/localfarm.log" 2>&1 &
+  service_pid=$!
+  # The client asks the service at start: wait until it answers.
+  for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  echo "Local stand-in service on http://127.0.0.1:$port (pid $service_pid, log $bin/log/localfarm.log);" \
+    "log in with demo / demo123"
+fi
+
+if [ -x "$bin/kiln_render_farm" ]; then
+  "$bin/kiln_render_farm" "$@"
+else
+  echo "The main program is not built yet. Built so far, in $bin:"
+  find "$bin" -maxdepth 1 -type f \( -perm -u+x -o -name '*.so' \) -printf '  %f\n' | sort
+  if [ -n "$service_pid" ]; then
+    echo "The stand-in service runs until you press Ctrl+C."
+    wait "$service_pid"
+  fi
+fi

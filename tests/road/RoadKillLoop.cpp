@@ -1,0 +1,446 @@
+#include "RoadKillLoop.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+#include "FarmRenderer.h"
+#include "HttpServer.h"
+#include "LocalFarm.h"
+#include "RoadFiles.h"
+#include "kiln_testmain.h"
+
+namespace {
+
+const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
+const QString kExtractPath = QStringLiteral("/api/web/v1/file/async_extract");
+constexpr int kFrames = 3;
+constexpr qint64 kExtraOutputBytes = 4 << 20; // beside each frame's PNG: downloads take a while
+constexpr qint64 kUploadAssetBytes = 6 << 20;
+constexpr qint64 kSmallAssetBytes = 2000;
+constexpr int kBurstScenes = 6;
+constexpr int kRoundTimeoutMs = 150000;
+/// Read by the client child: how many finished files its download folder must hold before it ends.
+const char* const kExpectedFilesVariable = "KILN_ROAD_FILES";
+
+/// Output-file list requests so far, by job or by task.
+int outputListRequests(const localfarm::HttpServer& http)
+{
+    int count = 0;
+    for (const char* path :
+         {"/api/web/v1/job/output_files2", "/api/web/v1/task/output_files", "/api/web/v1/task/multi_task_output_files"})
+        count += http.requestCount(QString::fromLatin1(path));
+    return count;
+}
+
+bool isTemporary(const QString& name)
+{
+    return name.endsWith(QLatin1String(".cache"), Qt::CaseInsensitive);
+}
+
+QByteArray md5Of(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result().toHex();
+}
+
+/// File name -> MD5 of every file under @p folder whose name starts with @p prefix (all files for an empty one).
+QMap<QString, QByteArray> md5sUnder(const QString& folder, const QString& prefix = QString())
+{
+    QMap<QString, QByteArray> digests;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(prefix))
+            digests.insert(it.fileName(), md5Of(path));
+    }
+    return digests;
+}
+
+/// Temporary files under @p folder whose name starts with @p prefix.
+QStringList temporaryFilesUnder(const QString& folder, const QString& prefix = QString())
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (isTemporary(it.fileName()) && it.fileName().startsWith(prefix))
+            found << it.fileName();
+    }
+    return found;
+}
+
+/// Files under @p folder that are finished, not temporary.
+int finishedFilesUnder(const QString& folder)
+{
+    int count = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        count += isTemporary(it.fileName()) ? 0 : 1;
+    }
+    return count;
+}
+
+/// How many times the log files of the client in @p folder hold @p text.
+int logCount(const QString& folder, const QString& text)
+{
+    int count = 0;
+    QDirIterator it(folder + QStringLiteral("/app/log"), {QStringLiteral("*.log")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            count += file.readAll().count(text.toUtf8());
+    }
+    return count;
+}
+
+/// Spins this thread's event loop (it serves the stand-in's push channel) until @p ready or @p timeoutMs.
+bool waitFor(const std::function<bool()>& ready, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+/// Where a round kills its client: once its stage's event has happened, after a random delay or share of bytes.
+struct RoadKillLoop::KillPoint
+{
+    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown } kind = AfterLogLine;
+    QString logLine;          ///< for AfterLogLine
+    int logLines = 1;         ///< how many of them
+    QStringList requestPaths; ///< for AfterRequest
+    double fraction = 0;      ///< of the round's bytes, for BytesUp and BytesDown
+    int delayMs = 0;          ///< after the event
+    QString describe() const;
+};
+
+QString RoadKillLoop::KillPoint::describe() const
+{
+    switch (kind) {
+    case BytesUp:
+    case BytesDown:
+        return QStringLiteral("at %1% of the bytes").arg(int(fraction * 100));
+    case AfterLogLine:
+        return QStringLiteral("%1 ms after \"%2\" x%3").arg(delayMs).arg(logLine).arg(logLines);
+    default:
+        return QStringLiteral("%1 ms after a request to %2").arg(delayMs).arg(requestPaths.value(0));
+    }
+}
+
+/// One round's client folder, scenes and settings.
+struct RoadKillLoop::Round
+{
+    Stage stage = Stage::Analysis;
+    QString tag;
+    QString folder;
+    int sceneCount = 1;
+    qint64 assetBytes = kSmallAssetBytes;
+    bool ftp = false;
+    bool compress = false;
+    QStringList scenes;        ///< local paths
+    QStringList uploadedFiles; ///< local paths of the scenes and their assets
+    int submitsBefore = 0;
+    int expectedDownloads() const { return sceneCount * 2 * kFrames; }
+};
+
+QList<RoadKillLoop::Stage> RoadKillLoop::stages()
+{
+    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload,
+            Stage::UnpackWait, Stage::OutputLists,   Stage::Downloads,  Stage::DropBurst};
+}
+
+QString RoadKillLoop::nameOf(Stage stage)
+{
+    switch (stage) {
+    case Stage::Analysis:
+        return QStringLiteral("analysis");
+    case Stage::CheckToCommit:
+        return QStringLiteral("check to commit");
+    case Stage::TarnUpload:
+        return QStringLiteral("TARN upload");
+    case Stage::FtpUpload:
+        return QStringLiteral("FTP upload");
+    case Stage::UnpackWait:
+        return QStringLiteral("unpack wait");
+    case Stage::OutputLists:
+        return QStringLiteral("output lists");
+    case Stage::Downloads:
+        return QStringLiteral("several downloads");
+    case Stage::DropBurst:
+        return QStringLiteral("drop burst");
+    }
+    return QString();
+}
+
+RoadKillLoop::RoadKillLoop(const QString& work, quint32 seed, const char* childSwitch)
+    : m_work(work)
+    , m_childSwitch(childSwitch)
+    , m_farm(work + QStringLiteral("/storage"))
+    , m_random(seed)
+{
+}
+
+bool RoadKillLoop::start()
+{
+    if (!m_farm.start())
+        return false;
+    m_farm.farm().renderer().setExtraOutputBytes(kExtraOutputBytes);
+    return true;
+}
+
+RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
+{
+    Round round;
+    round.stage = stage;
+    round.tag = QStringLiteral("k%1s%2").arg(index, 2, 10, QLatin1Char('0')).arg(int(stage));
+    round.folder = m_work + QLatin1Char('/') + round.tag;
+    round.ftp = stage == Stage::FtpUpload;
+    round.compress = stage == Stage::UnpackWait;
+    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload)
+        round.assetBytes = kUploadAssetBytes;
+    if (stage == Stage::Downloads)
+        round.sceneCount = 2;
+    if (stage == Stage::DropBurst)
+        round.sceneCount = kBurstScenes;
+    return round;
+}
+
+RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
+{
+    const auto delay = [this](int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_random); };
+    KillPoint point;
+    point.fraction = std::uniform_real_distribution<double>(0.05, 0.95)(m_random);
+    switch (stage) {
+    case Stage::Analysis:
+        point.kind = KillPoint::AfterLogLine;
+        point.logLine = QStringLiteral("onChanged--state");
+        point.delayMs = delay(0, 300);
+        break;
+    case Stage::CheckToCommit:
+        point.kind = KillPoint::AfterLogLine;
+        point.logLine = QStringLiteral("onEnd--state:3");
+        point.delayMs = delay(0, 300);
+        break;
+    case Stage::TarnUpload:
+    case Stage::FtpUpload:
+        point.kind = KillPoint::BytesUp;
+        break;
+    case Stage::UnpackWait:
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kExtractPath};
+        point.delayMs = delay(0, 2000);
+        break;
+    case Stage::OutputLists:
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{QStringLiteral("/api/web/v1/job/output_files2"),
+                                         QStringLiteral("/api/web/v1/task/output_files"),
+                                         QStringLiteral("/api/web/v1/task/multi_task_output_files")};
+        point.delayMs = delay(0, 1500);
+        break;
+    case Stage::Downloads:
+        point.kind = KillPoint::BytesDown;
+        break;
+    case Stage::DropBurst:
+        // Once the client has taken the whole burst: what it was never given is not its to keep.
+        point.kind = KillPoint::AfterLogLine;
+        point.logLine = QStringLiteral("onCreate-stored");
+        point.logLines = kBurstScenes;
+        point.delayMs = delay(0, 1000);
+        break;
+    }
+    return point;
+}
+
+bool RoadKillLoop::writeScenes(Round& round)
+{
+    const QString scenes = RoadClient::scenesFolderOf(round.folder);
+    for (int n = 0; n < round.sceneCount; ++n) {
+        const QString name = QStringLiteral("%1_%2").arg(round.tag).arg(n);
+        QStringList assets;
+        for (int i = 0; i < 3; ++i) {
+            const QString relative = QStringLiteral("maps/%1_%2.exr").arg(name).arg(i);
+            if (!road_files::writeAsset(scenes + QLatin1Char('/') + relative, round.assetBytes, char('a' + i + n)))
+                return false;
+            assets << relative;
+            round.uploadedFiles << scenes + QLatin1Char('/') + relative;
+        }
+        round.scenes << RoadClient::writeSceneInto(scenes, name + QStringLiteral(".max"), assets);
+        round.uploadedFiles << round.scenes.last();
+    }
+    return true;
+}
+
+bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStringList& scenes)
+{
+    // Read by the child when it starts; each round sets its own.
+    qputenv("KILN_ROAD_METHOD", round.ftp ? "ftp" : "tarn");
+    qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
+    qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
+    return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
+}
+
+bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round& round, bool* killed)
+{
+    localfarm::HttpServer& http = m_farm.farm().http();
+    const auto requests = [&http, &point] {
+        int count = 0;
+        for (const QString& path : point.requestPaths)
+            count += http.requestCount(path);
+        return count;
+    };
+    const int requestsBefore = requests();
+    const qint64 uploadBytes = qint64(round.sceneCount) * 3 * round.assetBytes;
+    const qint64 downloadBytes = qint64(round.sceneCount) * kFrames * kExtraOutputBytes;
+    const QString storage = m_farm.userFolder();
+    const auto reached = [&] {
+        if (process.state() != QProcess::Running)
+            return true;
+        switch (point.kind) {
+        case KillPoint::AfterLogLine:
+            return logCount(round.folder, point.logLine) >= point.logLines;
+        case KillPoint::AfterRequest:
+            return requests() > requestsBefore;
+        case KillPoint::BytesUp:
+            return road_files::bytesUnder(storage, {round.tag + QStringLiteral("*")})
+                   >= qint64(point.fraction * uploadBytes);
+        case KillPoint::BytesDown:
+            return road_files::bytesUnder(RoadClient::downloadFolderOf(round.folder))
+                   >= qint64(point.fraction * downloadBytes);
+        }
+        return true;
+    };
+    if (!waitFor(reached, kRoundTimeoutMs))
+        return false;
+    if (point.delayMs > 0)
+        waitFor([&] { return process.state() != QProcess::Running; }, point.delayMs);
+    *killed = process.state() == QProcess::Running;
+    process.kill();
+    return kiln_test::waitForExit(process, 10000);
+}
+
+bool RoadKillLoop::finish(const Round& round, QString* why)
+{
+    QProcess again;
+    if (!startClient(again, round, QStringList())) {
+        *why = QStringLiteral("the client did not start again");
+        return false;
+    }
+    if (!waitFor([&] { return again.state() == QProcess::NotRunning; }, kRoundTimeoutMs)) {
+        again.kill();
+        kiln_test::waitForExit(again, 10000);
+        *why = QStringLiteral("the restarted client did not finish its jobs' downloads");
+        return false;
+    }
+    if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
+        *why = QStringLiteral("the restarted client ended with %1").arg(again.exitCode());
+        return false;
+    }
+    return true;
+}
+
+bool RoadKillLoop::checkStorage(const Round& round, QString* why)
+{
+    const QHash<QString, int> accepted = m_farm.farm().renderer().acceptedJobsPerScene();
+    for (const QString& scene : round.scenes) {
+        const int jobs = accepted.value(QFileInfo(scene).fileName());
+        if (jobs != 1) {
+            *why = QStringLiteral("%1 accepted as %2 jobs").arg(QFileInfo(scene).fileName()).arg(jobs);
+            return false;
+        }
+    }
+    const QString storage = m_farm.userFolder();
+    const QMap<QString, QByteArray> stored = md5sUnder(storage, round.tag);
+    for (const QString& local : round.uploadedFiles) {
+        const QString name = QFileInfo(local).fileName();
+        if (stored.value(name) != md5Of(local)) {
+            *why = QStringLiteral("%1 is not whole on the storage").arg(name);
+            return false;
+        }
+    }
+    const QStringList left = temporaryFilesUnder(storage, round.tag);
+    if (!left.isEmpty()) {
+        *why = QStringLiteral("temporary files left on the storage: %1").arg(left.join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
+}
+
+bool RoadKillLoop::checkDownloads(const Round& round, QString* why)
+{
+    const QString downloads = RoadClient::downloadFolderOf(round.folder);
+    const QMap<QString, QByteArray> rendered = md5sUnder(m_farm.userFolder() + QStringLiteral("/output"), round.tag);
+    const QMap<QString, QByteArray> downloaded = md5sUnder(downloads);
+    const QStringList left = temporaryFilesUnder(downloads);
+    if (rendered.size() != round.expectedDownloads() || downloaded != rendered || !left.isEmpty()) {
+        *why = QStringLiteral("%1 of %2 output files down whole%3")
+                   .arg(downloaded.size())
+                   .arg(rendered.size())
+                   .arg(left.isEmpty() ? QString() : QStringLiteral(", temporary files left"));
+        return false;
+    }
+    return true;
+}
+
+bool RoadKillLoop::check(const Round& round, QString* why)
+{
+    const int submits = m_farm.farm().http().requestCount(kSubmitPath) - round.submitsBefore;
+    if (submits < round.sceneCount) {
+        *why = QStringLiteral("%1 submits for %2 scenes").arg(submits).arg(round.sceneCount);
+        return false;
+    }
+    return checkStorage(round, why) && checkDownloads(round, why);
+}
+
+bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
+{
+    Round round = plan(stage, index);
+    m_lastFolder = round.folder;
+    if (!writeScenes(round)) {
+        *why = QStringLiteral("cannot write the scenes");
+        return false;
+    }
+    round.submitsBefore = m_farm.farm().http().requestCount(kSubmitPath);
+    const KillPoint point = drawKillPoint(stage);
+    QProcess first;
+    if (!startClient(first, round, round.scenes)) {
+        *why = QStringLiteral("the client did not start");
+        return false;
+    }
+    if (!killAt(first, point, round, killed)) {
+        *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
+        return false;
+    }
+    std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
+                qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
+    std::fflush(stdout);
+    return finish(round, why) && check(round, why);
+}
+
+int RoadKillLoop::runChild(int argc, char* argv[])
+{
+    const int expected = qEnvironmentVariableIntValue(kExpectedFilesVariable);
+    return RoadClient::runAsChild(argc, argv, [expected](const RoadClient& client) {
+        const QString downloads = client.downloadFolder();
+        return finishedFilesUnder(downloads) >= expected && temporaryFilesUnder(downloads).isEmpty();
+    });
+}
