@@ -5,13 +5,13 @@
 // the page has been analysing for 5 seconds.
 
 #include "RoadClient.h"
-#include "TarnUploadRun.h"
 #include "kiln_scene_list.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis_widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMap>
 #include <QTimer>
 
@@ -143,17 +143,21 @@ int main(int argc, char* argv[])
     if (!client.dropScenes(scenes))
         fail(QStringLiteral("the scene page took no drop"), &client);
     // Analysed scenes go on to be submitted and leave the page: the drop's work has ended once no scene on the page
-    // has been analysing for a few seconds.
+    // has been analysing for a few seconds. Looked at once a second: the look copies the page's scenes on the very
+    // thread that is measured.
     QElapsedTimer run, quiet;
     run.start();
     quiet.start();
-    const auto ended = [page, &run, &quiet, limitS] {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         if (scenesAnalysing(*page->table()) > 0)
             quiet.restart();
-        return quiet.elapsed() > 5000 || run.elapsed() > limitS * 1000;
-    };
-    while (!ended())
-        tarnbench::waitFor(ended);
+        if (quiet.elapsed() > 5000 || run.elapsed() > limitS * 1000)
+            loop.quit();
+    });
+    look.start(1000);
+    loop.exec();
     meter.stop();
     if (scenesAnalysing(*page->table()) > 0)
         fail(QStringLiteral("analyses still running after %1 s (by status: %2)")
