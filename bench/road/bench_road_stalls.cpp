@@ -159,12 +159,13 @@ int main(int argc, char* argv[])
     look.start(1000);
     loop.exec();
     meter.stop();
+    // The figures of a run cut short by the limit still hold for the time it ran.
+    const QString name = QStringLiteral("%1 scenes dropped at once:").arg(count);
+    report(qPrintable(name), meter);
     if (scenesAnalysing(*page->table()) > 0)
         fail(QStringLiteral("analyses still running after %1 s (by status: %2)")
                  .arg(limitS)
                  .arg(statusCounts(*page->table())),
              &client);
-    const QString name = QStringLiteral("%1 scenes dropped at once:").arg(count);
-    report(qPrintable(name), meter);
     return 0;
 }
