@@ -6,6 +6,8 @@
 #include "kiln_paths.h"
 #include "kiln_types.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
 using kiln_download::DownloadFile;
@@ -155,6 +157,30 @@ const DownloadFile* KILNDownload::knownFile(const QString& taskKey, const QStrin
     return file == files->constEnd() ? nullptr : &file.value();
 }
 
+QList<QString> KILNDownload::orderedKeys(const FileTable& files)
+{
+    QList<QString> keys = files.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+KILNDownload::FileMap KILNDownload::ordered(const FileTable& files)
+{
+    FileMap map;
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QList<DownloadFile> KILNDownload::orderedFiles(const FileTable& files)
+{
+    QList<DownloadFile> list;
+    list.reserve(files.size());
+    for (const QString& key : orderedKeys(files))
+        list.append(files.value(key));
+    return list;
+}
+
 bool KILNDownload::hasActiveHolder(const QString& fileId, const QString& except) const
 {
     for (const QString& holder : holdersOf(fileId)) {
@@ -174,8 +200,7 @@ QList<DownloadFile> KILNDownload::takeTaskFiles(const QString& uId, bool cancelU
     QList<DownloadFile> cancel;
     if (!m_files.contains(uId))
         return cancel;
-    const FileMap files = m_files.take(uId);
-    for (const DownloadFile& file : files) {
+    for (const DownloadFile& file : orderedFiles(m_files.take(uId))) {
         delFileTaskId(file.FileId, uId);
         if (cancelUnheld && !hasActiveHolder(file.FileId, uId))
             cancel << file;
@@ -353,7 +378,7 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
         if (task == m_tasks.constEnd())
             continue;
         addFileTaskId(file.FileId, file.TaskUId);
-        FileMap& files = m_files[file.TaskUId];
+        FileTable& files = m_files[file.TaskUId];
         if (!m_buckets.contains(file.TaskUId))
             m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
         if (files.contains(file.FileId))
@@ -407,7 +432,7 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
     auto task = m_tasks.find(uId);
     if (task != m_tasks.end()) {
         m_buckets.insert(uId, DownloadTaskState::emptyBuckets());
-        FileMap& files = m_files[uId];
+        FileTable& files = m_files[uId];
         files.clear();
         QList<DownloadFile> stale;
         for (DownloadFile file : list) {

@@ -152,6 +152,9 @@ private Q_SLOTS:
 
 private:
     using FileMap = QMap<QString, kiln_download::DownloadFile>;
+    /// A task's files by key: looked up for every listed file and every event, so hashed; FileMap where the order of
+    /// keys shows (views, the transfer side, the file buckets).
+    using FileTable = QHash<QString, kiln_download::DownloadFile>;
     using Touched = QList<QPair<QString, QString>>; // (task key, file key)
 
     /// Where a listed folder goes below its task's Dest.
@@ -184,7 +187,7 @@ private:
         QList<QPair<QString, QDateTime>> retryList;
         bool retryGate = false;
         QList<QString> handOver; // front: far end, back: serving end
-        QHash<QString, FileMap> createMap, restartMap;
+        QHash<QString, FileTable> createMap, restartMap;
         bool handOverGate = false;
         QList<QString> webStart, webPause, webRemove;
         bool webGate = false;
@@ -202,6 +205,10 @@ private:
     bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
     /// The file of a known task, or null.
     const kiln_download::DownloadFile* knownFile(const QString& taskKey, const QString& fileKey) const;
+    /// The keys of @p files in the order of a FileMap.
+    static QList<QString> orderedKeys(const FileTable& files);
+    static FileMap ordered(const FileTable& files);
+    static QList<kiln_download::DownloadFile> orderedFiles(const FileTable& files);
     bool hasActiveHolder(const QString& fileId, const QString& except) const;
     QList<QString> holdersOf(const QString& fileId) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
@@ -273,7 +280,7 @@ private:
     void restartAdd(QList<kiln_download::DownloadTask> copies);
 
     QHash<QString, kiln_download::DownloadTask> m_tasks;
-    QHash<QString, FileMap> m_files;
+    QHash<QString, FileTable> m_files;
     QHash<QString, QList<QString>> m_fileTasks;
     QMap<QString, kiln_general_types::Project> m_projects;
     QList<QString> m_sorted, m_filtered;

@@ -49,7 +49,9 @@ void KILNDownload::startOne(const QString& uId)
             getDownloadFile(*task, false, !task->WholeJob);
     }
     Touched touched;
-    for (DownloadFile& file : m_files[uId]) {
+    FileTable& files = m_files[uId];
+    for (const QString& key : orderedKeys(files)) {
+        DownloadFile& file = files[key];
         if (isDone(file.Status))
             continue;
         setFileStatus(file, kiln_download::Waiting);
@@ -105,7 +107,9 @@ void KILNDownload::onPauseTask(QString uId)
     }
     Touched touched;
     QList<DownloadFile> pause;
-    for (DownloadFile& file : m_files[uId]) {
+    FileTable& files = m_files[uId];
+    for (const QString& key : orderedKeys(files)) {
+        DownloadFile& file = files[key];
         if (isDone(file.Status))
             continue;
         setFileStatus(file, kiln_download::Paused);
@@ -218,7 +222,7 @@ void KILNDownload::onPriorTask(QString tkId)
             return;
         }
     }
-    Q_EMIT sigPrior(m_files.value(tkId).values());
+    Q_EMIT sigPrior(orderedFiles(m_files.value(tkId)));
 }
 
 void KILNDownload::onPriorTask(QList<QString> list)
@@ -232,7 +236,7 @@ void KILNDownload::onStartFile(QString uId, QList<QString> fileIds)
     if (!m_tasks.contains(uId) || !m_files.contains(uId))
         return;
     Touched touched;
-    FileMap& files = m_files[uId];
+    FileTable& files = m_files[uId];
     for (const QString& id : fileIds) {
         auto file = files.find(id);
         if (file == files.end())

@@ -39,10 +39,9 @@ void KILNDownload::markRetry(const QString& uId)
 void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool restart)
 {
     QMutexLocker lock(&m_cacheMutex);
-    FileMap& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
-    const auto at = files.lowerBound(file.FileId);
-    if (at == files.end() || at.key() != file.FileId)
-        files.insert(at, file.FileId, file);
+    FileTable& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
+    if (!files.contains(file.FileId))
+        files.insert(file.FileId, file);
     if (!m_cache.handOver.contains(uId))
         m_cache.handOver.prepend(uId);
 }
@@ -270,12 +269,12 @@ void KILNDownload::serveHandOver()
         auto task = m_tasks.constFind(key);
         if (task == m_tasks.constEnd())
             continue;
-        const FileMap create = m_cache.createMap.take(key);
-        const FileMap restart = m_cache.restartMap.take(key);
+        const FileTable create = m_cache.createMap.take(key);
+        const FileTable restart = m_cache.restartMap.take(key);
         if (!create.isEmpty())
-            Q_EMIT sigCreate(create.values());
+            Q_EMIT sigCreate(orderedFiles(create));
         if (!restart.isEmpty())
-            Q_EMIT sigReStart(restart.values());
+            Q_EMIT sigReStart(orderedFiles(restart));
         const int files = task->WaitFiles + task->RunFiles + task->PauseFiles + task->FinishFiles + task->FailedFiles;
         if (files == 0 || task->TotalFiles <= 0)
             waiting.prepend(key);
@@ -329,7 +328,7 @@ void KILNDownload::onCacheTimer()
         fileKey = m_cache.fileViewKey;
         if (m_cache.fileViewFlag && !m_loadedFiles.contains(fileKey) && m_tasks.contains(fileKey)) {
             buckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
-            viewFiles = m_files.value(fileKey);
+            viewFiles = ordered(m_files.value(fileKey));
             showFile = true;
             m_cache.fileViewFlag = false;
             m_cache.refreshFileKeys.clear();
@@ -344,7 +343,7 @@ void KILNDownload::onCacheTimer()
         refreshTasks = tasksForKeys(refreshKeys);
         if (!m_cache.refreshFileKeys.isEmpty()) {
             refreshBuckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
-            const FileMap files = m_files.value(fileKey);
+            const FileTable files = m_files.value(fileKey);
             for (const QString& id : qAsConst(m_cache.refreshFileKeys)) {
                 if (files.contains(id)) {
                     refreshFileIds << id;

@@ -372,7 +372,7 @@ KILNDownload::ListedFolder KILNDownload::listedFolder(const QString& uId, const 
 void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const QDateTime& now, Touched& touched)
 {
     DownloadTask& task = m_tasks[holder];
-    FileMap& files = m_files[holder];
+    FileTable& files = m_files[holder];
     if (!m_buckets.contains(holder))
         m_buckets.insert(holder, DownloadTaskState::emptyBuckets());
     DownloadFile file = listed;
@@ -382,11 +382,10 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     file.Rate = 0;
     file.TransferId = 0;
     const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
-    // One search finds the stored file or the place of a new one.
-    const auto stored = files.lowerBound(file.FileId);
-    if (stored == files.end() || stored.key() != file.FileId) {
+    const auto stored = files.find(file.FileId);
+    if (stored == files.end()) {
         setFileStatus(file, status, true);
-        files.insert(stored, file.FileId, file);
+        files.insert(file.FileId, file);
         if (status == kiln_download::Waiting) {
             task.Status = kiln_download::Waiting;
             queueFile(holder, file, file.ReStart != 0);

@@ -138,11 +138,13 @@ QRect kiln_item_delegate::paintProgressBar(const QVariantMap& style, const QStri
     barPath.addRoundedRect(bar, radius, radius, Qt::AbsoluteSize);
     QPainterPath finishedPath;
     finishedPath.addRoundedRect(finished, radius, radius, Qt::AbsoluteSize);
+    // The outline is the pixel ring around the bar: one fill one pixel wider on each side, which the groove then
+    // covers, reads as a solid line where a stroke on the bar's edge would spread over two half-covered pixels.
+    QPainterPath outlinePath;
+    const int outlineRadius = radius > 0 ? radius + 1 : 0;
+    outlinePath.addRoundedRect(QRectF(bar).adjusted(-1, -1, 1, 1), outlineRadius, outlineRadius, Qt::AbsoluteSize);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(border);
-    // The outline is drawn several times over so that its antialiased edge reads as a solid line.
-    for (int i = 0; i < 5; ++i)
-        painter->drawPath(barPath);
+    painter->fillPath(outlinePath, QBrush(border));
     painter->fillPath(barPath, QBrush(groove));
     painter->fillPath(finishedPath, QBrush(chunk));
     return bar;

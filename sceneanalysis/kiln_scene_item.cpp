@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -49,6 +51,42 @@ void setStyleProperty(QWidget* widget, const char* name, const QString& value)
     widget->setProperty(name, value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+/// What one label's text is cut to: its font, the room and the text.
+struct ElideKey
+{
+    QFont font;
+    int width;
+    QString text;
+    bool operator==(const ElideKey& other) const
+    {
+        return width == other.width && text == other.text && font == other.font;
+    }
+};
+
+uint qHash(const ElideKey& key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ ::qHash(key.width, seed) ^ ::qHash(key.font, seed);
+}
+
+/// @p text cut with an ellipsis to @p width in @p label's font. The rows of a page share project names, states and
+/// times, and a page change sets every row again, so cut texts are kept (by font and width) instead of laid out anew.
+QString elidedText(const QLabel* label, const QString& text, int width)
+{
+    const int kMaxKept = 4096;
+    static QHash<ElideKey, QString> kept;
+    if (text.isEmpty())
+        return text;
+    ElideKey key{label->font(), width, text};
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    const QString elided = label->fontMetrics().elidedText(text, Qt::ElideRight, width);
+    kept.insert(std::move(key), elided);
+    return elided;
 }
 
 } // namespace
@@ -287,7 +325,7 @@ void kiln_scene_item::adjustUi()
             cells[column]->setFixedWidth(m_header->columnWidth(column));
     }
     const auto elide = [](QLabel* label, const QString& text, int width) {
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width - 15));
+        label->setText(elidedText(label, text, width - 15));
     };
     elide(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width());
     elide(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width());

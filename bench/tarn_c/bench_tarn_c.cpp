@@ -54,7 +54,8 @@ void dispatchHeld(TarnClient& client, int count, qint64 firstId)
 void coreOperations()
 {
     std::printf("core operations (per operation, microseconds) at held tasks:\n");
-    std::printf("%10s %14s %14s %16s %18s\n", "held", "build", "dispatch", "CancelList id", "PriorityTransfer");
+    std::printf("%10s %14s %14s %16s %16s %18s\n", "held", "build", "dispatch", "CancelList id", "per cancelled",
+                "PriorityTransfer");
     for (const int held : {1000, 10000, 100000}) {
         TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
         dispatchHeld(client, held, 0);
@@ -93,15 +94,23 @@ void coreOperations()
         QList<qint64> ids;
         for (int i = 0; i < 10000; ++i)
             ids.append(qint64(i) * held / 10000);
+        // Ids repeat below 10,000 held tasks: per cancelled task is the figure comparable across rows.
         bool cancelled = false;
-        const auto c3 = QObject::connect(&client, &TarnClient::SigCancelEnd, [&cancelled] { cancelled = true; });
+        int cancelledTasks = 0;
+        const auto c3 = QObject::connect(&client, &TarnClient::SigCancelEnd,
+                                         [&cancelled, &cancelledTasks](QList<TarnTransTask> tasks) {
+                                             cancelledTasks = tasks.size();
+                                             cancelled = true;
+                                         });
         timer.restart();
         client.CancelList(ids, TARN_UPLOAD);
         waitFor([&cancelled] { return cancelled; });
         const double cancelUs = timer.nsecsElapsed() / 1000.0 / ids.size();
+        const double perCancelledUs = timer.nsecsElapsed() / 1000.0 / qMax(1, cancelledTasks);
         QObject::disconnect(c3);
         client.CancelAll(TARN_UPLOAD);
-        std::printf("%10d %14.2f %14.2f %16.2f %18.2f\n", held, buildUs, dispatchUs, cancelUs, priorityUs);
+        std::printf("%10d %14.2f %14.2f %16.2f %16.2f %18.2f\n", held, buildUs, dispatchUs, cancelUs, perCancelledUs,
+                    priorityUs);
     }
     std::printf("goal: flat per-operation cost from 1k to 100k held tasks\n\n");
 }

@@ -113,6 +113,25 @@ private Q_SLOTS:
         QTRY_COMPARE(namesOf(*m_created), (QStringList{"two.exr", "one.exr"}));
     }
 
+    void filesGoToTheTransferInKeyOrder()
+    {
+        addTask(job("job1"));
+        QList<DownloadFile> files;
+        for (int i = 0; i < 300; ++i)
+            files << listed(QStringLiteral("f%1.exr").arg(i), "beauty");
+        reply("job1", files);
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created).size(), files.size());
+        QStringList keys;
+        for (const auto& call : *m_created) {
+            for (const DownloadFile& created : call.at(0).value<QList<DownloadFile>>())
+                keys << created.FileId;
+        }
+        QStringList sorted = keys;
+        sorted.sort();
+        QCOMPARE(keys, sorted);
+    }
+
     void pauseStartRestartRemoveAndPrior()
     {
         QSignalSpy paused(m_harness->proxy(), &KILNDownloadProxy::sigPause);

@@ -51,6 +51,7 @@ const QColor kChunk0(255, 0, 0);
 const QColor kChunk1(0, 255, 255);
 const QColor kChunk2(255, 255, 0);
 const QColor kGroove(0, 255, 0);
+const QColor kBorder(0, 0, 255);
 
 } // namespace
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void iconPlacement();
     void progressCellPixels_data();
     void progressCellPixels();
+    void barOutlineIsSolid_data();
+    void barOutlineIsSolid();
     void failedFramesAskForButtons();
     void buttonsAreMadeAfterThePaint();
     void aClearDropsQueuedButtons();
@@ -206,6 +209,26 @@ void TestItemDelegate::progressCellPixels()
     QVERIFY(textDrawn);
     for (int y = 0; y < 40; ++y)
         QVERIFY(image.pixelColor(75, y).lightness() >= 128);
+}
+
+void TestItemDelegate::barOutlineIsSolid_data()
+{
+    // The bar is (12, 15, 60, 7): its outline is the ring of pixels around it.
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addRow("above") << QPoint(40, 14);
+    QTest::addRow("below") << QPoint(40, 22);
+    QTest::addRow("left") << QPoint(11, 18);
+    QTest::addRow("right") << QPoint(72, 18);
+}
+
+void TestItemDelegate::barOutlineIsSolid()
+{
+    QFETCH(QPoint, pixel);
+    kiln_model* jobs = model(K_JOB);
+    jobs->setRowList({job(0, 0, 5, 5)});
+    const int column = jobs->headerData(0, Qt::Horizontal, ROLE_PROGRESS_COLUMN).toInt();
+    const QImage image = paintCell(jobs->index(0, column), 200);
+    QCOMPARE(image.pixelColor(pixel), kBorder);
 }
 
 void TestItemDelegate::failedFramesAskForButtons()

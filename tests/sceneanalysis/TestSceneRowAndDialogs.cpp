@@ -187,6 +187,37 @@ private Q_SLOTS:
         QCOMPARE(shown(row, "btn_result"), result || status == 4);
     }
 
+    void namesAreCutToTheirCellEachTime()
+    {
+        kiln_scene_types::SceneData data;
+        Scene scene = makeScene(1);
+        scene.SceneName = QString(200, QLatin1Char('w'));
+        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        auto* name = row.findChild<QLabel*>("label_sceneName");
+        auto* cellBox = row.findChild<QWidget*>("gbx_sceneName");
+        const auto shownAt = [&](int width) {
+            cellBox->setFixedWidth(width);
+            row.adjustUi();
+            const QString text = name->text();
+            return name->fontMetrics().horizontalAdvance(text) <= width - 15 ? text : QString("too wide: ") + text;
+        };
+        const QString wide = shownAt(300);
+        QVERIFY(wide.endsWith(QChar(0x2026)));
+        const QString narrow = shownAt(150);
+        QVERIFY(narrow.endsWith(QChar(0x2026)));
+        QVERIFY(narrow.size() < wide.size());
+        QCOMPARE(shownAt(300), wide);
+        // Another scene in the same row at the same width: its own name, cut alike.
+        scene.SceneName = QString(200, QLatin1Char('m'));
+        row.setScene(scene);
+        QVERIFY(name->text().startsWith(QLatin1Char('m')));
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
+        QCOMPARE(shownAt(300).size(), name->text().size());
+        scene.SceneName = QStringLiteral("short");
+        row.setScene(scene);
+        QCOMPARE(name->text(), QStringLiteral("short"));
+    }
+
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
     {
         kiln_scene_types::SceneData data;

@@ -1,0 +1,171 @@
+// How the window answers under a big drop: scenes dropped at once on the scene page of the whole client against
+// the stand-in service, while a 10 ms timer on the GUI thread measures how late it fires. Prints the worst stall
+// (the gap between two timeouts minus 10 ms) and the seconds with a stall over 100 ms, against the goal "no stall
+// over 100 ms". Arguments "[<scenes> [<seconds at most>]]" (2,000 scenes, an hour); the run ends when no scene on
+// the page has been analysing for 5 seconds.
+
+#include "RoadClient.h"
+#include "kiln_scene_list.h"
+#include "kiln_scene_table.h"
+#include "kiln_sceneanalysis_widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMap>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const int kTickMs = 10;
+const qint64 kStallGoalMs = 100;
+
+/// The lateness of a 10 ms timer on the thread it lives on, kept per second of the run.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start(kTickMs);
+    }
+    void stop() { m_timer.stop(); }
+
+    qint64 worstMs() const
+    {
+        qint64 worst = 0;
+        for (qint64 stall : m_worstPerSecond)
+            worst = qMax(worst, stall);
+        return worst;
+    }
+    int secondsOver(qint64 limitMs) const
+    {
+        int seconds = 0;
+        for (qint64 stall : m_worstPerSecond)
+            seconds += stall > limitMs ? 1 : 0;
+        return seconds;
+    }
+    qint64 seconds() const { return m_clock.elapsed() / 1000; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        const qint64 stall = qMax<qint64>(0, now - m_last - kTickMs);
+        m_last = now;
+        qint64& worst = m_worstPerSecond[now / 1000];
+        worst = qMax(worst, stall);
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    QMap<qint64, qint64> m_worstPerSecond;
+};
+
+[[noreturn]] void fail(const QString& why, RoadClient* client = nullptr)
+{
+    std::fprintf(stderr, "bench_road_stalls: %s\n", qPrintable(why));
+    if (client)
+        std::fprintf(stderr, "%s\n", qPrintable(client->logTail(40)));
+    std::exit(1);
+}
+
+/// "status: scenes" of every status on the page, for a run that did not end.
+QString statusCounts(const kiln_scene_table& table)
+{
+    QMap<int, int> counts;
+    for (const kiln_scene_types::Scene& scene : table.scenes().all())
+        ++counts[scene.AnalysisStatus];
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
+bool analysisEnded(int status)
+{
+    return status == 3 || status == 4 || status == 5 || status == 7;
+}
+
+int scenesAnalysing(const kiln_scene_table& table)
+{
+    int analysing = 0;
+    for (const kiln_scene_types::Scene& scene : table.scenes().all())
+        analysing += analysisEnded(scene.AnalysisStatus) ? 0 : 1;
+    return analysing;
+}
+
+void report(const char* name, const StallMeter& meter)
+{
+    std::printf("%-34s worst stall %6lld ms, %4d of %4lld s with a stall over %lld ms (goal: no stall over %lld ms)\n",
+                name, static_cast<long long>(meter.worstMs()), meter.secondsOver(kStallGoalMs),
+                static_cast<long long>(meter.seconds() + 1), static_cast<long long>(kStallGoalMs),
+                static_cast<long long>(kStallGoalMs));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = app.arguments().value(1, QStringLiteral("2000")).toInt();
+    const qint64 limitS = app.arguments().value(2, QStringLiteral("3600")).toLongLong();
+    if (count < 1 || limitS < 1)
+        fail(QStringLiteral("usage: bench_road_stalls [<scenes> [<seconds at most>]]"));
+
+    RoadClient client;
+    if (!client.isReady())
+        fail(QStringLiteral("the client or the stand-in service did not start"), &client);
+    QStringList scenes;
+    for (int i = 0; i < count; ++i)
+        scenes << client.writeScene(QStringLiteral("shot_%1.max").arg(i, 4, 10, QLatin1Char('0')));
+    client.openWindow();
+    kiln_sceneanalysis_widget* page = client.scenePage();
+    if (!page)
+        fail(QStringLiteral("the window has no scene page"), &client);
+
+    StallMeter meter;
+    meter.start();
+    if (!client.dropScenes(scenes))
+        fail(QStringLiteral("the scene page took no drop"), &client);
+    // Analysed scenes go on to be submitted and leave the page: the drop's work has ended once no scene on the page
+    // has been analysing for a few seconds. Looked at once a second: the look copies the page's scenes on the very
+    // thread that is measured.
+    QElapsedTimer run, quiet;
+    run.start();
+    quiet.start();
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (scenesAnalysing(*page->table()) > 0)
+            quiet.restart();
+        if (quiet.elapsed() > 5000 || run.elapsed() > limitS * 1000)
+            loop.quit();
+    });
+    look.start(1000);
+    loop.exec();
+    meter.stop();
+    // The figures of a run cut short by the limit still hold for the time it ran.
+    const QString name = QStringLiteral("%1 scenes dropped at once:").arg(count);
+    report(qPrintable(name), meter);
+    if (scenesAnalysing(*page->table()) > 0)
+        fail(QStringLiteral("analyses still running after %1 s (by status: %2)")
+                 .arg(limitS)
+                 .arg(statusCounts(*page->table())),
+             &client);
+    return 0;
+}
