@@ -1,9 +1,9 @@
 #include "BackgroundTransferProgram.h"
 
 #include "kiln_paths.h"
+#include "kiln_shell.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 bool BackgroundTransferProgram::start(const QString& channel, QString* failure)
 {
@@ -13,7 +13,7 @@ bool BackgroundTransferProgram::start(const QString& channel, QString* failure)
         *failure = QStringLiteral("background transfer program not found: %1").arg(program);
         return false;
     }
-    if (!QProcess::startDetached(program, {channel}, kiln_paths::applicationDir())) {
+    if (!kiln_shell::startDetached(program, {channel}, kiln_paths::applicationDir())) {
         *failure = QStringLiteral("background transfer program did not start");
         return false;
     }

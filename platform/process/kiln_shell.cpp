@@ -1,8 +1,16 @@
 #include "kiln_shell.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,13 +38,38 @@ bool isRunnable(const QString& program)
 bool kiln_shell::startDetached(const QString& program, const QStringList& arguments, const QString& workingDir,
                                qint64* pid)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached(pid);
+    // Spawned, not forked: the new process runs none of our code before the program starts. A forked child that
+    // allocates before its exec can hang for ever on a lock that another of our threads held at the fork, and the
+    // background transfer program is started again from worker threads while transfers run.
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.append(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(workingDir);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A session of its own, as a detached program: the terminal's signals and our process group are not its own.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return false;
+    // It stays our child: its exit is collected, so no finished program is left behind as a zombie.
+    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
+    if (pid)
+        *pid = child;
+    return true;
 }
 
 kiln_shell::Result kiln_shell::open(const QString& path)
