@@ -770,6 +770,9 @@ void TestQFtp::silentServerEndsTheJob()
         return QByteArray(); // never answers what follows
     });
     QVERIFY(server.listen());
+    // Short enough that the test ends in seconds, long enough that a loaded machine does not keep the log-in's
+    // answers apart for so long.
+    FtpJob::setSilenceTimeoutMs(3000);
     auto* job = new FtpJob();
     TarnTransConfig config;
     config.ftpHost = QStringLiteral("127.0.0.1");
@@ -783,8 +786,6 @@ void TestQFtp::silentServerEndsTheJob()
     QTRY_VERIFY_WITH_TIMEOUT(job->IsValid(), WaitMs);
     connected = job->WaitConnected();
     QVERIFY(connected);
-    // Short only for the transfer: a loaded machine may well keep the log-in's answers apart for half a second.
-    FtpJob::setSilenceTimeoutMs(500);
     QTemporaryDir local;
     FtpTransInfo info;
     info.type = TARN_DOWNLOAD;
