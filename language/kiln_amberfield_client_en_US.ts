@@ -2905,6 +2905,10 @@ Please close %1 application and try again!</translation>
         <source>The job cannot be duplicated: %1</source>
         <translation>The job cannot be duplicated: %1</translation>
     </message>
+    <message>
+        <source>The job of %1 was not submitted. Submit it again from the upload page.</source>
+        <translation>The job of %1 was not submitted. Submit it again from the upload page.</translation>
+    </message>
 </context>
 <context>
     <name>kiln_scenebase</name>

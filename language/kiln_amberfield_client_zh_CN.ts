@@ -2905,6 +2905,10 @@ Please close %1 application and try again!</source>
         <source>The job cannot be duplicated: %1</source>
         <translation>无法复制该作业：%1</translation>
     </message>
+    <message>
+        <source>The job of %1 was not submitted. Submit it again from the upload page.</source>
+        <translation>%1 的作业未能提交。请在上传页面重新提交。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_scenebase</name>

@@ -2905,6 +2905,10 @@ Please close %1 application and try again!</source>
         <source>The job cannot be duplicated: %1</source>
         <translation>無法複製該作業：%1</translation>
     </message>
+    <message>
+        <source>The job of %1 was not submitted. Submit it again from the upload page.</source>
+        <translation>%1 的作業未能提交。請在上傳頁面重新提交。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_scenebase</name>
