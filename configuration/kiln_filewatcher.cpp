@@ -20,16 +20,13 @@ kiln_filewatcher::kiln_filewatcher(QObject* parent)
 
 kiln_filewatcher::~kiln_filewatcher()
 {
-    for (auto it = mapWorkers.begin(); it != mapWorkers.end(); ++it) {
-        QThread* thread = it.key();
-        connect(thread, &QThread::finished, it.value(), &QObject::deleteLater);
+    // The threads are children, deleted after this body: each one ends first, also one still starting or one that
+    // RemoveMonitorPath told to end, so no worker emits on a watcher being destroyed and none is left running.
+    const QList<QThread*> threads = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QThread* thread : threads)
         thread->quit();
-    }
-    // Every worker has ended before the instance goes, so none emits on a watcher being destroyed.
-    for (auto it = mapWorkers.begin(); it != mapWorkers.end(); ++it) {
-        it.key()->wait();
-        delete it.key();
-    }
+    for (QThread* thread : threads)
+        thread->wait();
     kiln_filewatcher* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
 }
@@ -62,8 +59,9 @@ void kiln_filewatcher::SetMonitorPaths(QStringList folders)
     const QSet<QString> removed = QSet<QString>(setPaths).subtract(wanted);
     for (const QString& folder : added) {
         setPaths.insert(folder);
-        auto* thread = new QThread;
+        auto* thread = new QThread(this);
         auto* worker = new kiln_monitorwork(folder);
+        connect(thread, &QThread::finished, worker, &QObject::deleteLater);
         worker->setTiming(m_scanMs, m_checkMs, m_timeoutSecs);
         mapWorkers.insert(thread, worker);
         connect(this, SIGNAL(monitorInitial()), worker, SLOT(MonitorInitial()), Qt::UniqueConnection);
@@ -83,9 +81,7 @@ void kiln_filewatcher::RemoveMonitorPath(const QString& folder)
         if (it.value()->GetPath() != folder)
             continue;
         QThread* thread = it.key();
-        kiln_monitorwork* worker = it.value();
         mapWorkers.erase(it);
-        connect(thread, &QThread::finished, worker, &QObject::deleteLater);
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->quit();
         return;

@@ -11,8 +11,9 @@ class QThread;
 class kiln_monitorwork;
 
 /**
- * Watches the monitored scene folders: one kiln_monitorwork per folder, each on a thread of its own. The workers
- * report every index file they read through fileChangeList on the watcher constructed last (GetInstance()).
+ * Watches the monitored scene folders: one kiln_monitorwork per folder, each on a thread of its own (a child of the
+ * watcher, ended before the watcher is gone). The workers report every index file they read through fileChangeList
+ * on the watcher constructed last (GetInstance()).
  */
 class KILN_CONFIGURATION_EXPORT kiln_filewatcher : public QObject
 {

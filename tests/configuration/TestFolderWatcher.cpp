@@ -7,8 +7,10 @@
 #include "kiln_testmain.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -187,6 +189,33 @@ private Q_SLOTS:
         QCOMPARE(m_watcher->monitoredPaths(), QStringList{lowerA});
         m_watcher->SetMonitorPaths({});
         QCOMPARE(m_watcher->monitoredPaths(), QStringList());
+    }
+
+    void destructionEndsEveryWorkerThread_data()
+    {
+        QTest::addColumn<bool>("removeFirst");
+        QTest::addRow("destroyed while the workers start") << false;
+        QTest::addRow("destroyed right after the folders were removed") << true;
+    }
+    // Each round gives the workers no time to start or end on their own: once the watcher is gone, so are its
+    // threads, none deleted while it still runs.
+    void destructionEndsEveryWorkerThread()
+    {
+        QFETCH(bool, removeFirst);
+        for (int round = 0; round < 50; ++round) {
+            auto watcher = std::make_unique<kiln_filewatcher>();
+            watcher->SetMonitorPaths({m_dir->path() + "/A", m_dir->path() + "/B"});
+            if (removeFirst)
+                watcher->SetMonitorPaths({});
+            QList<QPointer<QThread>> threads;
+            for (QThread* thread : watcher->findChildren<QThread*>())
+                threads << thread;
+            QCOMPARE(threads.size(), 2);
+            watcher.reset();
+            for (const QPointer<QThread>& thread : qAsConst(threads))
+                QVERIFY2(thread.isNull(),
+                         qPrintable(QString("round %1: a worker thread outlived the watcher").arg(round)));
+        }
     }
 
 private:
