@@ -153,7 +153,9 @@ void kiln_transfertest::OnTaskCreate(QList<TarnTransTask> tasks, TARNCMDTYPE typ
 
 void kiln_transfertest::OnProgressChanged(TarnTransTask task, TarnProgress progress)
 {
-    if (m_stopped)
+    // A late report of the paused test of the other direction would start this test's ticks before its own bytes
+    // move, and count the other transfer's bytes.
+    if (m_stopped || task.type != m_type)
         return;
     double rate = 0.0;
     if (task.config.uploadMethod == TARN_METHOD_ASPERA || task.config.downloadMethod == TARN_METHOD_ASPERA) {

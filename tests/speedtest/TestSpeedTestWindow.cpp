@@ -127,6 +127,7 @@ private Q_SLOTS:
     void failedDownloadGivesTheUploadItsOwnTenTicks();
     void emptyRootPathFailsAtOnce();
     void transferEndedBetweenReportsCountsWhole();
+    void reportsOfTheOtherDirectionDoNotCount();
     void runCommandSettingsMeasureRates_data();
     void runCommandSettingsMeasureRates();
 
@@ -179,6 +180,7 @@ void TestSpeedTestWindow::init()
     qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
     qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
     qunsetenv("KILN_ASCP_MODE");
+    qunsetenv("KILN_ASCP_RECORD");
 
     QSettings ini(m_app->iniFile(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("kiln.speedtest"));
@@ -391,6 +393,41 @@ void TestSpeedTestWindow::transferEndedBetweenReportsCountsWhole()
     const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
     QCOMPARE(text("labelDonloadRate"), QString::number(wholeFileMbps, 'f', 2));
     QCOMPARE(text("label_UploadRate"), QString::number(wholeFileMbps, 'f', 2));
+}
+
+// A report of the paused download that comes while the upload runs counts for neither: the upload measures its own
+// bytes over its own ticks.
+void TestSpeedTestWindow::reportsOfTheOtherDirectionDoNotCount()
+{
+    const QString record = m_app->filePath(QStringLiteral("ascp-record.jsonl"));
+    qputenv("KILN_ASCP_RECORD", QFile::encodeName(record));
+    qputenv("KILN_ASCP_MODE", "stall"); // each file stops after its first block: only the reports below move on
+    openWindow(QStringLiteral("aspera"));
+    kiln_transfertest* test = m_window->transferTest();
+    QSignalSpy ticks(test, &kiln_transfertest::SigTaskProgressChanged);
+    m_testButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 10, TestTimeoutMs);
+    // The upload's session has started, so its test runs.
+    const auto uploadStarted = [&record] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("--mode=send");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(uploadStarted(), TestTimeoutMs);
+    const auto report = [test](TARNCMDTYPE type, qint64 bytes) {
+        TarnTransTask task;
+        task.type = type;
+        task.config.uploadMethod = TARN_METHOD_ASPERA;
+        task.config.downloadMethod = TARN_METHOD_ASPERA;
+        TarnProgress progress;
+        progress.type = type;
+        progress.bytesDone = bytes;
+        QMetaObject::invokeMethod(
+            test, [test, task, progress] { test->OnProgressChanged(task, progress); }, Qt::QueuedConnection);
+    };
+    report(TARN_UPLOAD, 2 * 1048576);
+    report(TARN_DOWNLOAD, 3 * 1048576);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 20, TestTimeoutMs);
+    QCOMPARE(ticks.at(19).at(1).toString(), QStringLiteral("4.00 Mbps")); // 2 MiB over the ten ticks of 400 ms
 }
 
 void TestSpeedTestWindow::runCommandSettingsMeasureRates_data()
