@@ -173,6 +173,11 @@ void KILNWebsocket::setDeliveryInterval(int ms)
     m_deliveryIntervalMs = ms;
 }
 
+quint64 KILNWebsocket::deliveryTick() const
+{
+    return m_deliveryTick;
+}
+
 void KILNWebsocket::log(int level, const QString& text, const wchar_t* file, int line)
 {
     if (m_constructing) {
@@ -485,6 +490,7 @@ void KILNWebsocket::queueMessage()
             const quint64 seen = m_tickCount;
             while (m_running && m_tickCount == seen)
                 m_tickCondition.wait(&m_tickMutex);
+            m_deliveryTick = m_tickCount;
         }
         if (!m_running)
             return;

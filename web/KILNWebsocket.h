@@ -70,6 +70,9 @@ public:
     void setReconnectInterval(int ms);
     void setConnectTimeout(int ms);
     void setDeliveryInterval(int ms);
+    /// The delivery tick (counted from 1) that let the delivery task through to the message it waits for or hands
+    /// on; 0 before the first tick. A direct receiver of sigReceived() reads the tick its message went out on.
+    quint64 deliveryTick() const;
 
 Q_SIGNALS:
     void sigWriteLog(int loggerId, int level, QString text, const wchar_t* file, int line);
@@ -151,6 +154,7 @@ private:
     QMutex m_tickMutex;
     QWaitCondition m_tickCondition;
     quint64 m_tickCount = 0; ///< guarded by m_tickMutex; a tick is never missed by a waiter that checks it
+    std::atomic<quint64> m_deliveryTick{0};
 
     QTimer m_tickTimer;
     QTimer m_reconnectTimer;

@@ -119,12 +119,11 @@ public:
     {
         QObject::connect(
             channel, &KILNWebsocket::sigReceived, channel,
-            [this](const QString& text) {
-                QElapsedTimer* clock = &m_clock;
+            [this, channel](const QString& text) {
                 {
                     const QMutexLocker lock(&m_mutex);
                     m_delivered << text;
-                    m_times << clock->elapsed();
+                    m_ticks << channel->deliveryTick();
                 }
                 if (m_holdFirst.exchange(false)) {
                     m_held = true;
@@ -155,7 +154,6 @@ public:
                     m_updates << QString("%1:%2:%3").arg(info.JobId).arg(info.JobStatus).arg(info.State);
             },
             Qt::DirectConnection);
-        m_clock.start();
     }
 
     /// The next delivery blocks its receiver until release(): messages arriving meanwhile wait for a later tick.
@@ -168,10 +166,11 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_delivered;
     }
-    QList<qint64> times() const
+    /// The delivery tick each message went out on.
+    QList<quint64> ticks() const
     {
         const QMutexLocker lock(&m_mutex);
-        return m_times;
+        return m_ticks;
     }
     QStringList statusChanged() const
     {
@@ -192,11 +191,10 @@ public:
 private:
     mutable QMutex m_mutex;
     QStringList m_delivered;
-    QList<qint64> m_times;
+    QList<quint64> m_ticks;
     QStringList m_statusChanged;
     QStringList m_renderEnd;
     QStringList m_updates;
-    QElapsedTimer m_clock;
     std::atomic<bool> m_holdFirst{false};
     std::atomic<bool> m_held{false};
     QSemaphore m_release;
@@ -384,19 +382,22 @@ void TestWebsocketEvents::deliveryIsPaced()
     Recorder recorder(ws.get());
     ws->onInit();
     QTRY_COMPARE(m_server->clientCount(), 1);
-    // Past the first tick the task waits for a message: the first one goes out at once.
-    QTest::qWait(tick + 150);
-    QElapsedTimer clock;
-    clock.start();
+    // Once a tick has let the task through it waits for a message: the first one goes out on that tick.
+    QTRY_VERIFY(ws->deliveryTick() >= 1);
+    const quint64 waitingOn = ws->deliveryTick();
     m_server->push(ev("task_finished", "J1", 1, 0, "1"));
     QTRY_COMPARE(recorder.delivered().size(), 1);
-    QVERIFY2(clock.elapsed() < tick / 2, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(recorder.ticks().first(), waitingOn);
 
     QVERIFY(pushBurst(logs, {ev("task_finished", "J2", 1, 0, "2"), ev("task_finished", "J3", 1, 0, "3"),
                              ev("task_finished", "J4", 1, 0, "4")}));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.delivered().size() == 4, 10 * tick);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.delivered().size() == 4, 30 * tick);
     // The burst goes out one message per tick.
-    QVERIFY(gapsWithin(recorder.times().mid(1), tick - 60, 3 * tick));
+    const QList<quint64> ticks = recorder.ticks();
+    for (int i = 1; i < ticks.size(); ++i)
+        QVERIFY2(ticks.at(i) > ticks.at(i - 1),
+                 qPrintable(
+                     QString("delivery %1 on tick %2 after tick %3").arg(i + 1).arg(ticks.at(i)).arg(ticks.at(i - 1))));
 }
 
 void TestWebsocketEvents::receivedTextsAreLoggedMasked()
