@@ -101,9 +101,11 @@ void kiln_speedtest::RemoveLocalTestFiles(bool closeWindow)
 {
     for (const char* leftover : {"/test.bin", "/test.bin.aspx", "/test.bin.FTP.CACHE", "/test.bin.TARN.cache"})
         QFile::remove(m_programFolder + QLatin1String(leftover));
-    // The FTP method names its temporary file "test.bin.<MAC>.FTP.CACHE"; a next download would continue it.
+    // The FTP and TARN methods name their temporary files "test.bin.<MAC>.FTP.CACHE" and "test.bin.<MAC>.TARN.cache";
+    // a next download would continue them.
     const QDir folder(m_programFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("test.bin.*.FTP.CACHE")}, QDir::Files))
+    const QStringList withMac{QStringLiteral("test.bin.*.FTP.CACHE"), QStringLiteral("test.bin.*.TARN.cache")};
+    for (const QString& name : folder.entryList(withMac, QDir::Files))
         QFile::remove(folder.filePath(name));
     if (!closeWindow)
         return;

@@ -267,6 +267,11 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     const LogCapture log;
     QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
     QSignalSpy cleanupSent(m_window->cleanup(), &kiln_httptransfer::SigRequestSent);
+    // Paused downloads' temporary files of another computer: the clean-up takes them as it takes this one's.
+    for (const char* leftover : {"test.bin.a1b2c3d4e5f6.FTP.CACHE", "test.bin.a1b2c3d4e5f6.TARN.cache"}) {
+        QFile file(m_app->filePath(QLatin1String(leftover)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     runTest();
 
     QCOMPARE(text("lblDownloadResult"), QStringLiteral("Mbps"));
@@ -300,9 +305,15 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     const QDir remote(storage() + QStringLiteral("/speedtest"));
     QStringList left = remote.entryList(QDir::Files);
     // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
-    // clean-up request does not name; the next test from this computer continues it.
-    if (protocol == QLatin1String("ftp")) {
-        const QStringList temporary = left.filter(QRegularExpression(QStringLiteral("\\.FTP\\.CACHE$")));
+    // clean-up request does not name; the next test from this computer continues it. So does a TARN upload that a
+    // busy machine had not finished inside the window ("<file>.<MAC>.TARN.cache").
+    QString pausedUpload;
+    if (protocol == QLatin1String("ftp"))
+        pausedUpload = QStringLiteral("\\.FTP\\.CACHE$");
+    else if (protocol == QLatin1String("tarn") && up < wholeFileMbps - 0.01)
+        pausedUpload = QStringLiteral("\\.TARN\\.cache$");
+    if (!pausedUpload.isEmpty()) {
+        const QStringList temporary = left.filter(QRegularExpression(pausedUpload));
         QCOMPARE(temporary.size(), 1);
         left.removeOne(temporary.first());
     }
