@@ -203,11 +203,15 @@ bool QFtpPI::processReply()
             return false;
         }
     }
-    if (m_abortState == AbortStarted) {
-        m_abortState = WaitForAbortToFinish;
-    } else if (m_abortState == WaitForAbortToFinish) {
-        m_abortState = None;
-        return true;
+    // An abort is answered by two final replies (the transfer's, then the ABOR's); a preliminary reply that was
+    // already on its way when the ABOR went out is neither.
+    if (m_replyCode[0] != 1) {
+        if (m_abortState == AbortStarted) {
+            m_abortState = WaitForAbortToFinish;
+        } else if (m_abortState == WaitForAbortToFinish) {
+            m_abortState = None;
+            return true;
+        }
     }
 
     const int first = m_replyCode[0];

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void activeTransferWaitsForAConnectionAfterItsCompletion_data();
     void activeTransferWaitsForAConnectionAfterItsCompletion();
     void rawCommandReportsTheReplyAsItIs();
+    void abortedActiveListingEndsWithoutItsConnection_data();
     void abortedActiveListingEndsWithoutItsConnection();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
@@ -710,26 +711,39 @@ void TestQFtp::rawCommandReportsTheReplyAsItIs()
     QVERIFY(server.lines.contains("SIZE /a b.exr"));
 }
 
+void TestQFtp::abortedActiveListingEndsWithoutItsConnection_data()
+{
+    QTest::addColumn<bool>("crossesThePreliminaryReply");
+    QTest::addRow("abort after the 150") << false;
+    QTest::addRow("abort crosses the 150") << true;
+}
+
 void TestQFtp::abortedActiveListingEndsWithoutItsConnection()
 {
-    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+    QFETCH(bool, crossesThePreliminaryReply);
+    QFtp ftp;
+    ScriptedFtpServer server([&](const QByteArray& line) -> QByteArray {
         if (line.startsWith("USER"))
             return "230 in\r\n";
-        if (line.startsWith("LIST"))
+        if (line.startsWith("LIST")) {
+            // The ABOR is then on its way before the 150 reaches the client.
+            if (crossesThePreliminaryReply)
+                ftp.abort();
             return "150 opening\r\n"; // and never connects
+        }
         if (line.startsWith("ABOR"))
             return "226 nothing to abort\r\n"; // the transfer never started
         return "200 ok\r\n";
     });
     QVERIFY(server.listen());
-    QFtp ftp;
     ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
     ftp.login(QStringLiteral("u"), QStringLiteral("p"));
     ftp.setTransferMode(QFtp::Active);
     const int list = ftp.list(QStringLiteral("/"));
     QSignalSpy finished(&ftp, &QFtp::commandFinished);
     QTRY_VERIFY_WITH_TIMEOUT(server.lines.contains("LIST /"), WaitMs);
-    ftp.abort();
+    if (!crossesThePreliminaryReply)
+        ftp.abort();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().at(0).toInt() == list, WaitMs);
 }
 
