@@ -180,7 +180,6 @@ void TestSpeedTestWindow::init()
     qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
     qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
     qunsetenv("KILN_ASCP_MODE");
-    qunsetenv("KILN_ASCP_RECORD");
 
     QSettings ini(m_app->iniFile(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("kiln.speedtest"));
@@ -305,18 +304,16 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     const QDir remote(storage() + QStringLiteral("/speedtest"));
     QStringList left = remote.entryList(QDir::Files);
     // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
-    // clean-up request does not name; the next test from this computer continues it. So does a TARN upload that a
-    // busy machine had not finished inside the window ("<file>.<MAC>.TARN.cache").
-    QString pausedUpload;
-    if (protocol == QLatin1String("ftp"))
-        pausedUpload = QStringLiteral("\\.FTP\\.CACHE$");
-    else if (protocol == QLatin1String("tarn") && up < wholeFileMbps - 0.01)
-        pausedUpload = QStringLiteral("\\.TARN\\.cache$");
-    if (!pausedUpload.isEmpty()) {
-        const QStringList temporary = left.filter(QRegularExpression(pausedUpload));
-        QCOMPARE(temporary.size(), 1);
-        left.removeOne(temporary.first());
-    }
+    // clean-up request does not name; the next test from this computer continues it. A TARN upload that a busy
+    // machine had not finished inside the window may do the same ("<file>.<MAC>.TARN.cache"), unless it ended before
+    // the pause took hold.
+    const bool ftp = protocol == QLatin1String("ftp");
+    const bool tarnPaused = protocol == QLatin1String("tarn") && up < wholeFileMbps - 0.01;
+    const QStringList temporary =
+        left.filter(QRegularExpression(ftp ? QStringLiteral("\\.FTP\\.CACHE$") : QStringLiteral("\\.TARN\\.cache$")));
+    QVERIFY2(ftp ? temporary.size() == 1 : temporary.size() <= (tarnPaused ? 1 : 0), qPrintable(left.join(' ')));
+    for (const QString& name : temporary)
+        left.removeOne(name);
     QCOMPARE(left, QStringList{QStringLiteral("test.bin")}); // the uploaded file is gone again
     const QJsonArray paths = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("path")).toArray();
     QCOMPARE(paths.size(), 4);
@@ -410,20 +407,17 @@ void TestSpeedTestWindow::transferEndedBetweenReportsCountsWhole()
 // bytes over its own ticks.
 void TestSpeedTestWindow::reportsOfTheOtherDirectionDoNotCount()
 {
-    const QString record = m_app->filePath(QStringLiteral("ascp-record.jsonl"));
-    qputenv("KILN_ASCP_RECORD", QFile::encodeName(record));
-    qputenv("KILN_ASCP_MODE", "stall"); // each file stops after its first block: only the reports below move on
+    qputenv("KILN_ASCP_MODE", "hold-send"); // the upload's own bytes never move: only the reports below count
+    qputenv("KILN_ASCP_MAX_KBPS", "1000");  // the download ends its ten ticks well below the bytes reported below
     openWindow(QStringLiteral("aspera"));
     kiln_transfertest* test = m_window->transferTest();
     QSignalSpy ticks(test, &kiln_transfertest::SigTaskProgressChanged);
+    QSignalSpy uploadAsked(m_window.get(), &kiln_speedtest::SigTransferFile);
     m_testButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 10, TestTimeoutMs);
-    // The upload's session has started, so its test runs.
-    const auto uploadStarted = [&record] {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("--mode=send");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(uploadStarted(), TestTimeoutMs);
+    // The reports below reach the transfer test after the window's request to start the upload.
+    QTRY_COMPARE_WITH_TIMEOUT(uploadAsked.size(), 1, TestTimeoutMs);
+    QCOMPARE(uploadAsked.first().at(0).value<TARNCMDTYPE>(), TARN_UPLOAD);
     const auto report = [test](TARNCMDTYPE type, qint64 bytes) {
         TarnTransTask task;
         task.type = type;
