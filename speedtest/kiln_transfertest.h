@@ -28,6 +28,8 @@ public:
     /// Length of one tick (1000); tests shorten it before they create the object.
     static void setTickIntervalMs(int ms);
     static int tickIntervalMs();
+    /// The transfer client, whose reports a test may watch beside the ticks.
+    TarnClient* client() const { return m_client; }
     /// Size of the upload test file: 30 blocks of 1 MiB of "a".
     static constexpr qint64 TestFileBytes = 30 * 1048576;
 

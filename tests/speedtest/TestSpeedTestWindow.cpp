@@ -8,6 +8,7 @@
 #include "kiln_paths.h"
 #include "kiln_speedtest.h"
 #include "kiln_transfertest.h"
+#include "tarn_c.h"
 #include "tarn_c_asperacallback.h"
 #include "tarn_c_timing.h"
 
@@ -24,14 +25,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QVector>
 #include <QProcess>
 #include <QtTest>
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/LayoutAppender.hh>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 constexpr int TestTimeoutMs = 45000;
@@ -48,6 +52,81 @@ double rateOf(const QString& text)
     const double value = text.toDouble(&ok);
     return ok ? value : -1.0;
 }
+
+/// The transfer client's progress reports and the measurement's ticks in the order they happen, from either thread.
+class MeasurementTrace
+{
+public:
+    explicit MeasurementTrace(kiln_transfertest* test)
+    {
+        QObject::connect(
+            test->client(), &TarnClient::SigTaskProgress, test->client(),
+            [this](const TarnTransTask& task, const TarnProgress& progress) {
+                add({task.type, progress.bytesDone, 0});
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            test, &kiln_transfertest::SigTaskProgressChanged, test,
+            [this](int percent, const QString&) {
+                add({TARN_NONE, 0, percent});
+            },
+            Qt::DirectConnection);
+    }
+
+    /**
+     * Why @p rate, the tenth tick's text of the measurement of @p type, is not the bytes of one report of that
+     * direction (or the whole file, for a transfer that ended) over @p windowMs, taken from a report no older than
+     * the newest one made before the eighth tick; empty when it is. The two ticks between leave room for reports
+     * still on their way to the transfer test's thread.
+     */
+    QString rateMismatch(TARNCMDTYPE type, const QString& rate, qint64 windowMs, qint64 wholeFile) const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto from = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                       [type](const Entry& entry) { return entry.type == type; });
+        const auto tenth =
+            std::find_if(from, m_entries.cend(), [](const Entry& entry) { return entry.percent == 100; });
+        if (tenth == m_entries.cend())
+            return QStringLiteral("no tenth tick after a report");
+        auto eighth = tenth;
+        while (eighth != from && eighth->percent != 80)
+            --eighth;
+        qint64 floor = 0;
+        QList<qint64> candidates{wholeFile};
+        // A report is recorded here just after the client has queued it to the transfer test, so one counted before
+        // the tenth tick may be recorded after it.
+        for (auto it = from; it != m_entries.cend(); ++it) {
+            if (it->type != type)
+                continue;
+            candidates << it->bytes;
+            if (it < eighth)
+                floor = qMax(floor, it->bytes);
+        }
+        for (const qint64 bytes : qAsConst(candidates)) {
+            const QString expected =
+                QStringLiteral("%1 Mbps").arg(double(bytes * 1000 / windowMs) / 1048576.0 * 8.0, 0, 'f', 2);
+            if (bytes >= floor && expected == rate)
+                return QString();
+        }
+        return QStringLiteral("%1 is no report of at least %2 bytes over %3 ms").arg(rate).arg(floor).arg(windowMs);
+    }
+
+private:
+    struct Entry
+    {
+        TARNCMDTYPE type; ///< TARN_NONE for a tick
+        qint64 bytes;
+        int percent;
+    };
+    void add(const Entry& entry)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.append(entry);
+    }
+
+    mutable std::mutex m_mutex;
+    QVector<Entry> m_entries;
+};
 
 /// Every line of the transfer log and of the Qt categories, debug included, so a test can look for a secret.
 class LogCapture final : public log4cpp::LayoutAppender
@@ -180,7 +259,6 @@ void TestSpeedTestWindow::init()
     qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
     qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
     qunsetenv("KILN_ASCP_MODE");
-    qunsetenv("KILN_ASCP_RECORD");
 
     QSettings ini(m_app->iniFile(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("kiln.speedtest"));
@@ -249,22 +327,17 @@ void TestSpeedTestWindow::runTest()
 void TestSpeedTestWindow::measuresDownloadThenUpload_data()
 {
     QTest::addColumn<QString>("protocol");
-    QTest::addColumn<double>("expectedMbps"); ///< the paced rate; 0: a transfer that ends inside the window
-    /// What an upload may count beyond the pace: bytes the sender has handed to its loopback socket's send buffer
-    /// but the paced reader has not taken yet.
-    QTest::addColumn<qint64>("uploadAheadBytes");
-    QTest::addRow("TARN") << QStringLiteral("tarn") << 0.0 << qint64(0);
-    QTest::addRow("FTP") << QStringLiteral("ftp") << FtpBytesPerSecond * 8.0 / 1048576 << qint64(4 * 1048576);
-    QTest::addRow("Aspera") << QStringLiteral("aspera") << AsperaCapKbps * 125.0 * 8 / 1048576 << qint64(0);
+    QTest::addRow("TARN") << QStringLiteral("tarn");     // ends inside the window unless the machine is busy
+    QTest::addRow("FTP") << QStringLiteral("ftp");       // paced by the FTP storage
+    QTest::addRow("Aspera") << QStringLiteral("aspera"); // paced by the ascp stand-in's cap
 }
 
 void TestSpeedTestWindow::measuresDownloadThenUpload()
 {
     QFETCH(QString, protocol);
-    QFETCH(double, expectedMbps);
-    QFETCH(qint64, uploadAheadBytes);
     openWindow(protocol);
     const LogCapture log;
+    const MeasurementTrace trace(m_window->transferTest());
     QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
     QSignalSpy cleanupSent(m_window->cleanup(), &kiln_httptransfer::SigRequestSent);
     // Paused downloads' temporary files of another computer: the clean-up takes them as it takes this one's.
@@ -283,15 +356,15 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(ticks.size(), 20);
     QCOMPARE(ticks.at(9).at(0).toInt(), 100);
     QCOMPARE(ticks.at(19).at(1).toString(), text("label_UploadRate") + QStringLiteral(" Mbps"));
-    // Bytes over elapsed time: the whole file over the ten ticks at most, the paced rate when it is paced.
+    // Bytes over the ten ticks: the bytes of the direction's latest report (the whole file once it ended), not
+    // the other direction's, and never more than the whole file over the window.
     const double wholeFileMbps = kiln_transfertest::TestFileBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
-    const double aheadMbps = uploadAheadBytes * 1000.0 / (10 * TickMs) * 8 / 1048576;
-    for (const double rate : {down, up}) {
+    for (const double rate : {down, up})
         QVERIFY2(rate > 0 && rate <= wholeFileMbps + 0.01, qPrintable(QString::number(rate)));
-        const double slack = rate == up ? aheadMbps : 0.0;
-        if (expectedMbps > 0)
-            QVERIFY2(rate > expectedMbps * 0.88 && rate < expectedMbps * 1.12 + slack,
-                     qPrintable(QStringLiteral("%1 against %2").arg(rate).arg(expectedMbps)));
+    for (const auto& [type, tick] : {std::make_pair(TARN_DOWNLOAD, 9), std::make_pair(TARN_UPLOAD, 19)}) {
+        const QString mismatch =
+            trace.rateMismatch(type, ticks.at(tick).at(1).toString(), 10 * TickMs, kiln_transfertest::TestFileBytes);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
     QCOMPARE(m_window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 100);
@@ -305,18 +378,16 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     const QDir remote(storage() + QStringLiteral("/speedtest"));
     QStringList left = remote.entryList(QDir::Files);
     // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
-    // clean-up request does not name; the next test from this computer continues it. So does a TARN upload that a
-    // busy machine had not finished inside the window ("<file>.<MAC>.TARN.cache").
-    QString pausedUpload;
-    if (protocol == QLatin1String("ftp"))
-        pausedUpload = QStringLiteral("\\.FTP\\.CACHE$");
-    else if (protocol == QLatin1String("tarn") && up < wholeFileMbps - 0.01)
-        pausedUpload = QStringLiteral("\\.TARN\\.cache$");
-    if (!pausedUpload.isEmpty()) {
-        const QStringList temporary = left.filter(QRegularExpression(pausedUpload));
-        QCOMPARE(temporary.size(), 1);
-        left.removeOne(temporary.first());
-    }
+    // clean-up request does not name; the next test from this computer continues it. A TARN upload that a busy
+    // machine had not finished inside the window may do the same ("<file>.<MAC>.TARN.cache"), unless it ended before
+    // the pause took hold.
+    const bool ftp = protocol == QLatin1String("ftp");
+    const bool tarnPaused = protocol == QLatin1String("tarn") && up < wholeFileMbps - 0.01;
+    const QStringList temporary =
+        left.filter(QRegularExpression(ftp ? QStringLiteral("\\.FTP\\.CACHE$") : QStringLiteral("\\.TARN\\.cache$")));
+    QVERIFY2(ftp ? temporary.size() == 1 : temporary.size() <= (tarnPaused ? 1 : 0), qPrintable(left.join(' ')));
+    for (const QString& name : temporary)
+        left.removeOne(name);
     QCOMPARE(left, QStringList{QStringLiteral("test.bin")}); // the uploaded file is gone again
     const QJsonArray paths = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("path")).toArray();
     QCOMPARE(paths.size(), 4);
@@ -362,6 +433,7 @@ void TestSpeedTestWindow::failedDownloadGivesTheUploadItsOwnTenTicks()
 {
     qputenv("KILN_ASCP_MODE", "crash-recv"); // the download fails a quarter into the file, mid-measurement
     openWindow(QStringLiteral("aspera"));
+    const MeasurementTrace trace(m_window->transferTest());
     QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
     QSignalSpy failures(m_window->transferTest(), &kiln_transfertest::SigTaskFailure);
     runTest();
@@ -375,9 +447,9 @@ void TestSpeedTestWindow::failedDownloadGivesTheUploadItsOwnTenTicks()
     // After the failure the upload counts from the first tick, to the tenth.
     const QList<int> upload = percents.mid(percents.size() - 10);
     QCOMPARE(upload, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    const double expected = AsperaCapKbps * 125.0 * 8 / 1048576;
-    const double up = rateOf(text("label_UploadRate"));
-    QVERIFY2(qAbs(up - expected) / expected < 0.12, qPrintable(QString::number(up)));
+    const QString mismatch = trace.rateMismatch(TARN_UPLOAD, text("label_UploadRate") + QStringLiteral(" Mbps"),
+                                                10 * TickMs, kiln_transfertest::TestFileBytes);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
@@ -410,20 +482,17 @@ void TestSpeedTestWindow::transferEndedBetweenReportsCountsWhole()
 // bytes over its own ticks.
 void TestSpeedTestWindow::reportsOfTheOtherDirectionDoNotCount()
 {
-    const QString record = m_app->filePath(QStringLiteral("ascp-record.jsonl"));
-    qputenv("KILN_ASCP_RECORD", QFile::encodeName(record));
-    qputenv("KILN_ASCP_MODE", "stall"); // each file stops after its first block: only the reports below move on
+    qputenv("KILN_ASCP_MODE", "hold-send"); // the upload's own bytes never move: only the reports below count
+    qputenv("KILN_ASCP_MAX_KBPS", "1000");  // the download ends its ten ticks well below the bytes reported below
     openWindow(QStringLiteral("aspera"));
     kiln_transfertest* test = m_window->transferTest();
     QSignalSpy ticks(test, &kiln_transfertest::SigTaskProgressChanged);
+    QSignalSpy uploadAsked(m_window.get(), &kiln_speedtest::SigTransferFile);
     m_testButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 10, TestTimeoutMs);
-    // The upload's session has started, so its test runs.
-    const auto uploadStarted = [&record] {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("--mode=send");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(uploadStarted(), TestTimeoutMs);
+    // The reports below reach the transfer test after the window's request to start the upload.
+    QTRY_COMPARE_WITH_TIMEOUT(uploadAsked.size(), 1, TestTimeoutMs);
+    QCOMPARE(uploadAsked.first().at(0).value<TARNCMDTYPE>(), TARN_UPLOAD);
     const auto report = [test](TARNCMDTYPE type, qint64 bytes) {
         TarnTransTask task;
         task.type = type;

@@ -13,6 +13,7 @@ target rate. Misbehaviour for tests comes from the environment:
   KILN_ASCP_MODE      comma-separated: "nostart" (exit before the session starts), "fail-session" (an error
                       instead of the session), "fail-file", "fail-send", "fail-recv" (every file, or every file
                       of one direction, fails), "stall" (a file stops moving until the session is stopped),
+                      "hold-send" (an upload's file does not begin to move until the session is stopped),
                       "skip" (every file is skipped), "crash", "crash-recv" (exit 3 a quarter into a file,
                       into a download)
   KILN_ASCP_PASSWORD  when set, the password the session must be given (else "authentication failed")
@@ -155,6 +156,9 @@ class Session:
         return ("fail-file" in self.modes or source.endswith(".ascp-fail")
                 or ("fail-send" in self.modes and upload) or ("fail-recv" in self.modes and not upload))
 
+    def held(self):
+        return "hold-send" in self.modes and self.opts["mode"] == "send"
+
     def crashes(self):
         return "crash" in self.modes or ("crash-recv" in self.modes and self.opts["mode"] == "recv")
 
@@ -185,7 +189,7 @@ class Session:
             with open(source, "rb") as src, open(partial, "wb") as dst:
                 while True:
                     self.poll()
-                    if "stall" in self.modes and written > 0:
+                    if ("stall" in self.modes and written > 0) or self.held():
                         self.poll(0.05)
                         continue
                     if self.crashes() and written > size // 4:
