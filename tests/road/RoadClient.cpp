@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTimer>
 
 #include "FarmRenderer.h"
@@ -33,15 +32,12 @@
 #include "kiln_httpparam.h"
 #include "kiln_language.h"
 #include "kiln_logger.h"
-#include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "kiln_user_settings_file.h"
 
 namespace {
-
-constexpr int kProjectListWaitMs = 60000;
 
 /// Built entries the client finds in its application folder through a link. The folder's own data, logs, skins
 /// and translations are copies: the client writes into them.
@@ -340,12 +336,6 @@ bool RoadClient::dropScenes(const QStringList& files)
     kiln_sceneanalysis_widget* page = scenePage();
     if (!page)
         return false;
-    // A user drops onto a page that knows the account's projects: a drop before the project list has arrived is
-    // refused, and on a loaded machine the list can come seconds after the window.
-    if (!QTest::qWaitFor([page] { return page->service()->hasProject(); }, kProjectListWaitMs)) {
-        qWarning("the scene page never got the project list");
-        return false;
-    }
     QMimeData mime;
     QList<QUrl> urls;
     for (const QString& file : files)

@@ -352,7 +352,12 @@ bool RoadKillLoop::finish(const Round& round, QString* why)
         return false;
     }
     if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
-        *why = QStringLiteral("the restarted client ended with %1").arg(again.exitCode());
+        // A crash's "exit code" is its signal number: the two read alike unless told apart.
+        *why = again.exitStatus() == QProcess::CrashExit
+                   ? QStringLiteral("the restarted client crashed (signal %1)").arg(again.exitCode())
+                   : QStringLiteral("the restarted client ended with exit code %1 (a sanitizer's report would be "
+                                    "in its standard error, forwarded above)")
+                         .arg(again.exitCode());
         return false;
     }
     return true;
