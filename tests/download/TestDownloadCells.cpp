@@ -472,6 +472,33 @@ private Q_SLOTS:
         QCOMPARE(view->sectionSize(0) + view->sectionSize(1) + view->sectionSize(3), 2048);
     }
 
+    void headerGivesBackTheRoomOfALongerTitle()
+    {
+        // A title in a language with longer words widens its column; back in the first language, the columns
+        // share the view as before.
+        QTableWidget table;
+        auto* view = new KILNHeaderView(Qt::Horizontal, &table);
+        table.setHorizontalHeader(view);
+        table.setColumnCount(3);
+        QList<KILNHeaderItem*> items;
+        for (int i = 0; i < 3; ++i) {
+            items << new KILNHeaderItem(QStringLiteral("c%1").arg(i));
+            items.last()->setProperty("sectionWidth", 100);
+            view->setSectionWidget(i, items.last());
+        }
+        table.resize(600, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<int> before;
+        for (int i = 0; i < 3; ++i)
+            before << view->sectionSize(i);
+        items.at(1)->setText(QStringLiteral("a title far longer than its column is wide, as some words are"));
+        QVERIFY(view->sectionSize(1) >= items.at(1)->minimumWidth());
+        items.at(1)->setText(QStringLiteral("c1"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(view->sectionSize(i), before.at(i));
+    }
+
     void headerOfZeroWidthKeepsItsProportions()
     {
         // A view with no width whose only section shrinks to nothing: no proportion can be learnt from it.
