@@ -61,6 +61,19 @@ QString sizesText(const QList<int>& sizes)
     return texts.join(QLatin1Char(' '));
 }
 
+/// True when both lists have as many sizes and each pair differs by a few pixels at most: the rounding of
+/// proportions over several layouts, where widths kept from another language differ by tens.
+bool nearlyEqual(const QList<int>& sizes, const QList<int>& expected)
+{
+    if (sizes.size() != expected.size())
+        return false;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (qAbs(sizes.at(i) - expected.at(i)) > 4)
+            return false;
+    }
+    return true;
+}
+
 bool hasHandler(const QAbstractButton* button)
 {
     int handlers = SignalReceivers::count(button, SIGNAL(clicked(bool)))
@@ -354,7 +367,7 @@ void TestWindowLayout::columnsRefitAfterLanguageSwitch()
     const QMap<QString, QList<int>> switched = visitTables();
     QStringList stale;
     for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
-        if (switched.value(it.key()) != it.value())
+        if (!nearlyEqual(switched.value(it.key()), it.value()))
             stale << QStringLiteral("%1: %2 where a fresh layout has %3")
                          .arg(it.key(), sizesText(switched.value(it.key())), sizesText(it.value()));
     }
