@@ -1,6 +1,7 @@
 #include "KILNHeaderItem.h"
 
 #include "kiln_download_cells.h"
+#include "kiln_title_fit.h"
 #include "ui_KILNHeaderItem.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ int KILNHeaderItem::headerMinWidth() const
 void KILNHeaderItem::setHeaderMinWidth(int width)
 {
     setProperty("headerMinWidth", width);
-    setMinimumWidth(qMax(width, contentMinWidth()));
+    setMinimumWidth(kiln_title_fit::width(contentMinWidth(), width));
 }
 
 int KILNHeaderItem::contentMinWidth() const

@@ -90,10 +90,10 @@ void KILNHeaderView::resizeSectionCustom(int index, int size, bool custom)
 
 void KILNHeaderView::onResizeSection()
 {
-    auto* widget = qobject_cast<QWidget*>(sender());
-    const int index = m_widgets.key(widget, -1);
-    if (index >= 0 && sectionSize(index) < widget->minimumWidth())
-        resizeSectionCustom(index, widget->minimumWidth(), false);
+    // A title in another language needs another width: sharing the view out again from the proportions lets a
+    // shorter title give back the room a longer one took, where widening only would keep it.
+    if (m_shown)
+        shareOut(width());
 }
 
 int KILNHeaderView::intProperty(const char* name, int fallback) const
@@ -163,16 +163,19 @@ void KILNHeaderView::onResize()
     const int cur = width();
     const int old = intProperty("widgetWidth", cur);
     const int scroll = intProperty("scrollWidth", cur);
-    const QVariant initValue = property("initWidth");
-    if (!initValue.isValid())
+    if (!property("initWidth").isValid())
         setProperty("initWidth", cur);
-    const int init = initValue.isValid() ? initValue.toInt() : cur;
     setProperty("widgetWidth", cur);
     int target = old < scroll ? scroll : cur;
     target = qMax(cur, target);
     if (target > cur)
         return;
+    shareOut(target);
+}
 
+void KILNHeaderView::shareOut(int target)
+{
+    const int init = intProperty("initWidth", target);
     const int last = m_widgets.isEmpty() ? -1 : m_widgets.lastKey();
     QMap<int, int> widths;
     int sum = 0;

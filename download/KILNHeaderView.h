@@ -36,7 +36,7 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void resizeSectionCustom(int index, int size, bool custom = false);
-    /// A cell's title changed: its section grows to the cell's minimum width when narrower.
+    /// A cell's title changed: the sections share the view out again, each at least as wide as its cell needs.
     void onResizeSection();
     /// A section changed size: the last section takes up the difference, proportions are remembered.
     void onResizeSection(int logicalIndex, int oldSize, int newSize);
@@ -56,6 +56,9 @@ protected:
 private:
     int intProperty(const char* name, int fallback) const;
     int widgetMinWidth(int index) const;
+    /// Gives each shown section its proportion of @p target, at least its cell's minimum width; the last takes
+    /// the rest.
+    void shareOut(int target);
 
     bool m_shown = false;
     bool m_pressed = false;

@@ -148,6 +148,18 @@ void kiln_headerview::resizeEvent(QResizeEvent* event)
     Q_EMIT sigResize();
 }
 
+int kiln_headerview::titleWidth(int section) const
+{
+    if (!model())
+        return 0;
+    int width = kCheckBoxLeft + 1 + fontMetrics().horizontalAdvance(sectionData(section, ROLE_TEXT).toString()) + 1;
+    if (section == 0 && sectionData(0, ROLE_CHECKABLE).toBool())
+        width += kCheckBoxWidth;
+    const bool filterIcon = sectionData(section, ROLE_FILTERABLE).toBool()
+                            || (modelType() == K_JOB && section == sectionData(section, ROLE_MAKER_COLUMN).toInt());
+    return width + qMax(kLabelRightRoom, filterIcon ? kIconGap + kIconWidth : 0);
+}
+
 void kiln_headerview::paintSeparator(QPainter* painter, const QRect& rect) const
 {
     const int width =

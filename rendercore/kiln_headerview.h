@@ -49,6 +49,9 @@ public:
 
     /// Default section size width / count, never below 120; nothing when either is below 1.
     void fitDefaultSectionSize(int count, int width);
+    /// The width @p section needs to paint its title whole in the current language, with its check-all box and
+    /// filter icon.
+    int titleWidth(int section) const;
 
     // The click areas remembered at the last paint of a section (null rectangles before it).
     QRect checkBoxArea() const { return m_checkBoxArea; }

@@ -517,6 +517,9 @@ void kiln_ui::changeEvent(QEvent* event)
         }
         for (QPushButton* button : m_ui->grbJobFilter->findChildren<QPushButton*>())
             button->setText(tr(button->property("original-text").toString().toUtf8().constData()));
+        // Once the models have dropped their old titles, the columns fit the new ones.
+        m_titlesChanged = true;
+        QMetaObject::invokeMethod(this, &kiln_ui::fitChangedTitles, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

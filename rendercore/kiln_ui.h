@@ -257,6 +257,8 @@ private:
     void createQueuedButtons();
     /// The widths the two tables may use now; sets the splitter's proportions when the side panel is new.
     void availableWidths(int* jobWidth, int* infoWidth);
+    /// Lays the job columns out again for titles of another language, once the page shows.
+    void fitChangedTitles();
     /// The job table's columns that take part in its layout: the first three while the side panel is open.
     QList<int> jobLayoutColumns() const;
     void layoutInfoTable(int width);
@@ -295,6 +297,7 @@ private:
     };
     QList<QueuedButton> m_queuedButtons;
     bool m_shown = false;
+    bool m_titlesChanged = false;
     int m_jobWidth = 0;
     int m_infoWidth = 0;
 

@@ -6,6 +6,7 @@
 #include "kiln_item_delegate.h"
 #include "kiln_job_columns.h"
 #include "kiln_model.h"
+#include "kiln_title_fit.h"
 #include "kiln_ui_form.h"
 
 #include <QGroupBox>
@@ -153,6 +154,16 @@ void kiln_ui::showEvent(QShowEvent* event)
 {
     m_shown = true;
     QWidget::showEvent(event);
+    if (m_titlesChanged)
+        QMetaObject::invokeMethod(this, &kiln_ui::fitChangedTitles, Qt::QueuedConnection);
+}
+
+void kiln_ui::fitChangedTitles()
+{
+    if (!m_titlesChanged || !isVisible())
+        return;
+    m_titlesChanged = false;
+    slotResized();
 }
 
 void kiln_ui::availableWidths(int* jobWidth, int* infoWidth)
@@ -213,10 +224,16 @@ void kiln_ui::layoutJobTable(int width)
         kiln_column_widths::sectionWidths(summary, shownColumns(m_jobHeader, columns), total, kJobColumnMinimum);
     if (widths.isEmpty())
         return;
-    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
-        m_jobHeader->resizeSection(it.key(), it.value());
+    int widened = 0;
+    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it) {
+        const int fitted = kiln_title_fit::width(it.value(), m_jobHeader->titleWidth(it.key()));
+        widened += fitted - it.value();
+        m_jobHeader->resizeSection(it.key(), fitted);
+    }
+    // The room the titles took is left out of the width remembered: the next layout in a language with shorter
+    // titles gives it back.
     if (m_shown)
-        model->setHeaderData(0, Qt::Horizontal, shownWidth(m_jobHeader, columns), ROLE_REFERENCE_WIDTH);
+        model->setHeaderData(0, Qt::Horizontal, shownWidth(m_jobHeader, columns) - widened, ROLE_REFERENCE_WIDTH);
     m_jobWidth = width;
 }
 

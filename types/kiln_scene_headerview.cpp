@@ -8,6 +8,7 @@
 #include <QSplitter>
 
 #include "kiln_skin.h"
+#include "kiln_title_fit.h"
 #include "ui_kiln_scene_headerview.h"
 
 namespace {
@@ -107,7 +108,7 @@ void kiln_scene_headerview::showTitle(FilterCol* column)
     int needed = column->title->sizeHint().width();
     if (column->isFilter)
         needed += column->filter->sizeHint().width() + column->widget->layout()->spacing();
-    column->widget->setMinimumWidth(qMax(column->designedMinimum, needed));
+    column->widget->setMinimumWidth(kiln_title_fit::width(column->designedMinimum, needed));
     if (column->widget->width() < column->widget->minimumWidth())
         column->widget->resize(column->widget->minimumWidth(), column->widget->height());
 }

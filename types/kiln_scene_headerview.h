@@ -72,10 +72,13 @@ Q_SIGNALS:
     void sigSelectFilter(int column, QVariant value);
     void sigClose();
 
+public Q_SLOTS:
+    /// Draws the header in the current skin.
+    void onChangedSkin();
+
 protected Q_SLOTS:
     void collectColumnWidthChanged();
     void onCustomContextMenuRequested();
-    void onChangedSkin();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -168,6 +168,12 @@ void KNFileTable::SetStatusStyle(QMap<QString, QVariant> style)
     m_statusStyle = style;
 }
 
+void KNFileTable::ApplyHeaderSkin()
+{
+    for (kiln_scene_headerview* header : qAsConst(m_headers))
+        header->onChangedSkin();
+}
+
 QVariant KNFileTable::shownJob() const
 {
     return m_tabs ? m_tabs->property(kJobProperty) : QVariant();

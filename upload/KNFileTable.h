@@ -40,6 +40,8 @@ public:
     void Initial();
     /// The page's status style (only "default" is used, for the job row).
     void SetStatusStyle(QMap<QString, QVariant> style);
+    /// Draws the tabs' headers in the current skin, as the page's own header is.
+    void ApplyHeaderSkin();
 
     /// The job shown, an invalid value when none (the tab widget's "job" property).
     QVariant shownJob() const;

@@ -786,6 +786,7 @@ void KNUploadWidget::OnChangeSkin()
     SetMenuIcon();
     GetStyleSheet();
     m_fileTable->SetStatusStyle(m_statusStyle);
+    m_fileTable->ApplyHeaderSkin();
     OnShowUploadJobsData(m_shownJobs, m_currentPage);
     Q_EMIT SigChangeSkin();
 }

@@ -54,6 +54,20 @@ struct CellTable
     KILNItemWidget* widget(int r, int c) { return at(r, c)->cellWidget(); }
 };
 
+/// A header view on @p table with @p count cells titled "c0", "c1", ..., one per column.
+QList<KILNHeaderItem*> headedColumns(QTableWidget* table, int count)
+{
+    auto* view = new KILNHeaderView(Qt::Horizontal, table);
+    table->setHorizontalHeader(view);
+    table->setColumnCount(count);
+    QList<KILNHeaderItem*> items;
+    for (int i = 0; i < count; ++i) {
+        items << new KILNHeaderItem(QStringLiteral("c%1").arg(i));
+        view->setSectionWidget(i, items.last());
+    }
+    return items;
+}
+
 template <typename T> T* part(QWidget* widget, const char* name)
 {
     return widget->findChild<T*>(QString::fromLatin1(name));
@@ -396,15 +410,10 @@ private Q_SLOTS:
     void headerViewCyclesTheSortOfOneColumn()
     {
         QTableWidget table;
-        auto* view = new KILNHeaderView(Qt::Horizontal, &table);
-        table.setHorizontalHeader(view);
-        table.setColumnCount(3);
-        QList<KILNHeaderItem*> items;
-        for (int i = 0; i < 3; ++i) {
-            items << new KILNHeaderItem(QStringLiteral("c%1").arg(i));
-            items.last()->setProperty("bSortEnabled", i != 2);
-            view->setSectionWidget(i, items.last());
-        }
+        const QList<KILNHeaderItem*> items = headedColumns(&table, 3);
+        auto* view = qobject_cast<KILNHeaderView*>(table.horizontalHeader());
+        for (int i = 0; i < 3; ++i)
+            items.at(i)->setProperty("bSortEnabled", i != 2);
         QCOMPARE(table.property("headerWidget1").value<QWidget*>(), items.at(1));
         table.resize(600, 200);
         table.show();
@@ -470,6 +479,28 @@ private Q_SLOTS:
         view->resizeSection(1, 230);
         QCOMPARE(view->sectionSize(3), 2048 - 470);
         QCOMPARE(view->sectionSize(0) + view->sectionSize(1) + view->sectionSize(3), 2048);
+    }
+
+    void headerGivesBackTheRoomOfALongerTitle()
+    {
+        // A title in a language with longer words widens its column; back in the first language, the columns
+        // share the view as before.
+        QTableWidget table;
+        const QList<KILNHeaderItem*> items = headedColumns(&table, 3);
+        const QHeaderView* view = table.horizontalHeader();
+        for (KILNHeaderItem* item : items)
+            item->setProperty("sectionWidth", 100);
+        table.resize(600, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<int> before;
+        for (int i = 0; i < 3; ++i)
+            before << view->sectionSize(i);
+        items.at(1)->setText(QStringLiteral("a title far longer than its column is wide, as some words are"));
+        QVERIFY(view->sectionSize(1) >= items.at(1)->minimumWidth());
+        items.at(1)->setText(QStringLiteral("c1"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(view->sectionSize(i), before.at(i));
     }
 
     void headerOfZeroWidthKeepsItsProportions()

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "HeaderWalk.h"
 #include "LayoutWalk.h"
 #include "MenuDriver.h"
 #include "ProjectFixture.h"
@@ -52,6 +53,27 @@ void keepPicture(QWidget* widget, const QString& name)
                         + QStringLiteral(".png"));
 }
 
+QString sizesText(const QList<int>& sizes)
+{
+    QStringList texts;
+    for (int size : sizes)
+        texts << QString::number(size);
+    return texts.join(QLatin1Char(' '));
+}
+
+/// True when both lists have as many sizes and each pair differs by a few pixels at most: the rounding of
+/// proportions over several layouts, where widths kept from another language differ by tens.
+bool nearlyEqual(const QList<int>& sizes, const QList<int>& expected)
+{
+    if (sizes.size() != expected.size())
+        return false;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (qAbs(sizes.at(i) - expected.at(i)) > 4)
+            return false;
+    }
+    return true;
+}
+
 bool hasHandler(const QAbstractButton* button)
 {
     int handlers = SignalReceivers::count(button, SIGNAL(clicked(bool)))
@@ -81,8 +103,15 @@ private Q_SLOTS:
     void pagesShareOneLook();
     void windowKeepsItsLayout_data();
     void windowKeepsItsLayout();
+    void tablesShowEveryColumn_data();
+    void tablesShowEveryColumn();
+    void columnsRefitAfterLanguageSwitch_data();
+    void columnsRefitAfterLanguageSwitch();
 
 private:
+    void openWindowWithRows();
+    void addDownloadTask();
+    QMap<QString, QList<int>> visitTables(QStringList* faults = nullptr);
     void switchLanguage(const QString& entry);
     QStringList pageFaults(const LayoutWalk& walk);
     QStringList settingsFaults(const LayoutWalk& walk);
@@ -150,13 +179,8 @@ void TestWindowLayout::pagesShareOneLook()
         if (button->isVisible())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    kiln_download::DownloadTask task;
-    task.TaskId = QStringLiteral("J40");
-    task.TaskIncId = QStringLiteral("1040");
-    task.SceneName = QStringLiteral("shot");
-    Q_EMIT m_window->downloadPage()->proxy()->sigAddTask({task});
+    addDownloadTask();
     auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
-    QTRY_VERIFY(downloads->rowCount() > 0);
     int pictured = 0;
     onNextMenu([&](QMenu* menu) {
         for (const char* name : {"act_start", "act_pause", "act_restart", "act_delete", "act_priority"})
@@ -292,6 +316,118 @@ QStringList TestWindowLayout::dialogFaults(const LayoutWalk& walk)
         kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
     }
     return faults;
+}
+
+void TestWindowLayout::tablesShowEveryColumn_data()
+{
+    windowKeepsItsLayout_data();
+}
+
+void TestWindowLayout::tablesShowEveryColumn()
+{
+    QFETCH(QStringList, languages);
+    openWindowWithRows();
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+    QStringList faults;
+    visitTables(&faults);
+    faults.removeDuplicates();
+    if (!faults.isEmpty())
+        qInfo().noquote() << faults.join(QLatin1Char('\n'));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+void TestWindowLayout::columnsRefitAfterLanguageSwitch_data()
+{
+    // Pages first laid out in one language, then shown in another, against pages laid out in that one alone.
+    QTest::addColumn<bool>("shownInEnglishFirst");
+    QTest::addColumn<QStringList>("languages");
+    QTest::addRow("English after Simplified Chinese") << false << QStringList{"中文(简)", "English"};
+    QTest::addRow("English after Traditional Chinese") << false << QStringList{"中文(繁)", "English"};
+    QTest::addRow("Simplified Chinese after English") << true << QStringList{"中文(简)"};
+    QTest::addRow("Traditional Chinese after English") << true << QStringList{"中文(繁)"};
+}
+
+void TestWindowLayout::columnsRefitAfterLanguageSwitch()
+{
+    QFETCH(bool, shownInEnglishFirst);
+    QFETCH(QStringList, languages);
+    openWindowWithRows();
+    if (languages.last() != QLatin1String("English"))
+        switchLanguage(languages.last());
+    const QMap<QString, QList<int>> fresh = visitTables();
+
+    openWindowWithRows();
+    if (shownInEnglishFirst)
+        visitTables();
+    for (const QString& entry : qAsConst(languages)) {
+        switchLanguage(entry);
+        visitTables();
+    }
+    const QMap<QString, QList<int>> switched = visitTables();
+    QStringList stale;
+    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
+        if (!nearlyEqual(switched.value(it.key()), it.value()))
+            stale << QStringLiteral("%1: %2 where a fresh layout has %3")
+                         .arg(it.key(), sizesText(switched.value(it.key())), sizesText(it.value()));
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+}
+
+void TestWindowLayout::openWindowWithRows()
+{
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QAbstractItemView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
+    addDownloadTask();
+}
+
+void TestWindowLayout::addDownloadTask()
+{
+    kiln_download::DownloadTask task;
+    task.TaskId = QStringLiteral("J40");
+    task.TaskIncId = QStringLiteral("1040");
+    task.SceneName = QStringLiteral("shot");
+    Q_EMIT m_window->downloadPage()->proxy()->sigAddTask({task});
+    auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
+    QTRY_VERIFY(downloads->rowCount() > 0);
+}
+
+/// Shows each page (the upload page with its file pane open) and returns its tables' column widths; with
+/// @p faults, adds what their headers show wrong.
+QMap<QString, QList<int>> TestWindowLayout::visitTables(QStringList* faults)
+{
+    QMap<QString, QList<int>> sizes;
+    const HeaderWalk walk;
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->widget(i);
+        if (QWidget* files = page->findChild<QWidget*>("wgtFiles"))
+            files->show();
+        QCoreApplication::processEvents();
+        const QMap<QString, QList<int>> shown = HeaderWalk::sectionSizes(page);
+        for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+            sizes.insert(page->objectName() + QLatin1Char('/') + it.key(), it.value());
+        if (!faults)
+            continue;
+        keepPicture(m_window.get(), QStringLiteral("tables ") + page->objectName());
+        for (const QString& fault : walk.faults(page))
+            *faults << page->objectName() + QStringLiteral(": ") + fault;
+        // The far end of each table, as a user scrolls there.
+        for (QTableView* table : page->findChildren<QTableView*>())
+            table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        keepPicture(m_window.get(), QStringLiteral("tables scrolled ") + page->objectName());
+        for (QTableView* table : page->findChildren<QTableView*>())
+            table->horizontalScrollBar()->setValue(0);
+    }
+    return sizes;
 }
 
 KILN_TEST_MAIN(TestWindowLayout)
