@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QX11Info>
 #include <QtTest>
 
@@ -31,9 +32,13 @@ QString screen_position::listOpensAtItsCombo(QComboBox* combo)
     if (!QTest::qWaitFor([popup] { return popup->isVisible(); }) || !QTest::qWaitForWindowExposed(popup))
         return QStringLiteral("%1 opens no list").arg(combo->objectName());
     const QRect at(of(combo), combo->size());
+    // A list that would reach beyond the screen's right edge is moved left to end there.
+    const int screenRight = combo->screen()->geometry().right();
     const auto opensThere = [&] {
-        return qAbs(of(popup).x() - at.x()) <= 4
-               && QRect(of(popup), popup->size()).intersects(at.adjusted(0, -4, 0, 4));
+        const QRect list(of(popup), popup->size());
+        const bool aligned =
+            qAbs(list.x() - at.x()) <= 4 || (list.x() < at.x() && qAbs(list.right() - screenRight) <= 4);
+        return aligned && list.intersects(at.adjusted(0, -4, 0, 4));
     };
     // The window manager may still be moving the list's window.
     const bool there = QTest::qWaitFor(opensThere, 5000);
