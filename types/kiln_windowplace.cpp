@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -16,14 +17,27 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The show event comes before the window is mapped, so the place reaches the window manager with it.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (kiln_windowplace::needsPlace(widget))
-                widget->move(kiln_windowplace::placeFor(widget));
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && kiln_windowplace::needsPlace(widget)) {
+            // The show event comes before the window is mapped, so the place reaches the window manager with it.
+            const QPoint place = kiln_windowplace::placeFor(widget);
+            widget->setProperty(kPlace, place);
+            widget->move(place);
+        } else if (event->type() == QEvent::Move && event->spontaneous() && widget->property(kPlace).isValid()) {
+            // A window manager that reparents the window may report the place of its frame before it has moved
+            // the frame there, and Qt keeps that; asking for the place once more brings the true one.
+            const QPoint place = widget->property(kPlace).toPoint();
+            widget->setProperty(kPlace, QVariant());
+            if (widget->pos() != place)
+                widget->move(place);
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
+
+private:
+    static constexpr char kPlace[] = "kiln_windowplace";
 };
 
 void installPlacer()

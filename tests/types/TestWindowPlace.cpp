@@ -70,7 +70,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // The place is the program's own, centred on the parent or the screen...
         QVERIFY(window->testAttribute(Qt::WA_Moved));
-        QCOMPARE(window->pos(), centredIn(withParent ? parent->frameGeometry() : screen, window.get()));
+        // A window manager may report the window's frame at its first place before it moves it there.
+        QTRY_COMPARE(window->pos(), centredIn(withParent ? parent->frameGeometry() : screen, window.get()));
         // ... and the window is there: its list opens on its combo.
         const QString fault = screen_position::listOpensAtItsCombo(window->findChild<QComboBox*>("combo"));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
