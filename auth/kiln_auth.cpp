@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTranslator>
 
@@ -75,10 +74,6 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     m_ui->kiln_ad->layout()->addWidget(m_ad);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     init();
-    // An explicit place: a window manager that places an unplaced frameless window itself does not tell Qt
-    // where, and the combo lists would open where Qt believes the dialog is.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     QDialog::show();
     Q_EMIT sigFetchData();
     qCDebug(lcAuth) << "kiln_auth::kiln_auth";

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 #include "kiln_form_make.h"
+#include "kiln_numberfield.h"
 
 namespace {
 
@@ -57,12 +59,13 @@ RatePage ratePage(QWidget* page, const char* box, QRect geometry, const char* fa
     p.fixed = make<QRadioButton>(p.box, fixed);
     p.fixed->setGeometry(18, 50, 110, 20);
     auto* rowWidget = make<QWidget>(p.box, row);
-    rowWidget->setGeometry(17, 80, 221, 31);
-    auto* layout = hbox(rowWidget, "speedRowLayout", 6);
+    rowWidget->setGeometry(17, 80, geometry.width() - 18, 31);
+    auto* layout = hbox(rowWidget, "speedRowLayout", 4);
     layout->setContentsMargins(0, 0, 0, 0);
     p.speedLabel = make<QLabel>(rowWidget, label);
     p.spin = make<QDoubleSpinBox>(rowWidget, spin);
-    p.spin->setFixedWidth(72);
+    // As wide as the limit of the service asks, which comes later.
+    p.spin->setMinimumWidth(72);
     p.spin->setMaximum(maximum);
     p.unit = make<QLabel>(rowWidget, unit);
     layout->addWidget(p.speedLabel);
@@ -70,7 +73,10 @@ RatePage ratePage(QWidget* page, const char* box, QRect geometry, const char* fa
     layout->addWidget(p.unit);
     stretch(layout);
     p.tip = make<QLabel>(p.box, tip);
-    p.tip->setGeometry(17, 115, 221, 21);
+    // Room for two lines: a limit with its unit does not fit beside the words in one.
+    p.tip->setGeometry(17, 111, geometry.width() - 20, 46);
+    p.tip->setWordWrap(true);
+    p.tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return p;
 }
 
@@ -486,7 +492,7 @@ void Ui_wgtConfiguration::setupTransferPage()
     stretch(row);
 
     swtTransmisson = make<QStackedWidget>(wgtUDTTransfer, "swtTransmisson");
-    swtTransmisson->setGeometry(-10, 145, 541, 231);
+    swtTransmisson->setGeometry(-10, 145, 622, 231);
     swtTransmisson->setStyleSheet(QStringLiteral(
         "QStackedWidget{font: 14px \"微软雅黑\"; color: rgb(52, 52, 52); height: 16px;}"
         "QGroupBox{font: 13px \"微软雅黑\"; color: rgb(52, 52, 52); height: 16px; border: 1px solid rgb(220, 220, "
@@ -495,15 +501,15 @@ void Ui_wgtConfiguration::setupTransferPage()
     page = make<QWidget>(nullptr, "page");
     page_2 = make<QWidget>(nullptr, "page_2");
     const RatePage tu =
-        ratePage(page, "gbxTARNUpload", {20, 10, 241, 151}, "radUploadDefaultU", "radUploadHighU", "wgtUploadSpeedU",
+        ratePage(page, "gbxTARNUpload", {12, 10, 290, 166}, "radUploadDefaultU", "radUploadHighU", "wgtUploadSpeedU",
                  "lblUploadMaxSpeedU", "spbUploadSpeedU", 100000, "SFXUploadSpeedU", "lblUploadTipsU");
-    const RatePage td = ratePage(page, "gbxTARNDownload", {275, 10, 251, 151}, "radDownloadDefaultU",
+    const RatePage td = ratePage(page, "gbxTARNDownload", {312, 10, 290, 166}, "radDownloadDefaultU",
                                  "radDownloadHighU", "wgtDownloadSpeedU", "lblDonwloadMaxSpeedU", "spbDownloadSpeedU",
                                  100000, "SFXDownloadSpeedU", "lblDownloadTipsU");
     const RatePage au =
-        ratePage(page_2, "gbxAsperaUpload", {20, 10, 241, 151}, "radUploadDefaultA", "radUploadHighA",
+        ratePage(page_2, "gbxAsperaUpload", {12, 10, 290, 166}, "radUploadDefaultA", "radUploadHighA",
                  "wgtUploadSpeedA", "lblUploadMaxSpeedA", "spbUploadSpeedA", 10000000, "label_2", "lblUploadTipsA");
-    const RatePage ad = ratePage(page_2, "gbxAsperaDownload", {275, 10, 251, 151}, "radDownloadDefaultA",
+    const RatePage ad = ratePage(page_2, "gbxAsperaDownload", {312, 10, 290, 166}, "radDownloadDefaultA",
                                  "radDownloadHighA", "wgtDownloadSpeedA", "lblDonwloadMaxSpeedA", "spbDownloadSpeedA",
                                  1000000, "label_4", "lblDownloadTipsA");
     gbxTARNUpload = tu.box;
@@ -535,10 +541,10 @@ void Ui_wgtConfiguration::setupTransferPage()
     label_4 = ad.unit;
     lblDownloadTipsA = ad.tip;
     lblTipsU = make<QLabel>(page, "lblTipsU");
-    lblTipsU->setGeometry(20, 166, 511, 51);
+    lblTipsU->setGeometry(20, 180, 511, 51);
     lblTipsU->setWordWrap(true);
     lblTipsA = make<QLabel>(page_2, "lblTipsA");
-    lblTipsA->setGeometry(20, 166, 511, 51);
+    lblTipsA->setGeometry(20, 180, 511, 51);
     lblTipsA->setWordWrap(true);
     swtTransmisson->addWidget(page);
     swtTransmisson->addWidget(page_2);
@@ -627,6 +633,18 @@ void Ui_wgtConfiguration::fitPageButtons()
         widest = qMax(widest, button->sizeHint().width());
     lwtConfiguration->setMinimumWidth(widest);
     lwtConfiguration->setMaximumWidth(qMax(kPageButtonsWidth, widest));
+}
+
+void Ui_wgtConfiguration::fitToTexts()
+{
+    kiln_numberfield::fitDigits(boxAnalysisTimeout, 3);
+    kiln_numberfield::fitDigits(renderspinbox, 4);
+    // The Transfer page places its rows itself: the window keeps room for them.
+    const int transferRight = qMax(layoutWidget->geometry().right(), swtTransmisson->geometry().right());
+    wgtUDTTransfer->setMinimumWidth(transferRight + 10);
+    // The General page scrolls down, never sideways.
+    scrollArea->setMinimumWidth(scrollAreaWidgetContents->minimumSizeHint().width()
+                                + scrollArea->verticalScrollBar()->sizeHint().width());
 }
 
 void Ui_wgtConfiguration::retranslateUi(QWidget* top)

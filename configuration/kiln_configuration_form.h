@@ -183,6 +183,8 @@ public:
     void retranslateUi(QWidget* top);
     /// The page buttons' column as wide as their longest title in the current language and skin.
     void fitPageButtons();
+    /// Number fields and the General page as wide as their numbers and texts need in the current language and skin.
+    void fitToTexts();
 
 private:
     void setupFrame(QWidget* top);

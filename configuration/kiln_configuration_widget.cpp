@@ -46,9 +46,7 @@ kiln_configuration_widget::kiln_configuration_widget(kiln_general_types::General
     ui->setupUi(this);
     const int margin = kiln_windowshadow::margin(kShadowMargin);
     layout()->setContentsMargins(margin, margin, margin, margin);
-    // At least the designed size; larger when the pages' texts in this language and font ask for it, within what
-    // a small screen shows.
-    resize((minimumSize() + QSize(margin, margin)).expandedTo(sizeHint()).boundedTo(QSize(1000, 700)));
+    fitToPages();
     kiln_windowshadow::apply(this, ui->widget_border);
 
     ui->btnClose->installEventFilter(this);
@@ -338,6 +336,7 @@ void kiln_configuration_widget::RetranslateUi()
         if (QTableWidgetItem* item = versions->item(row, 2))
             item->setText(tr("installed"));
     }
+    ui->fitToTexts();
 }
 
 void kiln_configuration_widget::ChangeLanguage()
@@ -354,6 +353,23 @@ void kiln_configuration_widget::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+void kiln_configuration_widget::showEvent(QShowEvent* event)
+{
+    // Measured in the skin's fonts, which the pages have once they are polished for showing.
+    ui->fitToTexts();
+    fitToPages();
+    QDialog::showEvent(event);
+}
+
+void kiln_configuration_widget::fitToPages()
+{
+    // At least the designed size; larger when the pages' texts in this language and font ask for it, within what
+    // a small screen shows.
+    const int margin = kiln_windowshadow::margin(kShadowMargin);
+    const QSize pages = layout()->totalMinimumSize().expandedTo(sizeHint());
+    resize(size().expandedTo((minimumSize() + QSize(margin, margin)).expandedTo(pages)).boundedTo(QSize(1000, 700)));
+}
+
 bool kiln_configuration_widget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->btnClose && event->type() == QEvent::MouseMove)
@@ -368,6 +384,7 @@ void kiln_configuration_widget::OnChangeSkin()
         return;
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
     ui->fitPageButtons();
+    ui->fitToTexts();
 }
 
 void kiln_configuration_widget::SetLogger(int loggerId)

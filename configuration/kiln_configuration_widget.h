@@ -140,6 +140,7 @@ protected Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Shell
@@ -147,6 +148,7 @@ private:
     void InitUiElements();
     void InitlwtConfiguration();
     void RetranslateUi();
+    void fitToPages();
     void ChangeLanguage();
     void CreateAction();
     void InitUiSettings();

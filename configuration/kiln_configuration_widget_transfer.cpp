@@ -7,6 +7,7 @@
 
 #include "kiln_log.h"
 #include "kiln_messagebox_dialog.h"
+#include "kiln_numberfield.h"
 #include "kiln_paths.h"
 #include "kiln_urlopener.h"
 #include "kiln_configuration_form.h"
@@ -92,6 +93,9 @@ bool kiln_configuration_widget::SetTransferParam()
     ui->spbDownloadSpeedU->setRange(0, m_limits.tarnDownload * 8 / 1024);
     ui->spbUploadSpeedA->setRange(0, m_limits.asperaUpload * 8 / 1024);
     ui->spbDownloadSpeedA->setRange(0, m_limits.asperaDownload * 8 / 1024);
+    for (QAbstractSpinBox* spin :
+         {ui->spbUploadSpeedU, ui->spbDownloadSpeedU, ui->spbUploadSpeedA, ui->spbDownloadSpeedA})
+        kiln_numberfield::fitRange(spin);
     if (m_transfer.ensureAllowed(m_allowed) && m_userSettings)
         m_transfer.storeMethod(*m_userSettings, m_serverId);
     ShowTransferSettings();

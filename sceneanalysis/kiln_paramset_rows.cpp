@@ -23,14 +23,16 @@ void kiln_paramset::addRow(kiln_row_item* row, bool first)
     connect(row, &kiln_row_item::sigCheckStateChanged, this, &kiln_paramset::rowItemSelectionChanged);
     if (m_kind == Kind::Houdini)
         connect(row, &kiln_row_item::sigHoudiniOrderChanged, this, &kiln_paramset::houdiniOrderChanged);
-    row->fitColumns();
     auto* item = new QListWidgetItem;
-    item->setSizeHint(QSize(qMax(m_ui->listWidget->width(), row->minimumSizeHint().width()), 36));
     if (first)
         m_ui->listWidget->insertItem(0, item);
     else
         m_ui->listWidget->addItem(item);
     m_ui->listWidget->setItemWidget(item, row);
+    // Its columns are measured in the dialog's own style, which the row takes once it is in the list.
+    row->ensurePolished();
+    row->fitColumns();
+    item->setSizeHint(QSize(qMax(m_ui->listWidget->width(), row->minimumSizeHint().width()), 36));
     m_rowItems.append(row);
 }
 

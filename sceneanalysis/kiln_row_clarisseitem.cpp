@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegExpValidator>
 
+#include "kiln_numberfield.h"
 #include "kiln_paramset_header.h"
 #include "kiln_framechecks.h"
 #include "kiln_messagebox_dialog.h"
@@ -63,7 +64,7 @@ public:
         lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 40);
         label_interval = add<QLabel>(groupBox, frames, "label_interval", 0);
         label_interval->setWordWrap(false);
-        lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22);
+        lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22, 2);
         comboBox_outputType = add<QComboBox>(row, columns, "comboBox_outputType", 60);
         comboBox_outputType->addItems({QString(), QString()});
         label_OutputName = add<QLabel>(row, columns, "label_OutputName", 140);
@@ -108,9 +109,10 @@ private:
         layout->addWidget(widget);
         return widget;
     }
-    static QLineEdit* frameEdit(QWidget* parent, QHBoxLayout* layout, const char* name, int width)
+    static QLineEdit* frameEdit(QWidget* parent, QHBoxLayout* layout, const char* name, int width, int digits = 4)
     {
         auto* edit = add<QLineEdit>(parent, layout, name, width);
+        kiln_numberfield::fitDigits(edit, digits);
         edit->setAlignment(Qt::AlignCenter);
         edit->setPlaceholderText(QStringLiteral("/"));
         return edit;

@@ -1,4 +1,5 @@
 #include "kiln_row_item_form.h"
+#include "kiln_numberfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +45,8 @@ void fitColumn(QGroupBox* box)
 {
     if (!box || !box->layout())
         return;
-    box->setFixedWidth(qMax(box->property(kDesignedWidth).toInt(), box->layout()->minimumSize().width()));
+    // The total holds the box's own frame around its layout.
+    box->setFixedWidth(qMax(box->property(kDesignedWidth).toInt(), box->layout()->totalMinimumSize().width()));
 }
 
 QHBoxLayout* columnLayout(QGroupBox* box, const char* name, int spacing, const QMargins& margins)
@@ -66,10 +68,12 @@ QSpacerItem* fixedSpacer(int width)
     return new QSpacerItem(width, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
-QLineEdit* frameEdit(QWidget* parent, const char* name, int width)
+/// A frame field of at least @p width that shows @p digits digits whole.
+QLineEdit* frameEdit(QWidget* parent, const char* name, int width, int digits)
 {
     auto* edit = make<QLineEdit>(parent, name);
     edit->setFixedWidth(width);
+    kiln_numberfield::fitDigits(edit, digits);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
@@ -126,16 +130,16 @@ void kiln_row_item::setupFrameColumns()
     groupBox_frame = column(groupBox_8, "groupBox_frame", 403);
     auto* frame = columnLayout(groupBox_frame, "horizontalLayout_11", 3, QMargins(0, 0, 4, 0));
     label_20 = make<QLabel>(groupBox_frame, "label_20");
-    lineEdit_startFrame = frameEdit(groupBox_frame, "lineEdit_startFrame", 32);
+    lineEdit_startFrame = frameEdit(groupBox_frame, "lineEdit_startFrame", 32, 4);
     label_21 = make<QLabel>(groupBox_frame, "label_21");
     label_21->setAlignment(Qt::AlignCenter);
-    lineEdit_endFrame = frameEdit(groupBox_frame, "lineEdit_endFrame", 32);
+    lineEdit_endFrame = frameEdit(groupBox_frame, "lineEdit_endFrame", 32, 4);
     label_22 = make<QLabel>(groupBox_frame, "label_22");
     label_22->setWordWrap(false);
-    lineEdit_subTask = frameEdit(groupBox_frame, "lineEdit_subTask", 22);
+    lineEdit_subTask = frameEdit(groupBox_frame, "lineEdit_subTask", 22, 2);
     label = make<QLabel>(groupBox_frame, "label");
     label->setWordWrap(false);
-    lineEdit_step = frameEdit(groupBox_frame, "lineEdit_step", 22);
+    lineEdit_step = frameEdit(groupBox_frame, "lineEdit_step", 22, 2);
     for (QWidget* widget : std::initializer_list<QWidget*>{label_20, lineEdit_startFrame, label_21, lineEdit_endFrame,
                                                            label_22, lineEdit_subTask, label, lineEdit_step})
         frame->addWidget(widget);
@@ -207,6 +211,7 @@ void kiln_row_item::setupSizeColumns()
     for (QSpinBox* box : {spinBox_w, spinBox_h}) {
         box->setFixedSize(62, 21);
         box->setRange(1, 99999);
+        kiln_numberfield::fitRange(box);
     }
     btn_locked = make<QPushButton>(groupBox_lne_size, "btn_locked");
     btn_locked->setFixedSize(12, 12);
@@ -224,9 +229,9 @@ void kiln_row_item::setupSizeColumns()
 
     groupBox_prerender = column(groupBox_8, "groupBox_prerender", 146);
     auto* prerender = columnLayout(groupBox_prerender, "horizontalLayout_12", 2, QMargins(0, 0, 10, 0));
-    lineEdit_prerend1 = frameEdit(groupBox_prerender, "lineEdit_prerend1", 42);
-    lineEdit_prerend2 = frameEdit(groupBox_prerender, "lineEdit_prerend2", 42);
-    lineEdit_prerend3 = frameEdit(groupBox_prerender, "lineEdit_prerend3", 42);
+    lineEdit_prerend1 = frameEdit(groupBox_prerender, "lineEdit_prerend1", 42, 4);
+    lineEdit_prerend2 = frameEdit(groupBox_prerender, "lineEdit_prerend2", 42, 4);
+    lineEdit_prerend3 = frameEdit(groupBox_prerender, "lineEdit_prerend3", 42, 4);
     for (QLineEdit* edit : {lineEdit_prerend1, lineEdit_prerend2, lineEdit_prerend3})
         edit->setFixedHeight(20);
     prerender->addWidget(lineEdit_prerend1);
@@ -241,6 +246,7 @@ void kiln_row_item::setupSizeColumns()
     spinBox_xgt_frame = make<QSpinBox>(groupBox_xgt_frame, "spinBox_xgt_frame");
     spinBox_xgt_frame->setFixedWidth(55);
     spinBox_xgt_frame->setRange(-9999, 9999);
+    kiln_numberfield::fitRange(spinBox_xgt_frame);
     single->addWidget(spinBox_xgt_frame);
     single->addItem(expanding(40));
     horizontalLayout_10->addWidget(groupBox_xgt_frame);

@@ -160,6 +160,8 @@ kiln_sceneanalysis_widget::kiln_sceneanalysis_widget(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_messageBox = new kiln_messagebox_dialog(m_parentWidget);
+    // A notice, with nothing to cancel.
+    m_messageBox->setButtonVisible(QStringLiteral("cancel"), false);
     m_service = new kiln_sceneanalysis;
     m_table = new kiln_scene_table(&m_service->data(), m_ui->gbxHeader, m_ui->gbxPageBar, m_ui->analyzeListWidget,
                                    m_parentWidget);

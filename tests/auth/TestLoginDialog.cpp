@@ -1,4 +1,3 @@
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
@@ -12,35 +11,12 @@
 #include "MessageBoxCapture.h"
 #include "PushServer.h"
 #include "UrlOpenerCapture.h"
+#include "ScreenPosition.h"
 #include "kiln_testmain.h"
 #include "kiln_windowshadow.h"
 
-#include <QX11Info>
-#include <xcb/xcb.h>
-
 using kiln_general_types::AuthSet::LoginInfo;
 using kiln_general_types::AuthSet::Server;
-
-namespace {
-
-/// Where @p widget is on the screen: on X11 as the X server has its window (whatever Qt believes), elsewhere as
-/// Qt maps it.
-QPoint screenPosition(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    const QPoint inWindow = widget->mapTo(window, QPoint(0, 0));
-    if (!QX11Info::isPlatformX11())
-        return window->mapToGlobal(inWindow);
-    xcb_connection_t* connection = QX11Info::connection();
-    const auto cookie = xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window->winId()),
-                                                  QX11Info::appRootWindow(), 0, 0);
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection, cookie, nullptr);
-    const QPoint origin = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
-    free(reply);
-    return origin + inWindow;
-}
-
-} // namespace
 
 class TestLoginDialog : public QObject
 {
@@ -123,24 +99,9 @@ private Q_SLOTS:
         auto dialog = f->shownDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         for (const char* name : {"cmb_serverlist", "cmb_username"}) {
-            auto* combo = LoginFixture::child<QComboBox>(dialog.get(), name);
-            if (combo->count() == 0)
-                combo->addItem(QStringLiteral("demo"));
-            combo->showPopup();
-            QWidget* popup = combo->view()->window();
-            QTRY_VERIFY(popup->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
-            // The list opens on its combo: left edges together, the list over, under or above the combo.
-            const QRect at(screenPosition(combo), combo->size());
-            QTRY_VERIFY2(qAbs(screenPosition(popup).x() - at.x()) <= 4
-                             && QRect(screenPosition(popup), popup->size()).intersects(at.adjusted(0, -4, 0, 4)),
-                         qPrintable(QStringLiteral("%1 at %2,%3 opens its list at %4,%5")
-                                        .arg(QLatin1String(name))
-                                        .arg(at.x())
-                                        .arg(at.y())
-                                        .arg(screenPosition(popup).x())
-                                        .arg(screenPosition(popup).y())));
-            combo->hidePopup();
+            const QString fault =
+                screen_position::listOpensAtItsCombo(LoginFixture::child<QComboBox>(dialog.get(), name));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 

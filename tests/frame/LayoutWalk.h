@@ -7,6 +7,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QSet>
 #include <QStringList>
@@ -36,6 +43,36 @@ public:
                 found << describe(widget) + QStringLiteral(": picture without a tool tip");
             if (QLayout* layout = widget->layout())
                 found << overlaps(widget, layout);
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
+    /**
+     * What a user cannot read whole in the fields and buttons of @p root: a number field (a frame, a range, a size)
+     * narrower than its number, a spin box narrower than its largest value, a push button whose text does not fit
+     * inside its border and padding, and a scroll area that needs a horizontal scroll bar.
+     */
+    QStringList fieldFaults(QWidget* root) const
+    {
+        QStringList found;
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* widget : qAsConst(widgets)) {
+            if (!widget->isVisible() || widget->width() <= 0)
+                continue;
+            QString fault;
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+                fault = narrowSpinBox(spin);
+            else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                fault = narrowNumberField(edit);
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                fault = paddedText(button);
+            else if (auto* area = qobject_cast<QScrollArea*>(widget))
+                fault = area->horizontalScrollBar()->isVisible() ? QStringLiteral("needs a horizontal scroll bar")
+                                                                 : QString();
+            if (!fault.isEmpty())
+                found << describe(widget) + QStringLiteral(": ") + fault;
         }
         found.removeDuplicates();
         return found;
@@ -163,6 +200,68 @@ private:
                 return text + QStringLiteral(" (beyond the view)");
         }
         return QString();
+    }
+
+    /// The width in which @p edit draws its text.
+    static int textRoom(QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        // QLineEdit keeps two pixels on either side of its text.
+        return contents.width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    }
+
+    static QString narrowNumberField(QLineEdit* edit)
+    {
+        static const QRegularExpression number(QStringLiteral("^[-+0-9 ,.:;~/]*[0-9][-+0-9 ,.:;~/]*$"));
+        const QString text = edit->text();
+        if (!number.match(text).hasMatch() || edit->fontMetrics().horizontalAdvance(text) <= textRoom(edit))
+            return QString();
+        return QStringLiteral("number \"%1\" wider than its field").arg(text);
+    }
+
+    static QString narrowSpinBox(QAbstractSpinBox* spin)
+    {
+        QLocale locale = spin->locale();
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        QStringList values;
+        QString affixes;
+        if (auto* whole = qobject_cast<QSpinBox*>(spin)) {
+            values << locale.toString(whole->minimum()) << locale.toString(whole->maximum());
+            affixes = whole->prefix() + whole->suffix();
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(spin)) {
+            values << locale.toString(real->minimum(), 'f', real->decimals())
+                   << locale.toString(real->maximum(), 'f', real->decimals());
+            affixes = real->prefix() + real->suffix();
+        }
+        auto* edit = spin->findChild<QLineEdit*>();
+        if (!edit || values.isEmpty())
+            return QString();
+        for (const QString& value : qAsConst(values)) {
+            if (edit->fontMetrics().horizontalAdvance(affixes + value) > textRoom(edit))
+                return QStringLiteral("too narrow for \"%1\"").arg(affixes + value);
+        }
+        return QString();
+    }
+
+    static QString paddedText(QPushButton* button)
+    {
+        const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+        if (text.isEmpty() || (elided(text) && !button->toolTip().isEmpty()))
+            return QString();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int needed = button->fontMetrics().horizontalAdvance(text) + decoration(button);
+        return needed > contents.width() + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
     }
 
     static bool isPictureOnlyButton(QWidget* widget)

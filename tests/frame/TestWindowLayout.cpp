@@ -4,6 +4,7 @@
 // widgets over each other and explain every picture-only button with a tool tip.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,13 +18,16 @@
 #include "HeaderWalk.h"
 #include "LayoutWalk.h"
 #include "MenuDriver.h"
+#include "MessageBoxCapture.h"
 #include "ProjectFixture.h"
 #include "RenderJobRoutes.h"
+#include "ScreenPosition.h"
 #include "WindowDialogs.h"
 #include "WindowFixture.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
 #include "kiln_customizeButton.h"
+#include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
 #include "kiln_render_type.h"
 #include "kiln_testmain.h"
@@ -107,6 +111,10 @@ private Q_SLOTS:
     void tablesShowEveryColumn();
     void columnsRefitAfterLanguageSwitch_data();
     void columnsRefitAfterLanguageSwitch();
+    void fieldsAndButtonsShowTheirTextsWhole_data() { windowKeepsItsLayout_data(); }
+    void fieldsAndButtonsShowTheirTextsWhole();
+    void theCommitNoticeOffersOnlyOk();
+    void framelessDialogsOpenListsAtTheirCombos();
 
 private:
     void openWindowWithRows();
@@ -116,6 +124,10 @@ private:
     QStringList pageFaults(const LayoutWalk& walk);
     QStringList settingsFaults(const LayoutWalk& walk);
     QStringList dialogFaults(const LayoutWalk& walk);
+    QStringList settingsFieldFaults(const LayoutWalk& walk);
+    QStringList transferMethodFaults(QWidget* settings, const LayoutWalk& walk);
+    QStringList frameFieldFaults(const LayoutWalk& walk);
+    QStringList newProjectFaults(const LayoutWalk& walk);
 };
 
 void TestWindowLayout::titleBarControlsShowSomethingAndAct_data()
@@ -299,10 +311,7 @@ QStringList TestWindowLayout::dialogFaults(const LayoutWalk& walk)
             faults << dialog->objectName() + QStringLiteral(": ") + fault;
     }
     using namespace kiln_general_types;
-    const QList<QPair<QString, int>> kinds = {
-        {"3ds Max", RENDER_MAX}, {"Maya", RENDER_MAYA},         {"Houdini", RENDER_HOUDINI},  {"Cinema 4D", RENDER_C4D},
-        {"Elara", RENDER_ELARA}, {"Clarisse", RENDER_CLARISSE}, {"design sketch", RENDER_MAX}};
-    for (const auto& kind : kinds) {
+    for (const auto& kind : window_dialogs::applications()) {
         kiln_scene_types::Scene scene = window_dialogs::sceneOf(kind.second);
         scene.ParamSet.design_sketch = kind.first == QLatin1String("design sketch");
         Project project;
@@ -318,6 +327,26 @@ QStringList TestWindowLayout::dialogFaults(const LayoutWalk& walk)
     return faults;
 }
 
+namespace {
+
+QStringList prefixed(const QString& where, const QStringList& faults)
+{
+    QStringList found;
+    for (const QString& fault : faults)
+        found << where + QStringLiteral(": ") + fault;
+    return found;
+}
+
+void report(QStringList faults)
+{
+    faults.removeDuplicates();
+    if (!faults.isEmpty())
+        qInfo().noquote() << faults.join(QLatin1Char('\n'));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+} // namespace
+
 void TestWindowLayout::tablesShowEveryColumn_data()
 {
     windowKeepsItsLayout_data();
@@ -331,10 +360,7 @@ void TestWindowLayout::tablesShowEveryColumn()
         switchLanguage(entry);
     QStringList faults;
     visitTables(&faults);
-    faults.removeDuplicates();
-    if (!faults.isEmpty())
-        qInfo().noquote() << faults.join(QLatin1Char('\n'));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    report(faults);
 }
 
 void TestWindowLayout::columnsRefitAfterLanguageSwitch_data()
@@ -428,6 +454,151 @@ QMap<QString, QList<int>> TestWindowLayout::visitTables(QStringList* faults)
             table->horizontalScrollBar()->setValue(0);
     }
     return sizes;
+}
+
+void TestWindowLayout::fieldsAndButtonsShowTheirTextsWhole()
+{
+    QFETCH(QStringList, languages);
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+    const LayoutWalk walk;
+    QStringList faults;
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        // The page with the project bar in the tabs' corner.
+        faults << prefixed(tabs->widget(i)->objectName(), walk.fieldFaults(tabs));
+    }
+    faults << newProjectFaults(walk) << settingsFieldFaults(walk) << frameFieldFaults(walk);
+    report(faults);
+}
+
+QStringList TestWindowLayout::newProjectFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    onNextModal("kiln_newproject", [&](QWidget* dialog) {
+        keepPicture(dialog, QStringLiteral("new project"));
+        faults << prefixed(QStringLiteral("new project"), walk.faults(dialog) + walk.fieldFaults(dialog));
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnCreateProject"), Qt::LeftButton);
+    return faults;
+}
+
+QStringList TestWindowLayout::settingsFieldFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        for (const char* page : {"BtnGeneral", "BtnTransfer", "BtnProject", "BtnVersion"}) {
+            settings->findChild<QAbstractButton*>(page)->click();
+            QCoreApplication::processEvents();
+            faults << prefixed(QStringLiteral("settings ") + QLatin1String(page), walk.fieldFaults(settings));
+        }
+        faults << transferMethodFaults(settings, walk);
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    return faults;
+}
+
+/// The transfer page of @p settings with each transfer method chosen, once the service's limits are in its tips.
+QStringList TestWindowLayout::transferMethodFaults(QWidget* settings, const LayoutWalk& walk)
+{
+    settings->findChild<QAbstractButton*>("BtnTransfer")->click();
+    auto* tip = settings->findChild<QLabel*>("lblUploadTipsU");
+    if (!QTest::qWaitFor([tip] { return tip->text().contains(QLatin1String("Mbps")); }))
+        return {QStringLiteral("settings: no TARN limit in \"%1\"").arg(tip->text())};
+    // A method that the account has not opened is refused with a notice.
+    MessageBoxCapture refusal{QStringLiteral("btn_cancel")};
+    QStringList faults;
+    auto* methods = settings->findChild<QComboBox*>("cmbTransferType");
+    for (int i = 0; i < methods->count(); ++i) {
+        methods->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        keepPicture(settings, QStringLiteral("settings transfer ") + methods->itemText(i));
+        faults << prefixed(QStringLiteral("settings transfer by ") + methods->itemText(i),
+                           walk.faults(settings) + walk.fieldFaults(settings));
+    }
+    return faults;
+}
+
+/// The parameter dialogs and the frame dialogs with four-digit frames.
+QStringList TestWindowLayout::frameFieldFaults(const LayoutWalk& walk)
+{
+    QStringList faults;
+    for (const auto& make : window_dialogs::makers(m_window.get())) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        faults << prefixed(dialog->objectName(), walk.fieldFaults(dialog.get()));
+    }
+    for (const auto& kind : window_dialogs::applications()) {
+        kiln_scene_types::Scene scene = window_dialogs::sceneOf(kind.second, "1000", "1200");
+        scene.ParamSet.design_sketch = kind.first == QLatin1String("design sketch");
+        kiln_general_types::Project project;
+        project.ProjType = kind.second;
+        onNextModal("kiln_param_set", [&](QWidget* dialog) {
+            keepPicture(dialog, QStringLiteral("frames 1000-1200 ") + kind.first);
+            faults << prefixed(QStringLiteral("parameters of ") + kind.first, walk.fieldFaults(dialog));
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
+    }
+    return faults;
+}
+
+void TestWindowLayout::theCommitNoticeOffersOnlyOk()
+{
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(m_window->findChild<QWidget*>("tabSceneAnalysis"));
+    // Nothing is selected: the page tells so in its notice.
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSubmitAnalysis"), Qt::LeftButton);
+    kiln_messagebox_dialog* notice = nullptr;
+    QTRY_VERIFY((notice = m_window->findChild<kiln_messagebox_dialog*>()) && notice->isVisible());
+    keepPicture(notice, QStringLiteral("commit notice"));
+    QVERIFY(notice->findChild<QPushButton*>("btn_ok")->isVisible());
+    QVERIFY(!notice->findChild<QPushButton*>("btn_cancel")->isVisible());
+    notice->hide();
+}
+
+void TestWindowLayout::framelessDialogsOpenListsAtTheirCombos()
+{
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QStringList faults;
+    const auto firstList = [&faults](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+            if (!combo->isVisible())
+                continue;
+            const QString fault = screen_position::listOpensAtItsCombo(combo);
+            if (!fault.isEmpty())
+                faults << dialog->objectName() + QStringLiteral(": ") + fault;
+            return;
+        }
+    };
+    for (const auto& make : window_dialogs::makers(m_window.get())) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        firstList(dialog.get());
+    }
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        settings->findChild<QAbstractButton*>("BtnTransfer")->click();
+        firstList(settings);
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    kiln_scene_types::Scene scene = window_dialogs::sceneOf(kiln_general_types::RENDER_MAX);
+    onNextModal("kiln_param_set", [&](QWidget* dialog) {
+        firstList(dialog);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    kiln_paramset(kiln_general_types::Project(), &scene, m_window->generalSet(), m_window.get()).run();
+    report(faults);
 }
 
 KILN_TEST_MAIN(TestWindowLayout)

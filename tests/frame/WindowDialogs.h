@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "kiln_fill_frame.h"
 #include "kiln_frame_log.h"
 #include "kiln_project_types.h"
+#include "kiln_render_type.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_priority.h"
 #include "kiln_scene_types.h"
@@ -47,36 +49,36 @@ inline QList<std::function<QDialog*()>> makers(QWidget* parent)
     };
 }
 
-/// Frames 1-100 by 1 into EXR pictures, on a camera, an output node or a render setting.
-template <typename Item> Item rendering(Item item)
+/// Frames @p first to @p last (1-100) by 1 into EXR pictures, on a camera, an output node or a render setting.
+template <typename Item> Item rendering(Item item, const QString& first = "1", const QString& last = "100")
 {
-    item.start_frame = QStringLiteral("1");
-    item.end_frame = QStringLiteral("100");
+    item.start_frame = first;
+    item.end_frame = last;
     item.by_frame_step = QStringLiteral("1");
     item.image_format = QStringLiteral("exr");
     return item;
 }
 
 /// A scene of @p type with what its parameter dialog shows in a row: a camera, a layer, an output node or a
-/// Clarisse image with a layer, each with long names and outputs.
-inline kiln_scene_types::Scene sceneOf(int type)
+/// Clarisse image with a layer, each with long names and outputs, rendering frames @p first to @p last.
+inline kiln_scene_types::Scene sceneOf(int type, const QString& first = "1", const QString& last = "100")
 {
     kiln_scene_types::Scene scene;
     scene.SceneType = type;
     scene.SceneFile.path = QStringLiteral("/scenes/shot.max");
     kiln_scene_types::SceneResult& result = scene.AnalysisResult;
-    kiln_scene_types::SceneCamera camera = rendering(kiln_scene_types::SceneCamera());
+    kiln_scene_types::SceneCamera camera = rendering(kiln_scene_types::SceneCamera(), first, last);
     camera.name = QStringLiteral("persp");
     camera.renderable = QStringLiteral("1");
     camera.width = QStringLiteral("1920");
     camera.height = QStringLiteral("1080");
-    result.render_setting = rendering(kiln_scene_types::RenderSetting());
+    result.render_setting = rendering(kiln_scene_types::RenderSetting(), first, last);
     result.render_setting.cameras = {camera};
     result.render_setting.image_width = camera.width;
     result.render_setting.image_height = camera.height;
     result.render_setting.output_file_prefix = QStringLiteral("shot_beauty_v001");
     result.layers = {{QStringLiteral("beauty"), QStringLiteral("1"), result.render_setting}};
-    kiln_scene_types::SceneNode node = rendering(kiln_scene_types::SceneNode());
+    kiln_scene_types::SceneNode node = rendering(kiln_scene_types::SceneNode(), first, last);
     node.node_name = QStringLiteral("/out/mantra_ipr");
     node.renderable = QStringLiteral("1");
     node.is_gpu = QStringLiteral("0");
@@ -90,6 +92,16 @@ inline kiln_scene_types::Scene sceneOf(int type)
     image.layers = {{QStringLiteral("layer_beauty"), QString(), image.render_setting}};
     result.clarisse_setting.images = {image};
     return scene;
+}
+
+/// The applications whose parameter dialogs the tests open, by name and render type (a design sketch is a 3ds Max
+/// scene of a design-sketch project).
+inline QList<QPair<QString, int>> applications()
+{
+    using namespace kiln_general_types;
+    return {{"3ds Max", RENDER_MAX},      {"Maya", RENDER_MAYA},   {"Houdini", RENDER_HOUDINI},
+            {"Cinema 4D", RENDER_C4D},    {"Elara", RENDER_ELARA}, {"Clarisse", RENDER_CLARISSE},
+            {"design sketch", RENDER_MAX}};
 }
 
 } // namespace window_dialogs

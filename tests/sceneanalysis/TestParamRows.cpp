@@ -121,7 +121,12 @@ private Q_SLOTS:
         QCOMPARE(shownColumns(&sceneRow),
                  QStringLiteral("groupBox_frame label_output_format groupBox_lne_size groupBox_prerender"));
         QCOMPARE(shownColumns(&sizeRow), QStringLiteral("checkBox_row groupBox_format groupBox_lne_size"));
-        QCOMPARE(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth(), 491);
+        // Without its camera column, a row's frame column takes that column's width too (403 + 88 where the
+        // frame fields fit in the designed width).
+        QCOMPARE(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth(),
+                 child<QWidget>(&layerRow, "groupBox_frame")->maximumWidth()
+                     + child<QWidget>(&layerRow, "groupBox_camera")->maximumWidth());
+        QVERIFY(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth() >= 491);
         QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 192);
     }
 
