@@ -1,5 +1,10 @@
 #include "DownloadTaskOrder.h"
 
+#include <QVector>
+
+#include <algorithm>
+#include <numeric>
+
 using kiln_download::DownloadTask;
 using kiln_download::FilterParam;
 
@@ -138,19 +143,25 @@ void insertSorted(QList<QString>& sorted, const QString& key, const TaskMap& tas
 
 QList<DownloadTask> batchOrder(const QList<DownloadTask>& list)
 {
+    // The order of inserting each task in turn after every task that sorts before it or ties with it, but before
+    // the ties when it is automatic: among full ties the automatic tasks, the later first, then the manual ones.
+    QVector<int> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&list](int a, int b) {
+        const DownloadTask& x = list.at(a);
+        const DownloadTask& y = list.at(b);
+        if (x.BeginTime != y.BeginTime)
+            return x.BeginTime < y.BeginTime;
+        if (serial(x) != serial(y))
+            return serial(x) < serial(y);
+        if (x.AutoDownload != y.AutoDownload)
+            return x.AutoDownload;
+        return x.AutoDownload ? a > b : a < b;
+    });
     QList<DownloadTask> result;
-    for (const DownloadTask& task : list) {
-        int at = 0;
-        for (; at < result.size(); ++at) {
-            const DownloadTask& placed = result.at(at);
-            if (placed.BeginTime > task.BeginTime)
-                break;
-            if (placed.BeginTime == task.BeginTime
-                && (serial(placed) > serial(task) || (serial(placed) == serial(task) && task.AutoDownload)))
-                break;
-        }
-        result.insert(at, task);
-    }
+    result.reserve(list.size());
+    for (const int index : qAsConst(order))
+        result.append(list.at(index));
     return result;
 }
 

@@ -99,29 +99,16 @@ QVariant KILNDownload::generalConfig(const QString& key, const QVariant& fallbac
 
 // ---- files, buckets, holders -------------------------------------------------------------------------------
 
-void KILNDownload::setFileStatus(DownloadFile& file, int status, bool fresh)
+void KILNDownload::setFileStatus(DownloadFile& file, int status)
 {
-    auto buckets = m_buckets.find(file.TaskUId);
-    if (buckets == m_buckets.end())
-        buckets = m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
-    // A key sits only in the bucket of its current status, and a file new to the task in none.
-    if (!fresh) {
-        const auto current = buckets->find(file.Status);
-        if (current != buckets->end())
-            current->removeOne(file.FileId);
-    }
+    m_buckets[file.TaskUId].place(file.FileId, status);
     file.Status = status;
-    if (status == kiln_download::Finished || status == kiln_download::Failed)
-        (*buckets)[status].prepend(file.FileId);
-    else if (buckets->contains(status))
-        (*buckets)[status].append(file.FileId);
 }
 
 void KILNDownload::addFileTaskId(const QString& fileId, const QString& uId)
 {
-    QList<QString>& holders = m_fileTasks[fileId];
-    holders.removeAll(uId);
-    holders.append(uId);
+    m_fileTasks.remove(fileId, uId);
+    m_fileTasks.insert(fileId, uId);
 }
 
 void KILNDownload::delFileTaskId(const QString& fileId, const QString& uId)
@@ -130,17 +117,14 @@ void KILNDownload::delFileTaskId(const QString& fileId, const QString& uId)
         m_fileTasks.remove(fileId);
         return;
     }
-    auto it = m_fileTasks.find(fileId);
-    if (it == m_fileTasks.end())
-        return;
-    it->removeAll(uId);
-    if (it->isEmpty())
-        m_fileTasks.erase(it);
+    m_fileTasks.remove(fileId, uId);
 }
 
 QList<QString> KILNDownload::holdersOf(const QString& fileId) const
 {
-    return m_fileTasks.value(fileId);
+    QList<QString> holders = m_fileTasks.values(fileId); // the latest first
+    std::reverse(holders.begin(), holders.end());
+    return holders;
 }
 
 bool KILNDownload::isKnownFile(const QString& taskKey, const QString& fileKey) const
@@ -259,7 +243,7 @@ void KILNDownload::updateTasks(const QList<QString>& keys, bool force)
         if (task == m_tasks.end())
             continue;
         const DownloadTask before = *task;
-        const auto outcome = DownloadTaskState::derive(*task, DownloadTaskState::countsOf(m_buckets.value(key)), now);
+        const auto outcome = DownloadTaskState::derive(*task, m_buckets.value(key).counts(), now);
         if (outcome.retry)
             markRetry(key);
         if (!outcome.changed && !force)
@@ -281,7 +265,8 @@ void KILNDownload::updateTasks(const QList<QString>& keys, bool force)
 
 void KILNDownload::onLoadTask(QList<DownloadTask> list)
 {
-    QList<QString> toLoad, toHandOver;
+    QList<QString> toLoad;
+    QSet<QString> toHandOver;
     const QDateTime now = QDateTime::currentDateTime();
     for (DownloadTask task : list) {
         if (task.UniqueId.isEmpty() || m_tasks.contains(task.UniqueId))
@@ -318,8 +303,8 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
     {
         QMutexLocker lock(&m_cacheMutex);
         for (const QString& key : m_sorted) {
-            if (toHandOver.contains(key) && !m_cache.handOver.contains(key))
-                m_cache.handOver.append(key);
+            if (toHandOver.contains(key))
+                m_cache.handOver.appendNew(key);
         }
     }
     refreshView();
@@ -333,7 +318,7 @@ bool KILNDownload::finishedBeforeItsRender(const DownloadTask& task)
            && task.RenderStatus != 4;
 }
 
-void KILNDownload::resumeLoaded(DownloadTask& task, QList<QString>& toHandOver)
+void KILNDownload::resumeLoaded(DownloadTask& task, QSet<QString>& toHandOver)
 {
     task.EndTime = QDateTime();
     if (!task.AutoDownload) {
@@ -343,7 +328,7 @@ void KILNDownload::resumeLoaded(DownloadTask& task, QList<QString>& toHandOver)
     } else {
         markRetry(task.UniqueId);
         if (task.Status != kiln_download::WaitingRender)
-            toHandOver << task.UniqueId;
+            toHandOver.insert(task.UniqueId);
         task.Status = kiln_download::WaitingRender;
         webStart(task.TaskId);
     }
@@ -379,11 +364,9 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
             continue;
         addFileTaskId(file.FileId, file.TaskUId);
         FileTable& files = m_files[file.TaskUId];
-        if (!m_buckets.contains(file.TaskUId))
-            m_buckets.insert(file.TaskUId, DownloadTaskState::emptyBuckets());
         if (files.contains(file.FileId))
             continue;
-        setFileStatus(file, file.Status, true);
+        setFileStatus(file, file.Status);
         const int s = file.Status;
         const bool retried = s == kiln_download::Failed && m_retriedAtLoad.contains(file.TaskUId);
         const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
@@ -431,7 +414,7 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
         return;
     auto task = m_tasks.find(uId);
     if (task != m_tasks.end()) {
-        m_buckets.insert(uId, DownloadTaskState::emptyBuckets());
+        m_buckets.insert(uId, DownloadFileBuckets());
         FileTable& files = m_files[uId];
         files.clear();
         QList<DownloadFile> stale;
@@ -440,7 +423,7 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
                 stale << file;
                 continue;
             }
-            setFileStatus(file, file.Status, true);
+            setFileStatus(file, file.Status);
             addFileTaskId(file.FileId, uId);
             files.insert(file.FileId, file);
         }

@@ -4,7 +4,9 @@
 #include "kiln_download_params.h"
 #include "kiln_project_types.h"
 
+#include "DownloadFileBuckets.h"
 #include "DownloadFolderRule.h"
+#include "DownloadHandOverQueue.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -183,10 +185,11 @@ private:
         QString fileViewKey;
         bool fileViewFlag = false;
         QList<QString> refreshKeys, refreshFileKeys;
+        QSet<QString> refreshKeySet;     ///< the keys of refreshKeys while it holds any, for a quick look-up
         QSet<QString> refreshFileKeySet; ///< the keys of refreshFileKeys, for a quick look-up
         QList<QPair<QString, QDateTime>> retryList;
         bool retryGate = false;
-        QList<QString> handOver; // front: far end, back: serving end
+        DownloadHandOverQueue handOver;
         QHash<QString, FileTable> createMap, restartMap;
         bool handOverGate = false;
         QList<QString> webStart, webPause, webRemove;
@@ -198,8 +201,8 @@ private:
     QVariant generalConfig(const QString& key, const QVariant& fallback);
 
     // Files, buckets and the file-to-tasks map.
-    /// Moves the file's key to the bucket of @p status; @p fresh: the key is in no bucket yet.
-    void setFileStatus(kiln_download::DownloadFile& file, int status, bool fresh = false);
+    /// Sets the file's status and moves its key to the bucket of @p status.
+    void setFileStatus(kiln_download::DownloadFile& file, int status);
     void addFileTaskId(const QString& fileId, const QString& uId);
     void delFileTaskId(const QString& fileId, const QString& uId = QString());
     bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
@@ -210,6 +213,7 @@ private:
     static FileMap ordered(const FileTable& files);
     static QList<kiln_download::DownloadFile> orderedFiles(const FileTable& files);
     bool hasActiveHolder(const QString& fileId, const QString& except) const;
+    /// The tasks that hold @p fileId, the one that took it last at the end.
     QList<QString> holdersOf(const QString& fileId) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
     void dropTaskState(const QString& uId);
@@ -275,19 +279,20 @@ private:
     void startFailed(const QString& uId);
     static bool finishedBeforeItsRender(const kiln_download::DownloadTask& task);
     /// The state a task loaded unfinished takes at the start.
-    void resumeLoaded(kiln_download::DownloadTask& task, QList<QString>& toHandOver);
+    void resumeLoaded(kiln_download::DownloadTask& task, QSet<QString>& toHandOver);
     void restartPrepare(const QString& uId);
     void restartAdd(QList<kiln_download::DownloadTask> copies);
 
     QHash<QString, kiln_download::DownloadTask> m_tasks;
     QHash<QString, FileTable> m_files;
-    QHash<QString, QList<QString>> m_fileTasks;
+    /// The tasks that hold a file key, mostly one: a node per holder, not a list per key.
+    QMultiHash<QString, QString> m_fileTasks;
     QMap<QString, kiln_general_types::Project> m_projects;
     QList<QString> m_sorted, m_filtered;
     kiln_download::SortParam m_sort;
     QMap<QString, kiln_download::FilterParam> m_filters;
     int m_rowsPerPage = 50, m_curPage = 1, m_pageCount = 1;
-    QHash<QString, kiln_download::StatusBuckets> m_buckets;
+    QHash<QString, DownloadFileBuckets> m_buckets;
     QHash<QString, QDateTime> m_reRequest;
     QSet<QString> m_failedRequests;
     int m_outstandingLoads = 0;

@@ -41,8 +41,7 @@ void KILNDownload::startOne(const QString& uId)
             webStart(task->TaskId);
         {
             QMutexLocker lock(&m_cacheMutex);
-            if (!m_cache.handOver.contains(uId))
-                m_cache.handOver.prepend(uId);
+            m_cache.handOver.prependNew(uId);
         }
         // Without files its list never came (its request failed, or the client ended first): ask for it now.
         if (m_files.value(uId).isEmpty())
@@ -148,8 +147,7 @@ void KILNDownload::restartAdd(QList<DownloadTask> copies)
         m_tasks.insert(copy.UniqueId, copy);
         {
             QMutexLocker lock(&m_cacheMutex);
-            if (!m_cache.handOver.contains(copy.UniqueId))
-                m_cache.handOver.prepend(copy.UniqueId);
+            m_cache.handOver.prependNew(copy.UniqueId);
         }
         DownloadTask& stored = m_tasks[copy.UniqueId];
         getDownloadFile(stored, true, !stored.WholeJob);
@@ -216,11 +214,8 @@ void KILNDownload::onPriorTask(QString tkId)
         return;
     {
         QMutexLocker lock(&m_cacheMutex);
-        if (m_cache.handOver.contains(tkId)) {
-            m_cache.handOver.removeAll(tkId);
-            m_cache.handOver.append(tkId);
+        if (m_cache.handOver.moveToServingEnd(tkId))
             return;
-        }
     }
     Q_EMIT sigPrior(orderedFiles(m_files.value(tkId)));
 }

@@ -42,14 +42,13 @@ void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool 
     FileTable& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
     if (!files.contains(file.FileId))
         files.insert(file.FileId, file);
-    if (!m_cache.handOver.contains(uId))
-        m_cache.handOver.prepend(uId);
+    m_cache.handOver.prependNew(uId);
 }
 
 void KILNDownload::leaveHandOver(const QString& uId)
 {
     QMutexLocker lock(&m_cacheMutex);
-    m_cache.handOver.removeAll(uId);
+    m_cache.handOver.remove(uId);
     m_cache.createMap.remove(uId);
     m_cache.restartMap.remove(uId);
 }
@@ -86,9 +85,13 @@ void KILNDownload::webRemove(const QString& jobId)
 void KILNDownload::markRefresh(const QList<QString>& keys)
 {
     QMutexLocker lock(&m_cacheMutex);
+    if (m_cache.refreshKeys.isEmpty()) // the tick took them
+        m_cache.refreshKeySet.clear();
     for (const QString& key : keys) {
-        if (!m_cache.refreshKeys.contains(key))
+        if (!m_cache.refreshKeySet.contains(key)) {
+            m_cache.refreshKeySet.insert(key);
             m_cache.refreshKeys.append(key);
+        }
     }
 }
 
@@ -263,9 +266,10 @@ void KILNDownload::serveHandOver()
 {
     if (!m_cache.handOverGate)
         return;
+    const QList<QString> queued = m_cache.handOver.takeAll();
     QList<QString> waiting;
-    while (!m_cache.handOver.isEmpty()) {
-        const QString key = m_cache.handOver.takeLast();
+    for (auto it = queued.crbegin(); it != queued.crend(); ++it) {
+        const QString& key = *it;
         auto task = m_tasks.constFind(key);
         if (task == m_tasks.constEnd())
             continue;
@@ -279,7 +283,8 @@ void KILNDownload::serveHandOver()
         if (files == 0 || task->TotalFiles <= 0)
             waiting.prepend(key);
     }
-    m_cache.handOver = waiting;
+    for (auto it = waiting.crbegin(); it != waiting.crend(); ++it)
+        m_cache.handOver.prependNew(*it);
 }
 
 void KILNDownload::serveWebLists()
@@ -327,7 +332,7 @@ void KILNDownload::onCacheTimer()
         }
         fileKey = m_cache.fileViewKey;
         if (m_cache.fileViewFlag && !m_loadedFiles.contains(fileKey) && m_tasks.contains(fileKey)) {
-            buckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
+            buckets = m_buckets.value(fileKey).toMap();
             viewFiles = ordered(m_files.value(fileKey));
             showFile = true;
             m_cache.fileViewFlag = false;
@@ -342,7 +347,7 @@ void KILNDownload::onCacheTimer()
         m_cache.refreshKeys.clear();
         refreshTasks = tasksForKeys(refreshKeys);
         if (!m_cache.refreshFileKeys.isEmpty()) {
-            refreshBuckets = m_buckets.value(fileKey, DownloadTaskState::emptyBuckets());
+            refreshBuckets = m_buckets.value(fileKey).toMap();
             const FileTable files = m_files.value(fileKey);
             for (const QString& id : qAsConst(m_cache.refreshFileKeys)) {
                 if (files.contains(id)) {

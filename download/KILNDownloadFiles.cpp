@@ -118,8 +118,7 @@ void KILNDownload::onAddTask(QList<DownloadTask> list)
         } else {
             {
                 QMutexLocker lock(&m_cacheMutex);
-                if (!m_cache.handOver.contains(key))
-                    m_cache.handOver.prepend(key);
+                m_cache.handOver.prependNew(key);
             }
             m_tasks.insert(key, incoming);
             added = true;
@@ -282,7 +281,7 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
             if (task->AutoDownload && task->CompressDownload && m_files.contains(uId)) {
                 takeTaskFiles(uId, true);
                 Q_EMIT sigDelTaskFile(uId);
-                m_buckets.insert(uId, DownloadTaskState::emptyBuckets());
+                m_buckets.insert(uId, DownloadFileBuckets());
             }
         } else {
             log(QStringLiteral("response file %1 for not exist task[%2], total file %3.")
@@ -332,6 +331,7 @@ void KILNDownload::addListedFile(DownloadFile file, const QString& output, const
     auto source = round.sources.constFind(file.FileSrc);
     if (source == round.sources.constEnd())
         source = round.sources.insert(file.FileSrc, normalFolder(file.FileSrc));
+    file.FileSrc = source.key(); // one text per listed folder, not one per file
     file.FileId = kiln_download::fileKeyOfNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
     addFileTaskId(file.FileId, file.TaskUId);
     for (const QString& holder : holdersOf(file.FileId)) {
@@ -373,8 +373,6 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
 {
     DownloadTask& task = m_tasks[holder];
     FileTable& files = m_files[holder];
-    if (!m_buckets.contains(holder))
-        m_buckets.insert(holder, DownloadTaskState::emptyBuckets());
     DownloadFile file = listed;
     file.TaskUId = holder;
     file.BeginTime = now;
@@ -384,7 +382,7 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
     const auto stored = files.find(file.FileId);
     if (stored == files.end()) {
-        setFileStatus(file, status, true);
+        setFileStatus(file, status);
         files.insert(file.FileId, file);
         if (status == kiln_download::Waiting) {
             task.Status = kiln_download::Waiting;
@@ -404,18 +402,7 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
 void KILNDownload::demote(const QString& uId)
 {
     QMutexLocker lock(&m_cacheMutex);
-    QList<QString>& queue = m_cache.handOver;
-    const int index = queue.indexOf(uId);
-    if (index < 0) {
-        queue.prepend(uId);
-        return;
-    }
-    queue.removeAt(index);
-    const int position = index - m_failedRequests.size();
-    if (position < 0 || position > queue.size())
-        queue.prepend(uId);
-    else
-        queue.insert(position, uId);
+    m_cache.handOver.moveBack(uId, m_failedRequests.size());
 }
 
 void KILNDownload::onUpdateAutoTaskStatus(QMap<QString, int> map)

@@ -261,6 +261,7 @@ int TarnClientPrivate::DispatchTransTask(const QList<TarnTransTask>& tasks, TARN
     TarnTaskQueue* queue = queueOf(type);
     if (!queue)
         return 0;
+    m_ids.admit(tasks);
     const QMutexLocker lock(&queue->pendingMutex);
     queue->pending.append(tasks);
     queue->pendingCount = queue->pending.size();
@@ -340,17 +341,19 @@ TarnTransTask TarnClientPrivate::FindTask(const TarnTransTask& task)
 bool TarnClientPrivate::IsIdHeld(qint64 id)
 {
     for (TarnTaskQueue* queue : {&m_downloadQueue, &m_listQueue, &m_uploadQueue, &m_createDirQueue}) {
+        // Pending first, then parked: a loop parks a task while it holds the pending lock, so a task on its way
+        // from one list to the other is met in one of them.
+        {
+            const QMutexLocker lock(&queue->pendingMutex);
+            if (queue->pending.containsId(id))
+                return true;
+        }
         {
             const QMutexLocker lock(&queue->unreadyMutex);
             for (const TarnTaskList& parked : qAsConst(queue->unready)) {
                 if (parked.containsId(id))
                     return true;
             }
-        }
-        {
-            const QMutexLocker lock(&queue->pendingMutex);
-            if (queue->pending.containsId(id))
-                return true;
         }
         const QMutexLocker lock(&queue->runningMutex);
         for (TarnRequestBase* request : qAsConst(queue->runningRequests)) {
@@ -363,15 +366,9 @@ bool TarnClientPrivate::IsIdHeld(qint64 id)
 
 qint64 TarnClientPrivate::FreshTaskId(const QSet<qint64>& alsoTaken)
 {
-    // 32-bit ids collide often among tens of thousands of held tasks, and a collision would make cancel, pause
-    // and priority hit the wrong task: draw again while the id is taken.
-    for (;;) {
-        // Drawn from the process's own generator: a fresh UUID asks the system for randomness on every file.
-        const qint64 id = qint64(QRandomGenerator::global()->generate());
-        // 0 is the id of a record that has no transfer yet (kiln_upload_types::File::TransferId).
-        if (id != 0 && !alsoTaken.contains(id) && !IsIdHeld(id))
-            return id;
-    }
+    // A collision would make cancel, pause and priority hit the wrong task; the ids are drawn in turn, so only
+    // ids dispatched from outside can be in the way, and only those are looked up in the queues.
+    return m_ids.next(alsoTaken, [this](qint64 id) { return IsIdHeld(id); });
 }
 
 void TarnClientPrivate::SetMaxConcurrence(TARNCMDTYPE type, int n)

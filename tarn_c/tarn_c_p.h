@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tarn_c_export.h"
+#include "tarn_c_taskids.h"
 #include "tarn_c_tasklist.h"
 #include "tarn_types.h"
 
@@ -8,6 +9,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -198,6 +200,8 @@ private:
     TarnTaskQueue m_listQueue{TARN_LIST, 2};
     TarnTaskQueue m_uploadQueue{TARN_UPLOAD, 1};
     TarnTaskQueue m_createDirQueue{TARN_CREATEDIR, 2};
+    /// From a random start, so that ids kept from an earlier run seldom lie ahead of the draw.
+    TarnTaskIds m_ids{QRandomGenerator::global()->generate()};
     TarnLoopControl m_buildLoop;
     TarnLoopControl m_downloadLoop;
     TarnLoopControl m_listLoop;

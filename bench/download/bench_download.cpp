@@ -1,44 +1,55 @@
 // Prints, from one run:
-//  - lists: a 100,000-file output reply from its bytes to tasks and files in the worker's model (parse, records,
-//    keys, holders, buckets, in rounds of 1,000 on the worker's thread) against QJsonDocument::fromJson alone;
-//    goal: at most 2x;
-//  - events: the time of one progress event on a 100,000-file task, deriving the task's status from its status
-//    buckets, for a file that keeps downloading and for a file that leaves the waiting bucket.
+//  - lists: a 100,000- and a 1,000,000-file output reply from its bytes to tasks and files in the worker's model
+//    (parse, records, keys, holders, buckets, in rounds of 1,000 on the worker's thread) against
+//    QJsonDocument::fromJson alone; goal: at most 2x;
+//  - memory: what the worker holds for 100,000 jobs of 10 files each (or as asked) once their lists are in and
+//    handed over, per file and against the replies' JSON size (heap in use by malloc, mallinfo2);
+//  - events: one progress event on a 100,000- and a 1,000,000-file task, deriving the task's status from its status
+//    buckets, for a file that keeps downloading and for one from the middle of the waiting bucket that leaves it
+//    (status changes per second).
 #include "KILNDownload.h"
 #include "kiln_download_keys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 using kiln_download::DownloadFile;
 using kiln_download::DownloadTask;
 
 namespace {
 
-const int kFiles = 100000;
 const int kEvents = 2000;
+const int kJobsPerBatch = 1000; // as job pages bring them
 
-QByteArray replyBytes()
+QByteArray replyBytes(int count)
 {
     QJsonArray files;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < count; ++i) {
         files.append(QJsonObject{{QStringLiteral("file"),
-                                  QStringLiteral("layer%1/beauty.%2.exr").arg(i % 7).arg(i, 6, 10, QLatin1Char('0'))},
+                                  QStringLiteral("layer%1/beauty.%2.exr").arg(i % 7).arg(i, 7, 10, QLatin1Char('0'))},
                                  {QStringLiteral("mtime"), 1767225600 + i}});
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("data"), files}}).toJson(QJsonDocument::Compact);
 }
 
+QString outputOf(const QString& jobId)
+{
+    return QStringLiteral("/out/") + jobId + QLatin1Char('/');
+}
+
 // What the HTTP bridge makes of the reply: one record per listed file.
-QList<DownloadFile> recordsOf(const QByteArray& bytes, const QString& uId)
+QList<DownloadFile> recordsOf(const QByteArray& bytes, const QString& uId, const QString& jobId)
 {
     QList<DownloadFile> files;
     const QJsonArray list = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("data")).toArray();
@@ -50,11 +61,31 @@ QList<DownloadFile> recordsOf(const QByteArray& bytes, const QString& uId)
         file.TaskUId = uId;
         file.FileName = path.mid(slash + 1);
         file.FileDest = path.left(slash);
-        file.FileSrc = QStringLiteral("/out/job1/") + file.FileDest;
+        file.FileSrc = outputOf(jobId) + file.FileDest;
         file.FileTime = QDateTime::fromSecsSinceEpoch(value.toObject().value(QStringLiteral("mtime")).toInt(), Qt::UTC);
         files << file;
     }
     return files;
+}
+
+QVariantMap replyData(const QString& uId, int files, const QString& jobId)
+{
+    return QVariantMap{{QStringLiteral("ret"), true},
+                       {QStringLiteral("strTaskUId"), uId},
+                       {QStringLiteral("nTotalFiles"), files},
+                       {QStringLiteral("output"), jobId}};
+}
+
+DownloadTask taskOf(int n)
+{
+    DownloadTask task;
+    task.TaskId = QStringLiteral("job%1").arg(n);
+    task.TaskIncId = QString::number(n);
+    task.SceneName = QStringLiteral("shot");
+    task.ServerName = QStringLiteral("east");
+    task.SubCenterId = QStringLiteral("s1");
+    task.WholeJob = true;
+    return task;
 }
 
 void inWorker(KILNDownload* worker, const std::function<void()>& call)
@@ -62,83 +93,156 @@ void inWorker(KILNDownload* worker, const std::function<void()>& call)
     QMetaObject::invokeMethod(worker, call, Qt::BlockingQueuedConnection);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+size_t heapInUse()
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir local;
-    const QByteArray bytes = replyBytes();
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
 
+/// A worker downloading into a temporary folder, counting the files it saves.
+struct Worker
+{
+    QTemporaryDir local;
+    KILNDownload worker;
+    std::atomic<int> saved{0};
+
+    Worker()
+    {
+        worker.setCustomerType(1);
+        QObject::connect(
+            &worker, &KILNDownload::sigSaveFileData, &worker,
+            [this](const QList<DownloadFile>& files) { saved += files.size(); }, Qt::DirectConnection);
+        QObject::connect(
+            &worker, &KILNDownload::sigGetGeneralConfig, &worker,
+            [this](const QString& key, QVariant& value) {
+                if (key == QLatin1String("defaultdownloadpath"))
+                    value = local.path();
+            },
+            Qt::DirectConnection);
+    }
+
+    void waitForSaved(int count)
+    {
+        while (saved.load() < count)
+            QThread::msleep(1);
+    }
+
+    /// Hands the queued files over to the (absent) transfer side, as the cache tick does.
+    void handOver()
+    {
+        inWorker(&worker, [this] {
+            worker.onInitTransfer();
+            QMetaObject::invokeMethod(&worker, "onCacheTimer", Qt::DirectConnection);
+        });
+    }
+};
+
+void lists(int count)
+{
+    const QByteArray bytes = replyBytes(count);
     QElapsedTimer timer;
     timer.start();
     const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
     const qint64 parseNs = timer.nsecsElapsed();
     Q_UNUSED(parsed)
 
-    KILNDownload worker;
-    worker.setCustomerType(1);
-    std::atomic<int> saved{0};
-    QString dest;
-    QObject::connect(
-        &worker, &KILNDownload::sigSaveFileData, &worker,
-        [&saved](const QList<DownloadFile>& files) { saved += files.size(); }, Qt::DirectConnection);
-    QObject::connect(
-        &worker, &KILNDownload::sigGetGeneralConfig, &worker,
-        [&local](const QString& key, QVariant& value) {
-            if (key == QLatin1String("defaultdownloadpath"))
-                value = local.path();
-        },
-        Qt::DirectConnection);
-    DownloadTask task;
-    task.TaskId = QStringLiteral("job1");
-    task.TaskIncId = QStringLiteral("1");
-    task.SceneName = QStringLiteral("shot");
-    task.ServerName = QStringLiteral("east");
-    task.SubCenterId = QStringLiteral("s1");
-    task.WholeJob = true;
+    Worker w;
+    const DownloadTask task = taskOf(1);
     const QString uId = kiln_download::taskKey(task.TaskId, false);
-    inWorker(&worker, [&] { worker.onAddTask({task}); });
-    inWorker(&worker, [&] { worker.onGetTask(uId); });
+    inWorker(&w.worker, [&] { w.worker.onAddTask({task}); });
 
     timer.restart();
-    const QList<DownloadFile> files = recordsOf(bytes, uId);
+    const QList<DownloadFile> files = recordsOf(bytes, uId, task.TaskId);
     const qint64 recordsNs = timer.nsecsElapsed();
-    const QVariantMap data{{QStringLiteral("ret"), true},
-                           {QStringLiteral("strTaskUId"), uId},
-                           {QStringLiteral("nTotalFiles"), kFiles},
-                           {QStringLiteral("output"), QStringLiteral("job1")}};
-    Q_EMIT worker.sigAddFile(files, data);
-    while (saved.load() < kFiles)
-        QThread::msleep(1);
+    Q_EMIT w.worker.sigAddFile(files, replyData(uId, count, task.TaskId));
+    w.waitForSaved(count);
     const qint64 modelNs = timer.nsecsElapsed();
-    std::printf("lists: %d files, reply to model %.1f ms vs QJsonDocument::fromJson %.1f ms: %.2fx (goal <= 2x)\n",
-                kFiles, modelNs / 1e6, parseNs / 1e6, double(modelNs) / double(parseNs));
+    std::printf("lists: %d files, reply to model %.1f ms (%.2f us a file) vs QJsonDocument::fromJson %.1f ms: %.2fx "
+                "(goal <= 2x)\n",
+                count, modelNs / 1e6, modelNs / 1e3 / count, parseNs / 1e6, double(modelNs) / double(parseNs));
     std::printf("lists: of which parsing into records %.1f ms, the worker's rounds %.1f ms\n", recordsNs / 1e6,
                 (modelNs - recordsNs) / 1e6);
+}
 
-    inWorker(&worker, [&] { dest = kiln_download::normalFolder(local.path()) + QStringLiteral("east/shot_1/"); });
-    const auto eventNs = [&](int first, bool repeat) {
+void memory(int jobs, int filesPerJob)
+{
+    auto w = std::make_unique<Worker>();
+    const size_t before = heapInUse();
+    for (int first = 0; first < jobs; first += kJobsPerBatch) {
+        QList<DownloadTask> tasks;
+        for (int n = first; n < qMin(jobs, first + kJobsPerBatch); ++n)
+            tasks << taskOf(n);
+        inWorker(&w->worker, [&] { w->worker.onAddTask(tasks); });
+    }
+    const QByteArray bytes = replyBytes(filesPerJob);
+    qint64 jsonBytes = 0;
+    for (int n = 0; n < jobs; ++n) {
+        const DownloadTask task = taskOf(n);
+        const QString uId = kiln_download::taskKey(task.TaskId, false);
+        Q_EMIT w->worker.sigAddFile(recordsOf(bytes, uId, task.TaskId), replyData(uId, filesPerJob, task.TaskId));
+        jsonBytes += bytes.size();
+    }
+    const int files = jobs * filesPerJob;
+    w->waitForSaved(files);
+    w->handOver();
+    const size_t held = heapInUse() - before;
+    std::printf("memory: %d jobs, %d files: the worker holds %.1f MiB, %.0f bytes a file; the replies' JSON %.1f MiB: "
+                "%.2fx the JSON\n",
+                jobs, files, held / 1048576.0, double(held) / files, jsonBytes / 1048576.0,
+                double(held) / double(jsonBytes));
+}
+
+void events(int count)
+{
+    Worker w;
+    const DownloadTask task = taskOf(1);
+    const QString uId = kiln_download::taskKey(task.TaskId, false);
+    inWorker(&w.worker, [&] { w.worker.onAddTask({task}); });
+    const QList<DownloadFile> files = recordsOf(replyBytes(count), uId, task.TaskId);
+    Q_EMIT w.worker.sigAddFile(files, replyData(uId, count, task.TaskId));
+    w.waitForSaved(count);
+    const QString dest = kiln_download::normalFolder(w.local.path()) + QStringLiteral("east/shot_1/");
+    const auto eventNs = [&](bool repeat) {
         QElapsedTimer t;
         t.start();
-        inWorker(&worker, [&] {
+        inWorker(&w.worker, [&] {
             for (int i = 0; i < kEvents; ++i) {
                 DownloadFile progress;
-                const int n = repeat ? first : first + i;
-                const DownloadFile& f = files.at(n);
+                const DownloadFile& f = files.at(count / 2 + (repeat ? 0 : i));
                 progress.FileId =
                     kiln_download::fileKey(QStringLiteral("s1"), f.FileSrc, dest + f.FileDest, f.FileName);
                 progress.CurSize = 1 + i;
                 progress.TotalSize = 1000000;
-                worker.onProgress(progress);
+                w.worker.onProgress(progress);
             }
         });
         return double(t.nsecsElapsed()) / kEvents;
     };
-    const double leaving = eventNs(0, false);
-    const double steady = eventNs(0, true);
+    const double leaving = eventNs(false);
+    const double steady = eventNs(true);
     std::printf("events: one progress event on a %d-file task: %.1f us on a downloading file, %.1f us on a file "
-                "leaving the waiting bucket\n",
-                kFiles, steady / 1e3, leaving / 1e3);
+                "from the middle of the waiting bucket leaving it (%.0f status changes a second)\n",
+                count, steady / 1e3, leaving / 1e3, 1e9 / leaving);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList parts = app.arguments().mid(1);
+    const auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    if (wanted("lists")) {
+        lists(100000);
+        lists(1000000);
+    }
+    // "memory <jobs> <files a job>" picks the split; 100,000 jobs of 10 files by default.
+    if (wanted("memory"))
+        memory(parts.value(1, QStringLiteral("100000")).toInt(), parts.value(2, QStringLiteral("10")).toInt());
+    if (wanted("events")) {
+        events(100000);
+        events(1000000);
+    }
     return 0;
 }

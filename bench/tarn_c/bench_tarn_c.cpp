@@ -5,6 +5,7 @@
 #include "TarnUploadRun.h"
 #include "kiln_paths.h"
 #include "tarn_c.h"
+#include "tarn_c_p.h"
 
 #include <udt/udt.h>
 
@@ -49,6 +50,28 @@ void dispatchHeld(TarnClient& client, int count, qint64 firstId)
         tasks.append(parkedUpload(firstId + i, QStringLiteral("held%1").arg(i)));
     client.DispatchTransTask(tasks, TARN_UPLOAD);
     waitFor([&client] { return client.SysStatus().uploadsQueued == 0; });
+}
+
+// Draws ids as a build does (each new one also taken for the rest of the batch) beside parked tasks.
+void taskIds()
+{
+    constexpr int draws = 100000;
+    std::printf("new task ids at held tasks (ids a second):\n");
+    for (const int held : {1000, 100000}) {
+        TarnClientPrivate core;
+        QList<TarnTransTask> tasks;
+        for (int i = 0; i < held; ++i)
+            tasks.append(parkedUpload(i + 1, QStringLiteral("held%1").arg(i)));
+        core.DispatchTransTask(tasks, TARN_UPLOAD);
+        waitFor([&core] { return core.sysStatus().uploadsQueued == 0; });
+        QSet<qint64> given;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < draws; ++i)
+            given.insert(core.FreshTaskId(given));
+        std::printf("%10d held: %.0f ids a second\n", held, draws * 1e9 / timer.nsecsElapsed());
+    }
+    std::printf("\n");
 }
 
 void coreOperations()
@@ -275,6 +298,8 @@ int main(int argc, char* argv[])
     const QStringList parts = app.arguments().mid(1);
     if (parts.isEmpty() || parts.contains(QLatin1String("core")))
         coreOperations();
+    if (parts.isEmpty() || parts.contains(QLatin1String("ids")))
+        taskIds();
     if (parts.isEmpty() || parts.contains(QLatin1String("walk")))
         folderWalk();
     if (parts.isEmpty() || parts.contains(QLatin1String("upload")))

@@ -1,7 +1,9 @@
 // The download worker's rules on their own: keys, the folder rule, the check of service-given names, the task
 // state rule, filters and the sorted order.
 
+#include "DownloadFileBuckets.h"
 #include "DownloadFolderRule.h"
+#include "DownloadHandOverQueue.h"
 #include "DownloadOutputCheck.h"
 #include "DownloadTaskOrder.h"
 #include "DownloadTaskState.h"
@@ -10,6 +12,7 @@
 #include "kiln_testmain.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 using kiln_download::DownloadTask;
@@ -31,6 +34,75 @@ DownloadFolderRule::Lookup lookupOf(const QVariantMap& settings)
 {
     return [settings](const QString& key, const QVariant& fallback) { return settings.value(key, fallback); };
 }
+
+// The batch order as a list built by inserting each task in turn.
+QList<DownloadTask> insertedInTurn(const QList<DownloadTask>& list)
+{
+    QList<DownloadTask> result;
+    for (const DownloadTask& task : list) {
+        int at = 0;
+        for (; at < result.size(); ++at) {
+            const DownloadTask& placed = result.at(at);
+            const qlonglong a = placed.TaskIncId.toLongLong(), b = task.TaskIncId.toLongLong();
+            if (placed.BeginTime > task.BeginTime)
+                break;
+            if (placed.BeginTime == task.BeginTime && (a > b || (a == b && task.AutoDownload)))
+                break;
+        }
+        result.insert(at, task);
+    }
+    return result;
+}
+
+// Status buckets as plain lists: a moved key is searched and taken out of the bucket of its last status.
+struct ListBuckets
+{
+    kiln_download::StatusBuckets buckets = DownloadTaskState::emptyBuckets();
+    QHash<QString, int> statuses;
+
+    void place(const QString& key, int status)
+    {
+        if (statuses.contains(key) && buckets.contains(statuses.value(key)))
+            buckets[statuses.value(key)].removeOne(key);
+        statuses.insert(key, status);
+        if (status == kiln_download::Finished || status == kiln_download::Failed)
+            buckets[status].prepend(key);
+        else if (buckets.contains(status))
+            buckets[status].append(key);
+    }
+};
+
+// The hand-over queue as a plain list, each operation as the worker did it on one.
+struct ListQueue
+{
+    QList<QString> keys;
+
+    void prependNew(const QString& key)
+    {
+        if (!keys.contains(key))
+            keys.prepend(key);
+    }
+    void appendNew(const QString& key)
+    {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    bool moveToServingEnd(const QString& key)
+    {
+        if (!keys.contains(key))
+            return false;
+        keys.removeAll(key);
+        keys.append(key);
+        return true;
+    }
+    void moveBack(const QString& key, int steps)
+    {
+        const int index = keys.indexOf(key);
+        keys.removeAll(key);
+        const int position = index - steps;
+        keys.insert(index >= 0 && position >= 0 && position <= keys.size() ? position : 0, key);
+    }
+};
 
 } // namespace
 
@@ -384,6 +456,101 @@ private Q_SLOTS:
         for (const DownloadTask& task : DownloadTaskOrder::batchOrder(tasks.values()))
             batch << task.UniqueId;
         QCOMPARE(batch, (QList<QString>{"11", "9", "10", "3"}));
+    }
+
+    void batchOrderIsTheOrderOfInsertingInTurn()
+    {
+        QRandomGenerator random(47);
+        const QDateTime t(QDate(2026, 1, 1), QTime(0, 0));
+        QList<DownloadTask> tasks;
+        for (int i = 0; i < 400; ++i) {
+            DownloadTask task = jobTask(QString::number(random.bounded(5)));
+            task.UniqueId = QString::number(i);
+            task.BeginTime = t.addSecs(random.bounded(3));
+            task.AutoDownload = random.bounded(2) == 1;
+            tasks << task;
+        }
+        QList<QString> sorted, inserted;
+        for (const DownloadTask& task : DownloadTaskOrder::batchOrder(tasks))
+            sorted << task.UniqueId;
+        for (const DownloadTask& task : insertedInTurn(tasks))
+            inserted << task.UniqueId;
+        QCOMPARE(sorted, inserted);
+    }
+
+    void fileBucketsFollowEveryMove_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("few keys, many moves") << 5 << 2000;
+        QTest::newRow("many keys, sweeps") << 400 << 20000;
+    }
+
+    void fileBucketsFollowEveryMove()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, moves);
+        const QList<int> statuses{1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QRandomGenerator random{quint32(keys)};
+        DownloadFileBuckets buckets;
+        ListBuckets lists;
+        for (int i = 0; i < moves; ++i) {
+            const QString key = QStringLiteral("file%1").arg(random.bounded(keys));
+            // Mostly along the road of a download, now and then anywhere.
+            const int status = statuses.at(random.bounded(random.bounded(4) == 0 ? statuses.size() : 5));
+            buckets.place(key, status);
+            lists.place(key, status);
+            if (i % 97 == 0 || i == moves - 1) {
+                QCOMPARE(buckets.toMap(), lists.buckets);
+                const auto counts = buckets.counts(), expected = DownloadTaskState::countsOf(lists.buckets);
+                QCOMPARE(counts.waiting, expected.waiting);
+                QCOMPARE(counts.downloading, expected.downloading);
+                QCOMPARE(counts.finished, expected.finished);
+                QCOMPARE(counts.failed, expected.failed);
+                QCOMPARE(counts.paused, expected.paused);
+                QCOMPARE(counts.connecting, expected.connecting);
+                QCOMPARE(counts.checking, expected.checking);
+            }
+        }
+    }
+
+    void handOverQueueKeepsOneEntryPerKeyInOrder()
+    {
+        QRandomGenerator random(7);
+        DownloadHandOverQueue queue;
+        ListQueue list;
+        for (int i = 0; i < 5000; ++i) {
+            const QString key = QStringLiteral("task%1").arg(random.bounded(60));
+            switch (random.bounded(6)) {
+            case 0:
+                queue.prependNew(key);
+                list.prependNew(key);
+                break;
+            case 1:
+                queue.appendNew(key);
+                list.appendNew(key);
+                break;
+            case 2:
+                QCOMPARE(queue.moveToServingEnd(key), list.moveToServingEnd(key));
+                break;
+            case 3: {
+                const int steps = random.bounded(8);
+                queue.moveBack(key, steps);
+                list.moveBack(key, steps);
+                break;
+            }
+            case 4:
+                queue.remove(key);
+                list.keys.removeAll(key);
+                break;
+            default:
+                QCOMPARE(queue.contains(key), list.keys.contains(key));
+                if (random.bounded(50) == 0)
+                    QCOMPARE(queue.takeAll(), std::exchange(list.keys, {}));
+            }
+        }
+        QCOMPARE(queue.takeAll(), list.keys);
+        QVERIFY(queue.isEmpty());
     }
 };
 

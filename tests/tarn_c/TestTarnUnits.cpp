@@ -2,6 +2,7 @@
 #include "tarn_c_connectorpool.h"
 #include "tarn_c_p.h"
 #include "tarn_c_request.h"
+#include "tarn_c_taskids.h"
 #include "tarn_c_timing.h"
 
 #include "kiln_paths.h"
@@ -79,6 +80,10 @@ private Q_SLOTS:
     void poolAttemptsFollowTheRetransFlag();
     void poolClosesIdleConnections();
     void handlerLibraryOutlivesItsRequests();
+    void taskIdsStepOverWhatIsInTheWay_data();
+    void taskIdsStepOverWhatIsInTheWay();
+    void taskIdsNeverZeroAcrossTheTop();
+    void freshIdsStepOverDispatchedIds();
 
 private:
     static TarnTransConfig configFor(const QString& port, bool retrans = true);
@@ -275,6 +280,94 @@ void TestTarnUnits::handlerLibraryOutlivesItsRequests()
     for (std::thread& thread : threads)
         thread.join();
     QCOMPARE(withHandler.load(), 100);
+}
+
+using IdList = QList<qint64>;
+
+void TestTarnUnits::taskIdsStepOverWhatIsInTheWay_data()
+{
+    QTest::addColumn<IdList>("admitted");
+    QTest::addColumn<IdList>("held");
+    QTest::addColumn<IdList>("taken");
+    QTest::addColumn<IdList>("drawn");
+    QTest::addColumn<IdList>("asked");
+    const qint64 far = qint64(1) << 40;
+    QTest::newRow("nothing in the way") << IdList{} << IdList{} << IdList{} << IdList{10, 11, 12} << IdList{};
+    QTest::newRow("dispatched id ahead, held")
+        << IdList{11} << IdList{11} << IdList{} << IdList{10, 12, 13} << IdList{11};
+    QTest::newRow("dispatched id ahead, no longer held")
+        << IdList{11} << IdList{} << IdList{} << IdList{10, 11, 12} << IdList{11};
+    QTest::newRow("taken by the batch") << IdList{} << IdList{} << IdList{10, 12} << IdList{11, 13, 14} << IdList{};
+    QTest::newRow("ids the draw never gives")
+        << IdList{-5, 0, far} << IdList{-5, far} << IdList{} << IdList{10, 11, 12} << IdList{};
+}
+
+void TestTarnUnits::taskIdsStepOverWhatIsInTheWay()
+{
+    QFETCH(IdList, admitted);
+    QFETCH(IdList, held);
+    QFETCH(IdList, taken);
+    QFETCH(IdList, drawn);
+    QFETCH(IdList, asked);
+    TarnTaskIds ids(10);
+    QList<TarnTransTask> tasks;
+    for (const qint64 id : qAsConst(admitted)) {
+        TarnTransTask task;
+        task.id = id;
+        tasks << task;
+    }
+    ids.admit(tasks);
+    const QSet<qint64> heldSet(held.cbegin(), held.cend());
+    const QSet<qint64> takenSet(taken.cbegin(), taken.cend());
+    IdList questions, got;
+    for (int i = 0; i < drawn.size(); ++i) {
+        got << ids.next(takenSet, [&](qint64 id) {
+            questions << id;
+            return heldSet.contains(id);
+        });
+    }
+    QCOMPARE(got, drawn);
+    QCOMPARE(questions, asked);
+}
+
+void TestTarnUnits::taskIdsNeverZeroAcrossTheTop()
+{
+    TarnTaskIds ids(0xfffffffeU);
+    const auto never = [](qint64) { return false; };
+    IdList got;
+    for (int i = 0; i < 4; ++i)
+        got << ids.next({}, never);
+    QCOMPARE(got, (IdList{0xfffffffeLL, 0xffffffffLL, 1, 2}));
+}
+
+void TestTarnUnits::freshIdsStepOverDispatchedIds()
+{
+    // Tasks dispatched with ids of their own, right where the next ids would be drawn, are held by the core.
+    TarnClientPrivate core;
+    const qint64 first = core.FreshTaskId();
+    QSet<qint64> dispatched;
+    QList<TarnTransTask> tasks;
+    for (qint64 step = 1; step <= 200; ++step) {
+        const qint64 id = (first + step) % (qint64(1) << 32);
+        if (id == 0)
+            continue;
+        TarnTransTask task;
+        task.id = id;
+        task.type = TARN_UPLOAD;
+        task.name = QStringLiteral("kept%1").arg(id);
+        task.config.serverId = QStringLiteral("nowhere"); // no user path: parked, never transferred
+        tasks << task;
+        dispatched.insert(id);
+    }
+    core.DispatchTransTask(tasks, TARN_UPLOAD);
+    QSet<qint64> given;
+    for (int i = 0; i < 300; ++i) {
+        const qint64 id = core.FreshTaskId(given);
+        QVERIFY(id > 0 && id <= 0xffffffffLL);
+        QVERIFY2(!dispatched.contains(id), qPrintable(QString::number(id)));
+        QVERIFY(!given.contains(id));
+        given.insert(id);
+    }
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnUnits)

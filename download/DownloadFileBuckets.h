@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DownloadTaskState.h"
+#include "kiln_download_export.h"
+#include "kiln_download_params.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+/**
+ * One task's file keys by status (1, 2, 3, 8, 9, 4 and 5; other statuses hold no key), each in the order its keys
+ * entered it, finished and failed ones newest first. A move costs the same in a bucket of ten as of a million
+ * keys: every key's slot is indexed, the slot it leaves is blanked, and a bucket is swept once its blanks
+ * outnumber its keys.
+ */
+class KILN_DOWNLOAD_EXPORT DownloadFileBuckets
+{
+public:
+    /// Puts @p key last in the bucket of @p status (first, where newest come first), out of the one it was in.
+    void place(const QString& key, int status);
+    int count(int status) const;
+    DownloadTaskState::Counts counts() const;
+    /// The buckets as the page takes them.
+    kiln_download::StatusBuckets toMap() const;
+
+private:
+    struct Bucket
+    {
+        QVector<QString> entries; ///< in entry order; blank where a key left
+        int live = 0;
+    };
+    /// A key's bucket and slot, packed: the index in m_buckets in the low 4 bits.
+    using Slot = quint32;
+
+    static int bucketIndex(int status);
+    static bool newestFirst(int index);
+    void sweep(int index);
+
+    std::array<Bucket, 7> m_buckets;
+    QHash<QString, Slot> m_slots;
+};
