@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QWidgetAction>
 
+#include <utility>
+
 using kiln_download::DownloadTask;
 using kiln_download::FilterParam;
 using W = KILNDownload;
@@ -354,58 +356,101 @@ void KILNDownloadWidget::onClearTask()
     m_pageTasks.clear();
 }
 
+// The worker sends a page list for every change it makes (one per accepted job, when many are accepted at once):
+// the lists that arrive in one turn of the event loop are drawn once, from the last.
 void KILNDownloadWidget::onShowTask(QList<DownloadTask> list)
 {
+    m_pendingPage = list;
+    if (m_pagePending)
+        return;
+    m_pagePending = true;
+    QMetaObject::invokeMethod(this, &Page::showPendingPage, Qt::QueuedConnection);
+}
+
+void KILNDownloadWidget::showPendingPage()
+{
+    m_pagePending = false;
+    const QList<DownloadTask> list = std::exchange(m_pendingPage, {});
     QTableWidget* table = m_ui->tableWidget_tasks;
-    disconnect(table, &QTableWidget::itemSelectionChanged, this, &Page::onSelectedChanged);
-    onClearTask();
-    QSet<QString> onPage;
-    for (int i = 0; i < list.size(); ++i) {
-        const DownloadTask& task = list.at(i);
-        DownloadTask*& copy = m_pageTasks[task.UniqueId];
-        if (copy)
-            *copy = task;
-        else
-            copy = new DownloadTask(task);
-        onPage.insert(task.UniqueId);
-        prepareRow(table, i);
-        table->setRowHidden(i, false);
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = dynamic_cast<TableWidgetItem*>(table->item(i, column));
-            if (!item)
+    withoutSelectionSignal([&] {
+        QMap<QString, TableWidgetItem*> rows;
+        for (int i = 0; i < list.size(); ++i)
+            rows.insert(list.at(i).UniqueId, placeTaskInRow(table, i, list.at(i)));
+        for (int row = list.size(); row < table->rowCount(); ++row)
+            clearRow(table, row);
+        for (auto it = m_pageTasks.begin(); it != m_pageTasks.end();) {
+            if (rows.contains(it.key())) {
+                ++it;
                 continue;
-            item->setTask(copy);
-            item->refreshText();
-            if (!item->cellWidget())
-                continue;
-            connectTaskCell(item->cellWidget(), column == 0);
-            if (column == 0) {
-                m_taskRows.insert(task.UniqueId, item);
-                item->setRowSelected(m_selection.contains(task.UniqueId));
             }
+            delete it.value();
+            it = m_pageTasks.erase(it);
         }
+        m_taskRows = rows;
+        const QList<QString> onPage = rows.keys();
+        m_selection.intersect(QSet<QString>(onPage.cbegin(), onPage.cend()));
+        Q_EMIT sigShowTaskPage();
+        updateAllSelected();
+    });
+}
+
+// Row @p row showing @p task. A row that already shows the task is drawn again only where the task's look changed;
+// another row is filled anew.
+TableWidgetItem* KILNDownloadWidget::placeTaskInRow(QTableWidget* table, int row, const DownloadTask& task)
+{
+    DownloadTask*& copy = m_pageTasks[task.UniqueId];
+    TableWidgetItem* shown = m_taskRows.value(task.UniqueId);
+    if (copy && shown && shown->row() == row && !table->isRowHidden(row)) {
+        const bool alike = KILNItemWidget::showsAlike(*copy, task);
+        *copy = task;
+        if (!alike)
+            refreshTaskRow(table, row);
+        return shown;
     }
-    m_selection.intersect(onPage);
-    Q_EMIT sigShowTaskPage();
-    updateAllSelected();
-    connect(table, &QTableWidget::itemSelectionChanged, this, &Page::onSelectedChanged, Qt::UniqueConnection);
+    if (copy)
+        *copy = task;
+    else
+        copy = new DownloadTask(task);
+    TableWidgetItem* first = prepareRow(table, row);
+    table->setRowHidden(row, false);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column));
+        if (!item)
+            continue;
+        item->setTask(copy);
+        item->refreshText();
+        if (item->cellWidget())
+            connectTaskCell(item->cellWidget(), column == 0);
+    }
+    if (first)
+        first->setRowSelected(m_selection.contains(task.UniqueId));
+    return first;
+}
+
+void KILNDownloadWidget::refreshTaskRow(QTableWidget* table, int row)
+{
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column)))
+            item->refreshText();
+    }
 }
 
 void KILNDownloadWidget::onRefreshTask(QList<DownloadTask> tasks)
 {
     QTableWidget* table = m_ui->tableWidget_tasks;
     for (const DownloadTask& task : tasks) {
+        // A page still to be drawn shows the newer state too.
+        for (DownloadTask& pending : m_pendingPage) {
+            if (pending.UniqueId == task.UniqueId)
+                pending = task;
+        }
         DownloadTask* copy = m_pageTasks.value(task.UniqueId);
         TableWidgetItem* first = m_taskRows.value(task.UniqueId);
         if (!copy)
             continue;
         *copy = task;
-        if (!first)
-            continue;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (auto* item = dynamic_cast<TableWidgetItem*>(table->item(first->row(), column)))
-                item->refreshText();
-        }
+        if (first)
+            refreshTaskRow(table, first->row());
     }
 }
 

@@ -197,6 +197,9 @@ private:
     void rebuildFiles(QTableWidget* table, const QMap<int, QList<QString>>& fileIds, const QList<QString>& changed,
                       const QMap<QString, kiln_download::DownloadFile>& files);
     void showTaskRow(QTableWidget* table);
+    void showPendingPage();
+    TableWidgetItem* placeTaskInRow(QTableWidget* table, int row, const kiln_download::DownloadTask& task);
+    void refreshTaskRow(QTableWidget* table, int row);
 
     const std::unique_ptr<Ui::KILNDownloadWidget> m_ui;
     KILNDownload* m_worker = nullptr;
@@ -206,6 +209,8 @@ private:
     QSet<QString> m_searchKeys;
     QMap<int, QVariant> m_filterValues;
     QMap<QString, kiln_download::DownloadTask*> m_pageTasks;
+    QList<kiln_download::DownloadTask> m_pendingPage; ///< the last page list, drawn once its turn has ended
+    bool m_pagePending = false;
     QMap<QString, TableWidgetItem*> m_taskRows;
     QSet<QString> m_selection;
 

@@ -240,8 +240,7 @@ void KILNItemWidget::showStatus(int status)
     m_text->label_icon->setVisible(!icon.isNull());
     m_text->horizontalLayout_6->setSpacing(3);
     showText(statusText(status));
-    m_text->label_text->setProperty("color_level", status);
-    kiln_download::reapplyStyle(m_text->label_text);
+    kiln_download::setColorLevel(m_text->label_text, status);
 }
 
 void KILNItemWidget::showProgress(int percent, const QString& text)
@@ -250,8 +249,7 @@ void KILNItemWidget::showProgress(int percent, const QString& text)
         return;
     m_progress->widget_progress->show();
     m_progress->progressBar->setValue(percent);
-    m_progress->progressBar->setProperty("color_level", percent / 50);
-    kiln_download::reapplyStyle(m_progress->progressBar);
+    kiln_download::setColorLevel(m_progress->progressBar, percent / 50);
     m_progress->label_progress->setText(text);
 }
 
@@ -261,6 +259,15 @@ void KILNItemWidget::showFilePath()
         return;
     m_text->label_text->setElideMode(Qt::ElideMiddle);
     showText(m_file->FileDest + m_file->FileName);
+}
+
+bool KILNItemWidget::showsAlike(const DownloadTask& a, const DownloadTask& b)
+{
+    return a.UniqueId == b.UniqueId && a.ProjName == b.ProjName && a.AutoDownload == b.AutoDownload
+           && a.SceneName == b.SceneName && a.Layer == b.Layer && a.Status == b.Status && a.WaitFiles == b.WaitFiles
+           && a.RunFiles == b.RunFiles && a.PauseFiles == b.PauseFiles && a.FinishFiles == b.FinishFiles
+           && a.FailedFiles == b.FailedFiles && a.SkippedFiles == b.SkippedFiles && a.BeginTime == b.BeginTime
+           && a.EndTime == b.EndTime;
 }
 
 void KILNItemWidget::fillTaskCell(int column)

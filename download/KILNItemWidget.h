@@ -70,6 +70,8 @@ public:
     static QString rateText(double rate);
     /// "yyyy-MM-dd HH:mm:ss"; empty for a null time.
     static QString timeText(const QDateTime& time);
+    /// True when the task rows of @p a and @p b look the same: every field that a task cell shows is equal.
+    static bool showsAlike(const kiln_download::DownloadTask& a, const kiln_download::DownloadTask& b);
 
 Q_SIGNALS:
     void sigClicked();

@@ -5,6 +5,7 @@
 // the page has been analysing for 5 seconds.
 
 #include "RoadClient.h"
+#include "StallMeter.h"
 #include "kiln_scene_list.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis_widget.h"
@@ -19,59 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-const int kTickMs = 10;
-const qint64 kStallGoalMs = 100;
-
-/// The lateness of a 10 ms timer on the thread it lives on, kept per second of the run.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.setTimerType(Qt::PreciseTimer);
-    }
-
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start(kTickMs);
-    }
-    void stop() { m_timer.stop(); }
-
-    qint64 worstMs() const
-    {
-        qint64 worst = 0;
-        for (qint64 stall : m_worstPerSecond)
-            worst = qMax(worst, stall);
-        return worst;
-    }
-    int secondsOver(qint64 limitMs) const
-    {
-        int seconds = 0;
-        for (qint64 stall : m_worstPerSecond)
-            seconds += stall > limitMs ? 1 : 0;
-        return seconds;
-    }
-    qint64 seconds() const { return m_clock.elapsed() / 1000; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        const qint64 stall = qMax<qint64>(0, now - m_last - kTickMs);
-        m_last = now;
-        qint64& worst = m_worstPerSecond[now / 1000];
-        worst = qMax(worst, stall);
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    QMap<qint64, qint64> m_worstPerSecond;
-};
 
 [[noreturn]] void fail(const QString& why, RoadClient* client = nullptr)
 {
@@ -104,15 +52,6 @@ int scenesAnalysing(const kiln_scene_table& table)
     for (const kiln_scene_types::Scene& scene : table.scenes().all())
         analysing += analysisEnded(scene.AnalysisStatus) ? 0 : 1;
     return analysing;
-}
-
-void report(const char* name, const StallMeter& meter)
-{
-    std::printf("%-34s worst stall %6lld ms, %4d of %4lld s with a stall over %lld ms (goal: no stall over %lld ms)\n",
-                name, static_cast<long long>(meter.worstMs()), meter.secondsOver(kStallGoalMs),
-                static_cast<long long>(meter.seconds() + 1), static_cast<long long>(kStallGoalMs),
-                static_cast<long long>(kStallGoalMs));
-    std::fflush(stdout);
 }
 
 } // namespace

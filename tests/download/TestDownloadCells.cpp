@@ -2,6 +2,7 @@
 // file tables' header strip.
 
 #include "ElideLabel.h"
+#include "EventCounter.h"
 #include "KILNHeaderCheckBox.h"
 #include "KILNHeaderItem.h"
 #include "KILNHeaderView.h"
@@ -163,6 +164,25 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), percent);
         QCOMPARE(bar->property("color_level").toInt(), level);
         QCOMPARE(part<ElideLabel>(cell, "label_progress")->fullText(), text);
+    }
+
+    // The style sheets select on the level; the costly re-polish follows a change of level only.
+    void aCellIsRepolishedOnlyWhenItsLevelChanges()
+    {
+        CellTable cells(0, 1, 9);
+        DownloadTask task;
+        task.Status = kiln_download::Downloading;
+        cells.at(0, 5)->setTask(&task);
+        cells.at(0, 5)->refreshText();
+        auto* label = part<ElideLabel>(cells.widget(0, 5), "label_text");
+        label->setStyleSheet(QStringLiteral("QLabel[color_level=\"4\"] { color: green; }"));
+        EventCounter styleChanges(label, QEvent::StyleChange);
+        cells.at(0, 5)->refreshText();
+        QCOMPARE(styleChanges.count(), 0);
+        task.Status = kiln_download::Finished;
+        cells.at(0, 5)->refreshText();
+        QVERIFY(styleChanges.count() > 0);
+        QCOMPARE(label->property("color_level").toInt(), int(kiln_download::Finished));
     }
 
     void formsFollowTableRowAndColumn_data()

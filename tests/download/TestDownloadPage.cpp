@@ -1,6 +1,8 @@
 // The download page offscreen over its real worker and proxy: pages, selection, search, filters, sort, menus,
 // notices, the layer column and the file pane. The store is played by the test.
 
+#include "ElideLabel.h"
+#include "EventCounter.h"
 #include "KILNDownload.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
@@ -397,6 +399,41 @@ private Q_SLOTS:
         QCOMPARE(m_page->headerMargin(), QStringLiteral("{}"));
     }
 
+    // Tasks the worker does not hold, drawn by hand: every page list then comes from this test.
+    void aBurstOfPageListsIsDrawnOnceFromTheLast()
+    {
+        QSignalSpy drawn(m_page.get(), &KILNDownloadWidget::sigShowTaskPage);
+        const QList<DownloadTask> all{stored("b1", 1, "one", 1), stored("b2", 1, "two", 2),
+                                      stored("b3", 1, "three", 3)};
+        for (const QList<DownloadTask>& page : {all, all.mid(0, 1), all, all.mid(1)})
+            postPage(page);
+        QTRY_COMPARE(visibleRows(), 2);
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(taskAt(0), all.at(1).UniqueId);
+        QCOMPARE(taskAt(1), all.at(2).UniqueId);
+    }
+
+    void aChangedTaskRedrawsOnlyItsRow()
+    {
+        QList<DownloadTask> page{stored("c1", 1, "one", 1), stored("c2", 1, "two", 2), stored("c3", 1, "three", 3)};
+        postPage(page);
+        QTRY_COMPARE(visibleRows(), 3);
+        QList<std::shared_ptr<EventCounter>> shows;
+        for (int row = 0; row < 3; ++row)
+            shows << std::make_shared<EventCounter>(cellWidget(row, 2)->findChild<QWidget*>("label_text"),
+                                                    QEvent::Show);
+        page[1].Status = kiln_download::Finished;
+        page[1].FinishFiles = 3;
+        postPage(page);
+        QTRY_COMPARE(labelOf(cellWidget(1, 5)), KILNItemWidget::statusText(kiln_download::Finished));
+        QCOMPARE(shows.at(0)->count(), 0);
+        QVERIFY(shows.at(1)->count() > 0);
+        QCOMPARE(shows.at(2)->count(), 0);
+        QCOMPARE(firstCell(1)->task()->FinishFiles, 3);
+        QCOMPARE(labelOf(cellWidget(0, 5)), KILNItemWidget::statusText(1));
+        QCOMPARE(visibleRows(), 3);
+    }
+
     void fileUpdatesMoveRowsBetweenTabs()
     {
         // A task the worker does not hold, drawn by hand: the pane's lists then come only from this test.
@@ -404,7 +441,7 @@ private Q_SLOTS:
         const QList<DownloadTask> page{task};
         QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onShowTask",
                                           QGenericArgument("QList<kiln_download::DownloadTask>", &page)));
-        QCOMPARE(visibleRows(), 1);
+        QTRY_COMPARE(visibleRows(), 1);
         Q_EMIT firstCell(0)->sigDoubleClicked();
         QMap<int, QList<QString>> buckets;
         QMap<QString, DownloadFile> files;
@@ -496,6 +533,19 @@ private:
         });
         m_page->resize(1200, 800);
         m_page->show();
+    }
+
+    /// A page list from the worker, as its queued signal brings it.
+    void postPage(const QList<DownloadTask>& page)
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onShowTask", Qt::QueuedConnection,
+                                          QGenericArgument("QList<kiln_download::DownloadTask>", &page)));
+    }
+
+    static QString labelOf(KILNItemWidget* cell)
+    {
+        auto* label = cell->findChild<ElideLabel*>("label_text");
+        return label && !label->isHidden() ? label->fullText() : QString();
     }
 
     void load(const QList<DownloadTask>& list, int rows)

@@ -32,6 +32,7 @@ private slots:
     void jobInformationShowsWhatWasSubmitted_data();
     void jobInformationShowsWhatWasSubmitted();
     void clockRendersEveryFrameAndPushesEvents();
+    void severalTasksOfAJobRenderAtOnce();
     void stoppedJobDoesNotAdvance();
     void extractionUnpacksThePackage_data();
     void extractionUnpacksThePackage();
@@ -267,6 +268,30 @@ void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()
         if (job.toObject().value("job_id").toString() == id)
             QCOMPARE(job.toObject().value("output_dir").toString(), "/studio_demo/output/" + id + "/images/" + id);
     }
+}
+
+void TestFarmRenderer::severalTasksOfAJobRenderAtOnce()
+{
+    m_farm->renderer().setFramesPerJob(5);
+    m_farm->renderer().setTasksAtOnce(3);
+    QFile scene(userFolder() + "/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/shot.max");
+    QVERIFY(!id.isEmpty());
+    const auto tasksIn = [this, &id](int status) {
+        int count = 0;
+        for (const QJsonValue& task : listed("/api/web/v1/task/list", "tasks", id))
+            count += task.toObject().value("task_status").toInt() == status ? 1 : 0;
+        return count;
+    };
+    m_farm->renderer().tick();
+    QCOMPARE(tasksIn(1), 3);
+    m_farm->renderer().tick(); // three done, the last two start
+    QCOMPARE(tasksIn(2), 3);
+    QCOMPARE(tasksIn(1), 2);
+    m_farm->renderer().tick();
+    QCOMPARE(tasksIn(2), 5);
 }
 
 void TestFarmRenderer::stoppedJobDoesNotAdvance()

@@ -201,6 +201,12 @@ void FarmRenderer::setFramesPerJob(int frames)
     m_framesPerJob = qMax(1, frames);
 }
 
+void FarmRenderer::setTasksAtOnce(int tasks)
+{
+    const QMutexLocker lock(&m_state.mutex);
+    m_tasksAtOnce = qMax(1, tasks);
+}
+
 void FarmRenderer::start()
 {
     m_clock->start();
@@ -337,7 +343,7 @@ void FarmRenderer::tick()
             if ((status == 0 || status == 1) && job.contains(QStringLiteral("user_name")))
                 running.insert(text(job.value(kJobId)), job);
         }
-        QSet<QString> started;
+        QHash<QString, int> started;
         for (const QJsonValue& value : qAsConst(m_state.tasks)) {
             const QJsonObject task = value.toObject();
             const QString jobId = text(task.value(kJobId));
@@ -350,8 +356,8 @@ void FarmRenderer::tick()
                                   text(job->value(QStringLiteral("output_dir"))),
                                   QFileInfo(text(job->value(QStringLiteral("job_name")))).completeBaseName(),
                                   text(task.value(QStringLiteral("task_seqid"))).toInt()};
-            } else if (status == 0 && !started.contains(jobId)) {
-                started.insert(jobId);
+            } else if (status == 0 && started.value(jobId) < m_tasksAtOnce) {
+                ++started[jobId];
                 starting << text(task.value(kTaskId));
             }
         }

@@ -15,9 +15,9 @@ class RenderJobRoutes;
 /**
  * The stand-in's render nodes. A submitted job (POST "job/submit") is accepted only when the scene file it names
  * lies in the user's storage; it gets one task per frame, and a clock advances them: each tick starts the next
- * waiting task of every job and finishes the task rendered on the previous tick, leaving one small PNG per frame in
- * its task's folder ("<task id>/") of the job's output folder in the storage. Every state change is pushed as a job
- * event, as the service does.
+ * waiting task (the next setTasksAtOnce() tasks) of every job and finishes the tasks rendered on the previous tick,
+ * leaving one small PNG per frame in its task's folder ("<task id>/") of the job's output folder in the storage.
+ * Every state change is pushed as a job event, as the service does.
  *
  * A packed scene is unpacked first (POST "file/async_extract"): the package must lie in the user's storage and is
  * extracted there with 7-Zip; the server-side job ends done or failed by what really happened.
@@ -36,6 +36,8 @@ public:
 
     void setTickInterval(int milliseconds);
     void setFramesPerJob(int frames);
+    /// How many waiting tasks of each job a tick starts (1, the default): a big job renders on many nodes.
+    void setTasksAtOnce(int tasks);
     /// Each frame also leaves a "<scene>.<frame>.exr" of @p bytes (0, the default: none), so downloads take time.
     void setExtraOutputBytes(qint64 bytes);
     /// Starts the clock; call it on the thread whose event loop serves it.
@@ -63,6 +65,7 @@ private:
     QTimer* m_clock;
     QHash<QString, int> m_acceptedPerScene; ///< under the state's mutex
     int m_framesPerJob = 3;
+    int m_tasksAtOnce = 1;
     qint64 m_extraOutputBytes = 0;
 };
 

@@ -1,0 +1,73 @@
+#include "StallMeter.h"
+
+#include <QtGlobal>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+/// With KILN_STALL_TRACE set, each stall over the goal (or over the value it gives, in ms) is printed with the
+/// monotonic clock's time at its end, so that it can be found in a profile recorded on that clock
+/// (perf record -k CLOCK_MONOTONIC).
+void traceStall(qint64 stallMs)
+{
+    static const bool tracing = qEnvironmentVariableIsSet("KILN_STALL_TRACE");
+    static const int limitMs = qEnvironmentVariableIntValue("KILN_STALL_TRACE");
+    if (!tracing || stallMs <= (limitMs > 0 ? limitMs : StallMeter::kStallGoalMs))
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "stall %lld ms ending at %lld.%06ld\n", static_cast<long long>(stallMs),
+                 static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+}
+
+} // namespace
+
+StallMeter::StallMeter()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    m_timer.setTimerType(Qt::PreciseTimer);
+}
+
+void StallMeter::start()
+{
+    m_clock.start();
+    m_last = 0;
+    m_timer.start(kTickMs);
+}
+
+qint64 StallMeter::worstMs() const
+{
+    qint64 worst = 0;
+    for (qint64 stall : m_worstPerSecond)
+        worst = qMax(worst, stall);
+    return worst;
+}
+
+int StallMeter::secondsOver(qint64 limitMs) const
+{
+    int seconds = 0;
+    for (qint64 stall : m_worstPerSecond)
+        seconds += stall > limitMs ? 1 : 0;
+    return seconds;
+}
+
+void StallMeter::tick()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 stall = qMax<qint64>(0, now - m_last - kTickMs);
+    m_last = now;
+    traceStall(stall);
+    qint64& worst = m_worstPerSecond[now / 1000];
+    worst = qMax(worst, stall);
+}
+
+void report(const char* name, const StallMeter& meter)
+{
+    const long long goal = StallMeter::kStallGoalMs;
+    std::printf("%-34s worst stall %6lld ms, %4d of %4lld s with a stall over %lld ms (goal: no stall over %lld ms)\n",
+                name, static_cast<long long>(meter.worstMs()), meter.secondsOver(goal),
+                static_cast<long long>(meter.seconds() + 1), goal, goal);
+    std::fflush(stdout);
+}
