@@ -284,17 +284,32 @@ void kiln_scene_table::sceneEnd(Scene scene)
         sceneChanged(scene);
         return;
     }
-    const bool listed = m_scenes.find(scene.SceneId) != nullptr;
     const auto it = m_rowIndex.constFind(scene.SceneId);
     if (it != m_rowIndex.constEnd()) {
         kiln_scene_item* row = m_rows.at(it.value());
         row->setScene(scene);
         scene = row->scene();
     }
-    removeScene(scene);
+    if (m_endedScenes.isEmpty())
+        QMetaObject::invokeMethod(this, &kiln_scene_table::takeEndedScenes, Qt::QueuedConnection);
+    m_endedScenes.append(scene);
+}
+
+void kiln_scene_table::takeEndedScenes()
+{
+    QList<Scene> ended;
+    ended.swap(m_endedScenes);
+    QList<Scene> listed;
+    for (const Scene& scene : qAsConst(ended)) {
+        if (m_scenes.remove(scene.SceneId))
+            listed.append(scene);
+        removeRow(scene);
+    }
+    Q_EMIT sigSceneCountChanged(m_scenes.count());
+    Q_EMIT sigCurrentStateCountChanged(m_scenes.currentCount());
     emitNumChanged();
-    if (listed)
-        Q_EMIT sigUpload({scene});
+    if (!listed.isEmpty())
+        Q_EMIT sigUpload(listed);
 }
 
 void kiln_scene_table::sceneError(Scene scene)

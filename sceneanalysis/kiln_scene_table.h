@@ -128,6 +128,11 @@ private:
     void rowChanged(const kiln_scene_types::Scene& scene);
     void removeRow(const kiln_scene_types::Scene& scene);
     void removeScene(const kiln_scene_types::Scene& scene);
+    /**
+     * The scenes that ended in one event-loop turn leave the page together: one count and one commit of all of
+     * them, so a burst of ends costs the window and the store one update, not one each.
+     */
+    void takeEndedScenes();
     void showRow(int index, const kiln_scene_types::Scene& scene);
     void emptyRow(int index);
     void reshowPage();
@@ -153,4 +158,5 @@ private:
     QList<QListWidgetItem*> m_items;
     int m_rowsInUse = 0;
     QHash<QString, int> m_rowIndex;
+    QList<kiln_scene_types::Scene> m_endedScenes; ///< ended in this turn, for takeEndedScenes()
 };

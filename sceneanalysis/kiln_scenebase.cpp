@@ -60,9 +60,13 @@ kiln_scenebase::kiln_scenebase(kiln_sceneanalysis* service, QObject* parent)
     connect(this, &kiln_scenebase::sigCompressEnd, service, &kiln_sceneanalysis::onEnd, Qt::QueuedConnection);
 
     m_processTimer.setInterval(1000);
+    m_watchdogThread.setObjectName(QStringLiteral("kiln_scenebase"));
+    m_processTimer.moveToThread(&m_watchdogThread);
+    m_watchdogThread.start();
     connect(this, &kiln_scenebase::sigAnalysisProcessStartTimer, &m_processTimer, qOverload<>(&QTimer::start));
     connect(this, &kiln_scenebase::sigAnalysisProcessStopTimer, &m_processTimer, &QTimer::stop);
-    connect(&m_processTimer, &QTimer::timeout, this, &kiln_scenebase::slotCheckAnalysisProcess);
+    // The tick runs where the timer does; everything it reports leaves by queued signals.
+    connect(&m_processTimer, &QTimer::timeout, this, &kiln_scenebase::slotCheckAnalysisProcess, Qt::DirectConnection);
 
     service->scan().sync.watcher.setFuture(QtConcurrent::run(this, &kiln_scenebase::scanLoop));
     service->data().waiting.sync.watcher.setFuture(QtConcurrent::run(this, &kiln_scenebase::scheduleLoop));
@@ -86,11 +90,7 @@ kiln_scenebase::~kiln_scenebase()
         }
     };
     killRunners();
-    {
-        const QMutexLocker lock(&m_readerLock);
-        if (m_resultReader)
-            m_resultReader->stop();
-    }
+    stopWatchdog();
     for (kiln_scene_types::SceneQueueSync* sync :
          {&m_service->scan().sync, &m_service->data().waiting.sync, &m_service->compress().pendingSync}) {
         {
@@ -102,6 +102,21 @@ kiln_scenebase::~kiln_scenebase()
     }
     // A loop that was starting a runner while we stopped may have added one.
     killRunners();
+}
+
+void kiln_scenebase::stopWatchdog()
+{
+    {
+        // A tick that is reading a result ends it early.
+        const QMutexLocker lock(&m_readerLock);
+        if (m_resultReader)
+            m_resultReader->stop();
+    }
+    QMetaObject::invokeMethod(&m_processTimer, [this] {
+        m_processTimer.stop();
+        m_watchdogThread.quit();
+    });
+    m_watchdogThread.wait();
 }
 
 void kiln_scenebase::setRunFolder(const QString& folder)

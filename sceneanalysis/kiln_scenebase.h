@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -24,7 +25,8 @@ class kiln_result_reader;
  * waiting scenes, the scheduler moves waiting scenes into the running list (never more than
  * "kiln.sceneanalysis/concurrentnum", read in every pass) and starts their analysers through the process runner,
  * and the packing loop packs scene files with 7-Zip through the runner. A watchdog in the engine's own thread
- * notices once a second which runners have ended and has their runs evaluated.
+ * notices once a second which runners have ended and has their runs evaluated; that thread is not the
+ * user-interface thread, so reading results never holds up the window, nor a busy window the analyses.
  *
  * The engine reaches the service's shared records through its accessors and reports every change of a scene by a
  * queued signal. Its intervals are the defaults below; tests shorten them through the setters.
@@ -58,6 +60,7 @@ public:
     void setRunFolder(const QString& folder);
     void setRunnerProgram(const QString& program) { m_runnerProgram = program; }
     QString runnerProgram() const { return m_runnerProgram; }
+    /// Before the first run: the watchdog's timer lives on the engine's thread.
     void setWatchdogInterval(int ms) { m_processTimer.setInterval(ms); }
     void setPackingPollInterval(int ms) { m_packingPollMs = ms; }
     void setSchedulerPause(int ms) { m_schedulerPauseMs = ms; }
@@ -104,6 +107,7 @@ private:
     int runCompressProcess(const QString& program, const QString& arguments);
     void stopAnalysis(const kiln_scene_types::Scene& scene);
     void stopCompress();
+    void stopWatchdog();
 
     void log(int level, const QString& text, const wchar_t* file, int line);
 
@@ -121,7 +125,8 @@ private:
     QString m_c4dSceneId;            ///< the one Cinema 4D run; guarded by m_processLock
     QSet<QString> m_stoppedStarts;   ///< scenes stopped while their start was under way; guarded by m_processLock
     std::atomic<bool> m_running{true};
-    QTimer m_processTimer;
+    QThread m_watchdogThread;
+    QTimer m_processTimer; ///< lives on m_watchdogThread
     QString m_runFolder;
     QString m_runnerProgram;
     std::atomic<int> m_packingPollMs{1000};

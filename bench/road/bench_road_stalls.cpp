@@ -1,19 +1,23 @@
 // How the window answers under a big drop: scenes dropped at once on the scene page of the whole client against
-// the stand-in service, while a 10 ms timer on the GUI thread measures how late it fires. Prints the worst stall
-// (the gap between two timeouts minus 10 ms) and the seconds with a stall over 100 ms, against the goal "no stall
-// over 100 ms". Arguments "[<scenes> [<seconds at most>]]" (2,000 scenes, an hour); the run ends when no scene on
-// the page has been analysing for 5 seconds.
+// the stand-in service (on a thread of its own, as the service is elsewhere in the field), while a 10 ms timer on
+// the GUI thread measures how late it fires. Prints the worst stall (the gap between two timeouts minus 10 ms) and
+// the seconds with a stall over 100 ms, against the goal "no stall over 100 ms". Arguments
+// "[<scenes> [<seconds at most>]]" (2,000 scenes, an hour); the run ends when no scene on the page has been
+// analysing for 5 seconds.
 
 #include "RoadClient.h"
 #include "StallMeter.h"
+#include "StandinThread.h"
 #include "kiln_scene_list.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis_widget.h"
+#include "kiln_timezone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -58,6 +62,7 @@ int scenesAnalysing(const kiln_scene_table& table)
 
 int main(int argc, char* argv[])
 {
+    kiln_timezone::init();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -66,8 +71,10 @@ int main(int argc, char* argv[])
     if (count < 1 || limitS < 1)
         fail(QStringLiteral("usage: bench_road_stalls [<scenes> [<seconds at most>]]"));
 
-    RoadClient client;
-    if (!client.isReady())
+    QTemporaryDir work;
+    StandinThread standin(work.path() + QStringLiteral("/storage"));
+    RoadClient client(work.path());
+    if (!standin.isStarted() || !client.useService(standin.address()))
         fail(QStringLiteral("the client or the stand-in service did not start"), &client);
     QStringList scenes;
     for (int i = 0; i < count; ++i)

@@ -1,10 +1,13 @@
 // The engine and the service through real child processes: the build's kiln_process starts the analyser
 // stand-ins, 7-Zip packs, the verdicts reach the service's signals and the local store.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <atomic>
 
 #include "EngineFixture.h"
 #include "kiln_db.h"
@@ -183,6 +186,30 @@ private Q_SLOTS:
         QCOMPARE(scene.AnalysisStatus, 4);
         QVERIFY(scene.ErrorCode & 0x10000000);
         QVERIFY(scene.ErrorCode & 0x4); // the layers were never read: no master layer
+    }
+
+    // The watchdog and the evaluation of a run do not wait for the window: the test's thread, the window's,
+    // takes no events until the verdict is out (it looks every 10 ms, within a generous bound).
+    void runsAreJudgedWhileTheWindowIsBusy()
+    {
+        std::atomic<bool> judged{false};
+        std::atomic<bool> onWindowThread{false};
+        QThread* const window = QThread::currentThread();
+        const auto note = [&](const Scene&) {
+            onWindowThread = QThread::currentThread() == window;
+            judged = true;
+        };
+        QObject context;
+        kiln_scenebase* engine = m_fixture->service().engine();
+        connect(engine, &kiln_scenebase::sigAnalysisEnd, &context, note, Qt::DirectConnection);
+        connect(engine, &kiln_scenebase::sigAnalysisError, &context, note, Qt::DirectConnection);
+        const QString path = m_fixture->writeScene("busy.max", {{"result", EngineFixture::soundResult(RENDER_MAX)}});
+        m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_MAX).ProjId);
+        const QDeadlineTimer bound(60000);
+        while (!judged && !bound.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(judged);
+        QVERIFY(!onWindowThread);
     }
 
     void concurrencyLimitIsReadInEveryPass()

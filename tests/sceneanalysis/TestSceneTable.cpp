@@ -197,10 +197,37 @@ private Q_SLOTS:
             f.table->sceneEnd(ended);
         else
             f.table->sceneError(ended);
+        QCoreApplication::processEvents(); // the end of the turn the scene ended in
         QCOMPARE(upload.size(), uploaded ? 1 : 0);
         QCOMPARE(f.table->rowsInUse(), uploaded ? 0 : 1);
         if (!uploaded)
             QCOMPARE(f.table->row(0)->scene().AnalysisStatus, status);
+    }
+
+    // A burst of ends (the watchdog ends every run it finds over in one tick) leaves the page in one update and
+    // goes to the commit, and so to the store, as one list in the order the scenes ended.
+    void scenesEndingInOneTurnLeaveTogether()
+    {
+        TableFixture f(10, false);
+        for (int i = 0; i < 15; ++i)
+            f.table->addScene(makeScene(i));
+        QSignalSpy upload(f.table.get(), &kiln_scene_table::sigUpload);
+        QSignalSpy counts(f.table.get(), &kiln_scene_table::sigSceneCountChanged);
+        const QList<int> ending{12, 0, 3, 9, 4};
+        for (const int number : ending)
+            f.table->sceneEnd(makeScene(number, "pa", 3));
+        f.table->sceneError(makeScene(5, "pa", 4));
+        QTRY_VERIFY(!upload.isEmpty());
+        QCOMPARE(upload.size(), 1);
+        QStringList committed;
+        for (const Scene& scene : upload.first().first().value<QList<Scene>>())
+            committed.append(scene.SceneId);
+        QCOMPARE(committed, (QStringList{"s00012", "s00000", "s00003", "s00009", "s00004"}));
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(counts.first().first().toInt(), 10);
+        QCOMPARE(f.shownIds(), (QStringList{"s00001", "s00002", "s00005", "s00006", "s00007", "s00008", "s00010",
+                                            "s00011", "s00013", "s00014"}));
+        QCOMPARE(f.table->row(2)->scene().AnalysisStatus, 4);
     }
 
     void turningParametersOffCommitsTheFinishedScenes()
