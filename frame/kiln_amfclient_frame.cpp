@@ -149,13 +149,14 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
 {
-    // The pages go after the settings window.
-    delete m_setting;
-    m_setting = nullptr;
+    // The download and scene pages' worker threads ask the settings window for single settings directly: the
+    // settings go once those threads have ended with their pages.
     delete m_downloadPage;
     m_downloadPage = nullptr;
     delete m_scenePage;
     m_scenePage = nullptr;
+    delete m_setting;
+    m_setting = nullptr;
     // The websocket bridge calls into the push channel from its thread: it ends first.
     delete m_webProxy;
     m_webProxy = nullptr;

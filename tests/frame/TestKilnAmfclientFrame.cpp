@@ -108,6 +108,7 @@ private Q_SLOTS:
     void showsTheJobsOnTheRenderTab();
     void downloadPageSitsInItsTabAndOpensThePushChannel();
     void runsThePluginEndpoint();
+    void settingsOutliveThePagesThatAskThem();
     void hostsTheScenePageWithTheCommandLineScenes();
     void hostsTheUploadPageInItsTab();
     // Last: the walk leaves its scenes and download task in the stores.
@@ -861,6 +862,19 @@ void TestKilnAmfclientFrame::downloadPageSitsInItsTabAndOpensThePushChannel()
         5000);
     for (const QList<QVariant>& call : qAsConst(badge))
         QVERIFY(call.at(0).toInt() != 3 || call.at(1).toInt() <= 1);
+}
+
+void TestKilnAmfclientFrame::settingsOutliveThePagesThatAskThem()
+{
+    // The pages' worker threads read single settings straight from the settings window until they end.
+    QStringList gone;
+    const QMap<QString, QObject*> parts = m_window->components();
+    for (const QString& name :
+         {QStringLiteral("settings"), QStringLiteral("downloadPage"), QStringLiteral("scenePage")})
+        connect(parts.value(name), &QObject::destroyed, [&gone, name] { gone << name; });
+    m_window.reset();
+    QCOMPARE(gone.size(), 3);
+    QCOMPARE(gone.last(), QStringLiteral("settings"));
 }
 
 void TestKilnAmfclientFrame::runsThePluginEndpoint()
