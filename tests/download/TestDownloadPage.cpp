@@ -419,9 +419,12 @@ private Q_SLOTS:
         postPage(page);
         QTRY_COMPARE(visibleRows(), 3);
         QList<std::shared_ptr<EventCounter>> shows;
-        for (int row = 0; row < 3; ++row)
-            shows << std::make_shared<EventCounter>(cellWidget(row, 2)->findChild<QWidget*>("label_text"),
-                                                    QEvent::Show);
+        for (int row = 0; row < 3; ++row) {
+            QWidget* label = cellWidget(row, 2)->findChild<QWidget*>("label_text");
+            // The first drawing ends with its labels shown, which a loaded machine may get to late.
+            QTRY_VERIFY(label->isVisible());
+            shows << std::make_shared<EventCounter>(label, QEvent::Show);
+        }
         page[1].Status = kiln_download::Finished;
         page[1].FinishFiles = 3;
         postPage(page);
