@@ -10,6 +10,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <utility>
+
 namespace localfarm {
 
 namespace {
@@ -95,6 +97,10 @@ void PushServer::setEventsOnConnect(const QStringList& texts)
 
 int PushServer::push(const QString& text)
 {
+    if (m_clients.isEmpty()) {
+        hold(text);
+        return 0;
+    }
     for (QWebSocket* client : qAsConst(m_clients))
         client->sendTextMessage(text);
     for (QWebSocket* client : qAsConst(m_clients))
@@ -107,6 +113,36 @@ int PushServer::push(const QStringList& texts)
     for (const QString& text : texts)
         push(text);
     return m_clients.size();
+}
+
+void PushServer::setHeldEventLimit(int limit)
+{
+    m_heldEventLimit = qMax(0, limit);
+    dropHeldBeyondLimit();
+}
+
+void PushServer::hold(const QString& text)
+{
+    m_heldEvents << text;
+    dropHeldBeyondLimit();
+}
+
+void PushServer::dropHeldBeyondLimit()
+{
+    const int excess = m_heldEvents.size() - m_heldEventLimit;
+    if (excess <= 0)
+        return;
+    m_heldEvents.erase(m_heldEvents.begin(), m_heldEvents.begin() + excess);
+    qWarning("localfarm: push: no client for %d event(s) while %d are held; the oldest dropped", excess,
+             m_heldEventLimit);
+}
+
+void PushServer::sendHeldEvents(QWebSocket* client)
+{
+    // Taken out first: what is sent now is delivered and is not held again.
+    const QStringList held = std::exchange(m_heldEvents, QStringList());
+    for (const QString& text : held)
+        client->sendTextMessage(text);
 }
 
 void PushServer::closeClients()
@@ -173,6 +209,7 @@ void PushServer::onWebSocket()
         }
         for (const QString& text : qAsConst(m_eventsOnConnect))
             client->sendTextMessage(text);
+        sendHeldEvents(client);
     }
 }
 

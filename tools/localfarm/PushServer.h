@@ -19,7 +19,10 @@ namespace localfarm {
 /**
  * The service's websocket push endpoint on 127.0.0.1. A client opens it with its credentials as compact JSON in the
  * opening request's "Server" header; the endpoint accepts the connection only when they match the configured ones,
- * answers pings and pushes job events to every connected client.
+ * answers pings and pushes job events to every connected client. An event that reaches no client is held, as the
+ * service holds undelivered events, and sent to the next client accepted in Normal mode, in order, after the events
+ * on connect; at most heldEventLimit() are held, the oldest dropped first. The endpoint sends every event to every
+ * client whoever it belongs to, so the held events are the farm's, not one user's.
  *
  * For the reliability tests it can be told to misbehave: finish the handshake and then ignore every frame (no pong),
  * accept the TCP connection and never answer the handshake, or close each connection right after the handshake.
@@ -60,12 +63,18 @@ public:
     /// Texts sent to each client right after its handshake is accepted (Normal mode).
     void setEventsOnConnect(const QStringList& texts);
 
-    /// Sends @p text as a text message to every connected client; the number of clients reached.
+    /// Sends @p text as a text message to every connected client; the number of clients reached. With none, the
+    /// text is held for the next one.
     int push(const QString& text);
     /// Sends every text, in order, to every connected client.
     int push(const QStringList& texts);
     /// Closes every open connection (websocket close code 1000, raw connections dropped).
     void closeClients();
+    /// Events held for want of a client, oldest first.
+    QStringList heldEvents() const { return m_heldEvents; }
+    /// How many events are held at most (10,000 by default); lowering it drops the oldest ones beyond it.
+    void setHeldEventLimit(int limit);
+    int heldEventLimit() const { return m_heldEventLimit; }
 
     /// TCP connections accepted since start, whatever became of them.
     int tcpConnectionCount() const { return m_tcpConnections; }
@@ -97,6 +106,9 @@ private:
     void onWebSocket();
     void onRawData(QTcpSocket* socket);
     bool credentialsMatch(const QString& serverHeader) const;
+    void hold(const QString& text);
+    void dropHeldBeyondLimit();
+    void sendHeldEvents(QWebSocket* client);
 
     QTcpServer* m_tcpServer;
     QWebSocketServer* m_webSocketServer;
@@ -106,6 +118,8 @@ private:
     QString m_clientId;
     CredentialCheck m_credentialCheck;
     QStringList m_eventsOnConnect;
+    QStringList m_heldEvents;
+    int m_heldEventLimit = 10000;
     QList<QWebSocket*> m_clients;
     /// A connection handled without the websocket server (IgnorePings, NeverHandshake).
     struct RawPeer
