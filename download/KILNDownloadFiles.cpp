@@ -167,6 +167,10 @@ void KILNDownload::takeJobRecord(DownloadTask& stored, const DownloadTask& incom
     if (!stored.TaskIncId.isEmpty() || incoming.TaskIncId.isEmpty())
         return;
     stored.TaskIncId = incoming.TaskIncId;
+    // The store does not keep the server's name: a task loaded from it takes the one of this log-in, or its folder
+    // would lose the server's part.
+    if (stored.ServerName.isEmpty())
+        stored.ServerName = incoming.ServerName;
     if (stored.RenderPath.isEmpty()) {
         stored.OutputDir = incoming.OutputDir;
         stored.RenderPath = incoming.RenderPath;

@@ -416,6 +416,30 @@ private Q_SLOTS:
         QVERIFY2(dest.endsWith(QStringLiteral("/east/shot01/beauty/")), qPrintable(dest));
     }
 
+    void aStoredTaskKeepsItsServerFolderAtTheFirstEvent()
+    {
+        // Made at the submit and stored before its job's first event; the store gives it back without the server's
+        // name, and the event comes before the task's files are loaded.
+        m_harness->worker()->setCustomerType(0);
+        m_harness->setSetting("downloadpathsuffix", 0);
+        DownloadTask row = job("job1", true);
+        row.TaskIncId.clear();
+        row.ServerName.clear();
+        row.UniqueId = kiln_download::taskKey(row.TaskId, true);
+        row.Dest = QStringLiteral("/d/downloads/east/");
+        row.BeginTime = QDateTime::currentDateTime();
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({row});
+        QTRY_VERIFY(m_harness->proxy()->task(row.UniqueId).UniqueId == row.UniqueId);
+        DownloadTask event = job("job1", true);
+        event.WholeJob = false;
+        event.FrameTaskIds = QStringList{QStringLiteral("t1")};
+        event.OutputDir = event.RenderPath = QStringLiteral("/d/outputs/u42/images/shot01/beauty/");
+        Q_EMIT m_harness->proxy()->sigAddTask({event});
+        QTRY_COMPARE(m_harness->proxy()->task(row.UniqueId).TaskIncId, QStringLiteral("1"));
+        const QString dest = m_harness->proxy()->task(row.UniqueId).Dest;
+        QVERIFY2(dest.endsWith(QStringLiteral("/east/shot01/beauty/")), qPrintable(dest));
+    }
+
     void emptyListIsAskedAgainAndPausedTasksIgnoreProgress()
     {
         const QString key = kiln_download::taskKey("job1", false);
