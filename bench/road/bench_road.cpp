@@ -5,6 +5,7 @@
 
 #include "HttpServer.h"
 #include "LocalFarm.h"
+#include "RoadBenchFailure.h"
 #include "RoadClient.h"
 #include "RoadFiles.h"
 #include "TarnStorage.h"
@@ -50,10 +51,7 @@ struct Asset
 
 [[noreturn]] void fail(const QString& why, RoadClient* client = nullptr)
 {
-    std::fprintf(stderr, "bench_road: %s\n", qPrintable(why));
-    if (client)
-        std::fprintf(stderr, "%s\n", qPrintable(client->logTail(40)));
-    std::exit(1);
+    failRoadBench("bench_road", why, client);
 }
 
 /// A few large files that take half the bytes and many small ones of varying sizes that share the rest.

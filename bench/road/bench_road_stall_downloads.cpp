@@ -13,6 +13,7 @@
 #include "FarmRenderer.h"
 #include "KILNDownloadWidget.h"
 #include "LocalFarm.h"
+#include "RoadBenchFailure.h"
 #include "RoadClient.h"
 #include "StallMeter.h"
 #include "kiln_amfclient_frame.h"
@@ -47,10 +48,7 @@ struct Case
 
 [[noreturn]] void fail(const QString& why, RoadClient* client = nullptr)
 {
-    std::fprintf(stderr, "bench_road_stall_downloads: %s\n", qPrintable(why));
-    if (client)
-        std::fprintf(stderr, "%s\n", qPrintable(client->logTail(40)));
-    std::exit(1);
+    failRoadBench("bench_road_stall_downloads", why, client);
 }
 
 /// Finished (not temporary) files under @p folder.

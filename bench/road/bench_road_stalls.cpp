@@ -5,6 +5,7 @@
 // "[<scenes> [<seconds at most>]]" (2,000 scenes, an hour); the run ends when no scene on the page has been
 // analysing for 5 seconds.
 
+#include "RoadBenchFailure.h"
 #include "RoadClient.h"
 #include "StallMeter.h"
 #include "StandinThread.h"
@@ -27,10 +28,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& why, RoadClient* client = nullptr)
 {
-    std::fprintf(stderr, "bench_road_stalls: %s\n", qPrintable(why));
-    if (client)
-        std::fprintf(stderr, "%s\n", qPrintable(client->logTail(40)));
-    std::exit(1);
+    failRoadBench("bench_road_stalls", why, client);
 }
 
 /// "status: scenes" of every status on the page, for a run that did not end.
