@@ -784,9 +784,6 @@ void TestQFtp::silentServerEndsTheJob()
         return QByteArray(); // never answers what follows
     });
     QVERIFY(server.listen());
-    // Short enough that the test ends in seconds, long enough that a loaded machine does not keep the log-in's
-    // answers apart for so long.
-    FtpJob::setSilenceTimeoutMs(3000);
     auto* job = new FtpJob();
     TarnTransConfig config;
     config.ftpHost = QStringLiteral("127.0.0.1");
@@ -800,6 +797,9 @@ void TestQFtp::silentServerEndsTheJob()
     QTRY_VERIFY_WITH_TIMEOUT(job->IsValid(), WaitMs);
     connected = job->WaitConnected();
     QVERIFY(connected);
+    // The log-in ran under the default limit, which a loaded machine never reaches; the transfer starts its timer
+    // afresh and so runs under this one, short enough that the test ends in seconds.
+    FtpJob::setSilenceTimeoutMs(3000);
     QTemporaryDir local;
     FtpTransInfo info;
     info.type = TARN_DOWNLOAD;
