@@ -536,7 +536,10 @@ void kiln_amfclient_frame::initDownloadPage()
     connect(proxy, &P::sigLoadFiles, m_db, QOverload<QList<QString>>::of(&kiln_db::SlotLoadDownloadFiles));
     connect(proxy, &P::sigDelTaskFile, m_db, &kiln_db::SlotDelDownloadTaskFile);
     connect(m_db, &kiln_db::SigLoadDownloadFilesEnd, proxy, &P::sigLoadFileEnd);
-    connect(m_db, &kiln_db::SigLoadDownloadTaskDataEnd, proxy, &P::sigLoadTaskDataEnd);
+    connect(m_db, &kiln_db::SigLoadDownloadTaskDataEnd, proxy,
+            [proxy, server = m_loginInfo.server](const QList<kiln_download::DownloadTask>& tasks) {
+                Q_EMIT proxy->sigLoadTaskDataEnd(kiln_download_transfer::withServerName(tasks, server));
+            });
     connect(m_db, &kiln_db::SigLoadDownloadFileDataEnd, proxy, &P::sigLoadFileDataEnd);
     connect(proxy, &P::sigSaveTaskData, m_db, &kiln_db::SlotAddDownloadTaskData);
     connect(proxy, &P::sigStoreNewTasks, m_db, &kiln_db::SlotStoreDownloadTasksNow);

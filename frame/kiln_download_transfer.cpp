@@ -150,6 +150,16 @@ DownloadTask kiln_download_transfer::toDownloadTask(const kiln_general_types::Au
     return task;
 }
 
+QList<DownloadTask> kiln_download_transfer::withServerName(QList<DownloadTask> tasks,
+                                                           const kiln_general_types::AuthSet::Server& server)
+{
+    for (DownloadTask& task : tasks) {
+        if (task.ServerName.isEmpty() && task.SubCenterId == server.ServerId)
+            task.ServerName = server.ServerName;
+    }
+    return tasks;
+}
+
 void kiln_download_transfer::onCreate(QList<DownloadFile> files)
 {
     Q_EMIT sigDownloadFiles(toFileInfos(files));

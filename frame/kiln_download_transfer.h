@@ -39,6 +39,10 @@ public:
     static kiln_download::DownloadFile toDownloadFile(const transfer_space::FileInfo& file);
     static kiln_download::DownloadTask toDownloadTask(const kiln_general_types::AuthSet::LoginInfo& info,
                                                       const QVariantMap& job);
+    /// Stored tasks as the worker takes them: the store does not keep a task's server name, so the tasks of
+    /// @p server get its name back, which their folder rule may name.
+    static QList<kiln_download::DownloadTask> withServerName(QList<kiln_download::DownloadTask> tasks,
+                                                             const kiln_general_types::AuthSet::Server& server);
 
 Q_SIGNALS:
     void sigLog(int loggerId, int level, QString text, const wchar_t* fileName, int line);

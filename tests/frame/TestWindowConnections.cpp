@@ -40,7 +40,7 @@
 
 namespace {
 
-/// One connection of the window: names as the wiring describes them; an empty slot is a lambda of the window.
+/// One connection of the window: names as the wiring describes them; an empty slot is a lambda.
 struct Row
 {
     int number;
@@ -253,8 +253,8 @@ const Row kRows[] = {
      Qt::AutoConnection},
     {127, "db", "SigLoadDownloadFilesEnd(QString, QList<kiln_download::DownloadFile>)", "downloadPage->proxy()",
      "sigLoadFileEnd(QString, QList<kiln_download::DownloadFile>)", Qt::AutoConnection},
-    {128, "db", "SigLoadDownloadTaskDataEnd(QList<kiln_download::DownloadTask>)", "downloadPage->proxy()",
-     "sigLoadTaskDataEnd(QList<kiln_download::DownloadTask>)", Qt::AutoConnection},
+    {128, "db", "SigLoadDownloadTaskDataEnd(QList<kiln_download::DownloadTask>)", "downloadPage->proxy()", "",
+     Qt::AutoConnection},
     {129, "db", "SigLoadDownloadFileDataEnd(QList<kiln_download::DownloadFile>)", "downloadPage->proxy()",
      "sigLoadFileDataEnd(QList<kiln_download::DownloadFile>)", Qt::AutoConnection},
     {130, "downloadPage->proxy()", "sigSaveTaskData(QList<kiln_download::DownloadTask>)", "db",
@@ -438,7 +438,6 @@ QMap<int, PointerProbe> pointerProbes()
         {125, byPointers(&KILNDownloadProxy::sigLoadFiles, qOverload<QList<QString>>(&kiln_db::SlotLoadDownloadFiles))},
         {126, byPointers(&KILNDownloadProxy::sigDelTaskFile, &kiln_db::SlotDelDownloadTaskFile)},
         {127, byPointers(&kiln_db::SigLoadDownloadFilesEnd, &KILNDownloadProxy::sigLoadFileEnd)},
-        {128, byPointers(&kiln_db::SigLoadDownloadTaskDataEnd, &KILNDownloadProxy::sigLoadTaskDataEnd)},
         {129, byPointers(&kiln_db::SigLoadDownloadFileDataEnd, &KILNDownloadProxy::sigLoadFileDataEnd)},
         {130, byPointers(&KILNDownloadProxy::sigSaveTaskData, &kiln_db::SlotAddDownloadTaskData)},
         {131, byPointers(&KILNDownloadProxy::sigSaveFileData, &kiln_db::SlotAddDownloadFileData)},
@@ -591,7 +590,7 @@ private Q_SLOTS:
         const QMetaMethod signal = findMethod(sender->metaObject(), row.signal, true);
         QVERIFY2(signal.isValid(), qPrintable(QStringLiteral("%1 has no signal %2").arg(row.sender, row.signal)));
         if (*row.slot == '\0') {
-            // A lambda of the window: the signal must reach something.
+            // A lambda: the signal must reach something.
             QVERIFY2(ReceiverCount::of(sender, signal) > 0, "the signal has no receiver");
             return;
         }
@@ -606,6 +605,26 @@ private Q_SLOTS:
             return;
         }
         QVERIFY2(probe && probe(sender, receiver, row.type), "not connected");
+    }
+
+    // The store keeps no server name: a stored task of this log-in's server reaches the download worker with it,
+    // which the folder rule names; a task of another server is left as it is.
+    void storedTasksTakeTheServerNameOfTheirServer()
+    {
+        auto* db = qobject_cast<kiln_db*>(component("db"));
+        auto* proxy = qobject_cast<KILNDownloadProxy*>(component("downloadPage->proxy()"));
+        QSignalSpy reached(proxy, &KILNDownloadProxy::sigLoadTaskDataEnd);
+        kiln_download::DownloadTask here;
+        here.SubCenterId = m_login.server.ServerId;
+        kiln_download::DownloadTask elsewhere;
+        elsewhere.SubCenterId = QStringLiteral("another-server");
+        Q_EMIT db->SigLoadDownloadTaskDataEnd({here, elsewhere});
+        QTRY_COMPARE(reached.size(), 1);
+        const auto tasks = reached.first().at(0).value<QList<kiln_download::DownloadTask>>();
+        QCOMPARE(tasks.size(), 2);
+        QCOMPARE(tasks.at(0).ServerName, m_login.server.ServerName);
+        QVERIFY(!tasks.at(0).ServerName.isEmpty());
+        QCOMPARE(tasks.at(1).ServerName, QString());
     }
 
     // The account's arrears state reaches the render-job page from the HTTP bridge.
