@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "UploadMarksKeeper.h"
 #include "kiln_file_stat.h"
 #include "kiln_http.h"
 #include "kiln_log.h"

@@ -12,12 +12,16 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "kiln_download_types.h"
 #include "kiln_file_stat.h"
 #include "kiln_general_set.h"
 #include "kiln_httpparam.h"
 #include "kiln_project_types.h"
 #include "kiln_scene_types.h"
+
+class UploadMarksKeeper;
 
 class kiln_http;
 class kiln_rendercore;
@@ -165,6 +169,8 @@ private:
     void refuseSubmit(const QString& sceneId, bool tell);
     void failSubmit(const QString& sceneId);
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
+    /// The submit requests sent and not yet answered, by scene id; read on first use.
+    UploadMarksKeeper& sentSubmits();
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);
     static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
@@ -184,4 +190,5 @@ private:
     QMap<QString, int> m_archiveRetries; ///< retry key -> retries made, under m_retryLock
     bool m_projectListRequested = false;
     int m_customerType = 0;
+    std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
 };

@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "UploadSubmittedMarks.h"
+#include "UploadMarksKeeper.h"
 #include "kiln_http.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
@@ -20,12 +20,6 @@ namespace {
 /// The first attempt and five retries after 1, 2, 4, 8 and 16 s: long enough for a restarting service.
 constexpr int kSubmitAttempts = 6;
 std::atomic<int> firstRetryDelayMs{1000};
-
-/// The submit requests sent and not yet answered, by scene id.
-UploadSubmittedMarks sentSubmits()
-{
-    return UploadSubmittedMarks(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
-}
 
 /// The scene file's name in a storage path as the service may write it back (either separator, any case). The
 /// folder is left out: a scene analysed again after a restart goes up into a folder of a new name.
@@ -43,6 +37,14 @@ QVariantMap kiln_http_proxy::submitData(const QString& sceneId, const QString& j
             {QStringLiteral("download"), downloadFieldsOf(json)},
             {QStringLiteral("job"), json},
             {QStringLiteral("attempt"), attempt}};
+}
+
+UploadMarksKeeper& kiln_http_proxy::sentSubmits()
+{
+    if (!m_sentSubmits)
+        m_sentSubmits =
+            std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
+    return *m_sentSubmits;
 }
 
 void kiln_http_proxy::setFirstSubmitRetryDelay(int milliseconds)
@@ -70,10 +72,13 @@ void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, in
         Q_EMIT sigCommitEnd(sceneId, false);
         return;
     }
-    // On the disk before the request leaves: killed before the answer, the client asks after its restart.
-    if (!sentSubmits().mark(sceneId))
-        log(kiln_log::Error, QStringLiteral("cannot keep the submit mark of %1").arg(sceneId), KILN_LOG_HERE);
-    send(request);
+    // On the disk before the request leaves: killed before the answer, the client asks after its restart. The
+    // mark is written beside the window's thread, and the request leaves when the write has ended.
+    sentSubmits().mark(sceneId, [this, sceneId, request](bool written) {
+        if (!written)
+            log(kiln_log::Error, QStringLiteral("cannot keep the submit mark of %1").arg(sceneId), KILN_LOG_HERE);
+        send(request);
+    });
 }
 
 void kiln_http_proxy::findSubmitted(const QString& sceneId, const QString& json, int attempt)

@@ -54,14 +54,19 @@ void UploadSubmittedMarks::keepOnly(const QStringList& jobIds)
 
 bool UploadSubmittedMarks::write() const
 {
-    QDir().mkpath(QFileInfo(m_path).path());
-    QJsonArray ids;
-    for (const QString& id : m_ids)
-        ids.append(id);
+    return writeIds(m_path, m_ids);
+}
+
+bool UploadSubmittedMarks::writeIds(const QString& path, const QSet<QString>& ids)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QJsonArray array;
+    for (const QString& id : ids)
+        array.append(id);
     // QSaveFile replaces the file whole and syncs it before the rename: a kill leaves the old marks or the new.
-    QSaveFile file(m_path);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
     return kiln_privatefiles::commit(file);
 }

@@ -29,6 +29,10 @@ public:
     /// Drops the marks of jobs that are not among @p jobIds (the store no longer holds them).
     void keepOnly(const QStringList& jobIds);
 
+    QSet<QString> ids() const { return m_ids; }
+    /// Replaces the file at @p path with @p ids, synced to the disk; false when it could not be written.
+    static bool writeIds(const QString& path, const QSet<QString>& ids);
+
 private:
     bool write() const;
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kiln_upload_export.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QThreadPool;
+
+/**
+ * A file of marks (see UploadSubmittedMarks) written on a thread of its own, for a caller on the GUI thread that
+ * must not wait for the disk. The caller's thread changes the marks held here at once; a write takes the newest of
+ * them, so the changes made while one write runs reach the disk together in the next. Work that may only start
+ * once a mark is on the disk is handed in with the mark and runs on this object's thread after such a write.
+ */
+class KILN_UPLOAD_EXPORT UploadMarksKeeper : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UploadMarksKeeper)
+
+public:
+    /// Writes the whole set to @p path, synced; false when it could not be written.
+    using Writer = std::function<bool(const QString& path, const QSet<QString>& ids)>;
+
+    /// Reads the marks of @p path; @p writer replaces the file's writer in tests.
+    explicit UploadMarksKeeper(const QString& path, Writer writer = Writer(), QObject* parent = nullptr);
+    /// Waits a bounded time for the write under way, then writes what changed after it; work still waiting for a
+    /// write is dropped.
+    ~UploadMarksKeeper() override;
+
+    bool contains(const QString& id) const;
+    /// Adds the mark; @p then runs once a write holding it has ended, @p written false when it failed.
+    void mark(const QString& id, std::function<void(bool written)> then);
+    /// Drops the mark; nothing waits for the write.
+    void unmark(const QString& id);
+
+private:
+    struct Waiting
+    {
+        quint64 version = 0;
+        std::function<void(bool)> then;
+    };
+
+    void startWrite();
+    void onWritten();
+
+    QString m_path;
+    Writer m_writer;
+    QSet<QString> m_ids;
+    quint64 m_version = 0;        ///< counts the changes of m_ids
+    quint64 m_writingVersion = 0; ///< the version the write under way holds
+    quint64 m_writtenVersion = 0;
+    QVector<Waiting> m_waiting;
+    std::unique_ptr<QThreadPool> m_pool;
+    QFutureWatcher<bool> m_write;
+};
