@@ -7,6 +7,7 @@
 #include "DownloadFileBuckets.h"
 #include "DownloadFolderRule.h"
 #include "DownloadHandOverQueue.h"
+#include "DownloadKeyList.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -288,7 +289,8 @@ private:
     /// The tasks that hold a file key, mostly one: a node per holder, not a list per key.
     QMultiHash<QString, QString> m_fileTasks;
     QMap<QString, kiln_general_types::Project> m_projects;
-    QList<QString> m_sorted, m_filtered;
+    QList<QString> m_sorted;
+    DownloadKeyList m_filtered; ///< the sorted keys that pass the filters
     kiln_download::SortParam m_sort;
     QMap<QString, kiln_download::FilterParam> m_filters;
     int m_rowsPerPage = 50, m_curPage = 1, m_pageCount = 1;

@@ -27,13 +27,13 @@ void KILNDownload::filterTasks()
 {
     m_filtered.clear();
     if (m_filters.isEmpty()) {
-        m_filtered = m_sorted;
+        m_filtered.assign(m_sorted);
         return;
     }
     for (const QString& key : qAsConst(m_sorted)) {
         const auto task = m_tasks.constFind(key);
         if (task != m_tasks.constEnd() && DownloadTaskOrder::passes(*task, m_filters))
-            m_filtered << key;
+            m_filtered.append(key);
     }
 }
 
