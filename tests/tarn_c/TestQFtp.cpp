@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent>
 #include <QtTest>
 
 namespace {
@@ -792,11 +793,11 @@ void TestQFtp::silentServerEndsTheJob()
     config.ftpPassword = QStringLiteral("p");
     job->SetConfig(config);
     job->ConnectJob();
-    // The job's thread talks to the server while this thread waits, so the server is served from another thread.
-    bool connected = false;
-    QTRY_VERIFY_WITH_TIMEOUT(job->IsValid(), WaitMs);
-    connected = job->WaitConnected();
-    QVERIFY(connected);
+    // The server lives on this thread, so the job's blocking waits run on another one while this thread serves it:
+    // blocked here, it would leave the log-in's last commands unanswered.
+    const QFuture<bool> connected = QtConcurrent::run([job] { return job->WaitConnected(); });
+    QTRY_VERIFY_WITH_TIMEOUT(connected.isFinished(), WaitMs);
+    QVERIFY(connected.result());
     // The log-in ran under the default limit, which a loaded machine never reaches; the transfer starts its timer
     // afresh and so runs under this one, short enough that the test ends in seconds.
     FtpJob::setSilenceTimeoutMs(3000);
@@ -810,10 +811,9 @@ void TestQFtp::silentServerEndsTheJob()
     QElapsedTimer clock;
     clock.start();
     job->TransferFile(info);
-    bool finishedOk = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!job->IsValid(), WaitMs);
-    finishedOk = job->WaitFinished();
-    QVERIFY(!finishedOk);
+    const QFuture<bool> finished = QtConcurrent::run([job] { return job->WaitFinished(); });
+    QTRY_VERIFY_WITH_TIMEOUT(finished.isFinished(), WaitMs);
+    QVERIFY(!finished.result());
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(job->ErrorText(), QStringLiteral("FTP server did not answer in time."));
     FtpJob::Dispose(job);
