@@ -26,9 +26,14 @@ KILNDownloadProxy::KILNDownloadProxy(KILNDownload* p, QObject* parent)
 
 KILNDownloadProxy::~KILNDownloadProxy()
 {
+    stopThread();
+    qCDebug(lcDownload) << "KILNDownloadProxy::~KILNDownloadProxy";
+}
+
+void KILNDownloadProxy::stopThread()
+{
     m_thread.quit();
     m_thread.wait();
-    qCDebug(lcDownload) << "KILNDownloadProxy::~KILNDownloadProxy";
 }
 
 // Client to worker.

@@ -23,6 +23,9 @@ public:
     KILNDownloadProxy(KILNDownload* p, QObject* parent = nullptr);
     ~KILNDownloadProxy() override;
 
+    /// Ends the proxy's thread; what the worker sends after that waits until the proxy goes.
+    void stopThread();
+
     /// Blocks (in a nested event loop) until the worker has loaded its tasks and their files.
     void loadData();
     QList<kiln_general_types::Project> projects();

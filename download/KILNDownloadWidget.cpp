@@ -82,8 +82,11 @@ KILNDownloadWidget::KILNDownloadWidget(QWidget* parent)
 
 KILNDownloadWidget::~KILNDownloadWidget()
 {
-    delete m_proxy;
+    // Each side's threads end before either object goes: a worker still running posted into the proxy while it was
+    // being destroyed, and the proxy's thread into the worker the other way round.
+    m_proxy->stopThread();
     delete m_worker;
+    delete m_proxy;
     qDeleteAll(m_pageTasks);
     qCDebug(lcDownload) << "KILNDownloadWidget::~KILNDownloadWidget";
 }

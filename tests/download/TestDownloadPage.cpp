@@ -494,6 +494,26 @@ private Q_SLOTS:
         QTRY_COMPARE(tabs->tabText(1), QStringLiteral(" download failed (29) "));
     }
 
+    // A worker still sending as the page closes: both sides' threads end before either object goes, so nothing
+    // posts into a proxy being destroyed (the sanitizers report a freed object or a leaked call otherwise).
+    void closingWhileTheWorkerSendsIsClean()
+    {
+        for (int round = 0; round < 20; ++round) {
+            auto page = std::make_unique<KILNDownloadWidget>();
+            KILNDownload* worker = page->worker();
+            QAtomicInt arrived;
+            connect(
+                page->proxy(), &KILNDownloadProxy::sigSaveFileData, page->proxy(),
+                [&arrived](const QList<DownloadFile>&) { arrived.ref(); }, Qt::DirectConnection);
+            QMetaObject::invokeMethod(worker, [worker] {
+                for (int i = 0; i < 20000; ++i)
+                    Q_EMIT worker->sigSaveFileData({});
+            });
+            QTRY_VERIFY(arrived.loadAcquire() > 0);
+            page.reset();
+        }
+    }
+
 private:
     void prepare(const QString& uId, const QMap<int, QList<QString>>& buckets, const QMap<QString, DownloadFile>& files)
     {
