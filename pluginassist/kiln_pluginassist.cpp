@@ -126,6 +126,10 @@ void kiln_pluginassist::SlotInit()
     m_acceptRetry = new QTimer(m_server);
     m_acceptRetry->setSingleShot(true);
     connect(m_acceptRetry, &QTimer::timeout, m_server, &QTcpServer::resumeAccepting);
+    m_takeRetry = new QTimer(m_server);
+    m_takeRetry->setSingleShot(true);
+    m_takeRetry->setInterval(qMax(1, m_evictionGraceMs / 4));
+    connect(m_takeRetry, &QTimer::timeout, this, &kiln_pluginassist::takePendingConnections);
 }
 
 int kiln_pluginassist::takeSequence()
@@ -142,6 +146,11 @@ void kiln_pluginassist::SlotNewConnection()
 {
     // Taken on the next turn of the event loop, not here: the server keeps accepting as long as its queue of
     // pending connections has room, so taking them at once would let a whole burst in before any of them reads.
+    queueTake();
+}
+
+void kiln_pluginassist::queueTake()
+{
     if (m_takeQueued)
         return;
     m_takeQueued = true;
@@ -153,12 +162,22 @@ void kiln_pluginassist::takePendingConnections()
     m_takeQueued = false;
     if (!m_server)
         return;
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+    while (m_server->hasPendingConnections()) {
+        const Drop drop =
+            m_handlers.size() < m_maxConnections ? Drop::Dropped : dropOldestUnfinished(m_evictionGraceMs);
+        if (drop == Drop::NotYet) {
+            // A new connection keeps its place for a while, however many come after it: a burst taken faster than
+            // a plug-in can send would push it out unheard. The others wait in the queue until then.
+            m_takeRetry->start();
+            return;
+        }
+        QTcpSocket* socket = m_server->nextPendingConnection();
         if (!socket->peerAddress().isLoopback()) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
-        if (m_handlers.size() >= m_maxConnections && !dropOldestUnfinished()) {
+        if (drop == Drop::NoneIdle) {
             log(kiln_log::Warning, QStringLiteral("Too many plug-in connections, a new one is refused."),
                 KILN_LOG_HERE);
             socket->abort();
@@ -176,19 +195,23 @@ void kiln_pluginassist::takePendingConnections()
     }
 }
 
-bool kiln_pluginassist::dropOldestUnfinished()
+kiln_pluginassist::Drop kiln_pluginassist::dropOldestUnfinished(int graceMs)
 {
-    // A connection whose request is passed on keeps its place: its plug-in waits for the answer.
+    // A connection whose request is passed on keeps its place: its plug-in waits for the answer. So does one whose
+    // request has begun to arrive: a burst of new connections taken before the event loop came to read it must not
+    // push out a plug-in that did send.
     for (const int sequence : qAsConst(m_acceptOrder)) {
         kiln_pluginhandler* handler = m_handlers.value(sequence);
-        if (!handler || handler->waitsForAnswer())
+        if (!handler || handler->waitsForAnswer() || handler->hasArrivedBytes())
             continue;
+        if (handler->ageMs() < graceMs)
+            return Drop::NotYet; // the ones after it are younger still
         handler->abortConnection();
         removeHandler(handler);
         delete handler;
-        return true;
+        return Drop::Dropped;
     }
-    return false;
+    return Drop::NoneIdle;
 }
 
 void kiln_pluginassist::removeHandler(kiln_pluginhandler* handler)
@@ -204,7 +227,7 @@ void kiln_pluginassist::SlotAcceptError(QAbstractSocket::SocketError error)
         KILN_LOG_HERE);
     // The server stopped accepting (descriptors ran out, most likely): free one and try again after a pause,
     // rather than going deaf for good or spinning on a listening socket that stays readable.
-    dropOldestUnfinished();
+    dropOldestUnfinished(0);
     m_acceptRetry->start(m_acceptRetryMs);
 }
 
@@ -219,6 +242,9 @@ void kiln_pluginassist::SlotSocketDisconnect()
     removeHandler(handler);
     // The handler is inside its own signal: it goes once that has returned.
     handler->deleteLater();
+    // Its place may go to a connection waiting for one.
+    if (m_server && m_server->hasPendingConnections())
+        queueTake();
 }
 
 void kiln_pluginassist::SlotAnalysisReply(int seq, QString json)

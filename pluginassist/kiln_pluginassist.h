@@ -36,12 +36,15 @@ public:
     // Pause between two listening attempts (tests shorten it).
     void setProbePauseMs(int milliseconds) { m_probePauseMs = milliseconds; }
     // The most connections kept open at once; the time a plug-in has to send its whole request; the pause after
-    // an accept error. Set before Start.
+    // an accept error; the time a new connection keeps its place before a newer one may push it out. Set before
+    // Start.
     void setMaxConnections(int count) { m_maxConnections = count; }
+    void setEvictionGraceMs(int milliseconds) { m_evictionGraceMs = milliseconds; }
     void setRequestTimeoutMs(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     void setAcceptRetryMs(int milliseconds) { m_acceptRetryMs = milliseconds; }
     static int defaultMaxConnections() { return 64; }
     static int defaultRequestTimeoutMs() { return 10000; }
+    static int defaultEvictionGraceMs() { return 500; }
     static void setNextSequenceForTest(int sequence);
 
 Q_SIGNALS:
@@ -61,9 +64,17 @@ public Q_SLOTS:
 
 private:
     bool listenFromConfiguredPort();
+    enum class Drop {
+        Dropped,
+        NotYet, ///< the oldest idle connection is still within its grace
+        NoneIdle,
+    };
+
+    void queueTake();
     void takePendingConnections();
     int takeSequence();
-    bool dropOldestUnfinished();
+    /// Drops the oldest connection whose plug-in has sent nothing, once it is @p graceMs old.
+    Drop dropOldestUnfinished(int graceMs);
     void removeHandler(kiln_pluginhandler* handler);
     void log(int level, const QString& text, const wchar_t* file, int line);
 
@@ -74,10 +85,12 @@ private:
     QList<int> m_acceptOrder; ///< the live connections' numbers, oldest first
     QTcpServer* m_server = nullptr;
     QTimer* m_acceptRetry = nullptr;
+    QTimer* m_takeRetry = nullptr; ///< takes the waiting connections once the oldest idle one's grace is over
     bool m_takeQueued = false;
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_probePauseMs{100};
     std::atomic<int> m_maxConnections{defaultMaxConnections()};
     std::atomic<int> m_requestTimeoutMs{defaultRequestTimeoutMs()};
     std::atomic<int> m_acceptRetryMs{100};
+    std::atomic<int> m_evictionGraceMs{defaultEvictionGraceMs()};
 };

@@ -2,6 +2,7 @@
 
 #include "kiln_log.h"
 #include "kiln_peerowner.h"
+#include "kiln_socketpeek.h"
 
 #include <QLoggingCategory>
 #include <QTcpSocket>
@@ -22,6 +23,7 @@ kiln_pluginhandler::kiln_pluginhandler(QTcpSocket* socket, int sequence)
     : m_socket(socket)
     , m_sequence(sequence)
 {
+    m_age.start();
     // A finished connection's socket goes with its handler instead of piling up in the server until it closes.
     m_socket->setParent(this);
     connect(m_socket, &QIODevice::readyRead, this, &kiln_pluginhandler::SlotDealMessage);
@@ -29,6 +31,10 @@ kiln_pluginhandler::kiln_pluginhandler(QTcpSocket* socket, int sequence)
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &kiln_pluginhandler::SlotSocketError);
     m_requestTimer.setSingleShot(true);
     connect(&m_requestTimer, &QTimer::timeout, this, &kiln_pluginhandler::onRequestTimeout);
+    // A connection that waited in the server may have read its request already, and its readyRead reached nobody.
+    // Read on the next turn, once the owner has joined the handler's signals.
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &kiln_pluginhandler::SlotDealMessage, Qt::QueuedConnection);
 }
 
 void kiln_pluginhandler::startRequestTimer(int milliseconds)
@@ -111,6 +117,12 @@ void kiln_pluginhandler::handleRequest(const QByteArray& message)
         log(kiln_log::Error, QStringLiteral("Client request has no body info."), KILN_LOG_HERE);
         sendReply(400, QStringLiteral("Bad Request"), QString());
     }
+}
+
+bool kiln_pluginhandler::hasArrivedBytes() const
+{
+    return !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0
+           || kiln_socketpeek::hasArrivedBytes(m_socket->socketDescriptor());
 }
 
 bool kiln_pluginhandler::replyAnalysis(const QString& json)

@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QTcpSocket;
@@ -27,6 +28,10 @@ public:
     void startRequestTimer(int milliseconds);
     // True while the request was passed up and its answer is still to come.
     bool waitsForAnswer() const { return m_waitsForAnswer; }
+    // True when the plug-in's bytes have reached this side, whether or not the event loop has read them yet.
+    bool hasArrivedBytes() const;
+    // Since the connection was taken.
+    qint64 ageMs() const { return m_age.elapsed(); }
     // Answers the request of this connection and closes it; false when no request waits for its answer.
     bool replyAnalysis(const QString& json);
     void abortConnection();
@@ -54,6 +59,7 @@ private:
     PluginReply m_reply;
     QByteArray m_buffer;
     QTimer m_requestTimer;
+    QElapsedTimer m_age;
     bool m_requestTaken = false;
     bool m_waitsForAnswer = false;
     bool m_ended = false;

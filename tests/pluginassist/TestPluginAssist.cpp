@@ -76,6 +76,47 @@ QStringList numbers(const QList<qint64>& values)
 
 // The endpoint for idleConnectionsDoNotStarveTheEndpoint: under the usual descriptor limit, answering every
 // request, its port on the first line of the output.
+// Holds the endpoint's thread until released, so that what arrives meanwhile waits for it all together.
+class EndpointHold
+{
+public:
+    explicit EndpointHold(QObject* endpoint)
+    {
+        QMetaObject::invokeMethod(
+            endpoint,
+            [this] {
+                m_held.release();
+                m_gate.acquire();
+            },
+            Qt::QueuedConnection);
+    }
+    ~EndpointHold() { release(); }
+    bool holding() { return m_held.tryAcquire(1, 10000); }
+    void release()
+    {
+        if (!m_released)
+            m_gate.release();
+        m_released = true;
+    }
+
+private:
+    QSemaphore m_held;
+    QSemaphore m_gate;
+    bool m_released = false;
+};
+
+// Connects @p socket to the endpoint and sends @p request, if any, before it returns.
+bool connectTo(QTcpSocket& socket, int port, const QByteArray& request = QByteArray())
+{
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (!socket.waitForConnected(5000))
+        return false;
+    if (request.isEmpty())
+        return true;
+    socket.write(request);
+    return socket.waitForBytesWritten(5000);
+}
+
 int runEndpoint()
 {
     struct rlimit limit;
@@ -325,29 +366,42 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         // The endpoint's thread is held while a good request and then a burst of idle connections arrive, so
         // that it finds them all waiting together.
-        QSemaphore held;
-        QSemaphore gate;
-        QMetaObject::invokeMethod(
-            fixture.endpoint.get(),
-            [&] {
-                held.release();
-                gate.acquire();
-            },
-            Qt::QueuedConnection);
-        QVERIFY(held.tryAcquire(1, 10000));
+        EndpointHold hold(fixture.endpoint.get());
+        QVERIFY(hold.holding());
         QTcpSocket good;
-        good.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(good.waitForConnected(5000));
-        good.write(post("{}"));
-        QVERIFY(good.waitForBytesWritten(5000));
+        QVERIFY(connectTo(good, fixture.port, post("{}")));
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 12; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
-            idle.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-            QVERIFY(idle.back()->waitForConnected(5000));
+            QVERIFY(connectTo(*idle.back(), fixture.port));
         }
-        gate.release();
+        hold.release();
         QCOMPARE(readReply(good, kOk.size(), 10000), kOk);
+    }
+
+    // A new connection keeps its place for a while, however many come after it: the ones the endpoint has no room
+    // for wait, and the first, idle when they came, is still answered when its plug-in sends.
+    void aNewConnectionKeepsItsPlaceUntilItCouldSend()
+    {
+        PluginEndpointFixture fixture;
+        fixture.endpoint->setMaxConnections(2);
+        fixture.endpoint->setEvictionGraceMs(10000);
+        QVERIFY(fixture.start());
+        // The endpoint's thread is held while the connections arrive, so that it finds them all waiting together.
+        EndpointHold hold(fixture.endpoint.get());
+        QVERIFY(hold.holding());
+        QTcpSocket first;
+        QVERIFY(connectTo(first, fixture.port));
+        std::vector<std::unique_ptr<QTcpSocket>> later;
+        for (int i = 0; i < 3; ++i) {
+            later.push_back(std::make_unique<QTcpSocket>());
+            QVERIFY(connectTo(*later.back(), fixture.port, post("{}")));
+        }
+        hold.release();
+        for (const auto& socket : later)
+            QCOMPARE(readReply(*socket, kOk.size(), 10000), kOk);
+        first.write(post("{}"));
+        QCOMPARE(readReply(first, kOk.size(), 10000), kOk);
     }
 
     void oversizedRequestIsRefusedAndClosed()
