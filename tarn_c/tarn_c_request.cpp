@@ -368,6 +368,13 @@ bool TarnRequest::_applyConnector()
         _freeConnector();
         return false;
     }
+    // Set up before it is published: once ready, a change of the transfer settings on another thread sets the
+    // control's mode, which reads its plug-in folder.
+    ccc->setSocket(acquired.socket);
+    // Rate-control plug-ins come from the program folder, never from the working directory.
+    ccc->setPath(kiln_paths::applicationPath(QStringLiteral("cc")));
+    ccc->setRemotePktVerify(RemotePacketVerify);
+    ccc->SetEnableFixedMode(QStringLiteral("yes"));
     {
         const QMutexLocker lock(&m_connectorMutex);
         *m_connector = acquired;
@@ -375,11 +382,6 @@ bool TarnRequest::_applyConnector()
     }
     WatchConnectionChanged();
     m_connectorReady = true;
-    ccc->setSocket(acquired.socket);
-    // Rate-control plug-ins come from the program folder, never from the working directory.
-    ccc->setPath(kiln_paths::applicationPath(QStringLiteral("cc")));
-    ccc->setRemotePktVerify(RemotePacketVerify);
-    ccc->SetEnableFixedMode(QStringLiteral("yes"));
     connect(ccc->proxy(), &TARN_CCC::TarnCccProxy::sigPause, this, &TarnRequest::SlotProcessPause,
             Qt::DirectConnection);
     connect(ccc->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, this, &TarnRequest::SlotProcessCancel,

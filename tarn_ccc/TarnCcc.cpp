@@ -90,11 +90,13 @@ void TarnCcc::setPath(const QString& path)
     QString folder = path;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder.append(QLatin1Char('/'));
+    const QMutexLocker lock(&modeLock);
     m_path = folder;
 }
 
 QString TarnCcc::path() const
 {
+    const QMutexLocker lock(&modeLock);
     return m_path;
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using namespace tarn_test;
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void pluginWithoutDestroyIsDeleted();
     void pathGetsASeparator_data();
     void pathGetsASeparator();
+    void pathAndModeChangeFromTwoThreads();
     void rateLimits();
     void modeCommandRepeatsUntilAnswered();
     void receivedCommands_data();
@@ -197,6 +199,26 @@ void TestTarnRateControl::pathGetsASeparator()
     TARN_CCC::TarnCcc control;
     control.setPath(given);
     QCOMPARE(control.path(), stored);
+}
+
+// A connection's control is set up on the transfer's thread while a settings change may set its mode from
+// another: the plug-in folder is read and written under the mode lock (the sanitizers catch a torn text).
+void TestTarnRateControl::pathAndModeChangeFromTwoThreads()
+{
+    LogCapture log;
+    TARN_CCC::TarnCcc control;
+    const QStringList folders{ccFolder(), ccFolder() + QStringLiteral("/elsewhere")};
+    std::atomic<bool> done{false};
+    std::thread paths([&] {
+        for (int i = 0; !done.load(); ++i)
+            control.setPath(folders.at(i % 2));
+    });
+    for (int i = 0; i < 2000; ++i)
+        control.setMode(QStringLiteral("missing"), -1.0, -1.0);
+    done.store(true);
+    paths.join();
+    QCOMPARE(control.mode(), QStringLiteral("default"));
+    QVERIFY(control.path().startsWith(ccFolder()));
 }
 
 void TestTarnRateControl::rateLimits()
