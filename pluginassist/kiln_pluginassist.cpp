@@ -163,9 +163,8 @@ void kiln_pluginassist::takePendingConnections()
     if (!m_server)
         return;
     while (m_server->hasPendingConnections()) {
-        const Drop drop =
-            m_handlers.size() < m_maxConnections ? Drop::Dropped : dropOldestUnfinished(m_evictionGraceMs);
-        if (drop == Drop::NotYet) {
+        const Room room = m_handlers.size() < m_maxConnections ? Room::Free : dropOldestUnfinished(m_evictionGraceMs);
+        if (room == Room::NotYet) {
             // A new connection keeps its place for a while, however many come after it: a burst taken faster than
             // a plug-in can send would push it out unheard. The others wait in the queue until then.
             m_takeRetry->start();
@@ -177,7 +176,7 @@ void kiln_pluginassist::takePendingConnections()
             socket->deleteLater();
             continue;
         }
-        if (drop == Drop::NoneIdle) {
+        if (room == Room::None) {
             log(kiln_log::Warning, QStringLiteral("Too many plug-in connections, a new one is refused."),
                 KILN_LOG_HERE);
             socket->abort();
@@ -195,7 +194,7 @@ void kiln_pluginassist::takePendingConnections()
     }
 }
 
-kiln_pluginassist::Drop kiln_pluginassist::dropOldestUnfinished(int graceMs)
+kiln_pluginassist::Room kiln_pluginassist::dropOldestUnfinished(int graceMs)
 {
     // A connection whose request is passed on keeps its place: its plug-in waits for the answer. So does one whose
     // request has begun to arrive: a burst of new connections taken before the event loop came to read it must not
@@ -205,13 +204,13 @@ kiln_pluginassist::Drop kiln_pluginassist::dropOldestUnfinished(int graceMs)
         if (!handler || handler->waitsForAnswer() || handler->hasArrivedBytes())
             continue;
         if (handler->ageMs() < graceMs)
-            return Drop::NotYet; // the ones after it are younger still
+            return Room::NotYet; // the ones after it are younger still
         handler->abortConnection();
         removeHandler(handler);
         delete handler;
-        return Drop::Dropped;
+        return Room::Free;
     }
-    return Drop::NoneIdle;
+    return Room::None;
 }
 
 void kiln_pluginassist::removeHandler(kiln_pluginhandler* handler)

@@ -64,17 +64,18 @@ public Q_SLOTS:
 
 private:
     bool listenFromConfiguredPort();
-    enum class Drop {
-        Dropped,
+    /// Whether a new connection can have a place.
+    enum class Room {
+        Free,   ///< a place is free, or was freed by pushing out an idle connection
         NotYet, ///< the oldest idle connection is still within its grace
-        NoneIdle,
+        None,   ///< every connection has sent: the newcomer is refused
     };
 
     void queueTake();
     void takePendingConnections();
     int takeSequence();
-    /// Drops the oldest connection whose plug-in has sent nothing, once it is @p graceMs old.
-    Drop dropOldestUnfinished(int graceMs);
+    /// Frees a place by dropping the oldest connection whose plug-in has sent nothing, once it is @p graceMs old.
+    Room dropOldestUnfinished(int graceMs);
     void removeHandler(kiln_pluginhandler* handler);
     void log(int level, const QString& text, const wchar_t* file, int line);
 
