@@ -17,7 +17,7 @@
 #include "RoadClient.h"
 #include "StallMeter.h"
 #include "kiln_amfclient_frame.h"
-#include "kiln_timezone.h"
+#include "kiln_testmain.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -153,7 +153,7 @@ bool waitFor(const std::function<bool()>& done, qint64 limitS)
 
 int main(int argc, char* argv[])
 {
-    kiln_timezone::init();
+    kiln_test::prepareProcess(); // the time zone, and a home of its own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

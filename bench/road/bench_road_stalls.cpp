@@ -12,7 +12,7 @@
 #include "kiln_scene_list.h"
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis_widget.h"
-#include "kiln_timezone.h"
+#include "kiln_testmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ int scenesAnalysing(const kiln_scene_table& table)
 
 int main(int argc, char* argv[])
 {
-    kiln_timezone::init();
+    kiln_test::prepareProcess(); // the time zone, and a home of its own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
