@@ -147,6 +147,23 @@ void kiln_db::FlushAnalysisStore()
     m_analysisDB->Flush();
 }
 
+void kiln_db::RequestAnalysisFlush()
+{
+    // Behind every request posted to the facade, then behind every row the facade has passed on to the store.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMetaObject::invokeMethod(
+                m_analysisDB,
+                [this] {
+                    m_analysisDB->OnProcessTrigger();
+                    Q_EMIT SigAnalysisStoreFlushed();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 QStringList kiln_db::TakeStoreNotices()
 {
     const QMutexLocker lock(&m_noticeMutex);

@@ -57,6 +57,9 @@ public:
     /// The same for the analysis store alone: the scene changes a restart must find (a scene handed over for
     /// upload, a submitted scene's removal) are on disk when it returns. Called from outside the facade's thread.
     void FlushAnalysisStore();
+    /// The same without waiting: returns at once, and SigAnalysisStoreFlushed follows once the scene changes sent
+    /// before the call are on disk. Requests are answered in the order they were made.
+    void RequestAnalysisFlush();
 
     /**
      * Development data: queues generated rows for the store of @p type, the upload tables (jobs with their files)
@@ -74,6 +77,8 @@ Q_SIGNALS:
     void SigWriteLog(int loggerId, int level, QString text, const wchar_t* file, int line);
     /// A notice waits in TakeStoreNotices; emitted on a store's thread.
     void SigStoreNotice();
+    /// The answer to one RequestAnalysisFlush; emitted on the analysis store's thread.
+    void SigAnalysisStoreFlushed();
 
     // To the stores.
     void SigAddAnalysisData(QList<QSqlRecord> records, TABLE_TYPE type);

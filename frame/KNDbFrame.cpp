@@ -111,6 +111,11 @@ void KNDbFrame::connectService()
     connect(m_service, &kiln_sceneanalysis::sigUpdateFromDb, m_db, &kiln_db::SlotAddAnalysisSceneData);
     connect(m_service, &kiln_sceneanalysis::sigRemoveFromDb, m_db, &kiln_db::SlotDelAnalysisSceneData);
     connect(m_service, &kiln_sceneanalysis::sigFlushDb, m_db, &kiln_db::FlushAnalysisStore, Qt::DirectConnection);
+    // The GUI thread's commits wait for the store as an event, never for the store itself.
+    connect(m_service, &kiln_sceneanalysis::sigRequestStoreFlush, m_db, &kiln_db::RequestAnalysisFlush,
+            Qt::DirectConnection);
+    connect(m_db, &kiln_db::SigAnalysisStoreFlushed, m_service, &kiln_sceneanalysis::onStoreFlushed,
+            Qt::QueuedConnection);
     connect(m_service, &kiln_sceneanalysis::sigClearAnalysisDb, m_db, &kiln_db::SlotClearAnalysisData);
     connect(m_service, &kiln_sceneanalysis::sigLoadSceneForUi, this, &KNDbFrame::onScenesPlaced);
 }

@@ -4,12 +4,15 @@
 
 #include <QJsonDocument>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
@@ -108,7 +111,10 @@ Q_SIGNALS:
     void sigUpdateFromDb(QList<kiln_scene_types::Scene> scenes);
     void sigRemoveFromDb(QList<kiln_scene_types::Scene> scenes);
     /// Asks for the scene changes sent so far to be written to disk; wired directly, so it returns when they are.
+    /// For callers off the GUI thread (the scan) and the start-up load.
     void sigFlushDb();
+    /// Asks for the same without waiting; onStoreFlushed answers each request, in order.
+    void sigRequestStoreFlush();
     void sigClearAnalysisDb();
     void sigExtendedAnalysisReply(int number, QString reply);
 
@@ -148,8 +154,15 @@ public Q_SLOTS:
     bool checkUploadJsonMaxPackageType(QString filename, int maxpackagetype);
     int readMaxPackageType(kiln_scene_types::Scene scene);
     void OnDuplicateJobRep2ParamSetSA(QJsonDocument doc);
+    /// The store's answer to the oldest sigRequestStoreFlush: runs the step that waited for it.
+    void onStoreFlushed();
 
 private:
+    /// Runs @p next once the scene changes sent so far are on disk, without waiting for the store here; at once
+    /// when no store is connected.
+    void afterStoreFlush(std::function<void()> next);
+    /// Takes committed scenes out of the service and the store; their removal still has to reach the disk.
+    void clearCommitted(const QStringList& ids);
     /// True when the queue of that number holds the scene (looked up under its lock).
     bool queueHolds(int number, const QString& sceneId);
     /// The queue's copy of the scene, when it holds one.
@@ -172,4 +185,7 @@ private:
     kiln_result_backend* m_backend = nullptr;
     std::atomic<bool> m_houdiniCalculation{false};
     kiln_scenebase* m_engine = nullptr;
+    /// Steps waiting for the store, oldest first; requests and answers may come from different threads.
+    QRecursiveMutex m_afterFlushMutex; // a store that answers at once answers inside the request
+    std::deque<std::function<void()>> m_afterFlush;
 };

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QMetaMethod>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -94,9 +95,10 @@ void kiln_sceneanalysis::onPreCommit(QList<Scene> scenes)
     Q_EMIT sigUpdateFromDb(scenes);
     // A restart must find these scenes handed over before their upload jobs exist, or it would analyse and submit
     // them again.
-    Q_EMIT sigFlushDb();
-    onInsertQueue(scenes, QueueE, true);
-    Q_EMIT sigUpload(scenes);
+    afterStoreFlush([this, scenes] {
+        onInsertQueue(scenes, QueueE, true);
+        Q_EMIT sigUpload(scenes);
+    });
 }
 
 void kiln_sceneanalysis::onCommit(QString id)
@@ -191,9 +193,10 @@ void kiln_sceneanalysis::onCommitCopyScene(Scene scene)
 void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
 {
     if (ok)
-        onClearCommit({id});
+        clearCommitted({id});
     log(kiln_log::Database, QStringLiteral("endCommit-result:%1").arg(ok ? 1 : 0), KILN_LOG_HERE);
-    Q_EMIT sigCommitEnd(id, ok);
+    // The scene is gone from the disk before the upload side drops its job.
+    afterStoreFlush([this, id, ok] { Q_EMIT sigCommitEnd(id, ok); });
 }
 
 void kiln_sceneanalysis::onSubmitFailed(QString id)
@@ -204,6 +207,41 @@ void kiln_sceneanalysis::onSubmitFailed(QString id)
 }
 
 void kiln_sceneanalysis::onClearCommit(QStringList ids)
+{
+    clearCommitted(ids);
+    // Soon on disk: a committing scene left behind without its job would be analysed and submitted again after a
+    // restart.
+    afterStoreFlush({});
+}
+
+void kiln_sceneanalysis::afterStoreFlush(std::function<void()> next)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&kiln_sceneanalysis::sigRequestStoreFlush))) {
+        if (next)
+            next();
+        return;
+    }
+    // Held across the request, so that the queue's order is the order in which the store answers.
+    const QMutexLocker lock(&m_afterFlushMutex);
+    m_afterFlush.push_back(std::move(next));
+    Q_EMIT sigRequestStoreFlush();
+}
+
+void kiln_sceneanalysis::onStoreFlushed()
+{
+    std::function<void()> next;
+    {
+        const QMutexLocker lock(&m_afterFlushMutex);
+        if (m_afterFlush.empty())
+            return;
+        next = std::move(m_afterFlush.front());
+        m_afterFlush.pop_front();
+    }
+    if (next)
+        next();
+}
+
+void kiln_sceneanalysis::clearCommitted(const QStringList& ids)
 {
     QList<Scene> cleared;
     const QString packageFolder = pluginFolder() + QStringLiteral("/compress");
@@ -228,9 +266,6 @@ void kiln_sceneanalysis::onClearCommit(QStringList ids)
         log(kiln_log::Database, QStringLiteral("onClearCommit-end:%1").arg(id), KILN_LOG_HERE);
     }
     Q_EMIT sigRemoveFromDb(cleared);
-    // On disk before the upload side forgets the job: a committing scene left behind without its job would be
-    // analysed and submitted again after a restart.
-    Q_EMIT sigFlushDb();
 }
 
 void kiln_sceneanalysis::onExtendedAnalysis(int number, QString body)

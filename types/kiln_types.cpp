@@ -1,5 +1,7 @@
 #include "kiln_types.h"
 
+#include "kiln_ini_snapshot.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -37,17 +39,11 @@ const RenderTypeEntry* findEntry(RENDERTYPE type)
     return nullptr;
 }
 
-QVariant readValue(const QString& key, const QString& file)
-{
-    const QSettings settings(file, QSettings::IniFormat);
-    return settings.value(key);
-}
-
 } // namespace
 
 QString kiln_types::getValue(const QString& key, const QString& file)
 {
-    return readValue(key, file).toString();
+    return kiln_ini_snapshot::value(file, key).toString();
 }
 
 bool kiln_types::setValue(const QString& key, const QString& value, const QString& file)
@@ -55,12 +51,13 @@ bool kiln_types::setValue(const QString& key, const QString& value, const QStrin
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(key, QVariant(value));
     settings.sync();
+    kiln_ini_snapshot::forget(file);
     return settings.status() == QSettings::NoError;
 }
 
 QStringList kiln_types::getValues(const QString& key, const QString& file)
 {
-    return readValue(key, file).toStringList();
+    return kiln_ini_snapshot::value(file, key).toStringList();
 }
 
 QList<RENDERTYPE> kiln_types::supportRenderType()

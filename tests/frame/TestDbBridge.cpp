@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "KNDbFrame.h"
 #include "KNUploadDB.h"
@@ -207,14 +209,55 @@ private Q_SLOTS:
         // Committed from the page, and restored from the store as analysed: both stored as handed over first.
         service.onPreCommit({fromPage});
         service.onLoadScene({fromStore});
+        QTRY_VERIFY_WITH_TIMEOUT(seenOnUpload.contains("A") && seenOnUpload.contains("B"), 60000);
         QCOMPARE(seenOnUpload.value("A"), QStringList({"10"}));
         QCOMPARE(seenOnUpload.value("B"), QStringList({"10"}));
 
         // Accepted by the service: the scene is gone from the file before the upload side drops its job.
         service.onCommitEnd(QStringLiteral("A"), true);
-        QVERIFY(seenOnCommitEnd.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(seenOnCommitEnd.has_value(), 60000);
         QCOMPARE(*seenOnCommitEnd, QStringList());
         QCOMPARE(storedState("B"), QStringList({"10"}));
+    }
+
+    // The commits come from the GUI thread: a store busy with other work must not hold it. The commit returns while
+    // the store's thread is held, and the upload side hears of the scene once the row is on disk.
+    void aCommitDoesNotWaitForABusyStore()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        db->analysisStore()->SetFlushInterval(3600 * 1000);
+        const QString store = db->analysisStore()->DatabasePath();
+        Scene committed = scene("A", 3);
+        committed.SceneType = kiln_general_types::RENDER_MAYA;
+        writeCleanedFile(committed);
+        kiln_sceneanalysis service;
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        QStringList storedWhenHandedOver;
+        bool handedOver = false;
+        connect(&service, &kiln_sceneanalysis::sigUpload, this, [&](QList<Scene>) {
+            handedOver = true;
+            storedWhenHandedOver = StoreFixture::query(store, QStringLiteral("select AnalysisStatus from tb_scene"));
+        });
+
+        // The store's thread is held until the commit has returned, or for 10 s when the commit waits for it.
+        QSemaphore storeHeld;
+        QSemaphore commitReturned;
+        std::atomic<bool> releasedByTimeOut{false};
+        QMetaObject::invokeMethod(
+            db->analysisStore(), [&] { storeHeld.acquire(); }, Qt::QueuedConnection);
+        std::thread releaser([&] {
+            if (!commitReturned.tryAcquire(1, 10000))
+                releasedByTimeOut = true;
+            storeHeld.release();
+        });
+        service.onPreCommit({committed});
+        commitReturned.release();
+        releaser.join();
+        QVERIFY2(!releasedByTimeOut, "the commit waited for the store's thread");
+        QVERIFY(!handedOver);
+
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 60000);
+        QCOMPARE(storedWhenHandedOver, QStringList({"10"}));
     }
 
     // A resumed job whose files are all on the server asks for its submit at once: by then the service must

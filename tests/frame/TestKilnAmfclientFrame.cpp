@@ -1039,9 +1039,13 @@ void TestKilnAmfclientFrame::autoDownloadTurnedOffReachesTheNextCommit()
 
     // The user commits it: the job goes to the service without automatic download.
     QSignalSpy commits(service, &kiln_sceneanalysis::sigHttpCommit);
+    // Submitted the moment it is handed over (once the store has it as committed), before the upload side, which
+    // has no files for it here, gives it up.
+    const QMetaObject::Connection submit = connect(
+        service, &kiln_sceneanalysis::sigUpload, this, [&] { service->onCommit(scene.SceneId); }, Qt::DirectConnection);
+    const auto disconnectSubmit = qScopeGuard([&] { disconnect(submit); });
     service->onPreCommit({scene});
-    service->onCommit(scene.SceneId);
-    QCOMPARE(commits.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(commits.size(), 1, 60000);
     const QJsonObject document = QJsonDocument::fromJson(commits.first().at(1).toString().toUtf8()).object();
     QCOMPARE(document.value("auto_download").toInt(-1), 0);
 }

@@ -2,6 +2,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 
@@ -17,9 +20,12 @@ private slots:
     void writtenCommasReadBackWhole();
     void nonAsciiTextRoundTrips();
     void valueIsOnDiskBeforeReturn();
+    void changesOnDiskAreSeen_data();
+    void changesOnDiskAreSeen();
 
 private:
     QString writeIni(const QByteArray& text);
+    static bool makeOld(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -27,6 +33,12 @@ private:
 void TestIniAccess::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+}
+
+bool TestIniAccess::makeOld(const QString& path)
+{
+    const struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0) == 0;
 }
 
 QString TestIniAccess::writeIni(const QByteArray& text)
@@ -99,6 +111,52 @@ void TestIniAccess::valueIsOnDiskBeforeReturn()
     QFile file(ini);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("jobId=123"));
+}
+
+void TestIniAccess::changesOnDiskAreSeen_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("rewritten in place, same size")
+        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=8\n") << false << QStringLiteral("8");
+    QTest::addRow("another file renamed over it")
+        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=9\n") << true << QStringLiteral("9");
+    QTest::addRow("created after a miss") << QByteArray() << QByteArray("[g]\nk=1\n") << false << QStringLiteral("1");
+    QTest::addRow("removed") << QByteArray("[g]\nk=7\n") << QByteArray() << false << QString();
+}
+
+// Another process (the settings window of a second program, the updater) writes the files the client reads.
+void TestIniAccess::changesOnDiskAreSeen()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, replaced);
+    QFETCH(QString, expected);
+    const QString ini = m_dir->filePath(QStringLiteral("settings.ini"));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    if (!before.isEmpty()) {
+        QVERIFY(write(ini, before));
+        // Read once it has settled, as the client's files are; the change below comes later.
+        QVERIFY(makeOld(ini));
+    }
+    const QString first = kiln_types::getValue(QStringLiteral("g/k"), ini);
+    QCOMPARE(first.isEmpty(), before.isEmpty());
+
+    if (after.isEmpty()) {
+        QVERIFY(QFile::remove(ini));
+    } else if (replaced) {
+        const QString other = m_dir->filePath(QStringLiteral("other.ini"));
+        QVERIFY(write(other, after));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(ini).constData()) == 0);
+    } else {
+        QVERIFY(write(ini, after));
+    }
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), expected);
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)

@@ -1,0 +1,112 @@
+#include "kiln_ini_snapshot.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+
+#include <sys/stat.h>
+#include <time.h>
+
+namespace {
+
+/// What tells one state of a file from another without reading it.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+               && modifiedNs == other.modifiedNs;
+    }
+};
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp stamp;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+/// A file changed this recently may change again within the same tick of the file system's clock, leaving its
+/// stamp as it was; its snapshot is not trusted until the file is older than this.
+constexpr qint64 kSettledNs = 2000000000;
+
+qint64 nowNs()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Snapshot
+{
+    FileStamp stamp;
+    bool settled = false;
+    QHash<QString, QVariant> values;
+};
+
+Snapshot read(const QString& file, const FileStamp& stamp)
+{
+    Snapshot snapshot;
+    snapshot.stamp = stamp;
+    snapshot.settled = nowNs() - stamp.modifiedNs > kSettledNs;
+    if (!stamp.exists)
+        return snapshot;
+    const QSettings settings(file, QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        snapshot.values.insert(key, settings.value(key));
+    return snapshot;
+}
+
+struct Snapshots
+{
+    QMutex mutex;
+    QHash<QString, Snapshot> byFile;
+};
+
+Snapshots& snapshots()
+{
+    static Snapshots instance;
+    return instance;
+}
+
+} // namespace
+
+QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
+{
+    Snapshots& all = snapshots();
+    const FileStamp stamp = stampOf(file);
+    {
+        const QMutexLocker lock(&all.mutex);
+        const auto known = all.byFile.constFind(file);
+        if (known != all.byFile.constEnd() && known->settled && known->stamp == stamp)
+            return known->values.value(key);
+    }
+    // Parsed outside the lock: a slow disk holds up only the thread that asked for this file.
+    const Snapshot fresh = read(file, stamp);
+    const QMutexLocker lock(&all.mutex);
+    all.byFile.insert(file, fresh);
+    return fresh.values.value(key);
+}
+
+void kiln_ini_snapshot::forget(const QString& file)
+{
+    Snapshots& all = snapshots();
+    const QMutexLocker lock(&all.mutex);
+    all.byFile.remove(file);
+}
