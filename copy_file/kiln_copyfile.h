@@ -33,8 +33,9 @@ bool writeParams(const QString& path, const CopyFileParams& params);
 
 // Copies what `source` selects into `destination`. The source must lie inside `allowedRoot` (canonically, links
 // resolved), the destination must be an existing folder that is not a link ("link/" and "link/." included), and
-// no link is followed or copied. The destination is opened once and everything below it is reached from there,
-// so swapping it, or a folder in it, for a link while the copy runs sends nothing elsewhere.
+// no link is followed or copied. The destination and the program's tree are each opened once and everything below
+// them is reached from there, a level at a time, so swapping a folder of either for a link while the copy runs
+// neither sends anything elsewhere nor brings anything in from outside the tree.
 int copyFiles(const QString& source, const QString& destination, const QString& allowedRoot);
 void writeCopyResult(const QString& path, int result);
 

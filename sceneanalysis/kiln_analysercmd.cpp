@@ -1,5 +1,6 @@
 #include "kiln_analysercmd.h"
 
+#include "kiln_privatefiles.h"
 #include "kiln_safename.h"
 #include "kiln_scenetemp.h"
 
@@ -121,6 +122,7 @@ bool kiln_analysercmd::writeMaxScript(const QString& scriptFile, const Input& in
     QFile out(scriptFile);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
+    kiln_privatefiles::restrictFile(scriptFile);
     QTextStream stream(&out);
     const bool oldMax = general.oldMaxVersions.contains(input.project.ProjSetting.soft_version);
     stream.setCodec(oldMax ? QTextCodec::codecForLocale() : QTextCodec::codecForName("UTF-8"));
@@ -144,7 +146,7 @@ kiln_analysercmd::Result kiln_analysercmd::build(Scene& scene, const Input& inpu
     const QString folder = workFolder(scene);
     if (folder.isEmpty())
         return Failed;
-    QDir().mkpath(folder);
+    kiln_scenetemp::makeSceneFolder(scene.SceneName);
     const QString version = project.ProjSetting.soft_version;
     const QString scriptName = general.parserScripts.value(static_cast<RENDERTYPE>(scene.SceneType));
     const QString scriptFile = scriptName.isEmpty() ? QString() : QDir(folder).filePath(scriptName);

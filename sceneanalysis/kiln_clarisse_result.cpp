@@ -4,6 +4,7 @@
 #include "kiln_scenefile_ops.h"
 
 #include "kiln_pathform.h"
+#include "kiln_privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -481,6 +482,6 @@ void kiln_analysis_result::writeClarisseJson()
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     out.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
-    if (out.commit())
+    if (kiln_privatefiles::commit(out))
         hasDiskOutput = diskOutput;
 }

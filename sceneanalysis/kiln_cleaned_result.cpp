@@ -2,6 +2,7 @@
 #include "kiln_analysis_result.h"
 
 #include "kiln_pathform.h"
+#include "kiln_privatefiles.h"
 #include "kiln_scenetemp.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool s
     const QString path = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
     if (path.isEmpty())
         return;
-    QDir().mkpath(kiln_pathform::parentPath(path));
+    kiln_scenetemp::makeSceneFolder(scene.SceneName);
 
     QJsonArray files;
     if (scene.CompressState == 3 && !scene.CompressFile.isEmpty() && QFileInfo::exists(scene.CompressFile)) {
@@ -76,5 +77,5 @@ void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool s
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     out.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
-    out.commit();
+    kiln_privatefiles::commit(out);
 }

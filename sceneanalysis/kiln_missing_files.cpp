@@ -7,6 +7,7 @@
 #include "kiln_scenefile_ops.h"
 
 #include "kiln_pathform.h"
+#include "kiln_privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,7 +243,7 @@ void kiln_analysis_result::rewriteResultFile()
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    out.commit();
+    kiln_privatefiles::commit(out);
 }
 
 void kiln_analysis_result::removeUnpackFolder(const QString& workFolder)

@@ -3,6 +3,7 @@
 
 #include "kiln_analysercmd.h"
 #include "kiln_log.h"
+#include "kiln_privatefiles.h"
 #include "kiln_result_backend.h"
 #include "kiln_safename.h"
 #include "kiln_scenetemp.h"
@@ -388,9 +389,11 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
         Q_EMIT sigRaiseErrorMsgBox(tr("scene name cannot contain quotes."));
         return InternalError;
     }
-    QDir().mkpath(folder);
+    kiln_scenetemp::makeSceneFolder(scene.SceneName);
     const QString copy = QDir(folder).filePath(scene.SceneId + QStringLiteral(".ret"));
-    QFile::copy(filePath, copy);
+    // The copy takes the plug-in file's modes.
+    if (QFile::copy(filePath, copy))
+        kiln_privatefiles::restrictFile(copy);
     const bool copied = QFileInfo(copy).exists() && QFileInfo(copy).size() == QFileInfo(filePath).size();
     if (copied)
         scene.ResultFile = copy;

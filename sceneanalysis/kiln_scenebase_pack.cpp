@@ -4,9 +4,11 @@
 #include "kiln_analysercmd.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 #include "kiln_result_backend.h"
 #include "kiln_runner.h"
 #include "kiln_sceneanalysis.h"
+#include "kiln_scenetemp.h"
 #include "kiln_tools.h"
 
 #include <QDir>
@@ -20,7 +22,7 @@ int kiln_scenebase::makeCompressArgs(Scene& scene, QStringList& arguments)
     const QString folder = kiln_analysercmd::workFolder(scene);
     if (folder.isEmpty())
         return -1;
-    QDir().mkpath(folder);
+    kiln_scenetemp::makeSceneFolder(scene.SceneName);
     scene.CompressFile = QDir(folder).filePath(scene.SceneId + QStringLiteral(".7z"));
     arguments << QStringLiteral("a") << QStringLiteral("-mx=3") << QStringLiteral("-mmt=2") << QStringLiteral("-t7z")
               << scene.CompressFile << scene.SceneFile.path;
@@ -93,6 +95,9 @@ void kiln_scenebase::compressSceneFile(Scene scene)
     if (result == -1 || !QFile::exists(scene.CompressFile)) {
         QFile::remove(scene.CompressFile);
         scene.CompressFile.clear();
+    } else {
+        // 7-Zip made it with the umask's modes.
+        kiln_privatefiles::restrictFile(scene.CompressFile);
     }
     Q_EMIT sigCompressEnd(scene);
 }

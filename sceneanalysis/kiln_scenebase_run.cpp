@@ -5,6 +5,7 @@
 #include "kiln_analysercmd.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 #include "kiln_result_backend.h"
 #include "kiln_resultcheck.h"
 #include "kiln_runner.h"
@@ -333,6 +334,8 @@ void kiln_scenebase::readResult(Scene& scene)
 void kiln_scenebase::analysisEnd(Scene& scene, int code)
 {
     scene.EndTime = QDateTime::currentDateTime();
+    // The analyser wrote its result (and whatever else it leaves beside it) with the umask's modes.
+    kiln_privatefiles::restrictFiles(kiln_analysercmd::workFolder(scene));
     {
         const QMutexLocker lock(&m_processLock);
         if (m_c4dSceneId == scene.SceneId) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -16,6 +17,14 @@ namespace kiln_privatefiles {
 bool restrictFile(const QString& path)
 {
     return QFile::setPermissions(path, kOwnerFile);
+}
+
+void restrictFiles(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    for (const QFileInfo& entry : QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        restrictFile(entry.filePath());
 }
 
 bool makeFolder(const QString& path)

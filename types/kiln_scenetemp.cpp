@@ -1,7 +1,17 @@
 #include "kiln_scenetemp.h"
 
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 #include "kiln_safename.h"
+
+namespace {
+
+QString tempFolder()
+{
+    return kiln_paths::applicationPath(QStringLiteral("script/temp"));
+}
+
+} // namespace
 
 QString kiln_scenetemp::folderName(const QString& sceneName)
 {
@@ -22,7 +32,15 @@ QString kiln_scenetemp::folderName(const QString& sceneName)
 
 QString kiln_scenetemp::sceneFolder(const QString& sceneName)
 {
-    return kiln_paths::applicationPath(QStringLiteral("script/temp/")) + folderName(sceneName);
+    return tempFolder() + QLatin1Char('/') + folderName(sceneName);
+}
+
+bool kiln_scenetemp::makeSceneFolder(const QString& sceneName)
+{
+    // The temp folder lists the user's scene names. Someone else's temp folder keeps its modes: the scene's own
+    // folder is private all the same.
+    kiln_privatefiles::makeFolder(tempFolder());
+    return kiln_privatefiles::makeFolder(sceneFolder(sceneName));
 }
 
 QString kiln_scenetemp::cleanedResultFile(const QString& sceneName, const QString& sceneId)

@@ -8,6 +8,7 @@
  * The analysis keeps a folder per scene under "<application dir>/script/temp": the cleaned result file and what
  * else the upload of that scene needs. A scene's name is the base name of a user's file and may be "..", hold
  * separators or be empty, so every writer and reader of that folder builds its path here and nowhere else.
+ * The folders hold a user's scene paths and upload destinations: they are the user's alone (kiln_privatefiles).
  */
 class KILN_TYPES_EXPORT kiln_scenetemp
 {
@@ -17,6 +18,8 @@ public:
     static QString folderName(const QString& sceneName);
     /// "<application dir>/script/temp/<folderName(sceneName)>".
     static QString sceneFolder(const QString& sceneName);
+    /// Makes sceneFolder(@p sceneName) when missing; it and the temp folder above it are their owner's only.
+    static bool makeSceneFolder(const QString& sceneName);
     /// The scene's cleaned result file: "<sceneFolder(sceneName)>/<sceneId>.json", or empty when the id is not
     /// a safe file name.
     static QString cleanedResultFile(const QString& sceneName, const QString& sceneId);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,18 +103,44 @@ kiln_folderhandle::Entry kiln_folderhandle::entry(const QString& name) const
     return S_ISDIR(info.st_mode) ? Entry::Folder : Entry::Other;
 }
 
+QStringList kiln_folderhandle::names() const
+{
+    QStringList found;
+    if (!isValid())
+        return found;
+    // A descriptor of its own for the listing, which moves its offset; closedir closes it.
+    const int fd = ::openat(m_fd, ".", kFolderFlags);
+    DIR* const listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!listing) {
+        if (fd >= 0)
+            ::close(fd);
+        return found;
+    }
+    while (const dirent* item = ::readdir(listing)) {
+        const QString name = QFile::decodeName(item->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            found.append(name);
+    }
+    ::closedir(listing);
+    return found;
+}
+
 bool kiln_folderhandle::remove(const QString& name) const
 {
     return isValid() && ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
 }
 
-bool kiln_folderhandle::copyFile(const QString& source, const QString& name) const
+bool kiln_folderhandle::copyFile(const kiln_folderhandle& sourceFolder, const QString& sourceName,
+                                 const QString& name) const
 {
-    if (!isValid())
+    if (!isValid() || !sourceFolder.isValid())
         return false;
     QFile from;
     struct stat info;
-    if (!adopt(from, ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC),
+    // O_NONBLOCK: a pipe put in the file's place fails the check below instead of blocking the open.
+    if (!adopt(from,
+               ::openat(sourceFolder.m_fd, QFile::encodeName(sourceName).constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
                QIODevice::ReadOnly)
         || ::fstat(from.handle(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;

@@ -3,6 +3,7 @@
 #include "kiln_platform_files_export.h"
 
 #include <QString>
+#include <QStringList>
 
 /**
  * A folder held open by its descriptor, and the entries below it reached from there. Each step refuses a symbolic
@@ -35,11 +36,14 @@ public:
     kiln_folderhandle makeFolder(const QString& name) const;
     /// What @p name is, a link not followed (a link is Other).
     Entry entry(const QString& name) const;
+    /// The names of the folder's entries as they stand now, "." and ".." left out, in no particular order.
+    QStringList names() const;
     /// Removes the entry @p name, which must not be a folder (a link is removed, not its target).
     bool remove(const QString& name) const;
-    /// Copies the regular file @p source (not followed when it is a link) into the new entry @p name with the
-    /// source's permissions; nothing of that name may exist. On failure no entry @p name is left behind.
-    bool copyFile(const QString& source, const QString& name) const;
+    /// Copies the regular file @p sourceName of @p sourceFolder (never followed when it is a link) into the new
+    /// entry @p name with the source's permissions; nothing of that name may exist. On failure no entry @p name is
+    /// left behind.
+    bool copyFile(const kiln_folderhandle& sourceFolder, const QString& sourceName, const QString& name) const;
 
 private:
     explicit kiln_folderhandle(int fd)

@@ -7,7 +7,10 @@
 
 #include <QProcess>
 
+#include <QRandomGenerator>
+
 #include <atomic>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -32,6 +35,36 @@ QStringList tree(const QString& folder)
     return entries;
 }
 
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void yieldTimes(unsigned times)
+{
+    for (unsigned i = 0; i <= times; ++i)
+        std::this_thread::yield();
+}
+
+// Moves the folder @p real aside and puts a link to @p target in its place, and back, until told to stop; each
+// state holds for a few yields drawn from @p seed.
+void swapForLink(const QString& real, const QString& target, const std::atomic<bool>& swapping, quint32 seed)
+{
+    const QByteArray path = QFile::encodeName(real), aside = QFile::encodeName(real + "-aside");
+    const QByteArray link = QFile::encodeName(target);
+    std::minstd_rand holds(seed);
+    while (swapping) {
+        yieldTimes(holds() % 4);
+        if (::rename(path.constData(), aside.constData()) != 0)
+            continue;
+        (void)::symlink(link.constData(), path.constData());
+        yieldTimes(holds() % 4);
+        ::unlink(path.constData());
+        (void)::rename(aside.constData(), path.constData());
+    }
+}
+
 } // namespace
 
 class TestCopyFile : public QObject
@@ -51,6 +84,7 @@ private Q_SLOTS:
         touch(m_dir->filePath("outside/secret.txt"));
         QFile::link(m_dir->filePath("outside/secret.txt"), m_root + "/plugins/max/link.txt");
         QFile::link(m_dir->filePath("outside"), m_root + "/plugins/max/linkdir");
+        QFile::link(m_dir->filePath("outside"), m_root + "/plugins/max/sub/linkdir");
         QDir().mkpath(m_dir->filePath("dest"));
     }
 
@@ -71,6 +105,11 @@ private Q_SLOTS:
         QTest::newRow("only a leading slash") << "!/x*" << -3 << QStringList();
         QTest::newRow("outside the program's tree") << "!outside/*" << -3 << QStringList();
         QTest::newRow("through a link out") << "plugins/max/linkdir/*" << -3 << QStringList();
+        QTest::newRow("through a deeper link out") << "plugins/max/sub/linkdir/*" << -3 << QStringList();
+        QTest::newRow("an inner segment passes a linked folder by") << "plugins/max/l*/*" << 0 << QStringList();
+        QTest::newRow("a folder's linked folders left out")
+            << "plugins/*" << 0
+            << QStringList{"max", "max/.hidden", "max/a.gup", "max/b.txt", "max/empty", "max/sub", "max/sub/c.ms"};
     }
 
     void patterns()
@@ -114,26 +153,12 @@ private Q_SLOTS:
             touch(QString("%1/plugins/many/f%2.txt").arg(m_root).arg(i));
         touch(m_root + "/plugins/many/sub/inner.txt");
         const QString dest = m_dir->filePath("dest");
-        const QString aside = m_dir->filePath("dest-aside");
         const QString elsewhere = m_dir->filePath("elsewhere");
         QVERIFY(QDir().mkpath(elsewhere));
         int copies = 0;
         for (int attempt = 0; attempt < 40 && copies < 3; ++attempt) {
             std::atomic<bool> swapping{true};
-            // Moves the real folder aside and puts a link to another folder in its place, and back, in a loop.
-            std::thread swapper([&] {
-                const QByteArray real = QFile::encodeName(dest), moved = QFile::encodeName(aside);
-                const QByteArray target = QFile::encodeName(elsewhere);
-                while (swapping) {
-                    std::this_thread::yield();
-                    if (::rename(real.constData(), moved.constData()) != 0)
-                        continue;
-                    (void)::symlink(target.constData(), real.constData());
-                    std::this_thread::yield();
-                    ::unlink(real.constData());
-                    (void)::rename(moved.constData(), real.constData());
-                }
-            });
+            std::thread swapper([&] { swapForLink(dest, elsewhere, swapping, quint32(attempt)); });
             const int result = kiln_copyfile::copyFiles(m_root + "/plugins/many/*", dest, m_root);
             swapping = false;
             swapper.join();
@@ -144,6 +169,54 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(dest));
         }
         QVERIFY2(copies > 0, "at least one copy ran while the destination was being swapped");
+    }
+
+    void aSourceFolderSwappedForALinkBringsNothingFromOutside_data()
+    {
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("a sub-folder of the source") << "plugins/many/sub";
+        QTest::newRow("the pattern's own folder") << "plugins/many";
+    }
+
+    void aSourceFolderSwappedForALinkBringsNothingFromOutside()
+    {
+        QFETCH(QString, swapped);
+        // The outside folder looks like the one it stands in for: any file read through the link carries
+        // "outside", under its own name or under one of the tree's.
+        const QString outside = m_dir->filePath("lookalike");
+        for (int i = 0; i < 200; ++i) {
+            touch(QString("%1/plugins/many/sub/f%2.txt").arg(m_root).arg(i), "inside");
+            touch(QString("%1/plugins/many/g%2.txt").arg(m_root).arg(i), "inside");
+            touch(QString("%1/sub/f%2.txt").arg(outside).arg(i), "outside");
+            touch(QString("%1/g%2.txt").arg(outside).arg(i), "outside");
+            touch(QString("%1/secret%2.txt").arg(outside).arg(i), "outside");
+        }
+        const QString dest = m_dir->filePath("dest");
+        const QString real = m_root + '/' + swapped;
+        const QString target = swapped.endsWith("sub") ? outside + "/sub" : outside;
+        // At least 30 rounds, and more (up to 300) until one copy went into the real folder between the swaps.
+        int rounds = 0;
+        const quint32 seed = QRandomGenerator::global()->generate();
+        int fromOutside = 0;
+        int reachedInside = 0;
+        for (; rounds < 300 && (rounds < 30 || reachedInside == 0); ++rounds) {
+            std::atomic<bool> swapping{true};
+            std::thread swapper([&] { swapForLink(real, target, swapping, seed + quint32(rounds)); });
+            kiln_copyfile::copyFiles(m_root + "/plugins/many/*", dest, m_root);
+            swapping = false;
+            swapper.join();
+            const QStringList copied = tree(dest);
+            for (const QString& entry : copied)
+                fromOutside += contents(dest + '/' + entry) == "outside" ? 1 : 0;
+            reachedInside += copied.contains("sub/f0.txt") ? 1 : 0;
+            QDir(dest).removeRecursively();
+            QVERIFY(QDir().mkpath(dest));
+        }
+        qInfo("%d rounds from seed %u, swapping %s: %d files from outside, %d rounds copied the swapped folder's "
+              "files",
+              rounds, seed, qPrintable(swapped), fromOutside, reachedInside);
+        QCOMPARE(fromOutside, 0);
+        QVERIFY2(reachedInside > 0, "the copy went into the folder that was being swapped");
     }
 
     void replacesReadOnlyFilesAndGoesOnAfterFailures()

@@ -2,12 +2,15 @@
 // stand-ins, 7-Zip packs, the verdicts reach the service's signals and the local store.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 
 #include "EngineFixture.h"
 #include "kiln_db.h"
@@ -150,6 +153,62 @@ private Q_SLOTS:
         QVERIFY(index >= 0);
         QCOMPARE(scenes.at(index).AnalysisStatus, 3);
         QCOMPARE(scenes.at(index).SceneType, type);
+    }
+
+    void analysisFilesAreTheirUsersAlone_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<QStringList>("expected");
+        // Beside the result and the upload list: the 3ds Max script, the runner's copy of Clarisse's output, the
+        // packed scene.
+        QTest::addRow("3ds Max") << int(RENDER_MAX) << "secret.max" << false
+                                 << QStringList{"maxrenderglobalsparser.ms"};
+        QTest::addRow("Clarisse") << int(RENDER_CLARISSE) << "secret.project" << false << QStringList();
+        QTest::addRow("Maya, packed") << int(RENDER_MAYA) << "secret.mb" << true << QStringList{"%1.7z"};
+    }
+    void analysisFilesAreTheirUsersAlone()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(bool, pack);
+        QFETCH(QStringList, expected);
+        // A common umask, under which new files are readable by everyone unless made otherwise.
+        const mode_t umask = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+        m_fixture->general().compressscene = pack;
+        m_fixture->applyGeneral();
+        QSignalSpy packed(m_fixture->service().engine(), &kiln_scenebase::sigCompressEnd);
+        const QJsonObject standin =
+            type == RENDER_CLARISSE ? QJsonObject() : QJsonObject{{"result", EngineFixture::soundResult(type)}};
+        const QString path = m_fixture->writeScene(file, standin);
+        m_fixture->service().onScanDrop({path}, EngineFixture::project(type).ProjId);
+        const Scene scene = m_verdicts->waitFinal("secret");
+        QCOMPARE(scene.AnalysisStatus, 3);
+        if (pack)
+            QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), 20000);
+
+        const QString temp = m_fixture->appPath("script/temp");
+        const QString folder = temp + "/secret";
+        expected << QFileInfo(scene.ResultFile).fileName() << "%1.json";
+        for (const QString& name : qAsConst(expected))
+            QVERIFY2(QFileInfo(folder + '/' + name.arg(scene.SceneId)).isFile(), qPrintable(name));
+        // Every folder 0700 and every file 0600, from the temp folder down; what is not is listed with its mode.
+        QStringList open;
+        const auto check = [&open](const QString& entry) {
+            struct stat info;
+            const bool folder = ::lstat(QFile::encodeName(entry).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            if ((info.st_mode & 07777) != (folder ? 0700u : 0600u))
+                open << QString("%1 %2").arg(entry).arg(info.st_mode & 07777, 0, 8);
+        };
+        check(temp);
+        check(folder);
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            check(it.next());
+        QVERIFY2(open.isEmpty(), qPrintable(open.join("; ")));
     }
 
     void misbehavingAnalysersEndInTheirVerdicts_data()

@@ -356,6 +356,10 @@ private Q_SLOTS:
             Scene scene = service.data().committed.scenes.at(0);
             QCOMPARE(scene.ResultFile, m_fixture->general().scriptTempPath + "/shot/" + scene.SceneId + ".ret");
             QVERIFY(QFile::exists(scene.ResultFile));
+            // The scene's copy is its user's alone.
+            QCOMPARE(QFile::permissions(scene.ResultFile)
+                         & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(scene.CompressState, 3);
             QCOMPARE(scene.ParamSet.from, 1);
             // The same package and result again: already committed, nothing changes.
@@ -515,6 +519,9 @@ private:
         file.open(QIODevice::WriteOnly);
         file.write(QJsonDocument(QJsonObject{{"application", "3ds max"}, {"name", "C:\\scenes\\shot.max"}}).toJson());
         file.close();
+        // Readable by everyone, as a plug-in may leave it.
+        QFile::setPermissions(result, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther);
         QFile package(folder + "/shot.7z");
         package.open(QIODevice::WriteOnly);
         package.write("7z");
