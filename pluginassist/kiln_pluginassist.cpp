@@ -1,6 +1,8 @@
 #include "kiln_pluginassist.h"
 
 #include "kiln_pluginhandler.h"
+#include "kiln_pluginserver.h"
+#include "kiln_refusalreport.h"
 
 #include "kiln_listener.h"
 #include "kiln_log.h"
@@ -107,7 +109,7 @@ bool kiln_pluginassist::listenFromConfiguredPort()
 
 void kiln_pluginassist::SlotInit()
 {
-    m_server = new QTcpServer;
+    m_server = new kiln_pluginserver;
     const int configured = m_port;
     if (!listenFromConfiguredPort()) {
         log(kiln_log::Error, QStringLiteral("Http server found no port to listen on"), KILN_LOG_HERE);
@@ -123,6 +125,11 @@ void kiln_pluginassist::SlotInit()
     m_server->setMaxPendingConnections(qMax(1, m_maxConnections / 4));
     connect(m_server, &QTcpServer::newConnection, this, &kiln_pluginassist::SlotNewConnection);
     connect(m_server, &QTcpServer::acceptError, this, &kiln_pluginassist::SlotAcceptError);
+    m_refusals = new kiln_refusalreport(m_server);
+    m_refusals->setWindowMs(m_refusalReportMs);
+    connect(m_server, &kiln_pluginserver::refused, m_refusals, &kiln_refusalreport::add);
+    connect(m_refusals, &kiln_refusalreport::line, this,
+            [this](const QString& text) { log(kiln_log::Warning, text, KILN_LOG_HERE); });
     m_acceptRetry = new QTimer(m_server);
     m_acceptRetry->setSingleShot(true);
     connect(m_acceptRetry, &QTimer::timeout, m_server, &QTcpServer::resumeAccepting);
@@ -170,12 +177,8 @@ void kiln_pluginassist::takePendingConnections()
             m_takeRetry->start();
             return;
         }
+        // Only the user's own connections get here: the server refused the others as it accepted them.
         QTcpSocket* socket = m_server->nextPendingConnection();
-        if (!socket->peerAddress().isLoopback()) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         if (room == Room::None) {
             log(kiln_log::Warning, QStringLiteral("Too many plug-in connections, a new one is refused."),
                 KILN_LOG_HERE);
@@ -261,9 +264,12 @@ void kiln_pluginassist::SlotClose()
     m_handlers.clear();
     m_acceptOrder.clear();
     if (m_server) {
+        m_refusals->flush();
         m_server->close();
         delete m_server;
         m_server = nullptr;
         m_acceptRetry = nullptr;
+        m_takeRetry = nullptr;
+        m_refusals = nullptr;
     }
 }

@@ -2,11 +2,12 @@
 
 // The client's local HTTP endpoint for DCC plug-ins. It lives on a thread of its own, listens on 127.0.0.1 at
 // the port of "kiln.general/httpserverport" (probed upwards when taken), serves only connections whose other end
-// belongs to the user it runs as (another user's request is closed unanswered), hands the body of every good request to
-// the client with the connection's number (SigApplyData) and sends the client's answer (SlotAnalysisReply) back
-// on that connection. A local program cannot starve it: it keeps a bounded number of connections (a newcomer
-// pushes out the oldest one whose request is not yet whole), closes a connection whose request is not whole in
-// time, and after an accept error (no descriptors left) pauses briefly before it accepts again.
+// belongs to the user it runs as (another user's connection is reset as it is accepted, and told of in a few log
+// lines however many come), hands the body of every good request to the client with the connection's number
+// (SigApplyData) and sends the client's answer (SlotAnalysisReply) back on that connection. A local program cannot
+// starve it: it keeps a bounded number of connections (a newcomer pushes out the oldest one whose request is not yet
+// whole), closes a connection whose request is not whole in time, and after an accept error (no descriptors left)
+// pauses briefly before it accepts again.
 
 #include "kiln_pluginassist_export.h"
 
@@ -18,9 +19,10 @@
 
 #include <atomic>
 
-class QTcpServer;
 class QTimer;
 class kiln_pluginhandler;
+class kiln_pluginserver;
+class kiln_refusalreport;
 
 class KILN_PLUGINASSIST_EXPORT kiln_pluginassist : public QObject
 {
@@ -42,9 +44,12 @@ public:
     void setEvictionGraceMs(int milliseconds) { m_evictionGraceMs = milliseconds; }
     void setRequestTimeoutMs(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     void setAcceptRetryMs(int milliseconds) { m_acceptRetryMs = milliseconds; }
+    // The refused connections of other users are logged as one line per this window. Set before Start.
+    void setRefusalReportMs(int milliseconds) { m_refusalReportMs = milliseconds; }
     static int defaultMaxConnections() { return 64; }
     static int defaultRequestTimeoutMs() { return 10000; }
     static int defaultEvictionGraceMs() { return 500; }
+    static int defaultRefusalReportMs() { return 10000; }
     static void setNextSequenceForTest(int sequence);
 
 Q_SIGNALS:
@@ -84,7 +89,8 @@ private:
     int m_port = 9999;
     QMap<int, kiln_pluginhandler*> m_handlers;
     QList<int> m_acceptOrder; ///< the live connections' numbers, oldest first
-    QTcpServer* m_server = nullptr;
+    kiln_pluginserver* m_server = nullptr;
+    kiln_refusalreport* m_refusals = nullptr;
     QTimer* m_acceptRetry = nullptr;
     QTimer* m_takeRetry = nullptr; ///< takes the waiting connections once the oldest idle one's grace is over
     bool m_takeQueued = false;
@@ -94,4 +100,5 @@ private:
     std::atomic<int> m_requestTimeoutMs{defaultRequestTimeoutMs()};
     std::atomic<int> m_acceptRetryMs{100};
     std::atomic<int> m_evictionGraceMs{defaultEvictionGraceMs()};
+    std::atomic<int> m_refusalReportMs{defaultRefusalReportMs()};
 };

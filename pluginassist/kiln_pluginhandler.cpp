@@ -1,7 +1,6 @@
 #include "kiln_pluginhandler.h"
 
 #include "kiln_log.h"
-#include "kiln_peerowner.h"
 #include "kiln_socketpeek.h"
 
 #include <QLoggingCategory>
@@ -79,14 +78,6 @@ void kiln_pluginhandler::SlotDealMessage()
         return;
     m_requestTaken = true;
     m_requestTimer.stop();
-    // Asked once the request is whole, so idle connections cost nothing: another local user gets no answer at
-    // all, and nothing of the request reaches the client.
-    if (!kiln_peerowner::isOwnUser(*m_socket)) {
-        log(kiln_log::Warning, QStringLiteral("Client request from another user refused; connection closed."),
-            KILN_LOG_HERE);
-        closeUnanswered();
-        return;
-    }
     const QByteArray message = m_buffer;
     m_buffer.clear();
     if (framing == kiln_pluginwire::Framing::TooLarge) {

@@ -2,8 +2,8 @@
 
 // One connection of the plug-in endpoint: collects what the plug-in sends until its one request is whole,
 // answers a malformed one itself and passes the body of a good one up with the connection's number. The
-// connection closes after its reply, when its request is not whole within the request time-out, and unanswered
-// when the program at its other end runs as another user.
+// connection closes after its reply, and unanswered when its request is not whole within the request time-out.
+// Its other end is the user's own: the endpoint's server refused other users' connections as it accepted them.
 
 #include "kiln_pluginwire.h"
 

@@ -38,4 +38,13 @@ void closeDescriptor(qintptr descriptor)
         ::close(int(descriptor));
 }
 
+void resetConnection(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(int(descriptor));
+}
+
 } // namespace kiln_listener

@@ -17,5 +17,7 @@ namespace kiln_listener {
 KILN_PLATFORM_NET_EXPORT qintptr listenOnLoopback(quint16 port, int backlog, QString* error);
 /// Closes a descriptor that no server took over.
 KILN_PLATFORM_NET_EXPORT void closeDescriptor(qintptr descriptor);
+/// Ends an accepted connection at once with a reset: nothing of it is left waiting out its close on our side.
+KILN_PLATFORM_NET_EXPORT void resetConnection(qintptr descriptor);
 
 } // namespace kiln_listener

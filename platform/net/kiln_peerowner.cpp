@@ -1,6 +1,5 @@
 #include "kiln_peerowner.h"
 
-#include <QAbstractSocket>
 #include <QtEndian>
 #include <QFile>
 #include <QHostAddress>
@@ -15,6 +14,40 @@
 
 namespace {
 
+// One end of a connection as getsockname and getpeername give it.
+struct End
+{
+    QHostAddress address;
+    quint16 port = 0;
+};
+
+bool endOf(qintptr descriptor, bool peer, End& end)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    auto* address = reinterpret_cast<sockaddr*>(&storage);
+    const int fd = static_cast<int>(descriptor);
+    if ((peer ? ::getpeername(fd, address, &length) : ::getsockname(fd, address, &length)) != 0)
+        return false;
+    if (storage.ss_family == AF_INET)
+        end.port = qFromBigEndian(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+    else if (storage.ss_family == AF_INET6)
+        end.port = qFromBigEndian(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+    else
+        return false;
+    end.address = QHostAddress(address);
+    return true;
+}
+
+// @p address in IPv6 form: an IPv4 address as IPv4 mapped.
+Q_IPV6ADDR asIPv6(const QHostAddress& address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(QStringLiteral("::ffff:") + QHostAddress(ipv4).toString()).toIPv6Address()
+                  : address.toIPv6Address();
+}
+
 // An address and port as the socket tables print them: each 32-bit word of the address in the machine's byte
 // order, in hexadecimal, then the port ("0100007F:2710" for 127.0.0.1:10000 on a little-endian machine).
 QByteArray tableForm(const quint8* address, int length, quint16 port)
@@ -28,39 +61,63 @@ QByteArray tableForm(const quint8* address, int length, quint16 port)
     return text + ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
 }
 
-// The forms of @p address in /proc/net/tcp (IPv4) and /proc/net/tcp6 (IPv6, IPv4 mapped); empty where it has none.
-QPair<QByteArray, QByteArray> tableForms(const QHostAddress& address, quint16 port)
+// The forms of @p end in /proc/net/tcp (IPv4; empty for an IPv6 address) and /proc/net/tcp6 (IPv4 mapped).
+QPair<QByteArray, QByteArray> tableForms(const End& end)
 {
     QPair<QByteArray, QByteArray> forms;
     bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    const quint32 ipv4 = end.address.toIPv4Address(&isIPv4);
     if (isIPv4) {
         const quint32 network = qToBigEndian(ipv4);
-        forms.first = tableForm(reinterpret_cast<const quint8*>(&network), 4, port);
+        forms.first = tableForm(reinterpret_cast<const quint8*>(&network), 4, end.port);
     }
-    const Q_IPV6ADDR ipv6 =
-        isIPv4 ? QHostAddress(QStringLiteral("::ffff:") + address.toString()).toIPv6Address() : address.toIPv6Address();
-    forms.second = tableForm(ipv6.c, 16, port);
+    const Q_IPV6ADDR ipv6 = asIPv6(end.address);
+    forms.second = tableForm(ipv6.c, 16, end.port);
     return forms;
 }
 
-// The owner column of the row whose local end is @p local and whose remote end is @p remote; -1 when none.
-qint64 ownerIn(const QString& table, const QByteArray& local, const QByteArray& remote)
+QByteArray tableKey(const QByteArray& local, const QByteArray& remote)
 {
-    QFile file(table);
-    if (local.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    file.readLine(); // the header
-    while (!file.atEnd()) {
-        // "sl local remote st tx:rx tr:when retransmits uid timeout inode ..."
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-        if (fields.size() > 7 && fields.at(1) == local && fields.at(2) == remote) {
-            bool ok = false;
-            const qint64 uid = fields.at(7).toLongLong(&ok);
-            return ok ? uid : -1;
-        }
+    return local + ' ' + remote;
+}
+
+// The first @p count space-separated fields of @p line.
+QByteArrayList fields(const QByteArray& line, int count)
+{
+    QByteArrayList found;
+    int at = 0;
+    while (found.size() < count) {
+        while (at < line.size() && line.at(at) == ' ')
+            ++at;
+        const int start = at;
+        while (at < line.size() && line.at(at) != ' ')
+            ++at;
+        if (at == start)
+            break;
+        found.append(line.mid(start, at - start));
     }
-    return -1;
+    return found;
+}
+
+// Every row of @p table as "local remote" -> owner.
+void readTable(const QString& table, QHash<QByteArray, qint64>& owners)
+{
+    // Read whole: the tables report no size, and a read line by line until atEnd() stopped short of the end of a
+    // large table (after 8,191 of 13,676 rows).
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArrayList lines = file.readAll().split('\n');
+    for (int row = 1; row < lines.size(); ++row) { // after the header
+        // "sl local remote st tx:rx tr:when retransmits uid timeout inode ..."
+        const QByteArrayList columns = fields(lines.at(row), 8);
+        bool ok = false;
+        const qint64 uid = columns.size() == 8 ? columns.at(7).toLongLong(&ok) : -1;
+        const QByteArray key = ok ? tableKey(columns.at(1), columns.at(2)) : QByteArray();
+        // The first row of a pair holds, as a scan from the top would find it.
+        if (ok && !owners.contains(key))
+            owners.insert(key, uid);
+    }
 }
 
 // One end of a connection in the kernel's socket-query form: the address bytes in network order.
@@ -70,19 +127,18 @@ struct DiagEnd
     quint16 port = 0;
 };
 
-// @p address as one family's end; false when it is not of that family.
-bool diagEnd(const QHostAddress& address, quint16 port, int family, DiagEnd& end)
+// @p end as one family's end; false when it is not of that family.
+bool diagEnd(const End& end, int family, DiagEnd& diag)
 {
-    end.port = qToBigEndian(port);
+    diag.port = qToBigEndian(end.port);
     bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    const quint32 ipv4 = end.address.toIPv4Address(&isIPv4);
     if (family == AF_INET) {
-        end.words[0] = qToBigEndian(ipv4);
+        diag.words[0] = qToBigEndian(ipv4);
         return isIPv4;
     }
-    const Q_IPV6ADDR ipv6 =
-        isIPv4 ? QHostAddress(QStringLiteral("::ffff:") + address.toString()).toIPv6Address() : address.toIPv6Address();
-    std::memcpy(end.words, ipv6.c, sizeof end.words);
+    const Q_IPV6ADDR ipv6 = asIPv6(end.address);
+    std::memcpy(diag.words, ipv6.c, sizeof diag.words);
     return true;
 }
 
@@ -127,42 +183,69 @@ qint64 ownerByQuery(int family, const DiagEnd& local, const DiagEnd& remote)
     return owner;
 }
 
-// The same question read from the socket tables, where the query is refused.
-qint64 ownerInTables(const QAbstractSocket& socket)
+// -1 when the kernel has no such socket; -2 when it cannot be asked.
+qint64 ownerByQuery(const End& peer, const End& ours)
 {
-    // The peer's socket is bound to what we see as the peer's end and connected to ours.
-    const auto peer = tableForms(socket.peerAddress(), socket.peerPort());
-    const auto ours = tableForms(socket.localAddress(), socket.localPort());
-    const qint64 owner = ownerIn(QStringLiteral("/proc/net/tcp"), peer.first, ours.first);
-    return owner >= 0 ? owner : ownerIn(QStringLiteral("/proc/net/tcp6"), peer.second, ours.second);
-}
-
-} // namespace
-
-namespace kiln_peerowner {
-
-qint64 ownerOfPeer(const QAbstractSocket& socket)
-{
-    if (socket.state() != QAbstractSocket::ConnectedState)
-        return -1;
     bool queried = false;
     for (const int family : {AF_INET, AF_INET6}) {
-        DiagEnd peer;
-        DiagEnd ours;
-        if (!diagEnd(socket.peerAddress(), socket.peerPort(), family, peer)
-            || !diagEnd(socket.localAddress(), socket.localPort(), family, ours))
+        DiagEnd peerEnd;
+        DiagEnd ourEnd;
+        if (!diagEnd(peer, family, peerEnd) || !diagEnd(ours, family, ourEnd))
             continue;
-        const qint64 owner = ownerByQuery(family, peer, ours);
+        const qint64 owner = ownerByQuery(family, peerEnd, ourEnd);
         if (owner >= 0)
             return owner;
         queried = queried || owner == -1;
     }
-    return queried ? -1 : ownerInTables(socket);
+    return queried ? -1 : -2;
 }
 
-bool isOwnUser(const QAbstractSocket& socket)
+} // namespace
+
+qint64 kiln_peerowner::ownerOf(qintptr descriptor)
 {
-    return ownerOfPeer(socket) == static_cast<qint64>(::getuid());
+    End peer;
+    End ours;
+    if (descriptor < 0 || !endOf(descriptor, true, peer) || !endOf(descriptor, false, ours))
+        return -1;
+    const qint64 queried = m_tablesOnly ? -2 : ownerByQuery(peer, ours);
+    if (queried != -2)
+        return queried;
+    // The peer's socket is bound to what we see as the peer's end and connected to ours.
+    const auto peerForms = tableForms(peer);
+    const auto ourForms = tableForms(ours);
+    QByteArrayList keys;
+    if (!peerForms.first.isEmpty() && !ourForms.first.isEmpty())
+        keys.append(tableKey(peerForms.first, ourForms.first));
+    keys.append(tableKey(peerForms.second, ourForms.second));
+    return ownerInTables(keys);
 }
 
-} // namespace kiln_peerowner
+void kiln_peerowner::forgetTables()
+{
+    m_tables.clear();
+    m_tablesRead = false;
+}
+
+qint64 kiln_peerowner::ownerInTables(const QByteArrayList& keys)
+{
+    bool readNow = false;
+    for (;;) {
+        if (!m_tablesRead) {
+            readTable(QStringLiteral("/proc/net/tcp"), m_tables);
+            readTable(QStringLiteral("/proc/net/tcp6"), m_tables);
+            m_tablesRead = true;
+            ++m_tableReads;
+            readNow = true;
+        }
+        for (const QByteArray& key : keys) {
+            const auto found = m_tables.constFind(key);
+            if (found != m_tables.constEnd())
+                return found.value();
+        }
+        // A connection newer than the last read, or a row skipped while connections came and went: read once more.
+        if (readNow)
+            return -1;
+        forgetTables();
+    }
+}

@@ -19,6 +19,7 @@ public:
     // The answer the owner gives to every request; empty: the owner never answers.
     QString answer = QStringLiteral("{\"ret\":10001}");
     QList<QPair<int, QString>> requests;
+    QStringList log; ///< every line the endpoint logged
 
     explicit PluginEndpointFixture(int configuredPort = 0)
     {
@@ -31,6 +32,8 @@ public:
             if (!answer.isEmpty())
                 QMetaObject::invokeMethod(endpoint.get(), "SlotAnalysisReply", Q_ARG(int, seq), Q_ARG(QString, answer));
         });
+        connect(endpoint.get(), &kiln_pluginassist::sigWriterLog, this,
+                [this](int, int, const QString& text, const wchar_t*, int) { log.append(text); });
         connect(endpoint.get(), &kiln_pluginassist::SigUpdatePluginCfg, this,
                 [this](const QVariantMap& cfg) { announced = cfg.value(QStringLiteral("port")).toInt(); });
     }

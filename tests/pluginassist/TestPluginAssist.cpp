@@ -7,6 +7,7 @@
 #include "kiln_testmain.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTcpSocket>
@@ -64,6 +65,20 @@ qint64 cpuTicks(qint64 pid)
 qint64 quietTicks()
 {
     return ::sysconf(_SC_CLK_TCK) / 20;
+}
+
+// The lines of @p log that tell of refused connections, and the number of connections they name.
+QStringList refusalLines(const QStringList& log)
+{
+    return log.filter(QRegularExpression(QStringLiteral("^Refused \\d+ plug-in connection")));
+}
+
+int refusedIn(const QStringList& log)
+{
+    int refused = 0;
+    for (const QString& line : refusalLines(log))
+        refused += line.section(QLatin1Char(' '), 1, 1).toInt();
+    return refused;
 }
 
 QStringList numbers(const QList<qint64>& values)
@@ -260,11 +275,57 @@ private Q_SLOTS:
         if (!ForeignUserClient::available())
             QSKIP("needs root and the account nobody to connect as another user");
         PluginEndpointFixture fixture;
+        fixture.endpoint->setRefusalReportMs(600000);
         QVERIFY(fixture.start());
         ForeignUserClient client;
         QVERIFY(client.start(static_cast<quint16>(fixture.port), post("{\"scenePath\":\"a.max\"}")));
         QCOMPARE(client.wait(), ForeignUserClient::NothingReceived);
         QVERIFY(fixture.requests.isEmpty());
+        // Refusals are told once their window is over, or when the endpoint closes before that.
+        QCOMPARE(refusedIn(fixture.log), 0);
+        fixture.endpoint.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(refusedIn(fixture.log), 1, 5000);
+    }
+
+    // Another user's connections are reset as they are accepted and take no place: the owner's request beside a
+    // thousand of them is answered at once, where it once waited for their places to free (6 to 14 s), and the log
+    // tells of them in a line per window with their count, not in a line or two each.
+    void anotherUsersIdleConnectionsAreClosedAtAccept()
+    {
+        if (!ForeignUserClient::available())
+            QSKIP("needs root and the account nobody to connect as another user");
+        const int idle = 1000;
+        const int windowMs = 1000;
+        PluginEndpointFixture fixture;
+        fixture.endpoint->setRefusalReportMs(windowMs);
+        QVERIFY(fixture.start());
+        const int linesBefore = fixture.log.size();
+        QElapsedTimer flooding;
+        flooding.start();
+        ForeignUserClient flood;
+        QVERIFY(flood.startIdle(static_cast<quint16>(fixture.port), idle));
+        QVERIFY(flood.waitUntilConnected(30000));
+
+        QElapsedTimer waited;
+        waited.start();
+        QTcpSocket good;
+        QVERIFY(connectTo(good, fixture.port, post("{}")));
+        QCOMPARE(readReply(good, kOk.size(), 30000), kOk);
+        const qint64 answerMs = waited.elapsed();
+        QVERIFY2(answerMs < 2000, qPrintable(QString("answered after %1 ms").arg(answerMs)));
+        // By then none of them is held any longer: none waits out a grace or the request time-out.
+        QVERIFY(flood.waitUntilClosed(1000));
+        const qint64 floodMs = flooding.elapsed();
+        QCOMPARE(flood.wait(), ForeignUserClient::NothingReceived);
+        QCOMPARE(fixture.requests.size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(refusedIn(fixture.log), idle, 3 * windowMs + 5000);
+        const QStringList refusals = refusalLines(fixture.log);
+        QVERIFY2(refusals.size() <= 2 + floodMs / windowMs, qPrintable(refusals.join('\n')));
+        QVERIFY(refusals.first().endsWith(QString("the first from user %1.").arg(ForeignUserClient::foreignUid())));
+        // The rest are the good request's own lines.
+        const QStringList logged = fixture.log.mid(linesBefore);
+        QVERIFY2(logged.size() - refusals.size() <= 10, qPrintable(logged.mid(0, 20).join('\n')));
     }
 
     void oneRequestPerConnection_data()
