@@ -3335,6 +3335,13 @@ Please close %1 application and try again!</translation>
     </message>
 </context>
 <context>
+    <name>kiln_userdata_guard</name>
+    <message>
+        <source>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</source>
+        <translation>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</translation>
+    </message>
+</context>
+<context>
     <name>kiln_vray_set</name>
     <message>
         <source>Single frame</source>

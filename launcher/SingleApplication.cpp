@@ -1,6 +1,7 @@
 #include "SingleApplication.h"
 
 #include "kiln_localsocket_name.h"
+#include "kiln_userdata_guard.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -28,6 +29,20 @@ SingleApplication::SingleApplication(int& argc, char** argv)
     socket.connectToServer(m_serverName, QIODevice::ReadWrite);
     if (socket.waitForConnected(kConnectTimeoutMs)) {
         std::fprintf(stderr, "%s already running.\n", m_serverName.toUtf8().constData());
+        m_alreadyRunning = true;
+        return;
+    }
+    // A session in another runtime folder shares the user's data: it is handed over to, or the data is in use.
+    kiln_userdata_guard& data = kiln_userdata_guard::session();
+    switch (data.take(m_serverName)) {
+    case kiln_userdata_guard::Outcome::Taken:
+        break;
+    case kiln_userdata_guard::Outcome::HandedOver:
+        std::fprintf(stderr, "%s already running.\n", data.holderGuardName().toUtf8().constData());
+        m_alreadyRunning = true;
+        return;
+    case kiln_userdata_guard::Outcome::InUse:
+        data.tellInUse();
         m_alreadyRunning = true;
         return;
     }

@@ -10,7 +10,10 @@ class QLocalServer;
  * named after the executable and the user and lives in the user's private runtime folder, so two users' instances
  * never meet. A second instance connects to it,
  * says nothing, reports itself as already running and ends; the first then brings its main window (the top-level
- * window titled "Skyvane Render Farm") to the front.
+ * window titled "Skyvane Render Farm") to the front. A session of the same user in another runtime folder meets
+ * the first at the lock of the user's data (kiln_userdata_guard): it connects to the first's guard in the same
+ * way, or, when that cannot be reached, says that the data is in use; either way it reports itself as already
+ * running before anything of the user's data is opened.
  */
 class SingleApplication : public QApplication
 {

@@ -77,7 +77,9 @@ TarnTransConfig kiln_transferworker::workerConfig()
         host = host.arg(setting(QStringLiteral("kiln.web/current-server"), QString()));
     config.tarnConfig.host = host;
     config.tarnConfig.port = setting(QStringLiteral("kiln.singletransfer/port"), QStringLiteral("9001"));
-    config.tarnConfig.maxSendRate = kMaxSendRate;
+    bool rateOk = false;
+    const double rate = setting(QStringLiteral("kiln.singletransfer/max-send-rate"), QString()).toDouble(&rateOk);
+    config.tarnConfig.maxSendRate = rateOk && rate > 0 ? rate : kMaxSendRate;
     config.serverId = setting(QStringLiteral("kiln.singletransfer/id"), QStringLiteral("9"));
     config.rootPath = setting(QStringLiteral("kiln.singletransfer/rootpath"), QStringLiteral("/analysis_result"));
     config.appKey = setting(QStringLiteral("kiln.singletransfer/appkey"), QStringLiteral("AMF"));

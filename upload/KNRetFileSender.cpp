@@ -81,6 +81,9 @@ void KNRetFileSender::openClient()
 
 void KNRetFileSender::closeClient()
 {
+    m_retryTimer->stop();
+    if (m_client)
+        m_client->disconnect(this);
     delete m_client;
     m_client = nullptr;
     m_sent = 0;
@@ -95,13 +98,26 @@ void KNRetFileSender::onConnectionFailed()
     m_client->deleteLater();
     m_client = nullptr;
     m_sent = 0;
-    if (m_pending.isEmpty() || m_retryTimer->isActive())
+    // A program that took hand-overs keeps them in its resume file until they are up: gone while we run, it is
+    // started again so that they go up now and not at the next start of the client.
+    if ((m_pending.isEmpty() && !m_programHoldsHandOvers) || m_retryTimer->isActive())
         return;
+    restartProgram();
+}
+
+void KNRetFileSender::restartProgram()
+{
     QString failure;
     const bool started = BackgroundTransferProgram::start(m_channel, &failure);
-    Q_EMIT SigLog(QStringLiteral("hand-over waits (%1): the background transfer program is not reachable; %2")
-                      .arg(m_pending.size())
-                      .arg(started ? QStringLiteral("started it again") : failure));
+    const QString outcome = started ? QStringLiteral("started it again") : failure;
+    if (m_pending.isEmpty())
+        Q_EMIT SigLog(QStringLiteral("the background transfer program holding hand-overs has gone; %1").arg(outcome));
+    else
+        Q_EMIT SigLog(QStringLiteral("hand-over waits (%1): the background transfer program is not reachable; %2")
+                          .arg(m_pending.size())
+                          .arg(outcome));
+    // The next connection watches the program again. One that dies at once is started again only after a pause
+    // that doubles each time, until it answers a hand-over.
     m_retryTimer->start(m_retryDelayMs);
     m_retryDelayMs = qMin(m_retryDelayMs * 2, kLongestRetryMs);
 }
@@ -114,7 +130,9 @@ void KNRetFileSender::onReply(QJsonDocument reply)
     const QJsonDocument answered = m_pending.takeFirst();
     --m_sent;
     m_retryDelayMs = m_retryIntervalMs;
-    if (!reply.object().value(QStringLiteral("taken")).toBool())
+    if (reply.object().value(QStringLiteral("taken")).toBool())
+        m_programHoldsHandOvers = true;
+    else
         Q_EMIT SigLog(
             QStringLiteral("hand-over refused by the background transfer program: %1").arg(describe(answered)));
 }

@@ -15,7 +15,9 @@ class kiln_localclient;
  * Hands analysis result files over to the background transfer program over its local socket, on a thread of its
  * own so that a missing program never holds up the upload manager. Every hand-over is kept until the program has
  * answered it (it answers once the upload is in its resume file): when the program cannot be reached, or goes
- * away before answering, it is started again and what it has not answered is sent again after a pause.
+ * away before answering, it is started again and what it has not answered is sent again after a pause. Once it has
+ * taken a hand-over, the connection stays open to watch it: a program that goes away while the client runs is
+ * started again (it resumes its resume file), after a pause that doubles while it keeps going away.
  */
 class KILN_UPLOAD_EXPORT KNRetFileSender : public QObject
 {
@@ -45,12 +47,14 @@ private:
     void openClient();
     void closeClient();
     void onConnectionFailed();
+    void restartProgram();
     void onReply(QJsonDocument reply);
 
     QString m_channel;
     kiln_localclient* m_client = nullptr; ///< lives on m_thread
     QList<QJsonDocument> m_pending;       ///< not answered yet, in the order given
     int m_sent = 0;                       ///< how many of m_pending went out on the current connection
+    bool m_programHoldsHandOvers = false; ///< the program took one: it is watched and started again when it goes
     int m_retryIntervalMs = 1000;
     int m_retryDelayMs = 1000;
     QTimer* m_retryTimer = nullptr;

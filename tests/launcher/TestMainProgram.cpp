@@ -1,7 +1,10 @@
 // The main program itself as a real process: a skin that cannot be registered ends it with status 1; a second
-// start while it runs ends with 0 and leaves the first running.
+// start while it runs ends with 0 and leaves the first running, also when it is a second session of the user in
+// another runtime folder, which leaves the user's data folder as it was.
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -22,6 +25,7 @@ class TestMainProgram final : public QObject
 
 private Q_SLOTS:
     void missingSkinEndsWithOne();
+    void secondStartEndsWithZero_data();
     void secondStartEndsWithZero();
     void damagedDefaultsFileIsNamed_data();
     void damagedDefaultsFileIsNamed();
@@ -33,6 +37,21 @@ private:
     {
         for (const char* key : {"kiln.web/server", "kiln.web/update", "kiln.web/update-info"})
             kiln_types::setValue(QString::fromLatin1(key), "http://127.0.0.1:1", app.iniFile());
+    }
+    /// Every file below @p folder with its size and time of change.
+    static QStringList filesOf(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            files << QString("%1 %2 %3")
+                         .arg(file.filePath())
+                         .arg(file.size())
+                         .arg(file.lastModified().toMSecsSinceEpoch());
+        }
+        files.sort();
+        return files;
     }
 };
 
@@ -86,8 +105,16 @@ void TestMainProgram::damagedDefaultsFileIsNamed()
     QVERIFY2(log.readAll().contains(named), "the log names the file");
 }
 
+void TestMainProgram::secondStartEndsWithZero_data()
+{
+    QTest::addColumn<bool>("otherSession");
+    QTest::addRow("the same runtime folder") << false;
+    QTest::addRow("another session of the user") << true;
+}
+
 void TestMainProgram::secondStartEndsWithZero()
 {
+    QFETCH(bool, otherSession);
     TestAppFolder app;
     prepare(app);
     QVERIFY(TestSkin::installInto(app.path()));
@@ -108,14 +135,40 @@ void TestMainProgram::secondStartEndsWithZero()
         }(),
         20000);
 
+    // A session of its own: another private runtime folder, the user's one configuration folder.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment = app.environment();
+    if (otherSession)
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    const QString userData = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skyvane Render Farm";
+    // The first has written what its start-up writes: its data stays as it is for a while.
+    QStringList dataBefore = filesOf(userData);
+    QElapsedTimer quiet;
+    quiet.start();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QStringList now = filesOf(userData);
+            if (now != dataBefore) {
+                dataBefore = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 1500;
+        }(),
+        20000);
+    QVERIFY(!dataBefore.isEmpty());
     QProcess second;
-    second.setProcessEnvironment(app.environment());
-    second.start(program(), QStringList());
+    second.setProcessEnvironment(environment);
+    second.start(program(), {"scene.max"});
     QVERIFY(kiln_test::waitForExit(second, 20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardError().contains((guard + " already running.").toUtf8()));
     QCOMPARE(first.state(), QProcess::Running);
+    // Nothing of the user's data was opened or written by the second.
+    QCOMPARE(filesOf(userData), dataBefore);
+    QVERIFY(QDir(runtime.path()).isEmpty());
 
     first.kill();
     QVERIFY(kiln_test::waitForExit(first, 10000));

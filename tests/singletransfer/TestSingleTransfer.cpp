@@ -113,6 +113,15 @@ struct ProgramFolder
         return client.waitForStarted(5000);
     }
 
+    /// The client quits, its sender first as in the client; true once the program has ended with it.
+    bool clientQuits(std::unique_ptr<KNRetFileSender> sender)
+    {
+        sender.reset();
+        client.kill();
+        const QString socket = kiln_localsocket_name::fullName(KILN_LOCAL_CHANNEL_NAME);
+        return QTest::qWaitFor([&socket] { return !QFileInfo::exists(socket); }, 15000);
+    }
+
     /// The folder of the user's uploaded results on the storage.
     QString resultsFolder() const { return storageFolder.path() + "/storage/results/" + kUser; }
 };
@@ -333,16 +342,16 @@ private Q_SLOTS:
         const QString job = folder.app.filePath("script/temp/job2");
         QVERIFY(writeResult(job + "/job2.json", 4096));
 
-        KNRetFileSender sender(KILN_LOCAL_CHANNEL_NAME);
-        sender.setRetryInterval(100);
-        QSignalSpy lines(&sender, &KNRetFileSender::SigLog);
+        auto sender = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
+        sender->setRetryInterval(100);
+        QSignalSpy lines(sender.get(), &KNRetFileSender::SigLog);
         std::unique_ptr<kiln_localserver> dying;
         if (takenBeforeTheKill) {
             // It takes the hand-over in and is gone before it is kept.
             dying = std::make_unique<kiln_localserver>();
             QCOMPARE(dying->initial(KILN_LOCAL_CHANNEL_NAME), 1);
             QSignalSpy taken(dying.get(), &kiln_localserver::sigGetMsgFromClient);
-            sendThrough(sender, handOver(job, "job2.json"));
+            sendThrough(*sender, handOver(job, "job2.json"));
             QTRY_COMPARE(taken.size(), 1);
             dying.reset();
         } else {
@@ -352,7 +361,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
             first.kill();
             QVERIFY(kiln_test::waitForExit(first, 10000));
-            sendThrough(sender, handOver(job, "job2.json"));
+            sendThrough(*sender, handOver(job, "job2.json"));
         }
 
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/job2.json").size(), qint64(4096),
@@ -361,9 +370,89 @@ private Q_SLOTS:
         QVERIFY2(lines.first().first().toString().contains("started it again"),
                  qPrintable(lines.first().first().toString()));
         // The program started again ends with the client it serves.
-        const QString socket = kiln_localsocket_name::fullName(KILN_LOCAL_CHANNEL_NAME);
-        folder.client.kill();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(socket), 15000);
+        QVERIFY(folder.clientQuits(std::move(sender)));
+    }
+
+    // The program killed after it took the hand-over and before its upload ended: the client, still running,
+    // starts it again and the result goes up from its resume file.
+    void aProgramKilledMidUploadIsStartedAgainWhileTheClientRuns()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        // Slow enough to be killed half-way: about six seconds for the whole file.
+        const qint64 size = qint64(3) << 20;
+        kiln_types::setValue("kiln.singletransfer/max-send-rate", QString::number(512 * 1024), folder.app.iniFile());
+        const QString job = folder.app.filePath("script/temp/job3");
+        QVERIFY(writeResult(job + "/job3.json", size));
+        QProcess first;
+        first.start(program(), {"AMFCLIENT"});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+
+        auto sender = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
+        sender->setRetryInterval(100);
+        QSignalSpy lines(sender.get(), &KNRetFileSender::SigLog);
+        sendThrough(*sender, handOver(job, "job3.json"));
+        // Answered (nothing waits), kept for resuming, and on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder.resultsFolder()).entryList(QDir::Files).isEmpty(), kTransferTimeoutMs);
+        QVERIFY(textOf(folder.app.filePath("ret.json")).contains("job3.json"));
+        const QString target = folder.resultsFolder() + "/job3.json";
+        first.kill();
+        QVERIFY(kiln_test::waitForExit(first, 10000));
+        QVERIFY(QFileInfo(target).size() < size);
+
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(target).size(), size, kTransferTimeoutMs);
+        QCOMPARE(folder.client.state(), QProcess::Running);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.first().first().toString().contains("has gone; started it again"),
+                 qPrintable(lines.first().first().toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0), 10000);
+        // The program started again ends with the client it serves.
+        QVERIFY(folder.clientQuits(std::move(sender)));
+    }
+
+    // A program that goes away at once after every start is started again only after a pause that doubles.
+    void aProgramThatKeepsDyingIsStartedAgainAfterGrowingPauses()
+    {
+        TestAppFolder app;
+        const QString starts = app.filePath("starts.txt");
+        QFile script(app.filePath("kiln_singletransfer"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\ndate +%s%N >> '%1'\n").arg(starts).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const QString channel = QString("singletransfer-dying-%1").arg(QCoreApplication::applicationPid());
+        const auto startTimes = [&starts] {
+            QList<qint64> times;
+            for (const QString& line : textOf(starts).split('\n', Qt::SkipEmptyParts))
+                times << line.toLongLong() / 1000000;
+            return times;
+        };
+
+        KNRetFileSender sender(channel);
+        const int interval = 100;
+        sender.setRetryInterval(interval);
+        QSignalSpy lines(&sender, &KNRetFileSender::SigLog);
+        {
+            // The program takes a hand-over and refuses the next; once both are answered it is gone.
+            kiln_localserver taking;
+            QCOMPARE(taking.initial(channel), 1);
+            connect(&taking, &kiln_localserver::sigGetMsgFromClient, &taking, [&taking](const QJsonDocument& doc) {
+                const bool first = doc.object().value("data").toObject().value("name") == "job4.json";
+                taking.onSendData(kiln_singletransfer::handOverReply(doc.object(), first));
+            });
+            sendThrough(sender, handOver(app.filePath("script/temp/job4"), "job4.json"));
+            sendThrough(sender, handOver(app.filePath("script/temp/job5"), "job5.json"));
+            QTRY_COMPARE(lines.size(), 1);
+            QVERIFY(lines.takeFirst().first().toString().contains("refused"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(startTimes().size() >= 5, 15000);
+        const QList<qint64> times = startTimes();
+        QVERIFY(lines.first().first().toString().contains("has gone"));
+        // Started at once, then after 100, 200, 400 ... ms: never again at the pace of the first pause.
+        for (int n = 1; n < times.size(); ++n)
+            QVERIFY2(times.at(n) - times.at(n - 1) >= interval * (1 << (n - 1)) * 3 / 4,
+                     qPrintable(QString("start %1 after %2 ms").arg(n).arg(times.at(n) - times.at(n - 1))));
     }
 
     // A resume file cut short is kept aside under the damaged-file name and logged; the program goes on with new
