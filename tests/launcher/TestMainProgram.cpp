@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "MessageBoxRecorder.h"
@@ -143,7 +145,9 @@ void TestMainProgram::secondStartEndsWithZero()
     if (otherSession)
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
     const QString userData = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skyvane Render Farm";
-    // The first has written what its start-up writes: its data stays as it is for a while.
+    // The first has written what its start-up writes (its lock, its guard's name and the two global stores, which
+    // a loaded machine may open seconds after the lock): its data stays as it is for a while.
+    const QStringList startUpFiles = {userData + "/data/amf4_users.db", userData + "/data/amf4_ad.db"};
     QStringList dataBefore = filesOf(userData);
     QElapsedTimer quiet;
     quiet.start();
@@ -154,7 +158,9 @@ void TestMainProgram::secondStartEndsWithZero()
                 dataBefore = now;
                 quiet.restart();
             }
-            return quiet.elapsed() > 1500;
+            return quiet.elapsed() > 1500
+                   && std::all_of(startUpFiles.cbegin(), startUpFiles.cend(),
+                                  [](const QString& path) { return QFile::exists(path); });
         }(),
         20000);
     QVERIFY(!dataBefore.isEmpty());
@@ -167,7 +173,7 @@ void TestMainProgram::secondStartEndsWithZero()
     QVERIFY(second.readAllStandardError().contains((guard + " already running.").toUtf8()));
     QCOMPARE(first.state(), QProcess::Running);
     // Nothing of the user's data was opened or written by the second.
-    QCOMPARE(filesOf(userData), dataBefore);
+    QCOMPARE(filesOf(userData).join(QLatin1Char('\n')), dataBefore.join(QLatin1Char('\n')));
     QVERIFY(QDir(runtime.path()).isEmpty());
 
     first.kill();
