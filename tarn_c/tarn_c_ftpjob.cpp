@@ -331,7 +331,11 @@ bool FtpJob::ProbePresence(ProbeAim aim)
         return false;
     m_probeAim = aim;
     const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    m_probe->start(toWire(QLatin1Char('/') + parts.join(QLatin1Char('/'))), toWire(m_fileName));
+    const QString folder = toWire(QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    if (aim == ProbeAim::Confirm)
+        m_probe->startWithSize(folder, toWire(m_fileName));
+    else
+        m_probe->start(folder, toWire(m_fileName));
     return true;
 }
 
@@ -694,10 +698,9 @@ bool FtpJob::ResumesOnto(const TARN::PartialSource& source, const QString& recor
     // before the first byte moves, so that a transfer cut by a kill knows it next time.
     const bool resume = !m_replace && source.continues(recordPath);
     if (!resume)
-        JOB_LOG(tarn_log::Debug, QStringLiteral("%1 starts from zero: the partial file, if any, belongs to another "
-                                                "source than %2")
+        JOB_LOG(tarn_log::Debug, QStringLiteral("%1 starts from zero: no partial file of the source with %2")
                                      .arg(m_remoteFilePath, source.describe()));
-    if (!source.write(recordPath))
+    if (!source.write(recordPath) && source.isKnown())
         JOB_LOG(tarn_log::Warn, QStringLiteral("cannot record the source of %1 in %2, a cut transfer starts again")
                                     .arg(m_remoteFilePath, recordPath));
     return resume;
