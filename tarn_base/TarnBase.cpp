@@ -345,10 +345,10 @@ void TarnBase::log(QString file, QString level, QString text)
     std::fflush(stdout);
 }
 
-QString TarnBase::besidePath(const QString& path, const QString& ending)
+QString TarnBase::besidePath(const QString& path, const QString& ending, const QString& lead)
 {
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = cut < 0 ? path : path.mid(cut + 1);
+    const QString name = lead + (cut < 0 ? path : path.mid(cut + 1));
     const QString mac = safeMac(getParam(QStringLiteral("mac"), QString()));
     const QString suffix = mac.isEmpty() ? ending : QLatin1Char('.') + mac + ending;
     const QString besideName = temporaryName(name, suffix);
@@ -364,7 +364,8 @@ QString TarnBase::generateTmpFilePath(QString& path)
 
 QString TarnBase::generateSourceRecordPath(const QString& path)
 {
-    return besidePath(path, QStringLiteral(".source.TARN.cache"));
+    // Hidden: listings leave it out, so neither a user nor a peer takes it for a file of the folder.
+    return besidePath(path, QStringLiteral(".source.TARN.cache"), QStringLiteral("."));
 }
 
 QString TarnBase::temporaryName(const QString& name, const QString& suffix)

@@ -123,7 +123,7 @@ protected:
     /// "<name>.<mac>.TARN.cache" (or "<name>.TARN.cache" without mac) beside @p path; a name that would pass the
     /// file system's 255 bytes is cut and gets "~" and 12 hex digits of its digest before the suffix.
     virtual QString generateTmpFilePath(QString& path);
-    /// "<name>.<mac>.source.TARN.cache" beside @p path, shortened in the same way: the record of the source that the
+    /// ".<name>.<mac>.source.TARN.cache" beside @p path, shortened in the same way: the record of the source that the
     /// temporary file of @p path was begun with (see PartialSource).
     QString generateSourceRecordPath(const QString& path);
     /// @p name + @p suffix, shortened as generateTmpFilePath() describes when longer than maxNameBytes.
@@ -140,8 +140,8 @@ protected:
 
 private:
     int ownSocket();
-    /// @p path's name + "[.<mac>]" + @p ending beside @p path.
-    QString besidePath(const QString& path, const QString& ending);
+    /// @p lead + @p path's name + "[.<mac>]" + @p ending beside @p path.
+    QString besidePath(const QString& path, const QString& ending, const QString& lead = QString());
 
     mutable QMutex m_paramLock;
     QMap<QString, QString> m_params;

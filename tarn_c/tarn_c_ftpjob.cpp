@@ -708,7 +708,8 @@ bool FtpJob::ResumesOnto(const TARN::PartialSource& source, const QString& recor
 
 QString FtpJob::DownloadRecordPath()
 {
-    return m_localDir + QLatin1Char('/') + TempName(QStringLiteral(".source.FTP.CACHE"));
+    // Hidden, as listings and the user's folder views leave it out.
+    return m_localDir + QStringLiteral("/.") + TempName(QStringLiteral(".source.FTP.CACHE"));
 }
 
 QString FtpJob::UploadRecordPath()

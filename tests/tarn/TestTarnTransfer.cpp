@@ -322,7 +322,7 @@ void TestTarnTransfer::downloadResumesFromItsCache()
     QVERIFY(cache.open(QIODevice::WriteOnly));
     cache.write(bytes.left(1000));
     cache.close();
-    const QString record = target + QStringLiteral(".a1b2c3d4e5f6.source.TARN.cache");
+    const QString record = m_local->filePath(QStringLiteral(".frame.exr.a1b2c3d4e5f6.source.TARN.cache"));
     if (recorded)
         QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toSecsSinceEpoch()).write(record));
 
