@@ -1,9 +1,11 @@
 #include "TarnHandler2_0_0.h"
 
 #include "TarnHandlerPrivate.h"
+#include "PartialSource.h"
 #include "TarnMessage.h"
 #include "tarn_udt.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,9 +67,9 @@ bool TarnHandler2_0_0::downloadRequest()
     log(level("info"), QStringLiteral("%1: local mac %2").arg(method, getParam(Key::mac, QString())));
     QString tmp = generateTmpFilePath(target);
     setParam(Key::tmpFilePath, tmp);
-    storeCounter(done, replace ? 0 : QFileInfo(tmp).size());
-    setParam(Key::transferBeginSize, QString::number(*done));
-    task.insert(Key::offset, QString::number(*done));
+    const QString record = generateSourceRecordPath(target);
+    if (!startFrom(tmp, record, replace, task))
+        return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
 
     if (!send(TaskParam, serializeParam(task)))
         return failWith(method, QStringLiteral("send TaskParam failed."));
@@ -93,12 +95,17 @@ bool TarnHandler2_0_0::downloadRequest()
         if (!removeFile(tmp))
             return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
         storeCounter(done, 0);
+        setParam(Key::transferBeginSize, QStringLiteral("0"));
     }
     storeCounter(total, serverSize);
     if (ack.value(Key::bTransfer) == no()) {
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
         return true;
     }
+    // A server that gives no time leaves the source unknown: a cut download of it starts again from zero.
+    if (!PartialSource(serverSize, ack.value(Key::mtime).toLongLong()).write(record))
+        log(level("info"),
+            QStringLiteral("%1: no source record for %2, a cut download starts again.").arg(method, tmp));
     // The server's size bounds what is received; a resume point beyond it cannot be right.
     if (serverSize < *done)
         return failWith(method, QStringLiteral("get offset[%1] fileSize[%2] failed.").arg(*done).arg(serverSize));
@@ -133,8 +140,31 @@ bool TarnHandler2_0_0::downloadRequest()
     if (!finished.rename(target))
         return failWithReason(method,
                               QStringLiteral("rename %1 to %2 failed: %3").arg(tmp, target, finished.errorString()));
+    PartialSource::forget(record);
     if (!send(FinalResult, serializeParam({{Key::fileName, getParam(Key::fileName, QString())}})))
         return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));
+    return true;
+}
+
+bool TarnHandler2_0_0::startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task)
+{
+    std::int64_t held = replace ? 0 : QFileInfo(tmp).size();
+    const PartialSource recorded = PartialSource::read(record);
+    if (held > 0 && !recorded.isKnown()) {
+        // Without a record of the source it was begun with, the temporary file may hold another file's bytes.
+        log(level("warning"),
+            QStringLiteral("downloadRequest: tmp file %1 has no source record, start from 0.").arg(tmp));
+        if (!removeFile(tmp))
+            return false;
+        held = 0;
+    }
+    storeCounter(offsetCounter(), held);
+    setParam(Key::transferBeginSize, QString::number(held));
+    task.insert(Key::offset, QString::number(held));
+    if (held > 0) {
+        task.insert(Key::partSize, QString::number(recorded.size()));
+        task.insert(Key::partMtime, QString::number(recorded.mtime()));
+    }
     return true;
 }
 
@@ -188,12 +218,24 @@ bool TarnHandler2_0_0::downloadRespond()
     const QFileInfo info(source);
     const bool found = info.isFile();
     const qint64 size = found ? info.size() : 0;
+    const qint64 mtime = found ? info.lastModified().toSecsSinceEpoch() : 0;
     bool truncate = false;
     if (position < 0 || position > size) {
         log(level("warning"), QStringLiteral("%1: client tmp file offset[%2], server file size[%3].")
                                   .arg(method)
                                   .arg(position)
                                   .arg(size));
+        truncate = true;
+        position = 0;
+    }
+    // A client that names the source its temporary file was begun with goes on only from that same source; one
+    // that names none is an older client and goes on as before.
+    const QString partSize = getParam(Key::partSize, QString());
+    if (position > 0 && !partSize.isEmpty()
+        && PartialSource(partSize.toLongLong(), getParam(Key::partMtime, QString()).toLongLong())
+               != PartialSource(size, mtime)) {
+        log(level("warning"),
+            QStringLiteral("%1: client tmp file was begun from another source than %2.").arg(method, source));
         truncate = true;
         position = 0;
     }
@@ -207,11 +249,9 @@ bool TarnHandler2_0_0::downloadRespond()
     setParam(Key::path, source);
     setParam(Key::fileSize, QString::number(size));
 
-    QMap<QString, QString> ack{{Key::ackRespond, found ? yes() : no()},
-                               {Key::bTruncate, truncate ? yes() : no()},
-                               {Key::fileSize, QString::number(size)},
-                               {Key::verifyValue, serverValue},
-                               {Key::bTransfer, moveBytes ? yes() : no()}};
+    QMap<QString, QString> ack{{Key::ackRespond, found ? yes() : no()}, {Key::bTruncate, truncate ? yes() : no()},
+                               {Key::fileSize, QString::number(size)},  {Key::mtime, QString::number(mtime)},
+                               {Key::verifyValue, serverValue},         {Key::bTransfer, moveBytes ? yes() : no()}};
     if (!found)
         ack.insert(Key::errorType, QStringLiteral("FileNotExist"));
     if (!sendAck(method, ack))

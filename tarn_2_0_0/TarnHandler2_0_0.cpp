@@ -65,9 +65,10 @@ QStringList peerKeys(const QString& op)
                                     QStringLiteral("mac"),      QStringLiteral("fileSize"),
                                     QStringLiteral("mtime"),    QStringLiteral("verifyValue")};
     if (op == Operator::download)
-        return common
-               + QStringList{QStringLiteral("fileName"), QStringLiteral("srcPath"), QStringLiteral("bVerify"),
-                             QStringLiteral("verifyValue"), QStringLiteral("offset")};
+        return common + QStringList{QStringLiteral("fileName"), QStringLiteral("srcPath"),
+                                    QStringLiteral("bVerify"),  QStringLiteral("verifyValue"),
+                                    QStringLiteral("offset"),   QStringLiteral("partSize"),
+                                    QStringLiteral("partMtime")};
     if (op == Operator::list)
         return common + QStringList{QStringLiteral("srcPath")};
     if (op == Operator::createDir)
@@ -79,13 +80,13 @@ QStringList peerKeys(const QString& op)
 const QStringList& serverTaskKeys()
 {
     static const QStringList keys{
-        QStringLiteral("operator"),       QStringLiteral("fileName"),    QStringLiteral("srcPath"),
-        QStringLiteral("destPath"),       QStringLiteral("rootPath"),    QStringLiteral("userName"),
-        QStringLiteral("appKey"),         QStringLiteral("appVersion"),  QStringLiteral("bVerify"),
-        QStringLiteral("bReplace"),       QStringLiteral("mac"),         QStringLiteral("fileSize"),
-        QStringLiteral("mtime"),          QStringLiteral("verifyValue"), QStringLiteral("offset"),
-        QStringLiteral("tmpFilePath"),    QStringLiteral("path"),        QStringLiteral("transferBeginSize"),
-        QStringLiteral("transferEndSize")};
+        QStringLiteral("operator"),        QStringLiteral("fileName"),    QStringLiteral("srcPath"),
+        QStringLiteral("destPath"),        QStringLiteral("rootPath"),    QStringLiteral("userName"),
+        QStringLiteral("appKey"),          QStringLiteral("appVersion"),  QStringLiteral("bVerify"),
+        QStringLiteral("bReplace"),        QStringLiteral("mac"),         QStringLiteral("fileSize"),
+        QStringLiteral("mtime"),           QStringLiteral("verifyValue"), QStringLiteral("offset"),
+        QStringLiteral("tmpFilePath"),     QStringLiteral("path"),        QStringLiteral("transferBeginSize"),
+        QStringLiteral("transferEndSize"), QStringLiteral("partSize"),    QStringLiteral("partMtime")};
     return keys;
 }
 

@@ -88,6 +88,9 @@ private:
     bool failWithReason(const QString& method, const QString& text);
     /// Download: receives the server's bytes into the open stream of @p tmp; a failed write removes @p tmp.
     bool receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize);
+    /// Download: where the transfer of @p tmp begins, into the counters and @p task with the source @p record names;
+    /// a temporary file without a record is dropped. False when it cannot be dropped.
+    bool startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task);
     /// Server end of an upload: the peer's bytes from @p offset to @p size into @p stream; @p offset follows them.
     bool receiveFromPeer(int socket, std::fstream& stream, std::int64_t& offset, std::int64_t size);
     static std::atomic<int> peerSilenceMs;

@@ -1,6 +1,7 @@
 #include "TarnHandler2_0_0.h"
 
 #include "TarnHandlerPrivate.h"
+#include "PartialSource.h"
 #include "TarnMessage.h"
 #include "tarn_udt.h"
 
@@ -187,9 +188,19 @@ bool TarnHandler2_0_0::uploadRespond()
     log(level("info"), QStringLiteral("%1: recv mac: %2").arg(method, mac));
     QString tmp = generateTmpFilePath(target);
     setParam(Key::tmpFilePath, tmp);
+    const QString record = generateSourceRecordPath(target);
+    const PartialSource source(fileSize, mtime);
 
     std::int64_t offset = replace ? 0 : QFileInfo(tmp).size();
     setParam(Key::transferBeginSize, QString::number(offset));
+    if (offset > 0 && !source.continues(record)) {
+        // Saved again since the cut, maybe at the same size: the old bytes must not stay in front of the new.
+        log(level("warning"), QStringLiteral("%1: server tmp %2 was begun from another source than %3, start from 0.")
+                                  .arg(method, tmp, source.describe()));
+        if (!removeFile(tmp))
+            return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
+        offset = 0;
+    }
     if (offset < 0 || offset > fileSize) {
         log(level("warning"),
             QStringLiteral("%1: server tmp offset[%2], client fileSize[%3].").arg(method).arg(offset).arg(fileSize));
@@ -213,6 +224,9 @@ bool TarnHandler2_0_0::uploadRespond()
         return failWith(method, QStringLiteral("mkdir %1 failed.").arg(folder));
     if (!chmodRecursively(storageBase(method, appFolder), folder, dirMode))
         return failWith(method, QStringLiteral("chmodRecursively %1 failed.").arg(folder));
+    if (!source.write(record))
+        log(level("warning"),
+            QStringLiteral("%1: cannot record the source of %2, a cut upload starts again.").arg(method, tmp));
     const int openMode = replace ? (std::ios::out | std::ios::trunc | std::ios::binary)
                                  : (std::ios::out | std::ios::app | std::ios::binary);
     if (!createStream(tmp, openMode))
@@ -248,6 +262,7 @@ bool TarnHandler2_0_0::uploadRespond()
         return failWith(method, QStringLiteral("chmod %1 failed.").arg(tmp));
     if (!QFile::rename(tmp, target))
         return failWith(method, QStringLiteral("rename %1 to %2 failed.").arg(tmp, target));
+    PartialSource::forget(record);
     UpdateMtime(target, method, mtime);
     if (!send(FinalResult, serializeParam({{Key::fileName, fileName}})))
         return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));

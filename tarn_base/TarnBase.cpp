@@ -345,17 +345,27 @@ void TarnBase::log(QString file, QString level, QString text)
     std::fflush(stdout);
 }
 
-QString TarnBase::generateTmpFilePath(QString& path)
+QString TarnBase::besidePath(const QString& path, const QString& ending, const QString& lead)
 {
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = cut < 0 ? path : path.mid(cut + 1);
+    const QString name = lead + (cut < 0 ? path : path.mid(cut + 1));
     const QString mac = safeMac(getParam(QStringLiteral("mac"), QString()));
-    const QString suffix =
-        mac.isEmpty() ? QStringLiteral(".TARN.cache") : QLatin1Char('.') + mac + QStringLiteral(".TARN.cache");
-    const QString tmpName = temporaryName(name, suffix);
-    const QString tmpPath = cut < 0 ? tmpName : pathJoin(path.left(cut + 1), tmpName);
-    log(QStringLiteral("info"), QStringLiteral("gen tmp file %1 for %2").arg(tmpName, path));
+    const QString suffix = mac.isEmpty() ? ending : QLatin1Char('.') + mac + ending;
+    const QString besideName = temporaryName(name, suffix);
+    return cut < 0 ? besideName : pathJoin(path.left(cut + 1), besideName);
+}
+
+QString TarnBase::generateTmpFilePath(QString& path)
+{
+    const QString tmpPath = besidePath(path, QStringLiteral(".TARN.cache"));
+    log(QStringLiteral("info"), QStringLiteral("gen tmp file %1 for %2").arg(QFileInfo(tmpPath).fileName(), path));
     return tmpPath;
+}
+
+QString TarnBase::generateSourceRecordPath(const QString& path)
+{
+    // Hidden: listings leave it out, so neither a user nor a peer takes it for a file of the folder.
+    return besidePath(path, QStringLiteral(".source.TARN.cache"), QStringLiteral("."));
 }
 
 QString TarnBase::temporaryName(const QString& name, const QString& suffix)

@@ -123,6 +123,9 @@ protected:
     /// "<name>.<mac>.TARN.cache" (or "<name>.TARN.cache" without mac) beside @p path; a name that would pass the
     /// file system's 255 bytes is cut and gets "~" and 12 hex digits of its digest before the suffix.
     virtual QString generateTmpFilePath(QString& path);
+    /// ".<name>.<mac>.source.TARN.cache" beside @p path, shortened in the same way: the record of the source that the
+    /// temporary file of @p path was begun with (see PartialSource).
+    QString generateSourceRecordPath(const QString& path);
     /// @p name + @p suffix, shortened as generateTmpFilePath() describes when longer than maxNameBytes.
     static QString temporaryName(const QString& name, const QString& suffix);
     /// The longest file name, in bytes, that the file systems in use accept.
@@ -137,6 +140,8 @@ protected:
 
 private:
     int ownSocket();
+    /// @p lead + @p path's name + "[.<mac>]" + @p ending beside @p path.
+    QString besidePath(const QString& path, const QString& ending, const QString& lead = QString());
 
     mutable QMutex m_paramLock;
     QMap<QString, QString> m_params;

@@ -46,6 +46,8 @@ constexpr QLatin1String mountPath("mountPath");
 constexpr QLatin1String mtime("mtime");
 constexpr QLatin1String offset("offset");
 constexpr QLatin1String operatorKey("operator");
+constexpr QLatin1String partMtime("partMtime"); ///< download: the source time a resumed temporary file began with
+constexpr QLatin1String partSize("partSize");   ///< download: the source size a resumed temporary file began with
 constexpr QLatin1String path("path");
 constexpr QLatin1String protocol("protocol");
 constexpr QLatin1String protocolVersion("protocolVersion");

@@ -1,11 +1,14 @@
 #include "tarn_c_ftpjob.h"
 
+#include "PartialSource.h"
+#include "kiln_paths.h"
 #include "kiln_safename.h"
 #include "tarn_c_builder.h"
 #include "tarn_c_ftplog.h"
 #include "tarn_c_ftpprobe.h"
 #include "tarn_c_timing.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -322,12 +325,17 @@ bool FtpJob::Mkdir(const QString& name)
     return true;
 }
 
-bool FtpJob::ProbePresence()
+bool FtpJob::ProbePresence(ProbeAim aim)
 {
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Probe state error!")))
         return false;
+    m_probeAim = aim;
     const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    m_probe->start(toWire(QLatin1Char('/') + parts.join(QLatin1Char('/'))), toWire(m_fileName));
+    const QString folder = toWire(QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    if (aim == ProbeAim::Confirm)
+        m_probe->startWithSize(folder, toWire(m_fileName));
+    else
+        m_probe->start(folder, toWire(m_fileName));
     return true;
 }
 
@@ -339,11 +347,11 @@ bool FtpJob::GetFile(const QString& name, QFile* file)
     return true;
 }
 
-bool FtpJob::PutFile(QFile* file, const QString& name)
+bool FtpJob::PutFile(QFile* file, const QString& name, bool whole)
 {
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("PutFile state error!")))
         return false;
-    Record(m_ftp->put(file, toWire(name), m_replace, QFtp::Binary), QFtp::Put, name);
+    Record(m_ftp->put(file, toWire(name), whole, QFtp::Binary), QFtp::Put, name);
     return true;
 }
 
@@ -453,6 +461,8 @@ void FtpJob::slotTransfer(FtpTransInfo info)
     Touch();
     StartSilenceTimer();
     m_remoteSize = -1;
+    m_remoteTimeMs = 0;
+    m_sentSize = -1;
     {
         const QMutexLocker lock(&m_dataMutex);
         m_operation = info.type;
@@ -527,7 +537,7 @@ void FtpJob::OnCdFinished(bool error)
             return;
         }
         JOB_LOG(tarn_log::Debug, QStringLiteral("probe file %1").arg(m_remoteFilePath));
-        if (!ProbePresence())
+        if (!ProbePresence(ProbeAim::Decide))
             FinishTransfer(false);
         return;
     }
@@ -560,6 +570,10 @@ void FtpJob::OnPresenceDecided(int outcome, const QString& errorText)
         FinishTransfer(false);
         return;
     }
+    if (m_probeAim == ProbeAim::Confirm) {
+        ConfirmStored(outcome == FtpPresenceProbe::Present ? m_probe->entry() : QUrlInfo());
+        return;
+    }
     DecidePresent(outcome == FtpPresenceProbe::Present ? m_probe->entry() : QUrlInfo());
 }
 
@@ -567,6 +581,7 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
 {
     const bool present = remote.isValid();
     m_remoteSize = present ? remote.size() : -1;
+    m_remoteTimeMs = present && remote.lastModified().isValid() ? remote.lastModified().toMSecsSinceEpoch() : 0;
     const QFileInfo local(m_localFilePath);
     const auto skip = [this, &local](const QString& text) {
         JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
@@ -657,12 +672,15 @@ bool FtpJob::StartTransfer(int operation)
             SetError(QStringLiteral("Open local file error."));
             return false;
         }
-        return PutFile(m_localFile, temp);
+        m_sentSize = m_localFile->size();
+        const bool resume = ResumesOnto(TARN::PartialSource::ofLocalFile(m_localFilePath), UploadRecordPath());
+        return PutFile(m_localFile, temp, !resume);
     }
     if (operation == TARN_DOWNLOAD) {
         QDir().mkpath(m_localDir);
         m_localFile = new QFile(m_localDir + QLatin1Char('/') + temp);
-        const QIODevice::OpenMode mode = QIODevice::WriteOnly | (m_replace ? QIODevice::Truncate : QIODevice::Append);
+        const bool resume = ResumesOnto(TARN::PartialSource(m_remoteSize, m_remoteTimeMs), DownloadRecordPath());
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | (resume ? QIODevice::Append : QIODevice::Truncate);
         if (!m_localFile->open(mode)) {
             JOB_LOG(tarn_log::Error, QStringLiteral("Download open file error!"));
             SetError(QStringLiteral("Open local file error."));
@@ -672,6 +690,37 @@ bool FtpJob::StartTransfer(int operation)
     }
     JOB_LOG(tarn_log::Error, QStringLiteral("Not support type %1").arg(operation));
     return false;
+}
+
+bool FtpJob::ResumesOnto(const TARN::PartialSource& source, const QString& recordPath)
+{
+    // A partial file goes on only from the source it was begun with; the record of the source in force is written
+    // before the first byte moves, so that a transfer cut by a kill knows it next time.
+    const bool resume = !m_replace && source.continues(recordPath);
+    if (!resume)
+        JOB_LOG(tarn_log::Debug, QStringLiteral("%1 starts from zero: no partial file of the source with %2")
+                                     .arg(m_remoteFilePath, source.describe()));
+    if (!source.write(recordPath) && source.isKnown())
+        JOB_LOG(tarn_log::Warn, QStringLiteral("cannot record the source of %1 in %2, a cut transfer starts again")
+                                    .arg(m_remoteFilePath, recordPath));
+    return resume;
+}
+
+QString FtpJob::DownloadRecordPath()
+{
+    // Hidden, as listings and the user's folder views leave it out.
+    return m_localDir + QStringLiteral("/.") + TempName(QStringLiteral(".source.FTP.CACHE"));
+}
+
+QString FtpJob::UploadRecordPath()
+{
+    // The partial file is on the server, so the record stays here, named after the host, account and path (a
+    // server may be reached on more than one port).
+    const TarnTransConfig config = Config();
+    const QString key = QStringList{config.ftpHost, config.ftpUser, m_remoteDir, TempName()}.join(QLatin1Char('\n'));
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return kiln_paths::userConfigDir() + QStringLiteral("/transfer/ftp-uploads/") + QString::fromLatin1(digest)
+           + QStringLiteral(".source");
 }
 
 void FtpJob::OnTransferFinished(bool error)
@@ -722,6 +771,7 @@ void FtpJob::FinishDownload()
         FinishTransfer(false);
         return;
     }
+    TARN::PartialSource::forget(DownloadRecordPath());
     FinishTransfer(true);
 }
 
@@ -737,6 +787,31 @@ void FtpJob::OnRenameFinished(bool error)
         return;
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
+    // Some servers store the file under another name than asked and still report success: only the final name
+    // holding every byte sent finishes the upload.
+    if (!ProbePresence(ProbeAim::Confirm))
+        FinishTransfer(false);
+}
+
+void FtpJob::ConfirmStored(const QUrlInfo& remote)
+{
+    if (!remote.isValid()) {
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[Upload] %1 is not on the server after its rename was accepted").arg(m_remoteFilePath));
+        SetError(QStringLiteral("The server stored the file under another name."));
+        FinishTransfer(false);
+        return;
+    }
+    if (remote.size() != m_sentSize) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 holds %2 bytes on the server, %3 were sent")
+                                     .arg(m_remoteFilePath)
+                                     .arg(remote.size())
+                                     .arg(m_sentSize));
+        SetError(QStringLiteral("Uploaded size differs from the local file."));
+        FinishTransfer(false);
+        return;
+    }
+    TARN::PartialSource::forget(UploadRecordPath());
     FinishTransfer(true);
 }
 
@@ -749,14 +824,14 @@ void FtpJob::FinishTransfer(bool ok)
     m_finished.post(ok);
 }
 
-QString FtpJob::TempName()
+QString FtpJob::TempName(const QString& ending)
 {
     QString suffix;
     {
         const QMutexLocker lock(&m_dataMutex);
         suffix = m_tempSuffix;
     }
-    return m_fileName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + QStringLiteral(".FTP.CACHE");
+    return m_fileName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + ending;
 }
 
 // ---- Client signals ----

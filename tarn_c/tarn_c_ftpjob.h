@@ -18,6 +18,9 @@
 
 class FtpPresenceProbe;
 class QFile;
+namespace TARN {
+class PartialSource;
+}
 class QThread;
 class QTimer;
 
@@ -112,6 +115,9 @@ private Q_SLOTS:
     void SlotSilence();
 
 private:
+    /// What a presence probe is for: deciding whether to transfer, or confirming the final name of an upload.
+    enum class ProbeAim { Decide, Confirm };
+
     struct CommandEntry
     {
         int kind = 0;
@@ -123,9 +129,10 @@ private:
     bool FtpLogin(const QString& user, const QString& password);
     bool CdDir(const QString& path);
     bool Mkdir(const QString& name);
-    bool ProbePresence();
+    bool ProbePresence(ProbeAim aim);
     bool GetFile(const QString& name, QFile* file);
-    bool PutFile(QFile* file, const QString& name);
+    /// Sends @p file as @p name: from its start when @p whole, else after what the server holds of @p name.
+    bool PutFile(QFile* file, const QString& name, bool whole);
     bool Rename(const QString& from, const QString& to);
     bool SetTransMode(int mode);
     bool CheckState(int required, bool equal, const QString& refusedText);
@@ -139,10 +146,17 @@ private:
     void OnModeFinished(bool error);
     void OnTransferFinished(bool error);
     void OnRenameFinished(bool error);
+    void ConfirmStored(const QUrlInfo& remote);
     void DecidePresent(const QUrlInfo& remote);
     bool CheckLocalFile();
     void PrepareRemoteDir();
     bool StartTransfer(int operation);
+    /// Whether the partial file may go on with @p source, recorded at @p recordPath; records @p source for next time.
+    bool ResumesOnto(const TARN::PartialSource& source, const QString& recordPath);
+    /// Beside the partial download: what the server gave for the file when it began.
+    QString DownloadRecordPath();
+    /// In the user's configuration folder, per server, account and remote path: the local file the upload began with.
+    QString UploadRecordPath();
     void FinishDownload();
     void FinishTransfer(bool ok);
     void PostConnection(bool ok);
@@ -151,7 +165,7 @@ private:
     void Touch();
     void SetError(const QString& text);
     QString ClientError() const;
-    QString TempName();
+    QString TempName(const QString& ending = QStringLiteral(".FTP.CACHE"));
     void StartSilenceTimer();
     int ConfiguredMode();
     void SetTotal(qint64 total);
@@ -189,6 +203,9 @@ private:
     QFile* m_localFile = nullptr;
     FtpPresenceProbe* m_probe = nullptr; ///< a child of m_ftp
     qint64 m_remoteSize = -1;            ///< the size the server gave for the file, -1 when absent
+    qint64 m_remoteTimeMs = 0;           ///< the time the server gave for the file, 0 when it gave none
+    qint64 m_sentSize = -1;              ///< the size of the file an upload sends
+    ProbeAim m_probeAim = ProbeAim::Decide;
     bool m_probing = false;
     bool m_cwdMoved = false; ///< the connection has entered a folder since it logged in
     bool m_firstProgress = true;

@@ -27,15 +27,32 @@ bool FtpPresenceProbe::meansAbsent(int code)
     return code == 550 || code == 450;
 }
 
-void FtpPresenceProbe::start(const QString& folder, const QString& name)
+void FtpPresenceProbe::reset(const QString& folder, const QString& name)
 {
     m_folder = folder.isEmpty() ? QStringLiteral("/") : folder;
     m_name = name;
     m_entry = QUrlInfo();
     m_movedFolder = false;
     m_found = false;
+}
+
+QString FtpPresenceProbe::path() const
+{
+    return m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + m_name;
+}
+
+void FtpPresenceProbe::start(const QString& folder, const QString& name)
+{
+    reset(folder, name);
     // Some servers give the size only in binary mode.
     track(Type, m_ftp->rawCommand(QStringLiteral("TYPE I")));
+}
+
+void FtpPresenceProbe::startWithSize(const QString& folder, const QString& name)
+{
+    reset(folder, name);
+    m_entry.setName(m_name);
+    track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path()));
 }
 
 void FtpPresenceProbe::track(Step step, int id)
@@ -63,13 +80,12 @@ void FtpPresenceProbe::onCommandFinished(int id, bool error)
         decide(missing ? Absent : Failed, m_ftp->errorString());
         return;
     }
-    const QString path = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + m_name;
     switch (step) {
     case Type:
-        track(Mdtm, m_ftp->rawCommand(QStringLiteral("MDTM ") + path));
+        track(Mdtm, m_ftp->rawCommand(QStringLiteral("MDTM ") + path()));
         return;
     case Mdtm:
-        afterMdtm(path);
+        afterMdtm();
         return;
     case Size:
         afterSize();
@@ -86,14 +102,14 @@ void FtpPresenceProbe::onCommandFinished(int id, bool error)
     }
 }
 
-void FtpPresenceProbe::afterMdtm(const QString& path)
+void FtpPresenceProbe::afterMdtm()
 {
     if (m_replyCode == 213) {
         m_entry.setName(m_name);
         const QDateTime when = mdtmTime(m_replyText);
         if (when.isValid())
             m_entry.setLastModified(when);
-        track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path));
+        track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path()));
     } else if (meansAbsent(m_replyCode)) {
         decide(Absent);
     } else if (m_replyCode >= 500) {

@@ -23,6 +23,9 @@ public:
 
     /// Starts the probe of @p name in @p folder (absolute, both as the wire carries them); ends in decided().
     void start(const QString& folder, const QString& name);
+    /// The same with SIZE alone (and the listing where SIZE is refused), on a connection already in binary mode:
+    /// the size of a file just stored.
+    void startWithSize(const QString& folder, const QString& name);
     /// The entry of a present file: its name, size and, where the server gave it, its time.
     QUrlInfo entry() const { return m_entry; }
     /// Whether the probe left the connection in another folder.
@@ -40,12 +43,14 @@ private:
     void onRawReply(int code, const QString& text);
     void onCommandFinished(int id, bool error);
     void onListInfo(const QUrlInfo& info);
-    void afterMdtm(const QString& path);
+    void afterMdtm();
     void afterSize();
     void listParent();
     /// Makes command @p id the one whose end moves the probe on to what follows @p step.
     void track(Step step, int id);
     void decide(Outcome outcome, const QString& errorText = QString());
+    void reset(const QString& folder, const QString& name);
+    QString path() const;
 
     QFtp* const m_ftp;
     QString m_folder;

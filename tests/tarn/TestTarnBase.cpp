@@ -5,6 +5,7 @@
 #include "kiln_testmain.h"
 
 #include "DirScaner.h"
+#include "PartialSource.h"
 #include "TarnBase.h"
 #include "TarnLog.h"
 #include "TarnMessage.h"
@@ -26,6 +27,7 @@ public:
     bool process() override { return false; }
     bool pause() override { return false; }
     bool cancel() override { return false; }
+    using TarnBase::generateSourceRecordPath;
     using TarnBase::generateTmpFilePath;
     using TarnBase::getFileVerifyValue;
     using TarnBase::log;
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void parameterMaps();
     void temporaryFileNames_data();
     void temporaryFileNames();
+    void partialSourceRecords_data();
+    void partialSourceRecords();
     void longNamesGetShortTemporaryNames_data();
     void longNamesGetShortTemporaryNames();
     void verifyValues();
@@ -254,6 +258,43 @@ void TestTarnBase::temporaryFileNames()
     handler.setParam(QStringLiteral("mac"), mac);
     QString target = QStringLiteral("/out/a.exr");
     QCOMPARE(handler.generateTmpFilePath(target), expected);
+}
+
+void TestTarnBase::partialSourceRecords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("continues");
+    QTest::addRow("the same source") << QByteArray("size 5000 mtime 1700000000\n") << true;
+    QTest::addRow("another time") << QByteArray("size 5000 mtime 1700000001\n") << false;
+    QTest::addRow("another size") << QByteArray("size 5001 mtime 1700000000\n") << false;
+    QTest::addRow("empty") << QByteArray() << false;
+    QTest::addRow("garbage") << QByteArray("\x01\xff size mtime") << false;
+    QTest::addRow("numbers that do not read") << QByteArray("size 5e3 mtime 17x\n") << false;
+    QTest::addRow("words swapped") << QByteArray("mtime 1700000000 size 5000\n") << false;
+}
+
+void TestTarnBase::partialSourceRecords()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, continues);
+    QTemporaryDir dir;
+    BareHandler handler;
+    handler.setParam(QStringLiteral("mac"), QStringLiteral("a1b2c3d4e5f6"));
+    const QString record = handler.generateSourceRecordPath(dir.filePath(QStringLiteral("a.exr")));
+    QCOMPARE(QFileInfo(record).fileName(), QStringLiteral(".a.exr.a1b2c3d4e5f6.source.TARN.cache"));
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const TARN::PartialSource source(5000, 1700000000);
+    QCOMPARE(source.continues(record), continues);
+    // What write() records reads back the same; an unknown source continues nothing and leaves no record.
+    QVERIFY(source.write(record));
+    QVERIFY(source.continues(record));
+    QCOMPARE(TARN::PartialSource::read(record), source);
+    QVERIFY(!TARN::PartialSource(5000, 0).write(record));
+    QVERIFY(!QFileInfo::exists(record));
+    QVERIFY(!TARN::PartialSource().continues(record));
 }
 
 void TestTarnBase::longNamesGetShortTemporaryNames_data()

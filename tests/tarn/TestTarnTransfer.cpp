@@ -6,6 +6,7 @@
 #include "kiln_testmain.h"
 
 #include "LocalFarm.h"
+#include "PartialSource.h"
 #include "TarnCcc.h"
 #include "TarnStorage.h"
 
@@ -46,6 +47,19 @@ void throttle(int socket)
     QVERIFY(control);
     control->SetEnableFixedMode(QStringLiteral("yes"));
     control->setMode(QStringLiteral("fixed"), 1000.0, 16.0);
+}
+
+/// Slows the sender of an upload (the client) or of a download (the server) to about 1.5 MB/s.
+void slowDown(TarnTestClient& client, bool upload)
+{
+    if (upload) {
+        throttle(client.socket());
+        return;
+    }
+    TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
+    QVERIFY(control);
+    control->setRemoteMode(QStringLiteral("default"), -1.0, -1.0);
+    control->setRemoteMaxSendRate(1500000.0);
 }
 
 /// Caps the size of every file this process writes while it lives, as a nearly full disk does for one file.
@@ -130,7 +144,9 @@ private Q_SLOTS:
     void init();
     void uploadThenDownload_data();
     void uploadThenDownload();
-    void uploadResumesAfterCut();
+    void resumesOnlyOntoTheSameSource_data();
+    void resumesOnlyOntoTheSameSource();
+    void downloadResumesFromItsCache_data();
     void downloadResumesFromItsCache();
     void secondPass();
     void missingSourceIsNamed();
@@ -219,41 +235,80 @@ void TestTarnTransfer::uploadThenDownload()
     QVERIFY(!QFileInfo::exists(fetched + QStringLiteral(".a1b2c3d4e5f6.TARN.cache")));
 }
 
-void TestTarnTransfer::uploadResumesAfterCut()
+void TestTarnTransfer::resumesOnlyOntoTheSameSource_data()
 {
-    const QString source = m_local->filePath(QStringLiteral("big.bin"));
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("verify");
+    // "fileattr" compares only the size at the end; "md5" would refuse a mixed file, and so cost a transfer more.
+    for (const QString& verify : {QStringLiteral("fileattr"), QStringLiteral("md5")}) {
+        const QByteArray how = verify.toLatin1();
+        QTest::addRow("upload, same source, %s", how.constData()) << true << false << verify;
+        QTest::addRow("upload, saved again at the same size, %s", how.constData()) << true << true << verify;
+        QTest::addRow("download, same source, %s", how.constData()) << false << false << verify;
+        QTest::addRow("download, saved again at the same size, %s", how.constData()) << false << true << verify;
+    }
+}
+
+void TestTarnTransfer::resumesOnlyOntoTheSameSource()
+{
+    QFETCH(bool, upload);
+    QFETCH(bool, changed);
+    QFETCH(QString, verify);
+    const QString local = m_local->filePath(QStringLiteral("big.bin"));
+    const QString stored = remote(QStringLiteral("in/big.bin"));
+    QDir().mkpath(QFileInfo(stored).path());
+    const QString source = upload ? local : stored;
     QVERIFY(writeFile(source, largeSize));
-    const QString cache = remote(QStringLiteral("in/big.bin.a1b2c3d4e5f6.TARN.cache"));
-    LogCapture cutLog;
+    const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+    const auto transfer = [&](TarnTestClient& client) {
+        return upload ? client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"), verify)
+                      : client.download(QStringLiteral("in"), QStringLiteral("big.bin"), m_local->path(), verify);
+    };
     {
         TarnTestClient client;
         QVERIFY(client.connect(m_farm.tarnStorage().port()));
-        throttle(client.socket());
-        auto running = std::async(std::launch::async, [&] {
-            return client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"));
-        });
+        slowDown(client, upload);
+        auto running = std::async(std::launch::async, [&] { return transfer(client); });
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
         client.close();
         QVERIFY(!running.get());
     }
     QTRY_VERIFY(m_farm.tarnStorage().connectionCount() > 0);
     const qint64 kept = QFileInfo(cache).size();
-    QVERIFY2(kept > 0 && kept < largeSize, qPrintable(cutLog.lines().join(QLatin1Char('\n'))));
+    QVERIFY2(kept > 0 && kept < largeSize, qPrintable(QString::number(kept)));
+    if (changed) {
+        // Saved again at the same size: the bytes the cache holds are no longer the source's.
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(64 * 1024, 'X')) == 64 * 1024);
+        QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(120),
+                                 QFileDevice::FileModificationTime));
+    }
 
-    LogCapture log;
     TarnTestClient again;
     QVERIFY(again.connect(m_farm.tarnStorage().port()));
-    QVERIFY2(again.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in")),
-             qPrintable(again.handler().getLastError()));
+    QVERIFY2(transfer(again), qPrintable(again.handler().getLastError()));
     const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
-    QVERIFY2(resumedAt >= kept, qPrintable(QString::number(resumedAt)));
+    QCOMPARE(md5Of(upload ? stored : local), md5Of(source));
     QCOMPARE(again.done, largeSize);
-    QCOMPARE(md5Of(remote(QStringLiteral("in/big.bin"))), md5Of(source));
+    if (changed)
+        QCOMPARE(resumedAt, qint64(0));
+    else
+        QVERIFY2(resumedAt > 0, qPrintable(QString::number(resumedAt)));
     QVERIFY(!QFileInfo::exists(cache));
+}
+
+void TestTarnTransfer::downloadResumesFromItsCache_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::addRow("cache of a recorded source") << true;
+    QTest::addRow("cache of an unknown source") << false;
 }
 
 void TestTarnTransfer::downloadResumesFromItsCache()
 {
+    QFETCH(bool, recorded);
     const QString stored = remote(QStringLiteral("out/frame.exr"));
     QDir().mkpath(QFileInfo(stored).path());
     QVERIFY(writeFile(stored, 5000));
@@ -261,23 +316,29 @@ void TestTarnTransfer::downloadResumesFromItsCache()
     QVERIFY(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
 
-    // A cache that holds the first 1000 bytes: only the other 4000 arrive.
+    // A cache that holds the first 1000 bytes: only the other 4000 arrive, when its source is the server's file.
     const QString target = m_local->filePath(QStringLiteral("frame.exr"));
     QFile cache(target + QStringLiteral(".a1b2c3d4e5f6.TARN.cache"));
     QVERIFY(cache.open(QIODevice::WriteOnly));
     cache.write(bytes.left(1000));
     cache.close();
+    const QString record = m_local->filePath(QStringLiteral(".frame.exr.a1b2c3d4e5f6.source.TARN.cache"));
+    if (recorded)
+        QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toSecsSinceEpoch()).write(record));
 
     TarnTestClient client;
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
     QVERIFY(client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), m_local->path()));
-    QCOMPARE(client.handler().getParam(QStringLiteral("transferBeginSize"), QString()), QStringLiteral("1000"));
+    QCOMPARE(client.handler().getParam(QStringLiteral("transferBeginSize"), QString()),
+             recorded ? QStringLiteral("1000") : QStringLiteral("0"));
     QCOMPARE(client.done, qint64(5000));
     QCOMPARE(md5Of(target), md5Of(stored));
+    QVERIFY(!QFileInfo::exists(record));
 
     // A cache longer than the file is dropped and the whole file comes again.
     QVERIFY(QFile::remove(target));
     QVERIFY(writeFile(cache.fileName(), 6000));
+    QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toSecsSinceEpoch()).write(record));
     LogCapture log;
     QVERIFY(client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), m_local->path()));
     QVERIFY(log.contains(QStringLiteral("client tmp file offset[6000], server file size[5000], remove tmp file")));
@@ -341,15 +402,7 @@ void TestTarnTransfer::interruptions()
 
     TarnTestClient client;
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
-    if (upload) {
-        throttle(client.socket());
-    } else {
-        // The server sends a download: its rate control is set from here.
-        TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
-        QVERIFY(control);
-        control->setRemoteMode(QStringLiteral("default"), -1.0, -1.0);
-        control->setRemoteMaxSendRate(1500000.0);
-    }
+    slowDown(client, upload);
     auto running = std::async(std::launch::async, [&] {
         return upload ? client.upload(m_local->path(), QStringLiteral("f.bin"), QStringLiteral("x"))
                       : client.download(QStringLiteral("x"), QStringLiteral("f.bin"), m_local->path());

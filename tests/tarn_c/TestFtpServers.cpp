@@ -12,6 +12,7 @@
 
 #include "kiln_testmain.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -34,6 +35,17 @@ constexpr int Passive = 1;
 const QStringList OddNames{QStringLiteral("a b.exr"),    QStringLiteral("file[1].exr"), QStringLiteral("star*.exr"),
                            QStringLiteral("100%.exr"),   QStringLiteral("#7 take.exr"), QStringLiteral("-dash.exr"),
                            QStringLiteral("ünï 名.exr"), QStringLiteral(" lead.exr"),   QStringLiteral("trail.exr ")};
+
+QByteArray digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+bool setModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
 
 QByteArray content(qint64 size, int seed)
 {
@@ -72,7 +84,8 @@ void addServerRows(bool lateActive)
  * The FTP method of TarnClient against real servers: Debian's vsftpd and pyftpdlib in passive and active mode, and
  * pyftpdlib answering as other servers do (450 for a missing path, LIST that splits its argument, no MDTM, a
  * download cut short, replies that overtake the active data connection). Uploads and downloads of files with odd
- * names, many small files compared byte for byte, resume from what a killed transfer left, missing files, and the
+ * names, many small files compared byte for byte, resume of a paused transfer only onto the source it began with,
+ * uploads that the server stored under another name than asked, missing files, and the
  * client's listing of names with their own blanks and of links.
  */
 class TestFtpServers final : public QObject
@@ -88,8 +101,10 @@ private Q_SLOTS:
     void uploadsFilesOfAnyName();
     void downloadsManySmallFilesWhole_data() { addServerRows(true); }
     void downloadsManySmallFilesWhole();
-    void resumesWhatAKilledTransferLeft_data();
-    void resumesWhatAKilledTransferLeft();
+    void resumesOnlyOntoTheSameSource_data();
+    void resumesOnlyOntoTheSameSource();
+    void uploadConfirmsTheStoredName_data();
+    void uploadConfirmsTheStoredName();
     void missingFileIsAbsent_data() { addServerRows(false); }
     void missingFileIsAbsent();
     void shortDownloadNeverTakesThePlace_data();
@@ -98,8 +113,10 @@ private Q_SLOTS:
     void listingKeepsNamesAndLinks();
 
 private:
-    /// Starts the server of the current row and points the configuration at it.
-    bool startServer();
+    /// Starts the server of the current row and points the configuration at it; data connections limited to
+    /// @p bytesPerSecond (0: none).
+    bool startServer(qint64 bytesPerSecond = 0);
+    bool restartServer(qint64 bytesPerSecond);
     /// The task path of @p relative in the storage: vsftpd sees the machine's own paths.
     QString remote(const QString& relative) const { return m_prefix + QLatin1Char('/') + relative; }
     QString stored(const QString& relative) const { return m_storage->filePath(relative); }
@@ -157,7 +174,14 @@ void TestFtpServers::cleanup()
     FtpJob::setSilenceTimeoutMs(120000);
 }
 
-bool TestFtpServers::startServer()
+bool TestFtpServers::restartServer(qint64 bytesPerSecond)
+{
+    m_vsftpd.reset();
+    m_pyftpdlib.reset();
+    return startServer(bytesPerSecond);
+}
+
+bool TestFtpServers::startServer(qint64 bytesPerSecond)
 {
     QFETCH(QString, server);
     QFETCH(QString, style);
@@ -173,6 +197,7 @@ bool TestFtpServers::startServer()
     m_config.retryNum = 0;
     if (server == Vsftpd) {
         m_vsftpd = std::make_unique<VsftpdServer>();
+        m_vsftpd->setMaxRate(bytesPerSecond);
         if (!m_vsftpd->start(m_storage->path())) {
             qWarning().noquote() << m_vsftpd->lastError();
             return false;
@@ -186,6 +211,7 @@ bool TestFtpServers::startServer()
     m_pyftpdlib = std::make_unique<localfarm::FtpStorage>();
     m_pyftpdlib->addAccount(User, Password, m_storage->path());
     m_pyftpdlib->setStyle(style);
+    m_pyftpdlib->setThrottle(bytesPerSecond);
     // pyftpdlib now and then misses that its active data connection was made, or stops before its completion
     // reply: the client gives up on the silent server and tries again soon.
     if (mode == Active) {
@@ -261,44 +287,106 @@ void TestFtpServers::downloadsManySmallFilesWhole()
     QCOMPARE(QDir(local(QStringLiteral("down"))).entryList(QDir::Files).size(), names.size());
 }
 
-void TestFtpServers::resumesWhatAKilledTransferLeft_data()
+void TestFtpServers::resumesOnlyOntoTheSameSource_data()
 {
     addServerColumns();
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("changed");
     for (const QString& server : {Vsftpd, Pyftpdlib}) {
         for (const int mode : {Passive, Active}) {
             const QString where = server + (mode == Passive ? QStringLiteral(" passive") : QStringLiteral(" active"));
-            QTest::addRow("%s, upload (APPE)", qPrintable(where)) << server << QString() << mode << int(TARN_UPLOAD);
-            QTest::addRow("%s, download (REST)", qPrintable(where))
-                << server << QString() << mode << int(TARN_DOWNLOAD);
+            for (const int type : {int(TARN_UPLOAD), int(TARN_DOWNLOAD)}) {
+                const char* way = type == TARN_UPLOAD ? "upload" : "download";
+                QTest::addRow("%s, %s, same source", qPrintable(where), way)
+                    << server << QString() << mode << type << false;
+                QTest::addRow("%s, %s, saved again", qPrintable(where), way)
+                    << server << QString() << mode << type << true;
+            }
         }
     }
 }
 
-void TestFtpServers::resumesWhatAKilledTransferLeft()
+void TestFtpServers::resumesOnlyOntoTheSameSource()
 {
     QFETCH(int, type);
-    // A transfer killed after 300000 bytes leaves its temporary file; the next client goes on from there.
-    const QByteArray bytes = content(700000, 3);
-    const QByteArray part = bytes.left(300000);
+    QFETCH(bool, changed);
+    // A transfer paused in the middle leaves its partial file; the source is then saved again at the same size
+    // (or not), and a new client takes the task up.
+    constexpr qint64 Size = 1500000;
+    const QByteArray first = content(Size, 3);
+    const QByteArray second = content(Size, 4);
     const QString name = QStringLiteral("r [1].bin");
-    if (type == TARN_UPLOAD) {
-        QVERIFY(writeBytes(local(QStringLiteral("r/") + name), bytes));
-        QVERIFY(writeBytes(stored(QStringLiteral("res/") + tempName(name)), part));
-        m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("r")), remote(QStringLiteral("res")))});
-    } else {
-        QVERIFY(writeBytes(stored(QStringLiteral("res/") + name), bytes));
-        QVERIFY(writeBytes(local(QStringLiteral("r/") + tempName(name)), part));
-        m_core->start({task(TARN_DOWNLOAD, name, remote(QStringLiteral("res")), local(QStringLiteral("r")))});
+    const bool upload = type == TARN_UPLOAD;
+    const QString source = upload ? local(QStringLiteral("r/") + name) : stored(QStringLiteral("res/") + name);
+    const QString target = upload ? stored(QStringLiteral("res/")) : local(QStringLiteral("r/"));
+    const auto run = [&] {
+        return upload ? task(TARN_UPLOAD, name, local(QStringLiteral("r")), remote(QStringLiteral("res")))
+                      : task(TARN_DOWNLOAD, name, remote(QStringLiteral("res")), local(QStringLiteral("r")));
+    };
+    QVERIFY(writeBytes(source, first));
+    const QDateTime savedAt = QFileInfo(source).lastModified();
+    QVERIFY(restartServer(1000000));
+    QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
+    const QList<TarnTransTask> started = m_core->start({run()});
+    const QString partial = target + tempName(name);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 100000, TransferTimeoutMs);
+    m_core->client().Pause(started.first().id, TARNCMDTYPE(type));
+    QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, TransferTimeoutMs);
+    QVERIFY(m_core->finished.isEmpty());
+    const qint64 cutAt = QFileInfo(partial).size();
+    QVERIFY2(cutAt > 0 && cutAt < Size, qPrintable(QString::number(cutAt)));
+
+    if (changed) {
+        QVERIFY(writeBytes(source, second));
+        QVERIFY(setModified(source, savedAt.addSecs(120)));
     }
+    m_core.reset(); // the transfer log belongs to one client at a time
+    m_core = std::make_unique<CoreFixture>();
+    QVERIFY(restartServer(0));
+    m_core->start({run()});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
     QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
-    const QString target = type == TARN_UPLOAD ? stored(QStringLiteral("res/")) : local(QStringLiteral("r/"));
-    QCOMPARE(readBytes(target + name), bytes);
-    QVERIFY(!QFileInfo::exists(target + tempName(name)));
-    // The transfer went on from the part: an append after the server's 300000 bytes, a restart at the local ones.
-    const QString resumed = type == TARN_UPLOAD ? QStringLiteral("setBytesDone 300000") : QStringLiteral("REST 300000");
-    QVERIFY2(m_core->logText().contains(resumed), qPrintable(resumed));
+    QCOMPARE(digest(readBytes(target + name)), digest(changed ? second : first));
+    QVERIFY(!QFileInfo::exists(partial));
+    // The same source goes on from the part: an append after the server's bytes, a restart after the local ones.
+    static const QRegularExpression resumed(QStringLiteral("(setBytesDone|REST) [1-9]"));
+    QCOMPARE(m_core->logText().contains(resumed), !changed);
+}
+
+void TestFtpServers::uploadConfirmsTheStoredName_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("storedAs");
+    const QString style = QStringLiteral("blank-rename");
+    for (const int mode : {Passive, Active}) {
+        const char* where = mode == Passive ? "passive" : "active";
+        QTest::addRow("%s, trailing blank", where)
+            << Pyftpdlib << style << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
+        QTest::addRow("%s, trailing tab", where)
+            << Pyftpdlib << style << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
+        QTest::addRow("%s, leading blank kept", where)
+            << Pyftpdlib << style << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+    }
+}
+
+void TestFtpServers::uploadConfirmsTheStoredName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, storedAs);
+    const QByteArray bytes = content(20000, 5);
+    QVERIFY(writeBytes(local(QStringLiteral("n/") + name), bytes));
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("n")), remote(QStringLiteral("named")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
+    if (storedAs == name) {
+        QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+        return;
+    }
+    // The server answered 250 to the rename, yet the file is not under its name: the upload did not finish.
+    QCOMPARE(m_core->finished.size(), 0);
+    QCOMPARE(firstError(), QStringLiteral("The server stored the file under another name."));
+    QVERIFY(!QFileInfo::exists(stored(QStringLiteral("named/") + name)));
 }
 
 void TestFtpServers::missingFileIsAbsent()

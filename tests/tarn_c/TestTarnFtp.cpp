@@ -43,9 +43,9 @@ bool setModified(const QString& path, const QDateTime& when)
 
 /**
  * TarnClient with the FTP method against the stand-in's FTP storage (pyftpdlib) beside its TARN storage, which
- * serve the same folders: uploads and downloads of files and trees in passive and active mode, resume from the
- * temporary files, the fileattr check, retries, login failure, pause and cancel while transfers run, progress,
- * reuse and idle close of jobs. No log line may carry the FTP password.
+ * serve the same folders: uploads and downloads of files and trees in passive and active mode, no resume from
+ * temporary files of unknown source, the fileattr check, retries, login failure, pause and cancel while transfers run,
+ * progress, reuse and idle close of jobs. No log line may carry the FTP password.
  */
 class TestTarnFtp final : public QObject
 {
@@ -59,8 +59,8 @@ private Q_SLOTS:
     void uploadsFilesAndAFolderTree_data();
     void uploadsFilesAndAFolderTree();
     void downloadsFilesAndAListedTree();
-    void resumesFromTheTemporaryFile_data();
-    void resumesFromTheTemporaryFile();
+    void startsOverAPartOfUnknownSource_data();
+    void startsOverAPartOfUnknownSource();
     void fileattrCheckSkipsOrSends_data();
     void fileattrCheckSkipsOrSends();
     void missingFileIsRetriedThenReported();
@@ -250,18 +250,18 @@ void TestTarnFtp::downloadsFilesAndAListedTree()
     }
 }
 
-void TestTarnFtp::resumesFromTheTemporaryFile_data()
+void TestTarnFtp::startsOverAPartOfUnknownSource_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("partSize");
     QTest::addColumn<bool>("partIsStale");
-    QTest::addRow("upload after 300000 bytes") << int(TARN_UPLOAD) << 300000 << false;
+    QTest::addRow("upload over a remote part of unknown source") << int(TARN_UPLOAD) << 300000 << false;
     QTest::addRow("upload over a larger remote part") << int(TARN_UPLOAD) << 900000 << true;
-    QTest::addRow("download after 300000 bytes") << int(TARN_DOWNLOAD) << 300000 << false;
+    QTest::addRow("download over a local part of unknown source") << int(TARN_DOWNLOAD) << 300000 << false;
     QTest::addRow("download over a larger local part") << int(TARN_DOWNLOAD) << 900000 << true;
 }
 
-void TestTarnFtp::resumesFromTheTemporaryFile()
+void TestTarnFtp::startsOverAPartOfUnknownSource()
 {
     QFETCH(int, type);
     QFETCH(int, partSize);
@@ -287,8 +287,10 @@ void TestTarnFtp::resumesFromTheTemporaryFile()
     QCOMPARE(readBytes(result), bytes);
     QVERIFY(!QFileInfo::exists(type == TARN_UPLOAD ? remote(QStringLiteral("res/") + temp)
                                                    : local + QLatin1Char('/') + temp));
-    if (!partIsStale)
-        QVERIFY(m_core->logText().contains(QStringLiteral("setBytesDone %1").arg(partSize)) || type == TARN_DOWNLOAD);
+    // A part left without a record of its source (an older client's, or one whose record was lost) may hold
+    // another file's bytes: the transfer starts from zero.
+    QVERIFY(!m_core->logText().contains(QStringLiteral("setBytesDone %1").arg(partSize)));
+    QVERIFY(!m_core->logText().contains(QStringLiteral("REST %1").arg(partSize)));
 }
 
 void TestTarnFtp::fileattrCheckSkipsOrSends_data()

@@ -102,6 +102,7 @@ bool VsftpdServer::writeConfig(const QString& home, quint16 port)
         QStringLiteral("dirmessage_enable=NO"),
         QStringLiteral("max_per_ip=0"),
         QStringLiteral("idle_session_timeout=120"),
+        QStringLiteral("anon_max_rate=%1").arg(m_maxRate),
     };
     QFile file(m_dir.filePath(QStringLiteral("vsftpd.conf")));
     const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';

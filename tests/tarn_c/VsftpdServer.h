@@ -22,6 +22,8 @@ public:
     /// Starts the server with @p home as the login's first folder; false, with lastError(), when it does not run.
     bool start(const QString& home);
     void stop();
+    /// Limits each data connection to @p bytesPerSecond (0: none); takes effect at the next start().
+    void setMaxRate(qint64 bytesPerSecond) { m_maxRate = bytesPerSecond; }
     quint16 port() const { return m_port; }
     QString lastError() const { return m_error; }
     /// The login the server takes (any password).
@@ -35,5 +37,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    qint64 m_maxRate = 0;
     QString m_error;
 };

@@ -16,12 +16,14 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
     "split-list"   LIST splits its argument at blanks into options (a leading dash) and glob patterns;
     "no-mdtm"      502 to MDTM;
     "cut-short"    RETR of a file whose name starts with "cut-" sends only its first half, then 226;
-    "late-active"  in active mode RETR sends 150 and 226 first and makes the data connection afterwards.
+    "late-active"  in active mode RETR sends 150 and 226 first and makes the data connection afterwards;
+    "blank-rename" RNTO stores a name that ends in blanks or tabs with each of them turned into "_", and answers 250.
 """
 import glob
 import io
 import itertools
 import json
+import re
 import logging
 import os
 import socket
@@ -113,6 +115,15 @@ class NoMdtmHandler(FTPHandler):
         self.respond("502 Command not implemented.")
 
 
+class BlankRenameHandler(FTPHandler):
+    """Renames as some servers do: trailing blanks and tabs of the new name become underscores."""
+
+    def ftp_RNTO(self, path):
+        folder, name = os.path.split(path)
+        kept = re.sub(r"[ \t]+$", lambda blanks: "_" * len(blanks.group(0)), name)
+        return super().ftp_RNTO(os.path.join(folder, kept))
+
+
 class CutShortFS(AbstractedFS):
     """Files named "cut-..." read as their first half."""
 
@@ -169,6 +180,7 @@ def handler_of(style):
         "no-mdtm": NoMdtmHandler,
         "cut-short": FTPHandler,
         "late-active": LateActiveHandler,
+        "blank-rename": BlankRenameHandler,
     }
     handler = type("StorageHandler", (handlers[style],), {})
     if style == "cut-short":
