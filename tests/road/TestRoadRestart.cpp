@@ -47,7 +47,8 @@ QStringList uploadFoldersOf(const QString& storage, const QString& scene)
 QStringList cacheFilesUnder(const QString& folder)
 {
     QStringList found;
-    QDirIterator it(folder, {"*.FTP.CACHE", "*.TARN.cache"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {"*.FTP.CACHE", "*.TARN.cache", "*.aspx"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();
     return found;
@@ -184,6 +185,7 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder_data()
     QTest::addColumn<QByteArray>("method");
     QTest::newRow("TARN") << QByteArray("tarn");
     QTest::newRow("FTP") << QByteArray("ftp");
+    QTest::newRow("Aspera") << QByteArray("aspera");
 }
 
 // Killed as its first bytes reach the storage, before the upload job is in the store: the started again client
