@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -204,6 +205,8 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
         assets << name;
     }
     const QString scene = RoadClient::writeSceneInto(scenes, "dock.max", assets);
+    const QString asperaRecord = space.work.filePath("ascp-record.jsonl");
+    const AsperaRecording recording(asperaRecord);
 
     QProcess first;
     QVERIFY(RoadClient::startChild(first, kClientSwitch, space.clientFolder, farm.address(), {scene}));
@@ -228,6 +231,14 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
     for (const QString& asset : assets)
         QCOMPARE(uploaded.value(QFileInfo(asset).fileName()), digestOf(scenes + "/" + asset));
     QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
+    // Both clients uploaded by the chosen method.
+    const AsperaRecord aspera(asperaRecord);
+    if (method == "aspera") {
+        QVERIFY(aspera.hasSession("send"));
+        QVERIFY(aspera.files.contains(QSet<QString>{"dock.max", "hull.exr", "mast.exr"}));
+    } else {
+        QVERIFY2(aspera.sessions.isEmpty(), "an ascp session ran");
+    }
 }
 
 int main(int argc, char* argv[])

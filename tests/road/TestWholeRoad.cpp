@@ -6,8 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
@@ -75,44 +73,6 @@ QStringList leakyLogs(const QString& folder, const QStringList& credentials)
     }
     return leaks;
 }
-
-/// What the `ascp` stand-in's record at @p path says the client's sessions moved: the name of every file added to a
-/// session, and each session's arguments.
-struct AsperaRecord
-{
-    QSet<QString> files;
-    QList<QStringList> sessions;
-
-    explicit AsperaRecord(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            const QJsonObject command = entry.value("command").toObject();
-            if (command.value("op").toString() == "add")
-                files.insert(QFileInfo(command.value("destination").toString()).fileName());
-            if (entry.contains("argv"))
-                sessions << entry.value("argv").toVariant().toStringList();
-        }
-    }
-    bool hasSession(const QString& mode) const
-    {
-        for (const QStringList& arguments : sessions) {
-            if (arguments.contains("--mode=" + mode) && arguments.contains("--host=127.0.0.1"))
-                return true;
-        }
-        return false;
-    }
-};
-
-/// For as long as it lives, the `ascp` stand-in records the sessions of the clients started in this process.
-struct AsperaRecording
-{
-    explicit AsperaRecording(const QString& path) { qputenv("KILN_ASCP_RECORD", QFile::encodeName(path)); }
-    ~AsperaRecording() { qunsetenv("KILN_ASCP_RECORD"); }
-};
 
 } // namespace
 
