@@ -261,7 +261,8 @@ void TestSpeedTestWindow::init()
     QVERIFY2(m_farm->ftpStorage().start(), qPrintable(m_farm->ftpStorage().lastError()));
     QVERIFY(localfarm::SpeedTestRoutes::seedTestFile(storage(), kiln_transfertest::TestFileBytes));
     m_farm->speedTest().serveAccount(Account, storage());
-    qputenv("KILN_ASCP_ROOT", QFile::encodeName(m_farm->tarnStorage().mountPath() + QStringLiteral("/storage")));
+    // The ascp stand-in on the service's storage, with the test account's password.
+    m_farm->serveAsperaStorage();
     qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
     qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
     qunsetenv("KILN_ASCP_MODE");
@@ -558,7 +559,7 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
 {
     QFETCH(QString, protocol);
     QVERIFY(m_farm->serveSpeedTestAccount(localfarm::LocalFarm::demoUser()));
-    m_farm->serveAsperaStorage();
+    m_farm->serveAsperaStorage(); // the service's Aspera account, as the run command's ascp stand-in checks it
     const QString lines = serviceLines();
     QVERIFY2(lines.contains(QStringLiteral(R"("aspera":{"LOCAL":"127.0.0.1"})")), qPrintable(lines));
     storeServer(lines);
