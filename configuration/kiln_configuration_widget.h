@@ -213,6 +213,8 @@ private:
     kiln_transfer_limits m_limits;
     QMap<int, QString> m_allowed;
     kiln_aspera_account m_aspera;
+    bool m_asperaAnswered = false; ///< the service's transfer-credentials reply has come
+    bool m_asperaAwaited = false;  ///< the stored Aspera method waits for that reply; FTP in the meantime
     bool m_populated = false;
 
     // Discovery

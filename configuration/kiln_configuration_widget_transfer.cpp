@@ -131,8 +131,11 @@ void kiln_configuration_widget::ShowTransferSettings()
         ui->cmbTransferType->setCurrentIndex(index);
     } else {
         ui->cmbTransferType->setCurrentIndex(0);
+        // The two replies come in either order: a stored Aspera choice whose account has not come yet is not
+        // given up, the account's reply brings it back.
+        m_asperaAwaited = m_transfer.stored.transfertype == kAspera && !m_asperaAnswered;
         m_transfer.stored.transfertype = kFtp;
-        if (m_userSettings)
+        if (m_userSettings && !m_asperaAwaited)
             m_transfer.storeMethod(*m_userSettings, m_serverId);
     }
     m_populated = true;
@@ -221,6 +224,7 @@ void kiln_configuration_widget::applyTransferPage()
 {
     kiln_transfer_settings::Stored& s = m_transfer.stored;
     s.transfertype = currentMethod();
+    m_asperaAwaited = false; // the user's own choice stands
     const QString line = ui->comTransferLine->currentData().toString();
     if (s.transfertype == kFtp) {
         s.ftpLink = line;
@@ -247,6 +251,18 @@ void kiln_configuration_widget::SetTransmissionSecret(const QJsonDocument& reply
     if (!reply.isObject())
         return;
     m_aspera = kiln_transfer_settings::decodeSecret(reply, m_login.UserName, markerPrefix());
+    m_asperaAnswered = true;
+    if (!m_asperaAwaited)
+        return;
+    // The transfer map came first and FTP stood in: with the account the stored Aspera choice holds again, without
+    // it FTP stays, as when the map comes last.
+    m_asperaAwaited = false;
+    if (m_aspera.isComplete())
+        m_transfer.stored.transfertype = kAspera;
+    else if (m_userSettings)
+        m_transfer.storeMethod(*m_userSettings, m_serverId);
+    ShowTransferSettings();
+    SetTransferSettings();
 }
 
 void kiln_configuration_widget::SpeedTest()

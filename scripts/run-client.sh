@@ -35,7 +35,10 @@ bash "$root/scripts/standin-settings.sh" "$bin"
 # The stand-in's storage (TARN, FTP, the Aspera stand-in) is kept in the build between runs.
 storage="$build/localfarm-storage"
 mkdir -p "$storage"
+# The regions' Aspera line is served by the client's ascp stand-in: the stand-in's storage root (the users' folders
+# below it, as over TARN and FTP) and the Aspera account the service hands out (LocalFarm::asperaPassword).
 export KILN_ASCP_ROOT="$storage/storage"
+export KILN_ASCP_PASSWORD=local-secret
 
 service_pid=""
 cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }

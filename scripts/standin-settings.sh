@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Points an application folder's copy of the defaults at the local stand-in service: its HTTP address, the FTP
 # port of its storage, the TARN port of the background transfer program's result uploads and the speed test's
-# account (the demo account, whose storage holds the speed test's file).
+# accounts (the demo account, whose storage holds the speed test's file; for Aspera the service's Aspera account,
+# LocalFarm::asperaUser/asperaPassword, which the run command's ascp stand-in checks).
 # Usage: standin-settings.sh <application folder>
 # The stand-in's ports come from the environment, with the run command's defaults:
 #   KILN_LOCALFARM_PORT (18080, HTTP and the speed test's clean-up), KILN_LOCALFARM_TARN_PORT (18082),
@@ -25,8 +26,8 @@ python3 "$root/scripts/set-ini.py" "$ini" \
   "kiln.singletransfer/port=$tarn_port" \
   "kiln.speedtest/ftpuser=demo" \
   "kiln.speedtest/ftppassword=demo123" \
-  "kiln.speedtest/asperauser=demo" \
-  "kiln.speedtest/asperapassword=demo123" \
+  "kiln.speedtest/asperauser=local" \
+  "kiln.speedtest/asperapassword=local-secret" \
   "kiln.speedtest/rootpath=/studio_demo" \
   "kiln.speedtest/appkey=AMF" \
   "kiln.speedtest/tarnport=$tarn_port" \

@@ -60,8 +60,11 @@ private Q_SLOTS:
         QCOMPARE(local.ServerUrl, f->m_farm.baseUrl());
         QCOMPARE(local.WebsocketServer, f->m_farm.push().url());
         QCOMPARE(local.WebsocketPort, QString::number(f->m_farm.push().port()));
-        QCOMPARE(local.NetworkOperator,
-                 QString(R"({"aspera":0,"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})"));
+        QCOMPARE(
+            local.NetworkOperator,
+            QString(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})"));
+        QCOMPARE(local.AsperaServer, QString("127.0.0.1"));
+        QCOMPARE(local.AsperaPort, localfarm::LocalFarm::asperaPort());
         QCOMPARE(dialog->getServers().size(), 2);
         QVERIFY(!servers->isEditable());
 

@@ -56,6 +56,19 @@ private:
 
     void apply() { QVERIFY(QMetaObject::invokeMethod(window(), "TriggerApply")); }
 
+    /// The user's settings file from the template, its region 7 set to @p method.
+    void seedUserFile(const QString& method)
+    {
+        {
+            QSettings user(kiln_user_settings_file::path("alice"), QSettings::IniFormat);
+            QDir().mkpath(QFileInfo(user.fileName()).absolutePath());
+            QFile::copy(m_app->filePath("data/kiln_users.ini"), user.fileName());
+        }
+        QSettings user = userFile();
+        user.setValue("kiln.transfer.7/transfertype", method);
+        user.sync();
+    }
+
     static QVariantMap serverMap(bool aspera)
     {
         QVariantMap map{
@@ -206,16 +219,7 @@ private Q_SLOTS:
         concurrence.clear();
         apply();
         QVERIFY(!QFileInfo::exists(kiln_user_settings_file::path("alice")));
-        {
-            QSettings user(kiln_user_settings_file::path("alice"), QSettings::IniFormat);
-            QDir().mkpath(QFileInfo(user.fileName()).absolutePath());
-            QFile::copy(m_app->filePath("data/kiln_users.ini"), user.fileName());
-        }
-        {
-            QSettings user = userFile();
-            user.setValue("kiln.transfer.7/transfertype", "aspera");
-            user.sync();
-        }
+        seedUserFile("aspera");
         window()->SetCurrentUserInfo(testLogin());
         window()->CurrentSubCenterChanged(serverMap(false));
         QCOMPARE(params.count(), 1);
@@ -245,6 +249,48 @@ private Q_SLOTS:
         QCOMPARE(tarn.tarnConfig.host, QString("10.0.0.3"));
         QCOMPARE(tarn.tarnConfig.maxSendRate, 1310720.0);
         QCOMPARE(userFile().value("kiln.transfer.7/tarn.uploadtargetrate").toDouble(), 10.0);
+    }
+
+    // The transfer map may come before the Aspera account: the stored Aspera choice is not given up for FTP, and
+    // holds again once the account is there; a reply without an account leaves FTP, as when it comes first.
+    void storedAsperaWaitsForItsAccount_data()
+    {
+        QTest::addColumn<bool>("withAccount");
+        QTest::addRow("account") << true;
+        QTest::addRow("no account") << false;
+    }
+    void storedAsperaWaitsForItsAccount()
+    {
+        QFETCH(bool, withAccount);
+        seedUserFile("aspera");
+        window()->SetCurrentUserInfo(testLogin());
+        window()->SetTransferLink({{"aspera", QVariantMap{{"A", "aspera.a"}}}});
+        QSignalSpy params(window(), &kiln_configuration_widget::SigTarnParams);
+        window()->CurrentSubCenterChanged(serverMap(true));
+        QCOMPARE(params.count(), 1);
+        QCOMPARE(params.takeFirst().at(0).value<TarnTransConfig>().uploadMethod, int(TARN_METHOD_FTP));
+        QCOMPARE(userFile().value("kiln.transfer.7/transfertype").toString(), QString("aspera"));
+
+        const QString wrapped = kiln_transfer_settings::wrapSecret("asp-pass", "alice", "SKV");
+        const QJsonObject account{{"aspera_user", "asp"}, {"aspera_secret", wrapped}};
+        window()->SetTransmissionSecret(QJsonDocument(QJsonObject{{"data", withAccount ? account : QJsonObject()}}));
+        const QString method = withAccount ? "aspera" : "ftp";
+        QCOMPARE(params.count(), 1);
+        const TarnTransConfig config = params.takeFirst().at(0).value<TarnTransConfig>();
+        QCOMPARE(config.uploadMethod, withAccount ? int(TARN_METHOD_ASPERA) : int(TARN_METHOD_FTP));
+        QCOMPARE(config.downloadMethod, config.uploadMethod);
+        if (withAccount) {
+            QCOMPARE(config.asperaConfig.asperaHost, QString("aspera.a"));
+            QCOMPARE(config.asperaConfig.asperaUser, QString("asp"));
+            QCOMPARE(config.asperaConfig.asperaPassword, QString("asp-pass"));
+        }
+        QCOMPARE(userFile().value("kiln.transfer.7/transfertype").toString(), method);
+        showAnd(false, [&](QWidget* w) {
+            QCOMPARE(child<QComboBox>(w, "cmbTransferType")->currentData().toString(), method);
+        });
+        // A later credentials reply changes nothing by itself.
+        window()->SetTransmissionSecret(QJsonDocument(QJsonObject{{"data", account}}));
+        QCOMPARE(params.count(), 0);
     }
 
     // Aspera only with an account; choosing it without the service's permission is refused, and the application

@@ -86,6 +86,7 @@ bool RoadFarm::start()
         qWarning("the stand-in service did not start");
         return false;
     }
+    m_farm->serveAsperaStorage();
     m_farm->setProjects(QJsonArray{maxProject()});
     m_farm->renderer().setTickInterval(200);
     m_farm->renderer().start();
@@ -264,9 +265,13 @@ bool RoadClient::logIn(const QStringList& address)
     m_login.server.UdtServer = QStringLiteral("127.0.0.1");
     m_login.server.UdtPort = address.at(2);
     m_login.server.FtpServer = QStringLiteral("127.0.0.1");
+    m_login.server.AsperaServer = QStringLiteral("127.0.0.1");
+    m_login.server.AsperaPort = localfarm::LocalFarm::asperaPort();
     m_login.server.WebsocketServer = pushUrl;
     m_login.server.WebsocketPort = pushUrl.section(QLatin1Char(':'), -1);
-    m_login.server.NetworkOperator = QStringLiteral(R"({"aspera":0,"ftp":1,"tarn":1})");
+    // The region's lines as the service lists them, one of each method.
+    m_login.server.NetworkOperator =
+        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})");
     if (m_login.Token.isEmpty())
         return false;
     m_http->setUserLoginData(m_login.UserName, m_login.Password, m_login.Token, m_login.ClientId,
@@ -281,8 +286,7 @@ void RoadClient::writeUserSettings()
     user->setValue(QStringLiteral("kiln.general/setargument"), false);
     user->setValue(QStringLiteral("kiln.general/autodownload"), true);
     user->setValue(QStringLiteral("kiln.general/defaultdownloadpath"), downloadFolder());
-    user->setValue(QStringLiteral("kiln.transfer/transfertype"),
-                   m_method == Method::Ftp ? QStringLiteral("ftp") : QStringLiteral("tarn"));
+    user->setValue(QStringLiteral("kiln.transfer/transfertype"), keyOf(m_method));
     user->setValue(QStringLiteral("kiln.general/compressscene"), m_compressScenes);
     user->sync();
 }
@@ -292,6 +296,28 @@ void RoadClient::setCompressScenes(bool on)
     m_compressScenes = on;
     if (!m_login.UserName.isEmpty())
         writeUserSettings();
+}
+
+QString RoadClient::keyOf(Method method)
+{
+    switch (method) {
+    case Method::Ftp:
+        return QStringLiteral("ftp");
+    case Method::Aspera:
+        return QStringLiteral("aspera");
+    case Method::Tarn:
+        break;
+    }
+    return QStringLiteral("tarn");
+}
+
+RoadClient::Method RoadClient::methodOf(const QString& key)
+{
+    for (const Method method : {Method::Ftp, Method::Aspera}) {
+        if (key == keyOf(method))
+            return method;
+    }
+    return Method::Tarn;
 }
 
 void RoadClient::setMethod(Method method)
@@ -385,8 +411,7 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(cons
     RoadClient client(args.at(0));
     if (!client.useService(args.mid(1, 4)))
         return 3;
-    if (qEnvironmentVariable("KILN_ROAD_METHOD") == QLatin1String("ftp"))
-        client.setMethod(Method::Ftp);
+    client.setMethod(methodOf(qEnvironmentVariable("KILN_ROAD_METHOD")));
     if (qEnvironmentVariable("KILN_ROAD_COMPRESS") == QLatin1String("1"))
         client.setCompressScenes(true);
     client.openWindow();

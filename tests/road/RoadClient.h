@@ -26,8 +26,9 @@ class kiln_sceneanalysis_widget;
 class kiln_tray;
 
 /**
- * The stand-in service for the road: its HTTP API and push channel, TARN and FTP storage in @p storageFolder, the
- * 3ds Max project the road's scenes belong to, and render nodes on a short clock.
+ * The stand-in service for the road: its HTTP API and push channel, TARN, FTP and Aspera storage in
+ * @p storageFolder (Aspera for the clients this process starts), the 3ds Max project the road's scenes belong to,
+ * and render nodes on a short clock.
  */
 class RoadFarm
 {
@@ -60,7 +61,11 @@ private:
 class RoadClient
 {
 public:
-    enum class Method { Tarn, Ftp };
+    /// The transfer methods of the road; Aspera goes through the `ascp` stand-in on the service's storage.
+    enum class Method { Tarn, Ftp, Aspera };
+    /// The method key the settings store for @p method, and the method of such a key (TARN for any other).
+    static QString keyOf(Method method);
+    static Method methodOf(const QString& key);
 
     /// A client with a service of its own, in a temporary folder.
     RoadClient();
@@ -115,8 +120,8 @@ public:
     /**
      * The main() of a client that a test runs as a child process to kill it: "<switch> <folder> <address x4>
      * [scene...]". Logs in, opens the window, drops the scenes (together) when some are named, and runs until it
-     * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD=ftp in the environment makes it transfer
-     * by FTP, KILN_ROAD_COMPRESS=1 pack its scenes.
+     * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD in the environment ("ftp", "aspera")
+     * makes it transfer by that method instead of TARN, KILN_ROAD_COMPRESS=1 pack its scenes.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done);
     /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scenes]".

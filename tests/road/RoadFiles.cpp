@@ -5,6 +5,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
 
 namespace road_files {
 
@@ -73,6 +76,41 @@ bool writeAsset(const QString& path, qint64 size, char seed)
         bytes[int(written / block) % bytes.size()] = char(written >> 20); // each block a little different
     }
     return true;
+}
+
+AsperaRecord::AsperaRecord(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        const QJsonObject command = entry.value(QStringLiteral("command")).toObject();
+        if (command.value(QStringLiteral("op")).toString() == QLatin1String("add"))
+            files.insert(QFileInfo(command.value(QStringLiteral("destination")).toString()).fileName());
+        if (entry.contains(QStringLiteral("argv")))
+            sessions << entry.value(QStringLiteral("argv")).toVariant().toStringList();
+    }
+}
+
+bool AsperaRecord::hasSession(const QString& mode) const
+{
+    for (const QStringList& arguments : sessions) {
+        if (arguments.contains(QStringLiteral("--mode=") + mode)
+            && arguments.contains(QStringLiteral("--host=127.0.0.1")))
+            return true;
+    }
+    return false;
+}
+
+AsperaRecording::AsperaRecording(const QString& path)
+{
+    qputenv("KILN_ASCP_RECORD", QFile::encodeName(path));
+}
+
+AsperaRecording::~AsperaRecording()
+{
+    qunsetenv("KILN_ASCP_RECORD");
 }
 
 } // namespace road_files

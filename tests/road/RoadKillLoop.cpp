@@ -31,6 +31,12 @@ constexpr int kRoundTimeoutMs = 150000;
 /// Read by the client child: how many finished files its download folder must hold before it ends.
 const char* const kExpectedFilesVariable = "KILN_ROAD_FILES";
 
+/// Where the `ascp` stand-in records the sessions of the round in @p roundFolder.
+QString asperaRecordIn(const QString& roundFolder)
+{
+    return roundFolder + QStringLiteral("/ascp-record.jsonl");
+}
+
 /// Output-file list requests so far, by job or by task.
 int outputListRequests(const localfarm::HttpServer& http)
 {
@@ -41,9 +47,10 @@ int outputListRequests(const localfarm::HttpServer& http)
     return count;
 }
 
+/// The methods' partial files: "<name>.<MAC>.FTP.CACHE", "<name>.<MAC>.TARN.cache" and Aspera's "<name>.aspx".
 bool isTemporary(const QString& name)
 {
-    return name.endsWith(QLatin1String(".cache"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String(".cache"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".aspx"));
 }
 
 QByteArray md5Of(const QString& path)
@@ -155,7 +162,7 @@ struct RoadKillLoop::Round
     QString folder;
     int sceneCount = 1;
     qint64 assetBytes = kSmallAssetBytes;
-    bool ftp = false;
+    RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
     QStringList scenes;        ///< local paths
     QStringList uploadedFiles; ///< local paths of the scenes and their assets
@@ -165,7 +172,7 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload,
+    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload, Stage::AsperaUpload,
             Stage::UnpackWait, Stage::OutputLists,   Stage::Downloads,  Stage::DropBurst};
 }
 
@@ -180,6 +187,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("TARN upload");
     case Stage::FtpUpload:
         return QStringLiteral("FTP upload");
+    case Stage::AsperaUpload:
+        return QStringLiteral("Aspera upload");
     case Stage::UnpackWait:
         return QStringLiteral("unpack wait");
     case Stage::OutputLists:
@@ -214,9 +223,12 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     round.stage = stage;
     round.tag = QStringLiteral("k%1s%2").arg(index, 2, 10, QLatin1Char('0')).arg(int(stage));
     round.folder = m_work + QLatin1Char('/') + round.tag;
-    round.ftp = stage == Stage::FtpUpload;
+    if (stage == Stage::FtpUpload)
+        round.method = RoadClient::Method::Ftp;
+    if (stage == Stage::AsperaUpload)
+        round.method = RoadClient::Method::Aspera;
     round.compress = stage == Stage::UnpackWait;
-    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload)
+    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload)
         round.assetBytes = kUploadAssetBytes;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
@@ -243,6 +255,7 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         break;
     case Stage::TarnUpload:
     case Stage::FtpUpload:
+    case Stage::AsperaUpload:
         point.kind = KillPoint::BytesUp;
         break;
     case Stage::UnpackWait:
@@ -293,7 +306,8 @@ bool RoadKillLoop::writeScenes(Round& round)
 bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStringList& scenes)
 {
     // Read by the child when it starts; each round sets its own.
-    qputenv("KILN_ROAD_METHOD", round.ftp ? "ftp" : "tarn");
+    qputenv("KILN_ROAD_METHOD", RoadClient::keyOf(round.method).toUtf8());
+    qputenv("KILN_ASCP_RECORD", QFile::encodeName(asperaRecordIn(round.folder)));
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
@@ -406,6 +420,22 @@ bool RoadKillLoop::checkDownloads(const Round& round, QString* why)
     return true;
 }
 
+bool RoadKillLoop::checkMethod(const Round& round, QString* why)
+{
+    const road_files::AsperaRecord aspera(asperaRecordIn(round.folder));
+    if (round.method != RoadClient::Method::Aspera) {
+        *why = aspera.sessions.isEmpty() ? QString() : QStringLiteral("an ascp session ran");
+        return aspera.sessions.isEmpty();
+    }
+    for (const QString& local : round.uploadedFiles) {
+        if (!aspera.hasSession(QStringLiteral("send")) || !aspera.files.contains(QFileInfo(local).fileName())) {
+            *why = QStringLiteral("%1 did not go up by Aspera").arg(QFileInfo(local).fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RoadKillLoop::check(const Round& round, QString* why)
 {
     const int submits = m_farm.farm().http().requestCount(kSubmitPath) - round.submitsBefore;
@@ -413,7 +443,7 @@ bool RoadKillLoop::check(const Round& round, QString* why)
         *why = QStringLiteral("%1 submits for %2 scenes").arg(submits).arg(round.sceneCount);
         return false;
     }
-    return checkStorage(round, why) && checkDownloads(round, why);
+    return checkStorage(round, why) && checkDownloads(round, why) && checkMethod(round, why);
 }
 
 bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)

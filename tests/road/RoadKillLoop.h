@@ -23,6 +23,7 @@ public:
         CheckToCommit, ///< between the end of the analysis and the commit of the job
         TarnUpload,    ///< at a random share of the assets' bytes, over TARN
         FtpUpload,     ///< the same over FTP
+        AsperaUpload,  ///< the same over Aspera (the `ascp` stand-in)
         UnpackWait,    ///< while the service unpacks the packed scene before the submit
         OutputLists,   ///< shortly after an output-file list request
         Downloads,     ///< at a random share of the frames of several jobs coming down
@@ -55,6 +56,8 @@ private:
     bool check(const Round& round, QString* why);
     bool checkStorage(const Round& round, QString* why);
     bool checkDownloads(const Round& round, QString* why);
+    /// Whether the round's files went by its method: by Aspera all of them, otherwise none.
+    bool checkMethod(const Round& round, QString* why);
 
     QString m_work;
     const char* m_childSwitch;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,7 +48,8 @@ QStringList uploadFoldersOf(const QString& storage, const QString& scene)
 QStringList cacheFilesUnder(const QString& folder)
 {
     QStringList found;
-    QDirIterator it(folder, {"*.FTP.CACHE", "*.TARN.cache"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {"*.FTP.CACHE", "*.TARN.cache", "*.aspx"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();
     return found;
@@ -184,6 +186,7 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder_data()
     QTest::addColumn<QByteArray>("method");
     QTest::newRow("TARN") << QByteArray("tarn");
     QTest::newRow("FTP") << QByteArray("ftp");
+    QTest::newRow("Aspera") << QByteArray("aspera");
 }
 
 // Killed as its first bytes reach the storage, before the upload job is in the store: the started again client
@@ -202,6 +205,8 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
         assets << name;
     }
     const QString scene = RoadClient::writeSceneInto(scenes, "dock.max", assets);
+    const QString asperaRecord = space.work.filePath("ascp-record.jsonl");
+    const AsperaRecording recording(asperaRecord);
 
     QProcess first;
     QVERIFY(RoadClient::startChild(first, kClientSwitch, space.clientFolder, farm.address(), {scene}));
@@ -226,6 +231,14 @@ void TestRoadRestart::killedAsTheUploadStartsResumesIntoTheSameFolder()
     for (const QString& asset : assets)
         QCOMPARE(uploaded.value(QFileInfo(asset).fileName()), digestOf(scenes + "/" + asset));
     QCOMPARE(farm.farm().http().requestCount(kSubmitPath), 1);
+    // Both clients uploaded by the chosen method.
+    const AsperaRecord aspera(asperaRecord);
+    if (method == "aspera") {
+        QVERIFY(aspera.hasSession("send"));
+        QVERIFY(aspera.files.contains(QSet<QString>{"dock.max", "hull.exr", "mast.exr"}));
+    } else {
+        QVERIFY2(aspera.sessions.isEmpty(), "an ascp session ran");
+    }
 }
 
 int main(int argc, char* argv[])

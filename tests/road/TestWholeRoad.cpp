@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTableView>
 #include <QtTest>
 
@@ -89,6 +90,7 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames_data()
     QTest::addColumn<int>("method");
     QTest::addRow("TARN") << int(RoadClient::Method::Tarn);
     QTest::addRow("FTP") << int(RoadClient::Method::Ftp);
+    QTest::addRow("Aspera") << int(RoadClient::Method::Aspera);
 }
 
 void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
@@ -101,6 +103,8 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     });
     QVERIFY(client.isReady());
     client.setMethod(RoadClient::Method(method));
+    const QString asperaRecord = client.app().filePath("ascp-record.jsonl");
+    const AsperaRecording recording(asperaRecord);
     QVERIFY(writeAsset(client.scenesFolder() + "/maps/wood.jpg", 300000, 'w'));
     QVERIFY(writeAsset(client.scenesFolder() + "/maps/stone floor.png", 5000, 's'));
     const QString scene = client.writeScene("interior.max", {"maps/wood.jpg", "maps/stone floor.png"});
@@ -132,11 +136,23 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
         belowImages.insert(frame.key().section(QStringLiteral("/images/"), 1), frame.value());
     QCOMPARE(digestsByPathUnder(client.downloadFolder() + "/" + client.login().server.ServerName, {"*.png"}),
              belowImages);
-    // Every byte went by the chosen method.
-    if (RoadClient::Method(method) == RoadClient::Method::Ftp)
-        QCOMPARE(client.farm().tarnStorage().connectionCount(), 0);
-    else
+    // Every byte went by the chosen method: Aspera's sessions went to the region's line and moved every file.
+    const AsperaRecord aspera(asperaRecord);
+    if (RoadClient::Method(method) == RoadClient::Method::Tarn) {
         QVERIFY(client.farm().tarnStorage().connectionCount() > 0);
+    } else {
+        QCOMPARE(client.farm().tarnStorage().connectionCount(), 0);
+    }
+    if (RoadClient::Method(method) == RoadClient::Method::Aspera) {
+        QVERIFY(aspera.hasSession("send"));
+        QVERIFY(aspera.hasSession("recv"));
+        QSet<QString> moved{"interior.max", "wood.jpg", "stone floor.png"};
+        for (auto frame = rendered.keyBegin(); frame != rendered.keyEnd(); ++frame)
+            moved.insert(*frame);
+        QVERIFY2(aspera.files.contains(moved), qPrintable(QStringList(aspera.files.values()).join(' ')));
+    } else {
+        QVERIFY2(aspera.sessions.isEmpty(), "an ascp session ran");
+    }
 
     // No credential the service took or handed out (password, token, the billing key) is in any log file, and
     // every log file is its user's only.

@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QVector>
 #include <QProcess>
@@ -212,6 +214,10 @@ private Q_SLOTS:
 
 private:
     void openWindow(const QString& protocol);
+    /// Stores the one platform "local9" with @p networkOperator as its lines, as the client stores a region.
+    static void storeServer(const QString& networkOperator);
+    /// The lines of the stand-in's first region, as the client keeps them; empty when it does not answer.
+    QString serviceLines() const;
     QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(QLatin1String(name)); }
     QString text(const char* name) const { return button(name)->text(); }
     bool testRunning() const { return m_testButton->objectName() == QLatin1String("btnCancel"); }
@@ -255,7 +261,8 @@ void TestSpeedTestWindow::init()
     QVERIFY2(m_farm->ftpStorage().start(), qPrintable(m_farm->ftpStorage().lastError()));
     QVERIFY(localfarm::SpeedTestRoutes::seedTestFile(storage(), kiln_transfertest::TestFileBytes));
     m_farm->speedTest().serveAccount(Account, storage());
-    qputenv("KILN_ASCP_ROOT", QFile::encodeName(m_farm->tarnStorage().mountPath() + QStringLiteral("/storage")));
+    // The ascp stand-in on the service's storage, with the test account's password.
+    m_farm->serveAsperaStorage();
     qputenv("KILN_ASCP_PASSWORD", AsperaPassword.toUtf8());
     qputenv("KILN_ASCP_MAX_KBPS", QByteArray::number(AsperaCapKbps));
     qunsetenv("KILN_ASCP_MODE");
@@ -276,15 +283,42 @@ void TestSpeedTestWindow::init()
     ini.sync();
 
     // The servers the client stored: one platform with a line of each method.
+    storeServer(
+        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})"));
+}
+
+void TestSpeedTestWindow::storeServer(const QString& networkOperator)
+{
     kiln_general_types::AuthSet::Server server;
     server.ServerId = QStringLiteral("9");
     server.ServerName = QStringLiteral("local9");
-    server.NetworkOperator =
-        QStringLiteral(R"({"aspera":{"LOCAL":"127.0.0.1"},"ftp":{"LOCAL":"127.0.0.1"},"tarn":{"LOCAL":"127.0.0.1"}})");
+    server.NetworkOperator = networkOperator;
     kiln_db db;
     db.SlotClearAuthServerData();
     db.SlotAddAuthServerData({server});
     db.FlushAll();
+}
+
+QString TestSpeedTestWindow::serviceLines() const
+{
+    QNetworkAccessManager network;
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(m_farm->baseUrl() + QStringLiteral("/capi/v1/server/domain"))));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!finished.wait(10000))
+        return QString();
+    const QJsonObject region = QJsonDocument::fromJson(reply->readAll())
+                                   .object()
+                                   .value(QStringLiteral("data"))
+                                   .toObject()
+                                   .value(QStringLiteral("Local"))
+                                   .toObject();
+    reply->deleteLater();
+    // As the login dialog keeps them: the three methods' entries of the region.
+    QJsonObject lines;
+    for (const QString& key : {QStringLiteral("aspera"), QStringLiteral("ftp"), QStringLiteral("tarn")})
+        lines.insert(key, region.value(key));
+    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
 }
 
 void TestSpeedTestWindow::cleanup()
@@ -515,13 +549,20 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates_data()
     QTest::addColumn<QString>("protocol");
     QTest::addRow("TARN") << QStringLiteral("tarn");
     QTest::addRow("FTP") << QStringLiteral("ftp");
+    QTest::addRow("Aspera") << QStringLiteral("aspera");
 }
 
-// The run command's settings for the stand-in, written by its own script, give the speed test an account there.
+// The run command's settings for the stand-in, written by its own script, give the speed test an account there,
+// on the lines the stand-in's region offers; its Aspera line goes to the ascp stand-in on the same storage, with
+// the service's Aspera account.
 void TestSpeedTestWindow::runCommandSettingsMeasureRates()
 {
     QFETCH(QString, protocol);
     QVERIFY(m_farm->serveSpeedTestAccount(localfarm::LocalFarm::demoUser()));
+    m_farm->serveAsperaStorage(); // the service's Aspera account, as the run command's ascp stand-in checks it
+    const QString lines = serviceLines();
+    QVERIFY2(lines.contains(QStringLiteral(R"("aspera":{"LOCAL":"127.0.0.1"})")), qPrintable(lines));
+    storeServer(lines);
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KILN_LOCALFARM_PORT"), QString::number(m_farm->http().port()));

@@ -8,8 +8,9 @@ Command line: the options the layer builds ("-P <tcp> -O <udp> -l <kbit/s> -m <k
 {"op":"rate",...}, {"op":"cancel"} and {"op":"stop"} change or end the session. Events go to standard output, one
 JSON object a line (INIT, SESSION, START, STATS, STOP, FILEERROR, SKIP, RATE, ERROR, DONE).
 
-Remote paths are taken below the storage root $KILN_ASCP_ROOT and may not leave it. The copy runs at the session's
-target rate. Misbehaviour for tests comes from the environment:
+Remote paths are taken below the storage root $KILN_ASCP_ROOT and may not leave it. The stand-in serves the
+loopback host only: a session to any other host, or to none, fails as an unreachable server does. The copy runs at
+the session's target rate. Misbehaviour for tests comes from the environment:
   KILN_ASCP_MODE      comma-separated: "nostart" (exit before the session starts), "fail-session" (an error
                       instead of the session), "fail-file", "fail-send", "fail-recv" (every file, or every file
                       of one direction, fails), "stall" (a file stops moving until the session is stopped),
@@ -31,6 +32,7 @@ import threading
 import time
 
 CHUNK = 64 * 1024
+LOOPBACK_HOSTS = ("127.0.0.1", "localhost", "::1")
 STATS_EVERY = 0.1
 
 
@@ -250,7 +252,9 @@ def main():
     expected = os.environ.get("KILN_ASCP_PASSWORD")
     root = os.environ.get("KILN_ASCP_ROOT", "")
     reason = None
-    if "fail-session" in modes or (expected is not None and password != expected):
+    if opts["host"] not in LOOPBACK_HOSTS:
+        reason = "cannot connect to host \"%s\"" % opts["host"]
+    elif "fail-session" in modes or (expected is not None and password != expected):
         reason = "authentication failed"
     elif not root or not os.path.isdir(root):
         reason = "no storage root"

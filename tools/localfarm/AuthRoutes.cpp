@@ -1,6 +1,7 @@
 #include "AuthRoutes.h"
 
 #include "FarmState.h"
+#include "LocalFarm.h"
 
 #include <QUuid>
 
@@ -20,16 +21,17 @@ QJsonObject region(const FarmState& s, const QString& id)
     region.insert(QStringLiteral("udtserver"), QStringLiteral("127.0.0.1"));
     region.insert(QStringLiteral("udtport"), QString::number(s.tarnPort));
     region.insert(QStringLiteral("ftpserver"), QStringLiteral("127.0.0.1"));
-    region.insert(QStringLiteral("asperaserver"), QString());
-    region.insert(QStringLiteral("asperaport"), QString());
+    region.insert(QStringLiteral("asperaserver"), QStringLiteral("127.0.0.1"));
+    region.insert(QStringLiteral("asperaport"), LocalFarm::asperaPort());
     // The client opens the push channel at "wsserver" as it stands.
     region.insert(QStringLiteral("wsserver"), s.pushUrl);
     region.insert(QStringLiteral("wsport"), s.pushUrl.section(QLatin1Char(':'), -1));
-    // The lines of each method, by name: the transfer settings and the speed test offer them. No Aspera server.
+    // The lines of each method, by name: the transfer settings and the speed test offer them. The Aspera line is
+    // served by the `ascp` stand-in on the same storage (LocalFarm::serveAsperaStorage).
     const QJsonObject lines{{QStringLiteral("LOCAL"), QStringLiteral("127.0.0.1")}};
     region.insert(QStringLiteral("ftp"), lines);
     region.insert(QStringLiteral("tarn"), lines);
-    region.insert(QStringLiteral("aspera"), 0);
+    region.insert(QStringLiteral("aspera"), lines);
     return region;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FarmState.h"
 #include "HttpServer.h"
+#include "LocalFarm.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -118,18 +119,19 @@ FrameRoutes::FrameRoutes(HttpServer& server, FarmState& state)
         QJsonObject data;
         data.insert(QStringLiteral("TRANSMISSION_TYPE_TARN"), limits);
         data.insert(QStringLiteral("TRANSMISSION_TYPE_FTP"), limits);
+        data.insert(QStringLiteral("TRANSMISSION_TYPE_ASPERA"), limits);
         return FarmState::ok(data);
     }));
     // The Aspera password travels wrapped: its Base64 without "=", with the Base64 of "SKV" and the user name (also
     // without "=") inside, all in Base64 once more. "SKV" is the client's kiln.transfer/asperamarker.
     server.route(get, QStringLiteral("/api/web/v1/server/transmission_secret"),
                  s->guarded([s](const HttpRequest& request) {
-                     QByteArray inner = QByteArrayLiteral("local-secret").toBase64().replace('=', QByteArray());
+                     QByteArray inner = LocalFarm::asperaPassword().toUtf8().toBase64().replace('=', QByteArray());
                      const QByteArray marker =
                          (QStringLiteral("SKV") + s->userOf(request)).toUtf8().toBase64().replace('=', QByteArray());
                      inner.insert(inner.size() / 2, marker);
                      QJsonObject data;
-                     data.insert(QStringLiteral("aspera_user"), QStringLiteral("local"));
+                     data.insert(QStringLiteral("aspera_user"), LocalFarm::asperaUser());
                      data.insert(QStringLiteral("aspera_secret"), QString::fromLatin1(inner.toBase64()));
                      return FarmState::ok(data);
                  }));

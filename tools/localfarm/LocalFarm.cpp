@@ -19,6 +19,8 @@
 #include "UpdateRoutes.h"
 #include "PluginFileRoutes.h"
 
+#include <QFile>
+
 namespace localfarm {
 
 LocalFarm::LocalFarm()
@@ -131,7 +133,16 @@ TarnStorage& LocalFarm::tarnStorage()
 QStringList LocalFarm::credentials() const
 {
     const QMutexLocker lock(&m_state->mutex);
-    return m_state->passwords.values() + m_state->tokens.keys() + m_state->portalKeys.keys();
+    return m_state->passwords.values() + m_state->tokens.keys() + m_state->portalKeys.keys()
+           + QStringList{asperaPassword()};
+}
+
+void LocalFarm::serveAsperaStorage() const
+{
+    // The stand-in takes remote paths below this root; a client's paths begin with its user's root path, as they
+    // do over TARN, so they land in the user's folder.
+    qputenv("KILN_ASCP_ROOT", QFile::encodeName(m_tarnStorage->mountPath() + QStringLiteral("/storage")));
+    qputenv("KILN_ASCP_PASSWORD", asperaPassword().toUtf8());
 }
 
 bool LocalFarm::startFtpStorage(quint16 port)

@@ -43,6 +43,11 @@ public:
     /// The demo account the program prints.
     static QString demoUser() { return QStringLiteral("demo"); }
     static QString demoPassword() { return QStringLiteral("demo123"); }
+    /// The Aspera account the service hands every user (wrapped, in its transfer-credentials reply), and the port
+    /// its regions name for Aspera.
+    static QString asperaUser() { return QStringLiteral("local"); }
+    static QString asperaPassword() { return QStringLiteral("local-secret"); }
+    static QString asperaPort() { return QStringLiteral("33001"); }
 
     LocalFarm();
     ~LocalFarm();
@@ -82,6 +87,12 @@ public:
     bool startFtpStorage(quint16 port = 0);
     /// The FTP storage; valid after startFtpStorage().
     FtpStorage& ftpStorage();
+    /**
+     * Points the `ascp` stand-in of every client that this process starts from now on at the TARN storage's
+     * folders, with the Aspera account's password (KILN_ASCP_ROOT, KILN_ASCP_PASSWORD): the regions' Aspera line
+     * is served by it. Call it after startTarnStorage().
+     */
+    void serveAsperaStorage() const;
     /// Render jobs and tasks, their operations, previews and job events.
     RenderJobRoutes& renderJobs();
     /// The speed test's clean-up request and test file.

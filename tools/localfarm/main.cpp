@@ -123,6 +123,10 @@ int main(int argc, char* argv[])
         std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(ftpPort));
     else
         std::fprintf(stderr, "localfarm: no FTP storage: %s\n", qPrintable(farm.ftpStorage().lastError()));
+    // The clients' ascp stand-in serves the regions' Aspera line; it reads its storage from their environment.
+    std::printf("Aspera line 127.0.0.1:%s: clients need KILN_ASCP_ROOT=%s/storage KILN_ASCP_PASSWORD=%s\n",
+                qPrintable(localfarm::LocalFarm::asperaPort()), qPrintable(farm.tarnStorage().mountPath()),
+                qPrintable(localfarm::LocalFarm::asperaPassword()));
     // The speed test's download file and clean-up, for the demo account as the test account.
     farm.serveSpeedTestAccount(localfarm::LocalFarm::demoUser());
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
