@@ -686,9 +686,14 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
     if (!table.isEmpty() && ReadyConnection()) {
         const QSqlRecord columns = m_db.record(table);
         const bool priority = columns.contains(QStringLiteral("Priority"));
+        // A write replaces its row, so the row ids follow the last changes: rows of one priority that carry
+        // their start time keep the order they were made in.
+        const QString ties = priority && columns.contains(QStringLiteral("StartTime"))
+                                 ? QStringLiteral(", StartTime, rowid")
+                                 : QString();
         const QString statement =
             QStringLiteral("select * from ") + m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName)
-            + (priority ? QStringLiteral(" order by Priority DESC") : QStringLiteral(" order by rowid"));
+            + (priority ? QStringLiteral(" order by Priority DESC") + ties : QStringLiteral(" order by rowid"));
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         CountStatement();

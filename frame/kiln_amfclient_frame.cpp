@@ -67,6 +67,8 @@
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
 
+bool kiln_amfclient_frame::s_serviceWaitAfterLoss = false;
+
 namespace {
 
 const int kUserInfoInterval = 300000;
@@ -1313,6 +1315,11 @@ void kiln_amfclient_frame::onOut(E_CODE code, const QString& text)
         return;
     }
     // The exit code is stored only once the user confirmed.
+    leave(code);
+}
+
+void kiln_amfclient_frame::leave(E_CODE code)
+{
     m_exitCode = code;
     m_lostConnectionPending = false;
     switch (code) {
@@ -1356,8 +1363,16 @@ void kiln_amfclient_frame::onHttpError()
         return;
     }
     log(kiln_log::Error, QStringLiteral("connection with the server lost"), KILN_LOG_HERE);
-    onOut(E_CONNECTION_LOST, tr("Lost connection with server, please restart the Render farm client!"));
+    if (s_serviceWaitAfterLoss)
+        leave(E_CONNECTION_LOST); // the next pass tells the user, and waits for the service
+    else
+        onOut(E_CONNECTION_LOST, tr("Lost connection with server, please restart the Render farm client!"));
     m_lostConnectionHandled = m_exitCode == E_CONNECTION_LOST;
+}
+
+void kiln_amfclient_frame::setServiceWaitAfterLoss(bool waits)
+{
+    s_serviceWaitAfterLoss = waits;
 }
 
 void kiln_amfclient_frame::closeEvent(QCloseEvent* e)

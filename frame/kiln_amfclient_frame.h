@@ -89,9 +89,17 @@ public:
     ~kiln_amfclient_frame() override;
 
     E_CODE exitCode() const { return m_exitCode; }
-    /// True once the lost-connection notice was confirmed; it can happen while the constructor still runs.
+    /// True once the window took the lost-connection road; it can happen while the constructor still runs.
     bool lostConnection() const { return m_lostConnectionHandled; }
     void setExitCode(E_CODE code) { m_exitCode = code; }
+
+    /**
+     * Whether the program that builds the windows waits for the service after a lost connection, behind a notice
+     * of its own (the main program does). A window then ends at once on a lost connection, without the
+     * lost-connection notice, so that the user reads one notice from the loss to the service's return and none
+     * that asks for a restart the client makes itself. Off unless set; it holds for the windows built after.
+     */
+    static void setServiceWaitAfterLoss(bool waits);
 
     /// The first fetch of the announcements, once the window is shown.
     void initialAnnounce();
@@ -216,6 +224,8 @@ private Q_SLOTS:
     void createUserMenu();
     void onGetAuthKey(kiln_httpparam params, QJsonDocument doc);
     void onOut(E_CODE code, const QString& text);
+    /// Ends the window with @p code once it is decided: closes or hides it and tells the main program.
+    void leave(E_CODE code);
     void onShowLoading(bool show);
     /// The service refused a project request: its text in the message box.
     void onProjectRequestFailed(const QString& message);
@@ -335,6 +345,7 @@ private:
     bool m_lostConnectionPending = false;
     bool m_building = true; ///< the constructor has not finished its wait for the stored data
     bool m_lostConnectionHandled = false;
+    static bool s_serviceWaitAfterLoss;
     kiln_connection_watch m_connectionWatch;
 
     int m_skinOverlayDuration = 5000;

@@ -1767,17 +1767,26 @@ Please close %1 application and try again!</translation>
 </context>
 <context>
     <name>kiln_model</name>
-    <message>
+    <message numerus="yes">
         <source>day</source>
-        <translation>day</translation>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>hours</source>
-        <translation>hours</translation>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>minutes</source>
-        <translation>minutes</translation>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1851,9 +1860,12 @@ Please close %1 application and try again!</translation>
         <source>Skipped</source>
         <translation>Skipped</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>seconds</source>
-        <translation>seconds</translation>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
     </message>
     <message>
         <source>Project</source>
@@ -2906,8 +2918,12 @@ Please close %1 application and try again!</translation>
         <translation>The job cannot be duplicated: %1</translation>
     </message>
     <message>
-        <source>The job of %1 was not submitted. Submit it again from the upload page.</source>
-        <translation>The job of %1 was not submitted. Submit it again from the upload page.</translation>
+        <source>The job of scene %1 was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
+        <translation>Scene %1 was not submitted. To submit it again, select its row on the upload page and choose &quot;re-submit&quot;.</translation>
+    </message>
+    <message>
+        <source>A job was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
+        <translation>A job was not submitted. To submit it again, select its row on the upload page and choose &quot;re-submit&quot;.</translation>
     </message>
 </context>
 <context>

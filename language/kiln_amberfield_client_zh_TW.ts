@@ -1767,17 +1767,23 @@ Please close %1 application and try again!</source>
 </context>
 <context>
     <name>kiln_model</name>
-    <message>
+    <message numerus="yes">
         <source>day</source>
-        <translation>天</translation>
+        <translation>
+            <numerusform>%n天</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>hours</source>
-        <translation>小時</translation>
+        <translation>
+            <numerusform>%n小時</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>minutes</source>
-        <translation>分鐘</translation>
+        <translation>
+            <numerusform>%n分鐘</numerusform>
+        </translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1851,9 +1857,11 @@ Please close %1 application and try again!</source>
         <source>Skipped</source>
         <translation>已跳過</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>seconds</source>
-        <translation>秒</translation>
+        <translation>
+            <numerusform>%n秒</numerusform>
+        </translation>
     </message>
     <message>
         <source>Project</source>
@@ -2906,8 +2914,12 @@ Please close %1 application and try again!</source>
         <translation>無法複製該作業：%1</translation>
     </message>
     <message>
-        <source>The job of %1 was not submitted. Submit it again from the upload page.</source>
-        <translation>%1 的作業未能提交。請在上傳頁面重新提交。</translation>
+        <source>The job of scene %1 was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
+        <translation>場景 %1 的作業未能提交。如需重新提交，請在上傳頁面該作業所在行選擇「重新提交」。</translation>
+    </message>
+    <message>
+        <source>A job was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
+        <translation>有作業未能提交。如需重新提交，請在上傳頁面該作業所在行選擇「重新提交」。</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,9 @@ kiln_launch::kiln_launch()
         throw "resource exception";
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/taskbar.png")));
+    // After a lost connection the next pass waits for the service behind its one notice (waitForService): the
+    // windows end without a notice of their own.
+    kiln_amfclient_frame::setServiceWaitAfterLoss(true);
     m_settings->setValue(QStringLiteral("kiln.general/orderlist"), QString());
     m_settings->sync();
 }

@@ -11,6 +11,13 @@
 
 std::atomic<int> kiln_service_wait::s_defaultRetryInterval{10000};
 
+namespace {
+
+/// How long the first probe may take before the notice shows.
+constexpr int kNoticeGrace = 1000;
+
+} // namespace
+
 kiln_service_wait::kiln_service_wait(const QUrl& service, QObject* parent)
     : QObject(parent)
     , m_service(service)
@@ -44,16 +51,40 @@ bool kiln_service_wait::answers()
 
 bool kiln_service_wait::wait()
 {
-    if (!m_service.isValid() || answers())
+    if (!m_service.isValid())
         return true;
-    qCWarning(lcLauncher) << "the service cannot be reached; waiting for it";
     kiln_messagebox_dialog notice;
     notice.setText(tr("The render farm service cannot be reached. The client tries again every %1 seconds and goes "
                       "on as soon as the service answers.")
                        .arg(qMax(1, m_retryInterval / 1000)));
     notice.setButtonText(QStringLiteral("ok"), tr("Retry now"));
     notice.setButtonText(QStringLiteral("cancel"), tr("Quit"));
+    bool told = false;
+    const auto tell = [&] {
+        if (told)
+            return;
+        told = true;
+        notice.show();
+        Q_EMIT sigNoticeShown(&notice);
+    };
     QEventLoop loop;
+    bool quitting = false;
+    connect(&notice, &QDialog::rejected, &loop, [&] {
+        quitting = true;
+        loop.quit();
+    });
+    // The window has just ended: a first probe that gets no answer soon (a service that drops its packets, not
+    // one that refuses) must not leave the user with nothing on the screen while it runs.
+    QTimer grace;
+    grace.setSingleShot(true);
+    connect(&grace, &QTimer::timeout, this, tell);
+    grace.start(qMin(kNoticeGrace, m_retryInterval));
+    if (answers())
+        return true;
+    grace.stop();
+    if (quitting)
+        return false;
+    qCWarning(lcLauncher) << "the service cannot be reached; waiting for it";
     QTimer retry;
     retry.setSingleShot(true);
     retry.setInterval(m_retryInterval);
@@ -76,9 +107,9 @@ bool kiln_service_wait::wait()
     connect(&retry, &QTimer::timeout, &loop, probe);
     // "Retry now" closes the box: the probe runs at once and shows the same notice again while the service is away.
     connect(&notice, &QDialog::accepted, &loop, probe);
-    connect(&notice, &QDialog::rejected, &loop, &QEventLoop::quit);
-    notice.show();
-    Q_EMIT sigNoticeShown(&notice);
+    tell();
+    if (!notice.isVisible())
+        notice.show(); // "Retry now" was pressed during the first probe
     retry.start();
     loop.exec();
     return back;

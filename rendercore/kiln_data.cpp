@@ -296,5 +296,5 @@ QString kiln_data::trimStudioPath(const QString& path)
 
 QString kiln_data::formatDuration(double seconds)
 {
-    return kiln_durationText(seconds, "kiln_data");
+    return kiln_durationText(seconds);
 }

@@ -41,7 +41,6 @@ const char* const kTranslated[] = {
     QT_TRANSLATE_NOOP("kiln_model", "Stopped"),
     QT_TRANSLATE_NOOP("kiln_model", "Terminated"),
     QT_TRANSLATE_NOOP("kiln_model", "Skipped"),
-    QT_TRANSLATE_NOOP("kiln_model", "seconds"),
     QT_TRANSLATE_NOOP("kiln_model", "Project"),
     QT_TRANSLATE_NOOP("kiln_model", "Job Num"),
     QT_TRANSLATE_NOOP("kiln_model", "Num"),
@@ -204,7 +203,7 @@ int kiln_model::findRow(const QString& id) const
 
 QString kiln_model::durationText(double seconds)
 {
-    return kiln_durationText(seconds, "kiln_model");
+    return kiln_durationText(seconds);
 }
 
 QString kiln_model::percentText(const QVariantMap& record)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -139,7 +140,8 @@ public Q_SLOTS:
     void onCommitCopyScene(kiln_scene_types::Scene scene);
     void onClearCommit(QStringList ids);
     void onCommitEnd(QString id, bool ok);
-    /// Tells the user that the job of that scene was not submitted (its upload row shows it as not submitted).
+    /// Tells the user that the job of that scene was not submitted and how to submit it again (its upload row
+    /// shows it as not submitted and offers "re-submit"), once per failed attempt.
     void onSubmitFailed(QString id);
     void onReset(kiln_scene_types::Scene scene);
     void onBuildCmd(kiln_scene_types::Scene scene);
@@ -167,6 +169,8 @@ private:
     bool queueHolds(int number, const QString& sceneId);
     /// The queue's copy of the scene, when it holds one.
     bool queueCopy(int number, const QString& sceneId, kiln_scene_types::Scene* copy);
+    /// The copy of the scene from whichever queue holds it.
+    bool anyQueueCopy(const QString& sceneId, kiln_scene_types::Scene* copy);
     void writeResultJson(const kiln_scene_types::Scene& scene);
     void completeScene(kiln_scene_types::Scene& scene);
     void resetScene(kiln_scene_types::Scene& scene);
@@ -181,6 +185,7 @@ private:
     kiln_scene_types::SceneCompress m_compress;
     int m_loggerId = 0;
     QString m_lastMaxVersion;
+    QSet<QString> m_toldSubmitFailures; ///< scenes whose failed submit was told, until their next attempt
     QString m_plugin7ZDir;
     kiln_result_backend* m_backend = nullptr;
     std::atomic<bool> m_houdiniCalculation{false};

@@ -112,6 +112,8 @@ void kiln_sceneanalysis::onCommit(QString id)
         onCommitEnd(id, false);
         return;
     }
+    // A new attempt: its failure is told again.
+    m_toldSubmitFailures.remove(id);
     const kiln_general_types::GeneralSet settings = general();
     bool gpu = false;
     int graphics = 0;
@@ -202,9 +204,20 @@ void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
 
 void kiln_sceneanalysis::onSubmitFailed(QString id)
 {
+    // A failure reported again before the scene's next attempt (the start-up's look-up, a second refusal of the
+    // same request) tells nothing new.
+    if (m_toldSubmitFailures.contains(id))
+        return;
+    m_toldSubmitFailures.insert(id);
     Scene scene;
-    const QString name = queueCopy(QueueE, id, &scene) ? scene.SceneName : id;
-    Q_EMIT sigRaiseErrorMsgBox(tr("The job of %1 was not submitted. Submit it again from the upload page.").arg(name));
+    // The id is a hash that means nothing to the user: the scene's name, or no name when no queue holds it.
+    if (anyQueueCopy(id, &scene) && !scene.SceneName.isEmpty())
+        Q_EMIT sigRaiseErrorMsgBox(tr("The job of scene %1 was not submitted. To submit it again, choose re-submit "
+                                      "on its row of the upload page.")
+                                       .arg(scene.SceneName));
+    else
+        Q_EMIT sigRaiseErrorMsgBox(
+            tr("A job was not submitted. To submit it again, choose re-submit on its row of the upload page."));
 }
 
 void kiln_sceneanalysis::onClearCommit(QStringList ids)

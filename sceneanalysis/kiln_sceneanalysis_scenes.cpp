@@ -43,6 +43,15 @@ bool kiln_sceneanalysis::queueCopy(int number, const QString& sceneId, Scene* co
     return true;
 }
 
+bool kiln_sceneanalysis::anyQueueCopy(const QString& sceneId, Scene* copy)
+{
+    for (const int number : {QueueE, QueueA, QueueD, QueueB, QueueC}) {
+        if (queueCopy(number, sceneId, copy))
+            return true;
+    }
+    return false;
+}
+
 void kiln_sceneanalysis::onInsertQueue(QList<Scene> scenes, int number, bool append)
 {
     SceneQueue* queue = m_data.queue(number);

@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QUrl>
 
 #include "kiln_messagebox_dialog.h"
@@ -162,6 +163,8 @@ kiln_sceneanalysis_widget::kiln_sceneanalysis_widget(QWidget* parent)
     m_messageBox = new kiln_messagebox_dialog(m_parentWidget);
     // A notice, with nothing to cancel.
     m_messageBox->setButtonVisible(QStringLiteral("cancel"), false);
+    if (m_parentWidget)
+        m_parentWidget->installEventFilter(this);
     m_service = new kiln_sceneanalysis;
     m_table = new kiln_scene_table(&m_service->data(), m_ui->gbxHeader, m_ui->gbxPageBar, m_ui->analyzeListWidget,
                                    m_parentWidget);
@@ -352,8 +355,34 @@ void kiln_sceneanalysis_widget::onRaiseErrorMsgBox(QString text)
     if (!m_messageBox)
         return;
     m_messageBox->setText(text);
+    // A notice of the start-up comes before the main window is shown: shown now, the window would cover it
+    // (without a window manager, and with one that stacks a transient only over a mapped parent).
+    if (m_parentWidget && !m_parentWidget->isVisible()) {
+        m_noticeWaitsForWindow = true;
+        return;
+    }
+    showNotice();
+}
+
+void kiln_sceneanalysis_widget::showNotice()
+{
+    m_noticeWaitsForWindow = false;
+    // The box is reused: it takes the height its new text needs, so no line is cut.
+    m_messageBox->adjustSize();
     if (!m_messageBox->isVisible())
         m_messageBox->show();
+    m_messageBox->raise();
+    m_messageBox->activateWindow();
+}
+
+bool kiln_sceneanalysis_widget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_parentWidget && event->type() == QEvent::Show && m_noticeWaitsForWindow)
+        QTimer::singleShot(0, this, [this] {
+            if (m_noticeWaitsForWindow && m_parentWidget->isVisible())
+                showNotice();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 void kiln_sceneanalysis_widget::onChangedSkin()

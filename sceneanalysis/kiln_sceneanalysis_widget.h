@@ -67,8 +67,12 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    /// Shows a notice that waited for the main window once that window is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Shows the notice above the main window.
+    void showNotice();
     void connectToolbar();
     void connectService();
     void connectTable();
@@ -83,4 +87,5 @@ private:
     kiln_messagebox_dialog* m_messageBox = nullptr;
     QClipboard* m_clipboard = nullptr;
     bool m_clipboardArmed = false;
+    bool m_noticeWaitsForWindow = false; ///< a notice came while the main window was not shown yet
 };

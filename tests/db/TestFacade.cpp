@@ -415,6 +415,51 @@ private Q_SLOTS:
         QCOMPARE(loadedProjects.at(1).Suffixs, QStringList());
     }
 
+    // The scene page lists its scenes in the order they were made, and a restart keeps it: every change rewrites
+    // a scene's row, so the order of the last changes (room02, 04, 03, 06, 05) must not become the list's order.
+    void scenesKeepTheirOrderAcrossARestart()
+    {
+        m_db->SlotSetCurrentUser(login());
+        QList<kiln_scene_types::Scene> made;
+        const QDateTime first(QDate(2026, 12, 1), QTime(9, 0));
+        for (int i = 1; i <= 6; ++i) {
+            kiln_scene_types::Scene scene;
+            scene.ProjId = QStringLiteral("12");
+            scene.SceneId = QStringLiteral("id%1").arg(i);
+            scene.SceneName = QStringLiteral("room%1").arg(i, 2, 10, QLatin1Char('0'));
+            scene.AnalysisStatus = 1;
+            scene.StartTime = first.addMSecs(i * 1500);
+            made << scene;
+            m_db->SlotAddAnalysisSceneData({scene});
+            m_db->FlushAll();
+        }
+        for (int i : {1, 3, 2, 5, 4}) {
+            made[i].AnalysisStatus = 3;
+            m_db->SlotAddAnalysisSceneData({made.at(i)});
+            m_db->FlushAll();
+        }
+        reopen();
+        m_db->SlotSetCurrentUser(login());
+        QSignalSpy scenes(m_db.get(), &kiln_db::SigLoadAnalysisSceneDataEnd);
+        m_db->SlotLoadAnalysisDataBegin();
+        QStringList names;
+        for (const kiln_scene_types::Scene& scene : answer<QList<kiln_scene_types::Scene>>(scenes))
+            names << scene.SceneName;
+        QCOMPARE(names, (QStringList{"room01", "room02", "room03", "room04", "room05", "room06"}));
+
+        // A scene given priority comes first; the others keep their order behind it.
+        m_db->SlotPriorityAnalysisSceneData({made.at(4)});
+        m_db->FlushAll();
+        reopen();
+        m_db->SlotSetCurrentUser(login());
+        QSignalSpy again(m_db.get(), &kiln_db::SigLoadAnalysisSceneDataEnd);
+        m_db->SlotLoadAnalysisDataBegin();
+        names.clear();
+        for (const kiln_scene_types::Scene& scene : answer<QList<kiln_scene_types::Scene>>(again))
+            names << scene.SceneName;
+        QCOMPARE(names, (QStringList{"room05", "room01", "room02", "room03", "room04", "room06"}));
+    }
+
     void logLinesCarryTheLoggerIdAndLevelOne()
     {
         m_db->SetLogger(17);

@@ -52,6 +52,31 @@ struct PassResult
     bool ended = false; ///< launch() threw the program's end
 };
 
+/// The stand-in away during a test: started again on its port when the test ends unless the test did, and the
+/// wait for it retrying every 200 ms meanwhile.
+class ServiceAway
+{
+public:
+    explicit ServiceAway(localfarm::LocalFarm& farm)
+        : m_farm(farm)
+        , m_port(farm.http().port())
+    {
+        kiln_service_wait::setDefaultRetryInterval(200);
+    }
+    ~ServiceAway()
+    {
+        if (!restarted)
+            m_farm.start(m_port);
+        kiln_service_wait::setDefaultRetryInterval(10000);
+    }
+    quint16 port() const { return m_port; }
+    bool restarted = false; ///< the test started the stand-in again itself
+
+private:
+    localfarm::LocalFarm& m_farm;
+    const quint16 m_port;
+};
+
 /// The warnings and errors of the main program's category while it lives; every message also goes on to the
 /// handler that was installed before.
 class LauncherConsole
@@ -97,7 +122,7 @@ private Q_SLOTS:
     void programEndIsNoFailure_data();
     void programEndIsNoFailure();
     void updateNotesShowWithoutAnswerButtons();
-    void goneServiceBringsTheNoticeAndANewPass();
+    void goneServiceBringsOneNoticeUntilItIsBack();
     void passWithTheServiceStillGoneWaitsForItWithOneNotice();
     void quittingTheWaitEndsTheProgram();
     void passAfterTheServiceRestartedLogsInAnew();
@@ -118,6 +143,10 @@ private:
     /// (1 by closing it, as the title bar's close does once confirmed), or runs @p onWindow instead.
     PassResult runPass(LoginInfo*& kept, int exitCode, std::function<void(kiln_amfclient_frame*)> onWindow = {},
                        std::function<void(kiln_auth*)> onDialog = {});
+    /// Runs a pass after a lost connection while the service is away: it starts again on @p port @p backAfter ms
+    /// after the wait's notice shows (@p restarted tells whether it did; @p waited starts with the notice).
+    PassResult runPassUntilTheServiceIsBack(LoginInfo*& kept, quint16 port, int backAfter, bool& restarted,
+                                            QElapsedTimer& waited);
     /// Connects what runPass() does on the dialog and the window to @p launch; the caller runs it.
     void drivePass(kiln_launch& launch, PassResult& result, int exitCode,
                    std::function<void(kiln_amfclient_frame*)> onWindow, std::function<void(kiln_auth*)> onDialog);
@@ -404,58 +433,57 @@ void TestLaunchPasses::shortenLostConnection(kiln_amfclient_frame* window)
     });
 }
 
-namespace {
-
-/// The texts the open message box's "ok" button shows while it counts down.
-class OkButtonWatch : public QObject
+PassResult TestLaunchPasses::runPassUntilTheServiceIsBack(LoginInfo*& kept, quint16 port, int backAfter,
+                                                          bool& restarted, QElapsedTimer& waited)
 {
-public:
-    OkButtonWatch()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* ok = modal ? modal->findChild<QPushButton*>("btn_ok") : nullptr;
-            if (ok && (texts.isEmpty() || texts.last() != ok->text()))
-                texts << ok->text();
-        });
-        m_timer.start(20);
+    PassResult result;
+    kiln_launch launch;
+    drivePass(launch, result, kiln_amfclient_frame::E_LOGOUT, {}, {});
+    connect(&launch, &kiln_launch::sigServiceWaitShown, this, [&, port, backAfter](kiln_messagebox_dialog*) {
+        waited.start();
+        QTimer::singleShot(backAfter, this, [&, port] { restarted = m_farm->start(port); });
+    });
+    try {
+        launch.launch(kept, QStringList());
+    } catch (int code) {
+        result.ended = code == 1;
     }
-    QStringList texts;
+    return result;
+}
 
-private:
-    QTimer m_timer;
-};
-
-} // namespace
-
-void TestLaunchPasses::goneServiceBringsTheNoticeAndANewPass()
+void TestLaunchPasses::goneServiceBringsOneNoticeUntilItIsBack()
 {
-    // The service goes away under the window: the failed requests reach the count, the notice counts down and
-    // confirms by itself, and the next pass logs in with the kept record once the service is back.
+    // The service goes away under the window: the failed requests reach the count and the window ends at once,
+    // without a notice of its own; the next pass waits for the service behind one notice, which says what the
+    // client does, and goes on with the kept record once the service is back. From the loss to the return the
+    // user reads that one notice, and none asks for a restart.
     LoginInfo* kept = nullptr;
-    const quint16 port = m_farm->http().port();
+    const auto freeKept = qScopeGuard([&kept] { delete kept; });
+    ServiceAway away(*m_farm);
     MessageBoxCapture boxes{QString()};
-    OkButtonWatch okButton;
     const PassResult lost = runPass(kept, -1, [this](kiln_amfclient_frame* w) {
         shortenLostConnection(w);
         m_farm->stop();
     });
-    QVERIFY(m_farm->start(port));
     QVERIFY(lost.mainWindowShown);
-    QVERIFY2(!lost.ended, "no lost-connection notice ended the window");
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.shown().first().text,
-             QString("Lost connection with the server, please restart the render farm client!"));
-    QVERIFY2(!okButton.texts.filter("(1s)").isEmpty(), qPrintable(okButton.texts.join(" | ")));
+    QVERIFY2(!lost.ended, "the lost connection ended the program");
     QVERIFY(kept);
     QVERIFY(!kept->Token.isEmpty());
     qApp->setProperty("k", QVariant());
 
-    const int logins = m_farm->http().requestCount("/api/web/v1/user/login");
-    const PassResult next = runPass(kept, kiln_amfclient_frame::E_LOGOUT);
+    QElapsedTimer waited;
+    const PassResult next = runPassUntilTheServiceIsBack(kept, away.port(), 1000, away.restarted, waited);
+    QVERIFY(away.restarted);
+    QVERIFY(!next.ended);
+    QVERIFY2(next.mainWindowShown, "the client did not come back with the service");
     QVERIFY(!next.loginDialogShown);
-    QVERIFY(next.mainWindowShown);
-    QCOMPARE(m_farm->http().requestCount("/api/web/v1/user/login"), logins);
+    QStringList texts;
+    for (const auto& box : boxes.shown())
+        texts << box.text;
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains("cannot be reached") && texts.first().contains("tries again"),
+             qPrintable(texts.first()));
+    QVERIFY2(!texts.first().contains("restart"), qPrintable(texts.first()));
 }
 
 void TestLaunchPasses::passWithTheServiceStillGoneWaitsForItWithOneNotice()
@@ -468,31 +496,13 @@ void TestLaunchPasses::passWithTheServiceStillGoneWaitsForItWithOneNotice()
     QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
     QVERIFY(kept);
     QVERIFY(!kept->server.ServerUrl.isEmpty());
-    const quint16 port = m_farm->http().port();
+    ServiceAway away(*m_farm);
     m_farm->stop();
-    bool restarted = false;
-    const auto restart = qScopeGuard([&] {
-        if (!restarted)
-            m_farm->start(port);
-    });
-    kiln_service_wait::setDefaultRetryInterval(200);
-    const auto interval = qScopeGuard([] { kiln_service_wait::setDefaultRetryInterval(10000); });
     MessageBoxCapture boxes{QString()};
-    PassResult result;
-    kiln_launch launch;
-    drivePass(launch, result, kiln_amfclient_frame::E_LOGOUT, {}, {});
+    // Several retries go by behind the one notice; then the service is back.
     QElapsedTimer waited;
-    connect(&launch, &kiln_launch::sigServiceWaitShown, this, [&](kiln_messagebox_dialog*) {
-        waited.start();
-        // Several retries go by behind the one notice; then the service is back.
-        QTimer::singleShot(1500, this, [&] { restarted = m_farm->start(port); });
-    });
-    try {
-        launch.launch(kept, QStringList());
-    } catch (int code) {
-        result.ended = code == 1;
-    }
-    QVERIFY(restarted);
+    const PassResult result = runPassUntilTheServiceIsBack(kept, away.port(), 1500, away.restarted, waited);
+    QVERIFY(away.restarted);
     QVERIFY(waited.isValid());
     QVERIFY(waited.elapsed() >= 1500);
     QVERIFY(!result.ended);
@@ -507,11 +517,8 @@ void TestLaunchPasses::quittingTheWaitEndsTheProgram()
     LoginInfo* kept = nullptr;
     const auto freeKept = qScopeGuard([&kept] { delete kept; });
     QVERIFY(!runPass(kept, kiln_amfclient_frame::E_CONNECTION_LOST).ended);
-    const quint16 port = m_farm->http().port();
+    ServiceAway away(*m_farm);
     m_farm->stop();
-    const auto restart = qScopeGuard([&] { m_farm->start(port); });
-    kiln_service_wait::setDefaultRetryInterval(200);
-    const auto interval = qScopeGuard([] { kiln_service_wait::setDefaultRetryInterval(10000); });
     MessageBoxCapture boxes(QStringLiteral("btn_cancel"));
     const PassResult result = runPass(kept, kiln_amfclient_frame::E_LOGOUT);
     QVERIFY(result.ended);
@@ -531,7 +538,8 @@ void TestLaunchPasses::passAfterTheServiceRestartedLogsInAnew()
     const PassResult refused = runPass(kept, kiln_amfclient_frame::E_QUIT);
     QVERIFY(!refused.mainWindowShown);
     QVERIFY(!refused.ended);
-    QCOMPARE(boxes.count(), 1);
+    // The client logs in anew by itself: no notice asks the user to do anything.
+    QCOMPARE(boxes.count(), 0);
     QVERIFY(kept);
     QVERIFY2(kept->Token.isEmpty(), "the refused token was kept for the next pass");
 
@@ -560,8 +568,9 @@ void TestLaunchPasses::refusedTokenLogsInAnew()
         shortenLostConnection(w);
         m_farm->forgetTokens();
     });
-    QVERIFY2(!lost.ended, "no notice ended the window");
-    QCOMPARE(boxes.count(), 1);
+    QVERIFY2(!lost.ended, "the refused token ended the program");
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(lost.mainWindowShown, true);
     QVERIFY(kept);
     qApp->setProperty("k", QVariant());
 

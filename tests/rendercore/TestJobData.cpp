@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTranslator>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void taskListReplies();
     void infoLabelsInEveryLanguage_data();
     void infoLabelsInEveryLanguage();
+    void durationsInEveryLanguage_data();
+    void durationsInEveryLanguage();
     void infoRows_data();
     void infoRows();
     void infoValues_data();
@@ -110,6 +113,35 @@ void TestJobData::infoLabelsInEveryLanguage()
         const QString label = translator.translate("kiln_model", key.toUtf8().constData());
         QVERIFY2(!label.isEmpty() && label != key, qPrintable(key));
     }
+}
+
+void TestJobData::durationsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("en_US one of each") << "en_US" << 90061.0 << "1 day 1 hour 1 minute 1 second";
+    QTest::addRow("en_US plurals") << "en_US" << 180125.0 << "2 days 2 hours 2 minutes 5 seconds";
+    QTest::addRow("en_US none left") << "en_US" << 3600.0 << "1 hour 0 seconds";
+    QTest::addRow("en_US minutes") << "en_US" << 65.0 << "1 minute 5 seconds";
+    QTest::addRow("zh_CN") << "zh_CN" << 3725.0 << "1小时2分钟5秒";
+    QTest::addRow("zh_CN a day") << "zh_CN" << 90061.0 << "1天1小时1分钟1秒";
+    QTest::addRow("zh_TW") << "zh_TW" << 3725.0 << "1小時2分鐘5秒";
+    QTest::addRow("zh_TW seconds") << "zh_TW" << 59.9 << "59秒";
+}
+
+// The job information and the job and task tables write durations in the language in force.
+void TestJobData::durationsInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(double, seconds);
+    QFETCH(QString, expected);
+    QTranslator translator;
+    QVERIFY(translator.load(TestAppFolder::buildAppDir() + "/language/kiln_amberfield_client_" + language + ".qm"));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto remove = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    QCOMPARE(kiln_data::formatDuration(seconds), expected);
+    QCOMPARE(kiln_model::durationText(seconds), expected);
 }
 
 void TestJobData::jobLabels_data()

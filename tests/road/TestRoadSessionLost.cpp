@@ -116,7 +116,8 @@ void TestRoadSessionLost::refusedSubmitIsSubmittedOnceAfterTheNewLogIn()
     QVERIFY(!runPass(kept, {scene}, [](kiln_amfclient_frame*) {}));
     QCOMPARE(int(submits.requests), 1);
     QCOMPARE(int(submits.accepted), 0);
-    QCOMPARE(boxes.count(), 1);
+    // The client logs in anew by itself: no notice asks the user for anything.
+    QCOMPARE(boxes.count(), 0);
     QVERIFY(kept);
 
     // The next pass logs in anew and submits what waited; the window then stays until the render list shows it.
@@ -138,7 +139,7 @@ void TestRoadSessionLost::refusedSubmitIsSubmittedOnceAfterTheNewLogIn()
     QVERIFY(ended);
     QVERIFY2(submittedOnce, "the waiting job was not submitted and listed after the new log-in");
     QCOMPARE(farm.http().requestCount("/api/web/v1/user/login"), logins + 1);
-    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.count(), 0);
     QCOMPARE(int(submits.accepted), 1);
     QCOMPARE(int(submits.requests), 2);
 }

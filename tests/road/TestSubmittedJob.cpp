@@ -1,8 +1,9 @@
 // A job that the client itself submitted, on the render-job page of the main window against the stand-in service:
-// a double click lists its tasks, "job info" shows its information, and the priority dialog starts at the job's
-// priority.
+// a double click lists its tasks, "job info" shows its information, the priority dialog starts at the job's
+// priority, and "Duplicate" opens the parameter dialog of the job's scene.
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -15,6 +16,7 @@
 
 #include "HttpServer.h"
 #include "LocalFarm.h"
+#include "MessageBoxCapture.h"
 #include "RoadClient.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_rendercore_types.h"
@@ -145,6 +147,28 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
     QTRY_COMPARE(shown, priority);
     poll->deleteLater();
     QCOMPARE(client.farm().http().requestCount("/api/web/v1/job/update_priority"), 0);
+
+    // "Duplicate" asks the service for the job's analysis result and opens the parameter dialog of its scene.
+    QPushButton* duplicate = menuEntry(page->contextMenu(K_JOB), "Duplicate");
+    QVERIFY(duplicate && duplicate->isEnabled());
+    QString dialog;
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [watch, &dialog] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || qstrcmp(modal->metaObject()->className(), "kiln_paramset") != 0)
+            return;
+        watch->stop();
+        dialog = modal->metaObject()->className();
+        modal->reject();
+    });
+    watch->start(10);
+    MessageBoxCapture refusals;
+    duplicate->click();
+    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/job/job_analysis_result", jobId), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog, QString("kiln_paramset"), 10000);
+    watch->deleteLater();
+    QCOMPARE(refusals.count(), 0);
+    QCOMPARE(int(client.farm().http().requestCount("/api/web/v1/job/submit")), 1);
 }
 
 KILN_TEST_MAIN(TestSubmittedJob)

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include "EngineFixture.h"
@@ -327,6 +329,8 @@ private Q_SLOTS:
 
     void serviceErrorsShareThePagesOneMessageBox()
     {
+        m_host.show();
+        const auto hide = qScopeGuard([this] { m_host.hide(); });
         MessageBoxCapture capture{QString()}; // left open
         Q_EMIT m_page->service()->sigRaiseErrorMsgBox("Current project configuration is not correct!");
         Q_EMIT m_page->service()->sigRaiseErrorMsgBox("second");
@@ -334,6 +338,48 @@ private Q_SLOTS:
         const auto boxes = m_host.findChildren<kiln_messagebox_dialog*>();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first()->findChild<QLabel*>("label_text")->text(), QString("second"));
+    }
+
+    // A submit that failed at start-up, before the main window is shown: the notice waits for the window and
+    // then comes above it (its transient parent), names the scene rather than its id, says how to submit again
+    // with nothing cut, and tells the same failure once; a new attempt that fails is told again.
+    void notSubmittedNoticeComesOverTheWindowNamedOncePerFailure()
+    {
+        const auto hide = qScopeGuard([this] { m_host.hide(); });
+        MessageBoxCapture capture{QString()}; // left open
+        kiln_sceneanalysis* service = m_page->service();
+        Scene scene;
+        scene.SceneId = "be4604c99a1404aa52";
+        scene.SceneName = "living room";
+        scene.ProjId = EngineFixture::project(RENDER_MAX).ProjId;
+        scene.SceneType = RENDER_MAX;
+        scene.AnalysisStatus = 4;
+        service->onInsertQueue({scene}, 4, true); // on the page, not handed over (its project was missing)
+        service->onCommit(scene.SceneId);         // the resumed upload asks for it at start-up
+        service->onSubmitFailed(scene.SceneId);   // and the same failure comes once more
+        QTest::qWait(50);
+        QCOMPARE(capture.count(), 0);
+        m_host.show();
+        QTRY_COMPARE(capture.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(capture.count(), 1);
+        auto* box = m_host.findChild<kiln_messagebox_dialog*>();
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->windowHandle() && box->windowHandle()->transientParent() == m_host.windowHandle());
+        const QString text = capture.shown().first().text;
+        QVERIFY2(text.contains("living room") && text.contains("re-submit") && !text.contains(scene.SceneId),
+                 qPrintable(text));
+        auto* label = box->findChild<QLabel*>("label_text");
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), "the notice's text is cut");
+        box->findChild<QPushButton*>("btn_ok")->click();
+
+        // Handed over and tried again: that attempt's failure is a new one.
+        scene.AnalysisStatus = 10;
+        service->onInsertQueue({scene}, 3, true);
+        service->onCommit(scene.SceneId);
+        service->onSubmitFailed(scene.SceneId);
+        QTRY_COMPARE(capture.count(), 2);
+        QVERIFY(capture.shown().last().text.contains("living room"));
     }
 
     void rowsComeBackFromTheStoreAfterARestart()

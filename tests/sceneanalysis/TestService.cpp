@@ -222,7 +222,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(work + "/one.7z"));
     }
 
-    // A submit that cannot be made or is not accepted is told to the user, with the scene's name when known.
+    // A submit that cannot be made or is not accepted is told to the user, with the scene's name when known and
+    // never with its id, which means nothing to a user.
     void failedCommitIsToldToTheUser()
     {
         kiln_sceneanalysis& service = m_fixture->service();
@@ -231,7 +232,8 @@ private Q_SLOTS:
         service.onCommit("gone");
         QCOMPARE(ends.takeFirst(), QVariantList({"gone", false}));
         QCOMPARE(told.size(), 1);
-        QVERIFY(told.takeFirst().first().toString().contains("gone"));
+        const QString unnamed = told.takeFirst().first().toString();
+        QVERIFY2(unnamed.contains("not submitted") && !unnamed.contains("gone"), qPrintable(unnamed));
 
         Scene refused = storedScene("refused", 3);
         service.onPreCommit({refused});

@@ -10,6 +10,7 @@
 #include "FarmRenderer.h"
 #include "HttpServer.h"
 #include "LocalFarm.h"
+#include "RenderJobRoutes.h"
 #include "DemoRequest.h"
 #include "TarnStorage.h"
 #include "kiln_testmain.h"
@@ -31,6 +32,7 @@ private slots:
     void submittedJobCarriesItsJobType();
     void jobInformationShowsWhatWasSubmitted_data();
     void jobInformationShowsWhatWasSubmitted();
+    void duplicateAnswersEachJobsOwnResult();
     void clockRendersEveryFrameAndPushesEvents();
     void severalTasksOfAJobRenderAtOnce();
     void stoppedJobDoesNotAdvance();
@@ -208,6 +210,10 @@ void TestFarmRenderer::jobInformationShowsWhatWasSubmitted_data()
                        {"prerender", "0"},      {"cameras", QJsonArray{QJsonObject{{"name", "Camera001"}}}}}
         << QJsonObject{{"renderer", "V-Ray 5"}, {"image_format", "jpg"},      {"image_size", "800*600"},
                        {"frame_list", "0-5"},   {"camera_name", "Camera001"}, {"prerender_frames", "0"}};
+    // The client sends "false" for no pre-render; the information then shows no frames (the client reads "No").
+    QTest::addRow("no pre-render") << QJsonObject{{"prerender", "false"}} << QJsonObject{{"prerender_frames", ""}};
+    QTest::addRow("pre-render frames") << QJsonObject{{"prerender", "1,5,10"}}
+                                       << QJsonObject{{"prerender_frames", "1,5,10"}};
     const QJsonObject node{
         {"name", "/out/mantra1"}, {"group", "shots"}, {"image_format", "tif"}, {"start_frame", 1}, {"stop_frame", 24}};
     QTest::addRow("nodes") << QJsonObject{{"houdini_options", QJsonObject{{"nodes", QJsonArray{node}}}}}
@@ -230,6 +236,66 @@ void TestFarmRenderer::jobInformationShowsWhatWasSubmitted()
     for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
         QCOMPARE(info.value(it.key()).toString(), it.value().toString());
     QCOMPARE(info.value("scene_file").toString(), QString("/shot.max"));
+}
+
+// Duplicate asks for a job's analysis result: a submitted job answers what was submitted, a demo job what its
+// record shows, and only a job the list does not hold is refused.
+void TestFarmRenderer::duplicateAnswersEachJobsOwnResult()
+{
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    QFile scene(userFolder() + "/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QJsonObject camera{{"name", "Camera001"}, {"image_width", 800}, {"image_height", 600}};
+    const QString maxId = submit("/shot.max", "p1000",
+                                 {{"renderer", "V-Ray 5"},
+                                  {"start_frame", 3},
+                                  {"stop_frame", 9},
+                                  {"by_frame", "2"},
+                                  {"renderer_version", "V-Ray 5.1"},
+                                  {"cameras", QJsonArray{camera}},
+                                  {"max_options", QJsonObject{{"gi_on", true}, {"irradmap_mode", "2"}}}});
+    const QString mayaId =
+        submit("/shot.max", "p2000",
+               {{"layers", QJsonArray{QJsonObject{{"name", "beauty"}, {"start_frame", 1}, {"stop_frame", 24}}}}});
+    QVERIFY(!maxId.isEmpty() && !mayaId.isEmpty());
+    const auto result = [this](const QString& id) {
+        return call("GET", "/api/web/v1/job/job_analysis_result", {{"job_id", id}});
+    };
+
+    const QJsonObject max = result(maxId).value("data").toObject();
+    QCOMPARE(max.value("job_tag").toString(), QString("p1000"));
+    QCOMPARE(max.value("name").toString(), QString("/shot.max"));
+    QCOMPARE(max.value("renderer").toString(), QString("V-Ray 5"));
+    QCOMPARE(max.value("renderer_full_name").toString(), QString("V-Ray 5.1"));
+    QCOMPARE(max.value("start_frame").toString(), QString("3"));
+    QCOMPARE(max.value("end_frame").toString(), QString("9"));
+    QCOMPARE(max.value("by_frame_step").toString(), QString("2"));
+    const QJsonObject maxCamera = max.value("cameras").toArray().at(0).toObject();
+    QCOMPARE(maxCamera.value("name").toString(), QString("Camera001"));
+    QCOMPARE(maxCamera.value("renderable").toString(), QString("1"));
+    QCOMPARE(maxCamera.value("width").toString(), QString("800"));
+    QCOMPARE(max.value("vray_setting").toObject().value("gi_on").toString(), QString("1"));
+    QCOMPARE(max.value("vray_setting").toObject().value("irradmap_mode").toString(), QString("2"));
+
+    const QJsonObject maya = result(mayaId).value("data").toObject();
+    QCOMPARE(maya.value("job_tag").toString(), QString("p2000"));
+    const QJsonObject layer = maya.value("layers").toArray().at(0).toObject();
+    QCOMPARE(layer.value("layer_name").toString(), QString("beauty"));
+    QCOMPARE(layer.value("renderable").toString(), QString("1"));
+    QCOMPARE(layer.value("end_frame").toString(), QString("24"));
+
+    const QJsonObject demo = result("J40").value("data").toObject();
+    QCOMPARE(demo.value("job_tag").toString(), QString("demo-max"));
+    QVERIFY2(demo.value("name").toString().endsWith("/Completed 1.max"), qPrintable(demo.value("name").toString()));
+    QCOMPARE(demo.value("cameras").toArray().at(0).toObject().value("name").toString(), QString("Camera001"));
+    const QJsonObject demoMaya = result("J41").value("data").toObject();
+    QCOMPARE(demoMaya.value("layers").toArray().at(0).toObject().value("layer_name").toString(),
+             QString("masterLayer"));
+
+    // The fixed cases stay, and a job nobody knows is refused.
+    QCOMPARE(result("houdini").value("data").toObject().value("job_tag").toString(), QString("p4000"));
+    QCOMPARE(result("no-such-job").value("ret").toInt(), 404);
 }
 
 void TestFarmRenderer::clockRendersEveryFrameAndPushesEvents()

@@ -1,6 +1,8 @@
 #include "DuplicateJobRoutes.h"
 
+#include "FarmRecords.h"
 #include "FarmState.h"
+#include "JobAnalysisResult.h"
 
 #include <QJsonArray>
 
@@ -36,6 +38,22 @@ QJsonObject maxJob(const QString& name)
                      {QStringLiteral("irradmap_load_filename"), QStringLiteral("E:/cache/irr.vrmap")}}},
     };
     return data;
+}
+
+/// The analysis result of a job of the job list: what was submitted, or what a demo job's record says; empty
+/// when the list has no such job.
+QJsonObject listedJobResult(const FarmState& state, const QString& jobId)
+{
+    const QMutexLocker lock(&state.mutex);
+    for (const QJsonValue& value : state.jobs) {
+        const QJsonObject record = value.toObject();
+        if (records::text(record.value(records::kJobId)) != jobId)
+            continue;
+        const auto submitted = state.submissions.constFind(jobId);
+        return submitted != state.submissions.constEnd() ? job_analysis::ofSubmission(submitted.value(), record)
+                                                         : job_analysis::ofRecord(record);
+    }
+    return QJsonObject();
 }
 
 } // namespace
@@ -114,8 +132,11 @@ QJsonObject DuplicateJobRoutes::analysisResult(const QString& jobId)
 DuplicateJobRoutes::DuplicateJobRoutes(HttpServer& server, FarmState& state)
 {
     server.route(QStringLiteral("GET"), QStringLiteral("/api/web/v1/job/job_analysis_result"),
-                 state.guarded([](const HttpRequest& request) {
-                     const QJsonObject data = analysisResult(request.param(QStringLiteral("job_id")));
+                 state.guarded([s = &state](const HttpRequest& request) {
+                     const QString jobId = request.param(QStringLiteral("job_id"));
+                     QJsonObject data = analysisResult(jobId);
+                     if (data.isEmpty())
+                         data = listedJobResult(*s, jobId);
                      if (data.isEmpty())
                          return FarmState::refusal(404, QStringLiteral("job not found"));
                      return FarmState::ok(data);

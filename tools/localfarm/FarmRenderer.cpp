@@ -266,6 +266,7 @@ void FarmRenderer::addSubmitRoute()
         const QString id = nextJobId(*s, QFileInfo(userFolder).path());
         const QString outputDir = outputDirOf(user, id, text(job.value(QStringLiteral("job_name"))));
         s->jobs.append(submittedJob(*s, job, request, id, outputDir));
+        s->submissions.insert(id, job);
         ++m_acceptedPerScene[QFileInfo(scene).fileName()];
         for (int frame = 1; frame <= m_framesPerJob; ++frame) {
             s->tasks.append(QJsonObject{

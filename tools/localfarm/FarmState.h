@@ -36,6 +36,7 @@ struct FarmState
     QHash<QString, QString> tokens;    ///< token -> user name
     QJsonArray projects;
     QJsonArray jobs;
+    QHash<QString, QJsonObject> submissions; ///< job id -> the job-submission document it was submitted with
     QJsonArray tasks;
     QMap<QString, AsyncJob> asyncJobs;
     int nextAsyncId = 1;

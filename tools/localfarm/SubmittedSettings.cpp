@@ -57,8 +57,12 @@ QJsonObject submittedSettings(const QJsonObject& job)
     const int height = source.value(QStringLiteral("image_height")).toVariant().toInt();
     if (width > 0 && height > 0)
         settings.insert(QStringLiteral("image_size"), QStringLiteral("%1*%2").arg(width).arg(height));
-    if (source.contains(QStringLiteral("prerender")))
-        settings.insert(QStringLiteral("prerender_frames"), text(source.value(QStringLiteral("prerender"))));
+    if (source.contains(QStringLiteral("prerender"))) {
+        // The submission says "false" for no pre-render; the job information lists pre-render frames only.
+        const QString frames = text(source.value(QStringLiteral("prerender")));
+        settings.insert(QStringLiteral("prerender_frames"),
+                        frames.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ? QString() : frames);
+    }
     return settings;
 }
 
