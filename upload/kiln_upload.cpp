@@ -1,6 +1,7 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "UploadJobTally.h"
 #include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
@@ -25,6 +26,12 @@ const int kMaxRetries = 3;
 bool isOpenFile(int status)
 {
     return status == Waiting || status == Running || status == WaitForRetry;
+}
+
+/// A finished file is whole on the storage: a late report of one of its transfers does not reopen it.
+bool isFinishedFile(const File& file)
+{
+    return file.FileStatus == Finished;
 }
 
 } // namespace
@@ -274,12 +281,13 @@ void kiln_upload::InitialJobs(Job*& job)
         job->JobTotalCount = job->JobFiles.size();
         emitJob(job, JobChanged);
     }
+    // Rebuilt or kept, the files say what is up: a stored count never adds to them.
+    UploadJobTally::recount(*job);
     if (job->MaxPackageType == 1) {
         job->JobStatus = Waiting;
         Q_EMIT SigStartUploadJob(detachedCopy(*job, true));
         return;
     }
-    job->JobFinishCount = 0;
     job->CheckedCount = 0;
     FileCheck(job->JobId, job->JobFiles);
 }
@@ -326,7 +334,8 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
             .arg(files)
             .arg(bNeedUpload ? 1 : 0),
         KILN_LOG_HERE);
-    if (bNeedUpload) {
+    // Submitted only when every file is finished, whatever the answers said.
+    if (!UploadJobTally::isComplete(*job)) {
         job->JobStatus = Running;
         Q_EMIT SigStartUploadJob(detachedCopy(*job, true));
     } else {
@@ -384,14 +393,13 @@ void kiln_upload::OnStartJobEnd(QList<File> files)
         File* file = fileOf(given.JobId, given.FileId);
         if (!file)
             continue;
-        if (file->FileStatus == Failed)
-            --job->JobFailedCount;
         if (file->FileStatus != Finished) {
             file->TransferId = given.TransferId;
             file->FileStatus = Waiting;
             Q_EMIT SigUpdateFileData(*file);
         }
     }
+    UploadJobTally::recount(*job);
 }
 
 void kiln_upload::OnUploadFileProgress(File given)
@@ -430,7 +438,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
         if (file->FileStatus != Finished) {
             file->FileStatus = Finished;
             file->FileProgress = 100;
-            ++job->JobFinishCount;
+            UploadJobTally::recount(*job);
             Q_EMIT SigUpdateFileData(*file);
             log(QStringLiteral("%1 finish, finish count: %2, job %3")
                     .arg(file->FileSrc + QStringLiteral("==>") + file->FileDest)
@@ -440,7 +448,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
         }
         if (held)
             continue;
-        if (job->JobFinishCount == job->JobTotalCount) {
+        if (UploadJobTally::isComplete(*job)) {
             job->JobStatus = Finished;
             emitJob(job, JobChanged);
             log(QStringLiteral("Submit job after upload finished %1,job total files %2")
@@ -459,7 +467,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
 
 bool kiln_upload::endIfAllDone(Job* job, const QString& lastSource, const QString& text)
 {
-    if (job->JobFailedCount <= 0 || job->JobFailedCount + job->JobFinishCount != job->JobTotalCount)
+    if (!UploadJobTally::endedWithFailure(*job))
         return false;
     log(text.arg(job->JobId).arg(job->JobTotalCount).arg(job->JobFailedCount).arg(lastSource), KILN_LOG_HERE);
     job->JobStatus = Failed;
@@ -472,14 +480,13 @@ void kiln_upload::OnUploadFileFailed(File given)
 {
     Job* job = jobOf(given.JobId);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!job || !file)
+    if (!job || !file || isFinishedFile(*file))
         return;
     if (file->FileRetries >= kMaxRetries) {
         log(QStringLiteral("[job:%1] file %2 failed").arg(job->JobId, file->FileSrc), KILN_LOG_HERE);
-        if (file->FileStatus != Failed)
-            ++job->JobFailedCount;
         file->FileStatus = Failed;
         file->FailReason = given.FailReason;
+        UploadJobTally::recount(*job);
     } else {
         log(QStringLiteral("[job:%1] file %2 failed, retry %3")
                 .arg(job->JobId, file->FileSrc)
@@ -498,7 +505,7 @@ void kiln_upload::OnUploadFileRetrans(File given)
 {
     log(QStringLiteral("OnUploadFileRetrans job:%1").arg(given.JobId), KILN_LOG_HERE);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!jobOf(given.JobId) || !file)
+    if (!jobOf(given.JobId) || !file || isFinishedFile(*file))
         return;
     file->FileStatus = WaitForRetry;
     Q_EMIT SigUpdateFileData(*file);
@@ -615,6 +622,8 @@ void kiln_upload::OnResumeJobs(QList<Job> jobs)
             }
         }
         emitJob(job, JobChanged);
+        // The user's start outlives this run: the stored job is no longer paused.
+        saveJob(job);
     }
 }
 
