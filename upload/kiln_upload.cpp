@@ -94,6 +94,11 @@ void kiln_upload::SetStallInterval(int ms)
     });
 }
 
+void kiln_upload::SetResumeInterval(int ms)
+{
+    QMetaObject::invokeMethod(this, [this, ms] { m_resumeIntervalMs = ms; });
+}
+
 void kiln_upload::SetCheckDeadline(int ms)
 {
     QMetaObject::invokeMethod(this, [this, ms] { m_checkDeadlineMs = ms; });
@@ -646,6 +651,10 @@ void kiln_upload::OnStopJobEnd(QString jobId)
     Job* job = jobOf(jobId);
     if (!job || job->JobStatus == Paused)
         return;
+    if (job->JobStatus != Stopping) {
+        holdUntilResumed(job);
+        return;
+    }
     for (File* file : qAsConst(job->JobFiles)) {
         if (isOpenFile(file->FileStatus)) {
             file->FileStatus = Paused;
@@ -656,6 +665,34 @@ void kiln_upload::OnStopJobEnd(QString jobId)
     emitJob(job, JobChanged);
     saveJob(job);
     StartNextJob();
+}
+
+void kiln_upload::holdUntilResumed(Job* job)
+{
+    // Nobody asked for this stop: the transfers were paused for the client (its storage asked it to). The job
+    // waits and goes on by itself; it is stored as waiting, never as the user's pause, so a restart resumes it too.
+    log(QStringLiteral("job %1 paused by its transfers, resumed in %2 ms").arg(job->JobId).arg(m_resumeIntervalMs),
+        KILN_LOG_HERE);
+    for (File* file : qAsConst(job->JobFiles)) {
+        if (isOpenFile(file->FileStatus)) {
+            file->FileStatus = WaitForRetry;
+            Q_EMIT SigUpdateFileData(*file);
+        }
+    }
+    job->JobStatus = WaitForRetry;
+    job->JobSpeed = 0;
+    emitJob(job, JobChanged);
+    saveJob(job);
+    const QString jobId = job->JobId;
+    QTimer::singleShot(m_resumeIntervalMs, this, [this, jobId] {
+        Job* held = jobOf(jobId);
+        if (!held || held->JobStatus != WaitForRetry)
+            return;
+        log(QStringLiteral("job %1 resumed after its transfers were paused").arg(jobId), KILN_LOG_HERE);
+        held->JobStatus = WaitForCheck;
+        emitJob(held, JobChanged);
+        StartNextJob();
+    });
 }
 
 void kiln_upload::removeJob(Job* job, bool* wasCurrent)

@@ -244,6 +244,7 @@ private Q_SLOTS:
         m_jobFiles.clear();
         m_notWholeAtSubmit.clear();
         m_submitCounts.clear();
+        m_statuses.clear();
         m_background.reset();
         m_handOvers.clear();
         m_transferLog.clear();
@@ -506,6 +507,43 @@ private Q_SLOTS:
         expectSubmittedOnceWhole(s);
     }
 
+    void aJobItsServicePausedGoesOnWhenTheServiceIsBack_data()
+    {
+        QTest::addColumn<bool>("quitMeanwhile");
+        QTest::addRow("client kept running") << false;
+        QTest::addRow("client quit and started again") << true;
+    }
+    // The storage asks its clients to pause and the whole service stops in the middle of an upload; it comes back:
+    // the job, paused by the client and not by the user, goes on without a Start (also when the client was quit
+    // and started again meanwhile), is submitted once when every file is whole, and counts each file once.
+    void aJobItsServicePausedGoesOnWhenTheServiceIsBack()
+    {
+        QFETCH(bool, quitMeanwhile);
+        const qint64 rate = 2 << 20;
+        setConfig(rate);
+        startSession();
+        const kiln_scene_types::Scene s = bigScene("5201", 16 << 20, 1);
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
+        localfarm::LocalFarm& farm = m_engine->m_farm;
+        farm.tarnStorage().pauseClients();
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), 10000);
+        QVERIFY(m_probe->logged("paused by its transfers"));
+        const QUrl base(farm.baseUrl());
+        farm.stop();
+        if (quitMeanwhile)
+            quit();
+        QVERIFY(farm.start(quint16(base.port())));
+        // The storage's old socket holds its port: it comes back on another, which the client is told as at its
+        // log-in.
+        QVERIFY(farm.startTarnStorage());
+        setConfig(rate);
+        if (quitMeanwhile)
+            startSession();
+        expectSubmittedOnceWhole(s);
+        QVERIFY(!m_statuses.contains(int(Paused)));
+    }
+
 private:
     static void rowPerMethod()
     {
@@ -584,6 +622,7 @@ private:
         }
         startManager();
         m_manager->SetSubmittedMarksFile(m_local->filePath("upload_submitted.json"));
+        m_manager->SetResumeInterval(1500);
         // Every file the job lists is whole on the storage when its submit is asked for.
         connect(
             m_manager, &kiln_upload::SigSubmit, this,
@@ -598,7 +637,10 @@ private:
             },
             Qt::DirectConnection);
         // Both arrive here in the order they were sent: the finished row comes just before its submit.
-        connect(m_manager, &kiln_upload::SigUpdateUploadJob, this, [this](const Job& job) { m_lastRow = job; });
+        connect(m_manager, &kiln_upload::SigUpdateUploadJob, this, [this](const Job& job) {
+            m_lastRow = job;
+            m_statuses << job.JobStatus;
+        });
         connect(m_manager, &kiln_upload::SigSubmit, this,
                 [this](const QString&) { m_submitCounts << m_lastRow.JobFinishCount; });
         for (const char* name :
@@ -654,6 +696,7 @@ private:
     QStringList m_notWholeAtSubmit; ///< files of that job not whole on the storage at a submit
     QList<int> m_submitCounts;      ///< the finished count the row showed at each submit
     Job m_lastRow;
+    QList<int> m_statuses; ///< every status the rows showed
 };
 
 KILN_TEST_MAIN(TestUploadRoad)
