@@ -305,7 +305,13 @@ void kiln_sceneanalysis_widget::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    chooseProjectAndScan(localFiles(event->mimeData()->urls()), true);
+    // The paths are taken now and the drop ends here, before any prompt: its source may be gone by the time the
+    // user has chosen the project, and its data with it.
+    const QStringList files = localFiles(event->mimeData()->urls());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QMetaObject::invokeMethod(
+        this, [this, files] { chooseProjectAndScan(files, true); }, Qt::QueuedConnection);
 }
 
 void kiln_sceneanalysis_widget::updateClipboard()

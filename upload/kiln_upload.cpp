@@ -1,6 +1,7 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "UploadJobTally.h"
 #include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
@@ -25,6 +26,12 @@ const int kMaxRetries = 3;
 bool isOpenFile(int status)
 {
     return status == Waiting || status == Running || status == WaitForRetry;
+}
+
+/// A finished file is whole on the storage: a late report of one of its transfers does not reopen it.
+bool isFinishedFile(const File& file)
+{
+    return file.FileStatus == Finished;
 }
 
 } // namespace
@@ -85,6 +92,11 @@ void kiln_upload::SetStallInterval(int ms)
         if (m_stallTimer)
             m_stallTimer->setInterval(ms);
     });
+}
+
+void kiln_upload::SetResumeInterval(int ms)
+{
+    QMetaObject::invokeMethod(this, [this, ms] { m_resumeIntervalMs = ms; });
 }
 
 void kiln_upload::SetCheckDeadline(int ms)
@@ -274,12 +286,13 @@ void kiln_upload::InitialJobs(Job*& job)
         job->JobTotalCount = job->JobFiles.size();
         emitJob(job, JobChanged);
     }
+    // Rebuilt or kept, the files say what is up: a stored count never adds to them.
+    UploadJobTally::recount(*job);
     if (job->MaxPackageType == 1) {
         job->JobStatus = Waiting;
         Q_EMIT SigStartUploadJob(detachedCopy(*job, true));
         return;
     }
-    job->JobFinishCount = 0;
     job->CheckedCount = 0;
     FileCheck(job->JobId, job->JobFiles);
 }
@@ -326,7 +339,8 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
             .arg(files)
             .arg(bNeedUpload ? 1 : 0),
         KILN_LOG_HERE);
-    if (bNeedUpload) {
+    // Submitted only when every file is finished, whatever the answers said.
+    if (!UploadJobTally::isComplete(*job)) {
         job->JobStatus = Running;
         Q_EMIT SigStartUploadJob(detachedCopy(*job, true));
     } else {
@@ -384,14 +398,13 @@ void kiln_upload::OnStartJobEnd(QList<File> files)
         File* file = fileOf(given.JobId, given.FileId);
         if (!file)
             continue;
-        if (file->FileStatus == Failed)
-            --job->JobFailedCount;
         if (file->FileStatus != Finished) {
             file->TransferId = given.TransferId;
             file->FileStatus = Waiting;
             Q_EMIT SigUpdateFileData(*file);
         }
     }
+    UploadJobTally::recount(*job);
 }
 
 void kiln_upload::OnUploadFileProgress(File given)
@@ -430,7 +443,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
         if (file->FileStatus != Finished) {
             file->FileStatus = Finished;
             file->FileProgress = 100;
-            ++job->JobFinishCount;
+            UploadJobTally::recount(*job);
             Q_EMIT SigUpdateFileData(*file);
             log(QStringLiteral("%1 finish, finish count: %2, job %3")
                     .arg(file->FileSrc + QStringLiteral("==>") + file->FileDest)
@@ -440,7 +453,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
         }
         if (held)
             continue;
-        if (job->JobFinishCount == job->JobTotalCount) {
+        if (UploadJobTally::isComplete(*job)) {
             job->JobStatus = Finished;
             emitJob(job, JobChanged);
             log(QStringLiteral("Submit job after upload finished %1,job total files %2")
@@ -459,7 +472,7 @@ void kiln_upload::OnUploadFileFinish(QList<File> files)
 
 bool kiln_upload::endIfAllDone(Job* job, const QString& lastSource, const QString& text)
 {
-    if (job->JobFailedCount <= 0 || job->JobFailedCount + job->JobFinishCount != job->JobTotalCount)
+    if (!UploadJobTally::endedWithFailure(*job))
         return false;
     log(text.arg(job->JobId).arg(job->JobTotalCount).arg(job->JobFailedCount).arg(lastSource), KILN_LOG_HERE);
     job->JobStatus = Failed;
@@ -472,14 +485,13 @@ void kiln_upload::OnUploadFileFailed(File given)
 {
     Job* job = jobOf(given.JobId);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!job || !file)
+    if (!job || !file || isFinishedFile(*file))
         return;
     if (file->FileRetries >= kMaxRetries) {
         log(QStringLiteral("[job:%1] file %2 failed").arg(job->JobId, file->FileSrc), KILN_LOG_HERE);
-        if (file->FileStatus != Failed)
-            ++job->JobFailedCount;
         file->FileStatus = Failed;
         file->FailReason = given.FailReason;
+        UploadJobTally::recount(*job);
     } else {
         log(QStringLiteral("[job:%1] file %2 failed, retry %3")
                 .arg(job->JobId, file->FileSrc)
@@ -498,7 +510,7 @@ void kiln_upload::OnUploadFileRetrans(File given)
 {
     log(QStringLiteral("OnUploadFileRetrans job:%1").arg(given.JobId), KILN_LOG_HERE);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!jobOf(given.JobId) || !file)
+    if (!jobOf(given.JobId) || !file || isFinishedFile(*file))
         return;
     file->FileStatus = WaitForRetry;
     Q_EMIT SigUpdateFileData(*file);
@@ -615,6 +627,8 @@ void kiln_upload::OnResumeJobs(QList<Job> jobs)
             }
         }
         emitJob(job, JobChanged);
+        // The user's start outlives this run: the stored job is no longer paused.
+        saveJob(job);
     }
 }
 
@@ -637,6 +651,10 @@ void kiln_upload::OnStopJobEnd(QString jobId)
     Job* job = jobOf(jobId);
     if (!job || job->JobStatus == Paused)
         return;
+    if (job->JobStatus != Stopping) {
+        holdUntilResumed(job);
+        return;
+    }
     for (File* file : qAsConst(job->JobFiles)) {
         if (isOpenFile(file->FileStatus)) {
             file->FileStatus = Paused;
@@ -647,6 +665,34 @@ void kiln_upload::OnStopJobEnd(QString jobId)
     emitJob(job, JobChanged);
     saveJob(job);
     StartNextJob();
+}
+
+void kiln_upload::holdUntilResumed(Job* job)
+{
+    // Nobody asked for this stop: the transfers were paused for the client (its storage asked it to). The job
+    // waits and goes on by itself; it is stored as waiting, never as the user's pause, so a restart resumes it too.
+    log(QStringLiteral("job %1 paused by its transfers, resumed in %2 ms").arg(job->JobId).arg(m_resumeIntervalMs),
+        KILN_LOG_HERE);
+    for (File* file : qAsConst(job->JobFiles)) {
+        if (isOpenFile(file->FileStatus)) {
+            file->FileStatus = WaitForRetry;
+            Q_EMIT SigUpdateFileData(*file);
+        }
+    }
+    job->JobStatus = WaitForRetry;
+    job->JobSpeed = 0;
+    emitJob(job, JobChanged);
+    saveJob(job);
+    const QString jobId = job->JobId;
+    QTimer::singleShot(m_resumeIntervalMs, this, [this, jobId] {
+        Job* held = jobOf(jobId);
+        if (!held || held->JobStatus != WaitForRetry)
+            return;
+        log(QStringLiteral("job %1 resumed after its transfers were paused").arg(jobId), KILN_LOG_HERE);
+        held->JobStatus = WaitForCheck;
+        emitJob(held, JobChanged);
+        StartNextJob();
+    });
 }
 
 void kiln_upload::removeJob(Job* job, bool* wasCurrent)

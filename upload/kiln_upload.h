@@ -48,6 +48,7 @@ public:
     void SetSpeedInterval(int ms);                ///< 1000 ms speed tick
     void SetStallInterval(int ms);                ///< 30000 ms stall check
     void SetCheckDeadline(int ms);                ///< 300000 ms after a check's last answer, its missing entries count
+    void SetResumeInterval(int ms);               ///< 30000 ms after its transfers were paused unasked, a job goes on
     void SetHandOverChannel(const QString& name); ///< local socket of the background program, "AMFCLIENT"
     /// The file of the accepted submits (UploadSubmittedMarks::defaultPath()); set before the first job arrives.
     void SetSubmittedMarksFile(const QString& path);
@@ -161,6 +162,8 @@ private:
     void armCheckDeadline(const QString& jobId);
     void stopCheckDeadline(const QString& jobId);
     void onCheckDeadline(const QString& jobId);
+    /// The transfers stopped without a stop of the user's: the job waits and goes on by itself.
+    void holdUntilResumed(Job* job);
     int pageCount();
     void removeJob(Job* job, bool* wasCurrent);
     UploadSubmittedMarks& submittedMarks();
@@ -187,6 +190,7 @@ private:
     int m_speedIntervalMs = 1000;
     int m_stallIntervalMs = 30000;
     int m_checkDeadlineMs = 300000;
+    int m_resumeIntervalMs = 30000;
     QString m_handOverChannel;
     std::unique_ptr<KNRetFileSender> m_retFileSender;
     QString m_submittedMarksFile;

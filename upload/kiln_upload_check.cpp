@@ -3,6 +3,7 @@
 
 #include "UploadAnalysisFile.h"
 #include "UploadFileCheck.h"
+#include "UploadJobTally.h"
 #include "kiln_http.h"
 #include "kiln_httpparam.h"
 #include "kiln_log.h"
@@ -106,18 +107,19 @@ void kiln_upload::FileCheckResp(QMap<QString, QVariant> userData, QJsonDocument 
             job->CheckedCount.ref();
             if (!entry.second) {
                 file->FileStatus = Waiting;
+                UploadJobTally::recount(*job);
             } else if (file->FileStatus != Finished) {
                 file->FileStatus = Finished;
                 file->FileProgress = 100;
-                ++job->JobFinishCount;
+                UploadJobTally::recount(*job);
                 log(QStringLiteral("[jobid=%1] file check finish %2 , total finish %3")
                         .arg(jobId, file->FileDest)
                         .arg(job->JobFinishCount),
                     KILN_LOG_HERE);
             }
-            if (job->JobFinishCount >= job->JobTotalCount)
-                needUpload = false;
         }
+        if (job)
+            needUpload = !UploadJobTally::isComplete(*job);
     } else {
         log(QStringLiteral("OnFileCheckResp reply time out"), KILN_LOG_HERE);
         if (job)
@@ -153,5 +155,5 @@ void kiln_upload::onCheckDeadline(const QString& jobId)
     log(QStringLiteral("[joid=%1] check answers missing for %2 files, they are uploaded").arg(jobId).arg(missing),
         KILN_LOG_HERE);
     job->CheckedCount = job->JobFiles.size();
-    OnFileCheckFinished(jobId, job->JobFinishCount < job->JobTotalCount);
+    OnFileCheckFinished(jobId, !UploadJobTally::isComplete(*job));
 }

@@ -1,6 +1,7 @@
 // The upload manager's list views for the page: filters, search, sort, paging, counts and one job's files.
 #include "kiln_upload.h"
 
+#include "UploadJobTally.h"
 #include "kiln_log.h"
 
 #include <algorithm>
@@ -162,6 +163,6 @@ void kiln_upload::OnReqUploadJobFiles(QString strJobId)
         else
             others.append(*file);
     }
-    job->JobFinishCount = finished.size();
+    UploadJobTally::recount(*job);
     Q_EMIT SigUploadJobFiles(others, failed, finished, detachedCopy(*job, false));
 }

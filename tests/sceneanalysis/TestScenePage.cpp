@@ -49,6 +49,8 @@ bool dropOn(QWidget* page, const QList<QUrl>& urls, const QString& format = "tex
     QCoreApplication::sendEvent(page, &move);
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(page, &drop);
+    // The page asks for the project once the drop has ended.
+    QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
     return enter.isAccepted() && move.isAccepted();
 }
 
@@ -262,6 +264,35 @@ private Q_SLOTS:
             QCOMPARE(scans.size(), 2);
         }
         QCOMPARE(m_page->service()->general().showSelectProjDialog, ask && !cleared);
+    }
+
+    // The drop ends before the project prompt opens: its source may end at once, its data deleted, and the files
+    // still go to the project the user picks.
+    void aDropWhoseSourceEndsAtOnceReachesThePromptsProject()
+    {
+        m_fixture->setConcurrency(0);
+        {
+            const QMutexLocker lock(&m_page->service()->data().settingsLock);
+            m_page->service()->data().general.showSelectProjDialog = true;
+        }
+        ProjectAnswerer answerer;
+        answerer.set("p4000", false, true);
+        QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
+        auto* source = new QMimeData;
+        source->setUrls({QUrl::fromLocalFile("/a/gone.max")});
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, source, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_page.get(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, source, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_page.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QVERIFY2(answerer.shown().isEmpty(), "the prompt was open while the drop was delivered");
+        delete source;
+        QTRY_COMPARE(answerer.shown().size(), 1);
+        QTRY_COMPARE(scans.size(), 1);
+        QCOMPARE(scans.first().at(0).toStringList(), QStringList{"/a/gone.max"});
+        QCOMPARE(scans.first().at(1).toString(), QString("p4000"));
     }
 
     void dragsWithoutFileListsAreRefused()

@@ -4,11 +4,13 @@
 
 #include "EngineFixture.h"
 #include "FtpStorage.h"
+#include "KNUploadDataSave.h"
 #include "MessageBoxCapture.h"
 #include "TarnStorage.h"
 #include "UploadManagerProbe.h"
 #include "UploadRoad.h"
 #include "kiln_analysis_result.h"
+#include "kiln_db.h"
 #include "kiln_localserver.h"
 #include "kiln_scenetemp.h"
 #include "kiln_singletransfer.h"
@@ -18,6 +20,9 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -79,6 +84,28 @@ private:
 };
 
 const QString kCheckPath = QStringLiteral("/api/web/v1/file/async_check");
+const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
+
+kiln_general_types::AuthSet::LoginInfo storeUser()
+{
+    kiln_general_types::AuthSet::LoginInfo info;
+    info.UserName = QStringLiteral("road");
+    info.server.ServerId = kSubCenter;
+    return info;
+}
+
+/// The largest "finish count: N" the manager logged.
+int highestFinishCount(const QStringList& log)
+{
+    static const QRegularExpression count(QStringLiteral("finish count: (\\d+)"));
+    int highest = 0;
+    for (const QString& line : log) {
+        const QRegularExpressionMatch match = count.match(line);
+        if (match.hasMatch())
+            highest = qMax(highest, match.captured(1).toInt());
+    }
+    return highest;
+}
 
 } // namespace
 
@@ -196,9 +223,7 @@ private Q_SLOTS:
                             m_engine->m_app.filePath("libtarn_2_0_0.so")));
         QVERIFY(m_engine->m_farm.startTarnStorage());
         m_local = std::make_unique<QTemporaryDir>();
-        m_facade = std::make_unique<kiln_transfer>();
-        connect(m_facade.get(), &kiln_transfer::SigWriteLog, this,
-                [this](int, int, const QString& text, const wchar_t*, int) { m_transferLog << text; });
+        makeFacade();
         setConfig();
         m_channel = QStringLiteral("upload-road-%1").arg(QCoreApplication::applicationPid());
         m_background = std::make_unique<kiln_localserver>();
@@ -208,10 +233,18 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        if (QTest::currentTestFailed() && m_probe)
+            qInfo().noquote() << m_probe->log.mid(qMax(0, m_probe->log.size() - 40)).join('\n');
         m_probe.reset();
         m_road.reset();
         m_manager = nullptr;
         m_facade.reset();
+        m_db.reset();
+        QDir(storeFolder()).removeRecursively();
+        m_jobFiles.clear();
+        m_notWholeAtSubmit.clear();
+        m_submitCounts.clear();
+        m_statuses.clear();
         m_background.reset();
         m_handOvers.clear();
         m_transferLog.clear();
@@ -435,7 +468,208 @@ private Q_SLOTS:
         QCOMPARE(readAll(stored("/4101/tex/big.exr")), QByteArray(24 << 20, 'b'));
     }
 
+    void aJobStartedAgainGoesOnAfterAQuit_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("maxPackageType");
+        QTest::addRow("tarn, unchecked") << int(TARN_METHOD_OWN) << 1;
+        QTest::addRow("tarn, checked") << int(TARN_METHOD_OWN) << 0;
+        QTest::addRow("ftp, unchecked") << int(TARN_METHOD_FTP) << 1;
+    }
+    // Paused, started again, quit and started: the job goes on by itself, each of its files counts once, and it is
+    // submitted once, when every file is whole on the storage.
+    void aJobStartedAgainGoesOnAfterAQuit()
+    {
+        QFETCH(int, method);
+        QFETCH(int, maxPackageType);
+        const kiln_scene_types::Scene s = pauseAndQuit(method, maxPackageType, true);
+        if (QTest::currentTestFailed())
+            return;
+        startSession();
+        expectSubmittedOnceWhole(s);
+    }
+
+    void aPausedJobWaitsForItsStartAfterAQuit_data() { rowPerMethod(); }
+    // Paused and quit: started again, the client keeps it paused until the user starts it; then it goes up whole
+    // and is submitted once, every file counted once (its result file goes up again: nothing checks it).
+    void aPausedJobWaitsForItsStartAfterAQuit()
+    {
+        QFETCH(int, method);
+        const kiln_scene_types::Scene s = pauseAndQuit(method, 1, false);
+        if (QTest::currentTestFailed())
+            return;
+        startSession();
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), 10000);
+        GrowthWatch growth([this] { return storedBytes(); });
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
+        QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
+        clickOnRow(s.SceneId, "btnStart");
+        expectSubmittedOnceWhole(s);
+    }
+
+    void aJobItsServicePausedGoesOnWhenTheServiceIsBack_data()
+    {
+        QTest::addColumn<bool>("quitMeanwhile");
+        QTest::addRow("client kept running") << false;
+        QTest::addRow("client quit and started again") << true;
+    }
+    // The storage asks its clients to pause and the whole service stops in the middle of an upload; it comes back:
+    // the job, paused by the client and not by the user, goes on without a Start (also when the client was quit
+    // and started again meanwhile), is submitted once when every file is whole, and counts each file once.
+    void aJobItsServicePausedGoesOnWhenTheServiceIsBack()
+    {
+        QFETCH(bool, quitMeanwhile);
+        const qint64 rate = 2 << 20;
+        setConfig(rate);
+        startSession();
+        const kiln_scene_types::Scene s = bigScene("5201", 16 << 20, 1);
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
+        localfarm::LocalFarm& farm = m_engine->m_farm;
+        farm.tarnStorage().pauseClients();
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), 10000);
+        QVERIFY(m_probe->logged("paused by its transfers"));
+        const QUrl base(farm.baseUrl());
+        farm.stop();
+        if (quitMeanwhile)
+            quit();
+        QVERIFY(farm.start(quint16(base.port())));
+        // The storage's old socket holds its port: it comes back on another, which the client is told as at its
+        // log-in.
+        QVERIFY(farm.startTarnStorage());
+        setConfig(rate);
+        if (quitMeanwhile)
+            startSession();
+        expectSubmittedOnceWhole(s);
+        QVERIFY(!m_statuses.contains(int(Paused)));
+    }
+
 private:
+    static void rowPerMethod()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addRow("tarn") << int(TARN_METHOD_OWN);
+        QTest::addRow("ftp") << int(TARN_METHOD_FTP);
+    }
+    /// Uploads a big scene, pauses it once some of it is up, starts it again when @p startAgain, and quits.
+    kiln_scene_types::Scene pauseAndQuit(int method, int maxPackageType, bool startAgain)
+    {
+        const qint64 rate = 2 << 20;
+        if (method == TARN_METHOD_FTP && !startFtpStorage(rate))
+            QTest::qFail(qPrintable(m_engine->m_farm.ftpStorage().lastError()), __FILE__, __LINE__);
+        setConfig(rate, method);
+        startSession();
+        const kiln_scene_types::Scene s = bigScene("5001", 16 << 20, maxPackageType);
+        upload({jobOf(s)});
+        // Some of the scene is up, and the small result file.
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored("/ret/result_5001.json")), kRoadMs);
+            clickOnRow("5001", "btnPause");
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("pause"), 10000);
+            if (!startAgain)
+                return;
+            clickOnRow("5001", "btnStart");
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("running"), 10000);
+        }();
+        quit();
+        if (QFileInfo(stored("/5001/shot_5001.ma")).size() == (16 << 20))
+            QTest::qFail("the scene was up before the quit", __FILE__, __LINE__);
+        return s;
+    }
+    /// The job of @p s is submitted once, when each of its files was whole on the storage, and counted each once.
+    void expectSubmittedOnceWhole(const kiln_scene_types::Scene& s)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs * 2);
+        QCOMPARE(m_notWholeAtSubmit, QStringList());
+        QCOMPARE(m_submitCounts, QList<int>{int(m_jobFiles.size())});
+        QCOMPARE(highestFinishCount(m_probe->log), int(m_jobFiles.size()));
+        QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 1);
+        for (const auto& file : qAsConst(m_jobFiles))
+            QCOMPARE(readAll(stored(file.second)), readAll(file.first));
+        QCOMPARE(readAll(stored("/" + s.SceneId + "/shot_" + s.SceneId + ".ma")), readAll(s.SceneFile.path));
+    }
+    /// A scene of @p sceneSize bytes with one small texture; the cleaned result says how it is packed.
+    kiln_scene_types::Scene bigScene(const QString& id, qint64 sceneSize, int maxPackageType)
+    {
+        kiln_scene_types::Scene s = scene(id, {"small.png"});
+        s.SceneType = kiln_general_types::RENDER_MAX; // its cleaned result carries the package type
+        writeBytes(s.SceneFile.path, sceneSize, 's');
+        writeBytes(m_local->filePath(id + "/tex/small.png"), 3000, 't');
+        kiln_analysis_result::writeResultJson(s, false, maxPackageType);
+        m_jobFiles = {{s.SceneFile.path, "/" + id + "/shot_" + id + ".ma"},
+                      {s.ResultFile, "/ret/result_" + id + ".json"},
+                      {m_local->filePath(id + "/tex/small.png"), "/" + id + "/tex/small.png"}};
+        return s;
+    }
+    void makeFacade()
+    {
+        m_facade = std::make_unique<kiln_transfer>();
+        connect(m_facade.get(), &kiln_transfer::SigWriteLog, this,
+                [this](int, int, const QString& text, const wchar_t*, int) { m_transferLog << text; });
+    }
+    static QString storeFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/Skyvane Render Farm/data");
+    }
+    /// The client as it starts: transfer side, upload page and the upload store, whose jobs it loads.
+    void startSession()
+    {
+        if (!m_facade) {
+            makeFacade();
+            setConfig(qint64(m_config.tarnConfig.maxSendRate), m_config.uploadMethod);
+        }
+        startManager();
+        m_manager->SetSubmittedMarksFile(m_local->filePath("upload_submitted.json"));
+        m_manager->SetResumeInterval(1500);
+        // Every file the job lists is whole on the storage when its submit is asked for.
+        connect(
+            m_manager, &kiln_upload::SigSubmit, this,
+            [this](const QString&) {
+                QStringList notWhole;
+                for (const auto& file : qAsConst(m_jobFiles)) {
+                    if (readAll(stored(file.second)) != readAll(file.first))
+                        notWhole << file.second;
+                }
+                const QMutexLocker lock(&m_submitLock);
+                m_notWholeAtSubmit << notWhole;
+            },
+            Qt::DirectConnection);
+        // Both arrive here in the order they were sent: the finished row comes just before its submit.
+        connect(m_manager, &kiln_upload::SigUpdateUploadJob, this, [this](const Job& job) {
+            m_lastRow = job;
+            m_statuses << job.JobStatus;
+        });
+        connect(m_manager, &kiln_upload::SigSubmit, this,
+                [this](const QString&) { m_submitCounts << m_lastRow.JobFinishCount; });
+        for (const char* name :
+             {"amf4_users", "amf4_ad", "amf4_analysis", "amf4_upload", "amf4_download", "amf4_web"}) {
+            const QString target = m_engine->m_app.filePath(QStringLiteral("data/%1.db").arg(name));
+            if (!QFile::exists(target))
+                QFile::copy(TestAppFolder::buildAppDir() + QStringLiteral("/data/%1.db").arg(name), target);
+        }
+        m_db = std::make_unique<kiln_db>();
+        m_db->SlotSetCurrentUser(storeUser());
+        KNUploadDataSave* adapter = m_road->page().GetUploadDB();
+        connect(adapter, &KNUploadDataSave::SigSaveUploadJobData, m_db.get(), &kiln_db::SlotAddUploadJobData);
+        connect(adapter, &KNUploadDataSave::SigSaveUploadFileData, m_db.get(), &kiln_db::SlotAddUploadFileData);
+        connect(adapter, &KNUploadDataSave::SigDelUploadJobData, m_db.get(), &kiln_db::SlotDelUploadJobData);
+        connect(adapter, &KNUploadDataSave::SigDelUploadFileData, m_db.get(), &kiln_db::SlotDelUploadFileData);
+        connect(m_db.get(), &kiln_db::SigLoadUploadJobDataEnd, adapter, &KNUploadDataSave::OnLoadJobDBFinished);
+        connect(m_db.get(), &kiln_db::SigLoadUploadFileDataEnd, adapter, &KNUploadDataSave::OnLoadFileDBFinished);
+        QMetaObject::invokeMethod(m_db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+    }
+    /// Quits as the main window does: the upload page with its manager first, then the transfer side, the store
+    /// last, so that everything the page stored is written.
+    void quit()
+    {
+        m_probe.reset();
+        m_road.reset();
+        m_manager = nullptr;
+        m_facade.reset();
+        m_db.reset();
+    }
     void startManager()
     {
         m_road = std::make_unique<UploadRoad>(m_engine->m_engine.get(), m_facade.get());
@@ -456,6 +690,13 @@ private:
     QString m_channel;
     QList<QJsonDocument> m_handOvers;
     QStringList m_transferLog; ///< the facade's log lines
+    std::unique_ptr<kiln_db> m_db;
+    QList<QPair<QString, QString>> m_jobFiles; ///< (source, destination) of the job a test follows
+    QMutex m_submitLock;
+    QStringList m_notWholeAtSubmit; ///< files of that job not whole on the storage at a submit
+    QList<int> m_submitCounts;      ///< the finished count the row showed at each submit
+    Job m_lastRow;
+    QList<int> m_statuses; ///< every status the rows showed
 };
 
 KILN_TEST_MAIN(TestUploadRoad)

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int pollMilliseconds = 50;
 
+// The rate control's plain command mode, as the client's commands are sent.
+constexpr int plainVerifyMode = 2;
+
 void closeNow(int socket)
 {
     // The socket was made to drop unsent bytes when accepted: changing options now would wait for calls in flight.
@@ -141,6 +144,17 @@ int TarnStorage::openConnectionCount() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_openSockets.size());
+}
+
+void TarnStorage::pauseClients()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (const int socket : m_openSockets) {
+        TARN_CCC::TarnCcc* control = nullptr;
+        int size = sizeof control;
+        if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) != UDT::ERROR && control)
+            control->postCustomMsg(QStringLiteral("pause"), plainVerifyMode);
+    }
 }
 
 void TarnStorage::acceptLoop()

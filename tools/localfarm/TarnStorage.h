@@ -51,6 +51,8 @@ public:
     int connectionCount() const;
     /// Connections being served now.
     int openConnectionCount() const;
+    /// Asks the client of every open connection to pause its transfer, as the service does before it goes away.
+    void pauseClients();
 
 private:
     void acceptLoop();
