@@ -680,6 +680,9 @@ void Ui_wgtConfiguration::retranslateUi(QWidget* top)
     checkBox->setText(tr("3ds Max package mode"));
     comboBox_pacageMode->clear();
     comboBox_pacageMode->insertItems(0, {tr("Project mode"), tr("Archive mode")});
+    // As wide as its longest choice in this language, never narrower than designed.
+    comboBox_pacageMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comboBox_pacageMode->setFixedWidth(qMax(125, comboBox_pacageMode->sizeHint().width()));
     checkBox_PathSuffix->setText(tr("Append download path"));
     AnalysisTimeout->setText(tr("Auto fail when analysis timeout"));
     lblTime->setText(tr("time "));

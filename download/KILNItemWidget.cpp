@@ -7,7 +7,7 @@
 #include "kiln_download_cells.h"
 #include "kiln_download_log.h"
 #include "kiln_download_params.h"
-#include "kiln_urlopener.h"
+#include "kiln_opennotice.h"
 #include "ui_KILNButtons.h"
 #include "ui_KILNProgress.h"
 #include "ui_KILNRedownload.h"
@@ -448,7 +448,7 @@ void KILNItemWidget::onOpenDir()
         return;
     }
     QDir().mkpath(folder);
-    kiln_urlopener::openUrl(QUrl::fromLocalFile(QDir::cleanPath(folder)));
+    kiln_opennotice::openFolder(this, folder);
 }
 
 void KILNItemWidget::onClicked()

@@ -56,6 +56,7 @@
 #include "kiln_log.h"
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
+#include "kiln_opennotice.h"
 #include "kiln_paths.h"
 #include "kiln_project.h"
 #include "kiln_safename.h"
@@ -63,7 +64,6 @@
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "kiln_upload.h"
-#include "kiln_urlopener.h"
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
 
@@ -916,7 +916,7 @@ void kiln_amfclient_frame::setInfoBarMode(bool english)
 
 void kiln_amfclient_frame::openSkype()
 {
-    kiln_urlopener::openServiceUrl(setting("kiln.web/skype"));
+    kiln_opennotice::openLink(this, setting("kiln.web/skype"));
 }
 
 void kiln_amfclient_frame::openQQ()
@@ -926,7 +926,7 @@ void kiln_amfclient_frame::openQQ()
     query.removeQueryItem(QStringLiteral("uin"));
     query.addQueryItem(QStringLiteral("uin"), m_infoBarUi->lblQQVal->text());
     url.setQuery(query);
-    kiln_urlopener::openServiceUrl(url);
+    kiln_opennotice::openLink(this, url.toString(QUrl::FullyEncoded));
 }
 
 void kiln_amfclient_frame::initialAnnounce()
@@ -1018,13 +1018,15 @@ void kiln_amfclient_frame::openLoggedInUrl(const QString& page)
     QString text = query.toString(QUrl::FullyEncoded);
     if (text.startsWith(QLatin1Char('&')))
         text.remove(0, 1);
-    kiln_urlopener::openServiceUrl(setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?")
-                                   + text);
+    // The notice names the page itself: the redirect carries the user's key and token.
+    kiln_opennotice::openLink(this,
+                              setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?") + text,
+                              kiln_types::getValue(QStringLiteral("kiln.web/") + page, iniFile()));
 }
 
 void kiln_amfclient_frame::openUrl()
 {
-    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/website_overseas") : setting("kiln.web/website"));
+    kiln_opennotice::openLink(this, isEnglish() ? setting("kiln.web/website_overseas") : setting("kiln.web/website"));
 }
 
 void kiln_amfclient_frame::onRefreshUserInfo()
@@ -1206,7 +1208,7 @@ void kiln_amfclient_frame::onChangedSkin(QString skin)
 
 void kiln_amfclient_frame::openHelp()
 {
-    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/help_overseas") : setting("kiln.web/help"));
+    kiln_opennotice::openLink(this, isEnglish() ? setting("kiln.web/help_overseas") : setting("kiln.web/help"));
 }
 
 void kiln_amfclient_frame::onPluginUpdateRequested()
@@ -1510,7 +1512,7 @@ void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QStri
         target += QLatin1Char('/');
     QDir().mkpath(target);
     // The desktop's opener with a local-file URL: no command line is built from the path.
-    kiln_urlopener::openUrl(QUrl::fromLocalFile(QDir::cleanPath(target)));
+    kiln_opennotice::openFolder(this, target);
 }
 
 QString kiln_amfclient_frame::downloadRoot(const QString& projectId) const

@@ -74,7 +74,7 @@
     </message>
     <message>
         <source>search</source>
-        <translation>search</translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>clear</source>
@@ -1061,6 +1061,18 @@ Please close %1 application and try again!</translation>
         <source>User id is empty</source>
         <translation>User id is empty</translation>
     </message>
+    <message>
+        <source>Please enter your user name and password.</source>
+        <translation>Please enter your user name and password.</translation>
+    </message>
+    <message>
+        <source>Please enter your user name.</source>
+        <translation>Please enter your user name.</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>Please enter your password.</translation>
+    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1525,6 +1537,13 @@ Please close %1 application and try again!</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_emptyline</name>
+    <message>
+        <source>No jobs match the filter</source>
+        <translation>No jobs match the filter</translation>
     </message>
 </context>
 <context>
@@ -2071,6 +2090,17 @@ Please close %1 application and try again!</translation>
     </message>
 </context>
 <context>
+    <name>kiln_opennotice</name>
+    <message>
+        <source>No program opened the link. Copy its address into your browser:</source>
+        <translation>No program opened the link. Copy its address into your browser:</translation>
+    </message>
+    <message>
+        <source>No program opened the folder. Its path:</source>
+        <translation>No program opened the folder. Its path:</translation>
+    </message>
+</context>
+<context>
     <name>kiln_page_bar</name>
     <message>
         <source>analysis clear</source>
@@ -2121,7 +2151,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>pre-rend</source>
-        <translation>pre-rend</translation>
+        <translation>Pre-render</translation>
     </message>
     <message>
         <source>apply all cameras/layers</source>
@@ -2129,11 +2159,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>rend-output</source>
-        <translation>rend-output</translation>
+        <translation>Frames</translation>
     </message>
     <message>
         <source>Outfilename</source>
-        <translation>Outfilename</translation>
+        <translation>Output name</translation>
     </message>
     <message>
         <source>GPU</source>
@@ -2141,7 +2171,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>output</source>
-        <translation>output</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Blocks</source>
@@ -2149,47 +2179,47 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>size</source>
-        <translation>size</translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>render-frame</source>
-        <translation>render-frame</translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>class</source>
-        <translation>class</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>priority</source>
-        <translation>priority</translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>LayerName</source>
-        <translation>LayerName</translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>SubLayerName</source>
-        <translation>SubLayerName</translation>
+        <translation>Layer</translation>
     </message>
     <message>
         <source>CommonOutput</source>
-        <translation>CommonOutput</translation>
+        <translation>Output</translation>
     </message>
     <message>
         <source>OutputName</source>
-        <translation>OutputName</translation>
+        <translation>Output name</translation>
     </message>
     <message>
         <source>UseDeepOutput</source>
-        <translation>UseDeepOutput</translation>
+        <translation>Deep output</translation>
     </message>
     <message>
         <source>DeepOutputName</source>
-        <translation>DeepOutputName</translation>
+        <translation>Deep output name</translation>
     </message>
     <message>
         <source>ImageFormat</source>
-        <translation>ImageFormat</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>V-Ray Setting</source>
@@ -2428,7 +2458,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Interval</source>
-        <translation>Interval</translation>
+        <translation>Step</translation>
     </message>
     <message>
         <source>yes</source>
@@ -2475,11 +2505,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Frames/Tasks</source>
-        <translation>Frames/Tasks</translation>
+        <translation>Per task</translation>
     </message>
     <message>
         <source>Interval</source>
-        <translation>Interval</translation>
+        <translation>Step</translation>
     </message>
 </context>
 <context>
@@ -3297,7 +3327,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>search</source>
-        <translation>search</translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>&lt;&lt; close</source>
@@ -3918,7 +3948,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>search</source>
-        <translation>search</translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Search</source>

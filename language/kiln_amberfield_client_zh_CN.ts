@@ -1061,6 +1061,18 @@ Please close %1 application and try again!</source>
         <source>User id is empty</source>
         <translation>用户ID为空</translation>
     </message>
+    <message>
+        <source>Please enter your user name and password.</source>
+        <translation>请输入用户名和密码。</translation>
+    </message>
+    <message>
+        <source>Please enter your user name.</source>
+        <translation>请输入用户名。</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>请输入密码。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1525,6 +1537,13 @@ Please close %1 application and try again!</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_emptyline</name>
+    <message>
+        <source>No jobs match the filter</source>
+        <translation>没有符合筛选条件的作业</translation>
     </message>
 </context>
 <context>
@@ -2064,6 +2083,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Next</source>
         <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_opennotice</name>
+    <message>
+        <source>No program opened the link. Copy its address into your browser:</source>
+        <translation>没有程序打开该链接。请将地址复制到浏览器中：</translation>
+    </message>
+    <message>
+        <source>No program opened the folder. Its path:</source>
+        <translation>没有程序打开该文件夹。其路径：</translation>
     </message>
 </context>
 <context>

@@ -1061,6 +1061,18 @@ Please close %1 application and try again!</source>
         <source>User id is empty</source>
         <translation>使用者ID為空</translation>
     </message>
+    <message>
+        <source>Please enter your user name and password.</source>
+        <translation>請輸入使用者名稱和密碼。</translation>
+    </message>
+    <message>
+        <source>Please enter your user name.</source>
+        <translation>請輸入使用者名稱。</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>請輸入密碼。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1525,6 +1537,13 @@ Please close %1 application and try again!</source>
     <message>
         <source>Close</source>
         <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_emptyline</name>
+    <message>
+        <source>No jobs match the filter</source>
+        <translation>沒有符合篩選條件的作業</translation>
     </message>
 </context>
 <context>
@@ -2064,6 +2083,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Next</source>
         <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_opennotice</name>
+    <message>
+        <source>No program opened the link. Copy its address into your browser:</source>
+        <translation>沒有程式開啟該連結。請將網址複製到瀏覽器中：</translation>
+    </message>
+    <message>
+        <source>No program opened the folder. Its path:</source>
+        <translation>沒有程式開啟該資料夾。其路徑：</translation>
     </message>
 </context>
 <context>

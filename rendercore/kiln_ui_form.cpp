@@ -87,7 +87,9 @@ void kiln_ui_form::setupUi(QWidget* page)
     gridLayout->addWidget(tbvAssignment, 1, 0, 1, 4);
 
     grbJobToolBar = named(new QGroupBox(grbJobs), "grbJobToolBar");
-    horizontalLayout_9 = boxLayout(grbJobToolBar, "horizontalLayout_9", 6, 0, 0);
+    // The tool bar of every page: 40 high, 18 in from the left, 20 from the right.
+    grbJobToolBar->setFixedHeight(40);
+    horizontalLayout_9 = boxLayout(grbJobToolBar, "horizontalLayout_9", 6, 18, 20);
     grbJobOp = named(new QGroupBox(grbJobToolBar), "grbJobOp");
     horizontalLayout_8 = boxLayout(grbJobOp, "horizontalLayout_8", 6, 0, 0);
     horizontalLayout_9->addWidget(grbJobOp);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "kiln_checkBox.h"
 #include "kiln_paramset_form.h"
@@ -232,8 +233,13 @@ void kiln_paramset::fitListToRows()
     }
     if (widest == 0)
         return;
-    const int chrome = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
-    list->setMinimumWidth(qMax(list->minimumWidth(), widest + chrome));
+    // The rows were measured again in the dialog's style: the list takes their width now, narrower or wider.
+    const int chrome = 2 * list->frameWidth()
+                       + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    list->setMinimumWidth(widest + chrome);
+    // Items sized for an earlier, wider list would scroll sideways in this one.
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSizeHint(QSize(widest, list->item(i)->sizeHint().height()));
 }
 
 void kiln_paramset::alignHeader()
@@ -272,8 +278,19 @@ void kiln_paramset::alignHeader()
                                 ui.listWidget->viewport());
 }
 
+void kiln_paramset::fitDialogWidth()
+{
+    // Never below what its layout needs; the rows' widths in the dialog's own style decide that.
+    setWidth(this, qMax(layout()->minimumSize().width(), m_designedWidth));
+}
+
 void kiln_paramset::showEvent(QShowEvent* event)
 {
+    // The rows took the dialog's sheet since they were first measured: the list and the dialog follow them.
+    fitListToRows();
+    layout()->activate();
+    setMinimumWidth(0);
+    fitDialogWidth();
     QDialog::showEvent(event);
     alignHeader();
 }
@@ -286,13 +303,13 @@ void kiln_paramset::adjustWidths()
     ui.btnOkGlobal->ensurePolished();
     ui.btnOkGlobal->setMinimumWidth(ui.btnOkGlobal->sizeHint().width());
     // The dialog narrows by the columns its kind does not show, but never below what its layout needs.
-    const int least = layout()->minimumSize().width();
     int dialogWidth = minimumWidth();
     if (m_kind == Kind::DesignSketch || m_kind == Kind::Elara)
         dialogWidth -= ui.gbx_global->sizeHint().width() + ui.label_frameCol->sizeHint().width();
     if (m_kind != Kind::DesignSketch)
         dialogWidth -= ui.label_xgt_frame->sizeHint().width();
-    setWidth(this, qMax(least, dialogWidth));
+    m_designedWidth = dialogWidth;
+    fitDialogWidth();
     switch (m_kind) {
     case Kind::DesignSketch:
         changeWidth(ui.label_size, -20);

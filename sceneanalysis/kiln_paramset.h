@@ -87,6 +87,7 @@ private:
     void adjustWidths();
     /// The list as wide as its widest row, so that no row's columns run into each other.
     void fitListToRows();
+    void fitDialogWidth();
     /// The column titles over their columns in the first row.
     void alignHeader();
     void fillGlobalCameras();
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<QRegExpValidator> m_frameValidator;
     QList<QWidget*> m_filterTargets;
     QPoint m_dragOffset;
+    /// The width the dialog's kind narrows its designed width to; the layout may need more.
+    int m_designedWidth = 0;
     QList<kiln_row_item*> m_rowItems;
     QList<kiln_row_clarisseitem*> m_clarisseRows;
     QStringList m_houdiniOrders;

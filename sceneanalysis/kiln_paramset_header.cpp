@@ -9,6 +9,8 @@
 
 namespace {
 
+const int kTitleGap = 6;
+
 struct Place
 {
     QLabel* title;
@@ -69,14 +71,22 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
         layout->addWidget(lead);
         cursor = leadWidth;
     }
-    for (const Place& place : qAsConst(places)) {
+    const int end = offset + row->width();
+    for (int i = 0; i < places.size(); ++i) {
+        const Place& place = places.at(i);
         if (place.x > cursor)
             layout->addSpacing(place.x - cursor);
-        place.title->setFixedWidth(place.width);
+        // A title longer than its column takes the free room up to the next title before it is elided.
+        const QString whole = place.title->toolTip().isEmpty() ? place.title->text() : place.title->toolTip();
+        // Some space is kept before the next title, so that two titles never read as one word.
+        const int room = (i + 1 < places.size() ? places.at(i + 1).x - kTitleGap : end) - place.x;
+        const int wanted = place.title->fontMetrics().horizontalAdvance(whole) + 2;
+        const int width = qMax(place.width, qMin(wanted, room));
+        place.title->setFixedWidth(width);
         // The whole title, also after an earlier elision: it is kept as the tool tip.
-        showElided(place.title, place.title->toolTip().isEmpty() ? place.title->text() : place.title->toolTip());
+        showElided(place.title, whole);
         layout->addWidget(place.title);
-        cursor = qMax(cursor, place.x) + place.width;
+        cursor = qMax(cursor, place.x) + width;
     }
     layout->addStretch();
 }

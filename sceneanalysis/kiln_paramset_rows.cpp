@@ -63,7 +63,9 @@ void kiln_paramset::buildRows()
         break;
     case Kind::Cinema4D: {
         const SceneResult& result = m_scene->AnalysisResult;
-        addRow(new kiln_row_item(result.render_setting.sub_task_frame, result, m_general));
+        // A scene whose analysis gives no frames per task takes the project's.
+        const QString own = result.render_setting.sub_task_frame;
+        addRow(new kiln_row_item(own.isEmpty() ? m_project.ProjSetting.sub_task_frame : own, result, m_general));
         break;
     }
     case Kind::Clarisse:

@@ -50,14 +50,16 @@ public:
         auto* columns = new QHBoxLayout(row);
         columns->setContentsMargins(9, 0, 9, 0);
         columns->setSpacing(6);
-        checkBox_row = add<QCheckBox>(row, columns, "checkBox_row", 60);
-        label_LayerName = add<QLabel>(row, columns, "label_LayerName", 120);
-        label_SubLayerName = add<QLabel>(row, columns, "label_SubLayerName", 120);
+        checkBox_row = add<QCheckBox>(row, columns, "checkBox_row", 30);
+        label_LayerName = add<QLabel>(row, columns, "label_LayerName", 100);
+        label_SubLayerName = add<QLabel>(row, columns, "label_SubLayerName", 100);
         groupBox = add<QGroupBox>(row, columns, "groupBox", 0);
         groupBox->setFixedHeight(32);
         auto* frames = new QHBoxLayout(groupBox);
         frames->setContentsMargins(0, 0, 4, 0);
+        // The column's title says what the fields are: the row shows no "Range" of its own.
         label_range = add<QLabel>(groupBox, frames, "label_range", 0);
+        label_range->hide();
         lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 40);
         label_22 = add<QLabel>(groupBox, frames, "label_22", 0);
         label_22->setAlignment(Qt::AlignCenter);
@@ -67,9 +69,9 @@ public:
         lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22, 2);
         comboBox_outputType = add<QComboBox>(row, columns, "comboBox_outputType", 60);
         comboBox_outputType->addItems({QString(), QString()});
-        label_OutputName = add<QLabel>(row, columns, "label_OutputName", 140);
+        label_OutputName = add<QLabel>(row, columns, "label_OutputName", 110);
         label_IsDeepOutput = add<QLabel>(row, columns, "label_IsDeepOutput", 60);
-        label_DeepOutputName = add<QLabel>(row, columns, "label_DeepOutputName", 140);
+        label_DeepOutputName = add<QLabel>(row, columns, "label_DeepOutputName", 110);
         label_Format = add<QLabel>(row, columns, "label_Format", 60);
         auto* preRender = add<QWidget>(row, columns, "widget_prerender", 0);
         auto* preFrames = new QHBoxLayout(preRender);

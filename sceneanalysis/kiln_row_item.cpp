@@ -65,6 +65,16 @@ kiln_row_item::kiln_row_item(Kind kind, bool preRenderWanted)
     setUp();
 }
 
+int kiln_row_item::renderableCamera(const QList<SceneCamera>& cameras)
+{
+    for (int i = 0; i < cameras.size(); ++i) {
+        const QString renderable = cameras.at(i).renderable.trimmed().toLower();
+        if (renderable == QLatin1String("1") || renderable == QLatin1String("true"))
+            return i + 1; // after "(default)"
+    }
+    return -1;
+}
+
 kiln_row_item::kiln_row_item(QString subTaskFrames, SceneSubLayer layer, GeneralSet general)
     : kiln_row_item(Kind::Layer, general.prerender)
 {
@@ -78,13 +88,19 @@ kiln_row_item::kiln_row_item(QString subTaskFrames, SceneSubLayer layer, General
     m_ui->lineEdit_subTask->setText(subTaskFrames);
     m_ui->cmbCamera->addItem(defaultCamera, false);
     m_ui->cmbCamera->setItemData(0, defaultCamera, Qt::ToolTipRole);
+    // The narrow combo may cut a long name: its tip holds the whole choice.
+    connect(m_ui->cmbCamera, &QComboBox::currentTextChanged, m_ui->cmbCamera, &QWidget::setToolTip);
     m_ui->cmbCamera->setCurrentIndex(0);
+    m_ui->cmbCamera->setToolTip(defaultCamera);
     for (const SceneCamera& camera : settings.cameras) {
         m_ui->cmbCamera->addItem(camera.name, camera.renderable);
         m_ui->cmbCamera->setItemData(m_ui->cmbCamera->count() - 1, camera.name, Qt::ToolTipRole);
     }
-    const int selected = m_ui->cmbCamera->findText(settings.select_camera, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!settings.select_camera.isEmpty() && selected >= 0)
+    // The camera chosen before, or else the one the analysis found renderable.
+    int selected = m_ui->cmbCamera->findText(settings.select_camera, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (settings.select_camera.isEmpty() || selected < 0)
+        selected = renderableCamera(settings.cameras);
+    if (selected >= 0)
         m_ui->cmbCamera->setCurrentIndex(selected);
     applyVisibility();
     fillPreRenderFrames(m_layer.render_setting.pre_frame);
@@ -178,7 +194,7 @@ void kiln_row_item::setUp()
 void kiln_row_item::setName(const QString& name, bool checked)
 {
     QCheckBox* box = m_ui->checkBox_row;
-    box->setText(box->fontMetrics().elidedText(name, Qt::ElideMiddle, 130));
+    box->setText(box->fontMetrics().elidedText(name, Qt::ElideMiddle, 100));
     box->setToolTip(name);
     box->setChecked(checked);
 }

@@ -97,6 +97,8 @@ private Q_SLOTS:
 
 private:
     explicit kiln_row_item(Kind kind, bool preRenderWanted);
+    /// The camera combo's index of the first renderable camera of @p cameras; -1 when none is.
+    static int renderableCamera(const QList<kiln_scene_types::SceneCamera>& cameras);
     void setUp();
     void setName(const QString& name, bool checked);
     void setFormat(const QString& format, bool comboOnly);

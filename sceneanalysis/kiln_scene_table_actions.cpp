@@ -14,7 +14,7 @@
 #include "kiln_page_bar.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
-#include "kiln_urlopener.h"
+#include "kiln_opennotice.h"
 
 using kiln_scene_types::Scene;
 
@@ -220,7 +220,7 @@ void kiln_scene_table::slotAnalysisPath()
         return;
     QDir().mkpath(folder);
     // The one opener of the client, given the folder as a local file URL: no command line is built from the path.
-    kiln_urlopener::openUrl(QUrl::fromLocalFile(folder));
+    kiln_opennotice::openFolder(m_page, folder);
 }
 
 void kiln_scene_table::copyCmdline()

@@ -140,7 +140,9 @@ void kiln_delegate_FileIcon::paint(QPainter* painter, const QStyleOptionViewItem
     painter->save();
     painter->drawPixmap(QPoint(cell.x() + 16, top - 2), QPixmap(row.value(QStringLiteral("icon")).toString()));
     painter->setPen(QColor(row.value(QStringLiteral("color")).toString()));
-    QFont font(QStringLiteral("Times"), 13, QFont::Bold, false);
+    // The table's own font in bold, as every other title of the page: no family of its own.
+    QFont font = styled.font;
+    font.setBold(true);
     painter->setFont(font);
     painter->drawText(QPoint(cell.x() + 38, top + 15), row.value(QStringLiteral("text")).toString());
     painter->restore();

@@ -168,6 +168,47 @@ private Q_SLOTS:
                  f->m_farm.baseUrl() + "/index.php?r=business/billing/viewbilling");
     }
 
+    void emptyFieldsAreAskedForAndNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("both empty") << ""
+                                    << ""
+                                    << "Please enter your user name and password.";
+        QTest::addRow("blank name") << "  "
+                                    << "demo123"
+                                    << "Please enter your user name.";
+        QTest::addRow("no password") << "demo"
+                                     << ""
+                                     << "Please enter your password.";
+    }
+
+    void emptyFieldsAreAskedForAndNothingIsSent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        MessageBoxCapture capture("btn_ok");
+        auto dialog = f->shownDialog();
+        QSignalSpy logins(dialog.get(), &kiln_auth::sigLogin);
+        const int before = f->m_farm.http().requests("/api/web/v1/user/login").size();
+        LoginFixture::child<QComboBox>(dialog.get(), "cmb_username")->setEditText(QString());
+        type(dialog.get(), name, password);
+        auto* login = LoginFixture::child<QPushButton>(dialog.get(), "btn_login");
+        QTest::mouseClick(login, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, 10000);
+        QCOMPARE(capture.shown().first().text, message);
+        QVERIFY(login->isEnabled());
+        QVERIFY(dialog->isVisible());
+
+        // Filled in, the same dialog logs in: the service saw that one request alone.
+        type(dialog.get(), "demo", "demo123");
+        QTest::mouseClick(login, Qt::LeftButton);
+        QCOMPARE(waitForLogin(logins).UserName, QString("demo"));
+        QCOMPARE(f->m_farm.http().requests("/api/web/v1/user/login").size(), before + 1);
+    }
+
     void wrongPasswordShowsMessageAndKeepsDialog()
     {
         MessageBoxCapture capture("btn_ok");

@@ -86,6 +86,7 @@ private Q_SLOTS:
 
     void opensAfterLoginWithItsForms();
     void asksThePortalKeyAndAnnouncements();
+    void aLinkThatNothingOpensIsTold();
     void mainMenuHasItsEntries();
     void switchesLanguage();
     void switchesSkin();
@@ -210,6 +211,24 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains(localfarm::LocalFarm::demoPassword().toUtf8()), qPrintable(name));
     }
+}
+
+void TestKilnAmfclientFrame::aLinkThatNothingOpensIsTold()
+{
+    // A machine without a browser: the page's own address is shown to copy, never the key that opens it.
+    UrlOpenerCapture urls;
+    urls.setOpens(false);
+    MessageBoxCapture notices;
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), 5000);
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 5000);
+    QCOMPARE(urls.opened().size(), 1);
+    const QString text = notices.shown().first().text;
+    QVERIFY2(text.endsWith("\nhttps://www.skyvane-render.com/en/recharge"), qPrintable(text));
+    QVERIFY(!text.contains(m_window->authKey()));
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnLogo"), Qt::LeftButton);
+    QTRY_COMPARE(notices.count(), 2);
+    QVERIFY(notices.shown().last().text.endsWith("\nhttps://www.skyvane-render.com/en"));
 }
 
 void TestKilnAmfclientFrame::mainMenuHasItsEntries()

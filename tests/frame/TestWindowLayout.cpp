@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QScopeGuard>
@@ -215,6 +217,37 @@ void TestWindowLayout::pagesShareOneLook()
     Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(first).center());
     QTRY_VERIFY(!restart.isNull() && !resetFailed.isNull());
     QVERIFY(restart != resetFailed);
+
+    // One tool bar on the four pages: its first button as far in from the page's edge, one search word, bold
+    // column titles.
+    QStringList looks;
+    QSet<int> indents;
+    QSet<QString> searchWords;
+    const QList<QPair<const char*, const char*>> bars = {{"tabSceneAnalysis", "gbxButton"},
+                                                         {"tabUpload", "groupBox"},
+                                                         {"tabRenderCore", "grbJobToolBar"},
+                                                         {"tabDownload", "groupBox_toolbar"}};
+    for (const auto& bar : bars) {
+        QWidget* page = m_window->findChild<QWidget*>(bar.first);
+        tabs->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        int left = -1;
+        for (QPushButton* button : page->findChild<QWidget*>(bar.second)->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty()) {
+                const int x = button->mapTo(page, QPoint(0, 0)).x();
+                left = left < 0 ? x : qMin(left, x);
+            }
+        }
+        indents << left;
+        for (QLineEdit* search : page->findChildren<QLineEdit*>()) {
+            if (search->isVisible() && search->objectName().contains(QLatin1String("earch"), Qt::CaseInsensitive))
+                searchWords << search->placeholderText();
+        }
+        looks << QStringLiteral("%1: tool bar at %2").arg(QLatin1String(bar.first)).arg(left);
+    }
+    QVERIFY2(indents.size() == 1, qPrintable(looks.join(QStringLiteral(", "))));
+    QCOMPARE(searchWords, QSet<QString>{QStringLiteral("Search")});
+    QVERIFY(m_window->findChild<QTableView*>("tbvAssignment")->horizontalHeader()->font().bold());
 
     // The scroll bars' handle is darker than their groove.
     QScrollBar bar(Qt::Vertical, m_window->findChild<QWidget*>("tabRenderCore"));

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -10,6 +13,7 @@
 #include "HttpServer.h"
 #include "MessageBoxCapture.h"
 #include "RenderFixture.h"
+#include "kiln_headerview.h"
 #include "kiln_frame_log.h"
 #include "kiln_priority.h"
 #include "kiln_testmain.h"
@@ -51,6 +55,7 @@ private Q_SLOTS:
 
     void listRequests_data();
     void listRequests();
+    void filteredEmptyListSaysSo();
     void childListGoesUnderItsParent();
     void refreshRacingChildRequestStaysTopLevel();
     void selectingAJobListsItsTasksAndInfo();
@@ -75,6 +80,20 @@ private Q_SLOTS:
 private:
     std::unique_ptr<RenderFixture> f;
 };
+
+namespace {
+
+/// Sorts the job table by the column of @p key, as a click on its header's arrow does.
+void sortBy(RenderFixture& f, const QString& key, const QString& order)
+{
+    kiln_model* jobs = f.model(K_JOB);
+    for (int section = 0; section < jobs->columnCount(); ++section) {
+        if (jobs->headerData(section, Qt::Horizontal, ROLE_COLUMN_KEY).toString() == key)
+            QVERIFY2(jobs->setHeaderData(section, Qt::Horizontal, order, ROLE_CURRENT_SORT), qPrintable(key));
+    }
+}
+
+} // namespace
 
 void TestJobServices::init()
 {
@@ -105,6 +124,10 @@ void TestJobServices::listRequests_data()
         f.model(K_JOB)->setHeaderData(5, Qt::Horizontal, "desc", ROLE_CURRENT_SORT);
     }) << QStringList{"sort[0][field]=job_submit_time", "sort[0][direction]=desc"}
                                          << 20;
+    QTest::addRow("sort by job number") << Action([](RenderFixture& f) { sortBy(f, "job_id", "asc"); })
+                                        << QStringList{"sort[0][field]=job_id", "sort[0][direction]=asc"} << 20;
+    QTest::addRow("sort by cost") << Action([](RenderFixture& f) { sortBy(f, "job_cost", "desc"); })
+                                  << QStringList{"sort[0][field]=job_cost", "sort[0][direction]=desc"} << 20;
     QTest::addRow("second page of five") << Action([](RenderFixture& f) {
         f.services()->slotCountPerPageChanged(5);
         f.services()->slotJobCurrentPageChanged(2);
@@ -127,11 +150,70 @@ void TestJobServices::listRequests()
         QVERIFY2(params.contains(param), qPrintable(params.join(' ')));
     QTRY_VERIFY(!totals.isEmpty());
     QVERIFY(totals.last().first().toInt() >= rows);
+    // A sorted list comes in the order asked, numbers compared as numbers.
+    for (const QString& key : {QStringLiteral("job_id"), QStringLiteral("job_cost")}) {
+        if (!expected.contains("sort[0][field]=" + key))
+            continue;
+        const bool descending = expected.contains("sort[0][direction]=desc");
+        for (int row = 1; row < rows; ++row) {
+            const auto number = [&](int at) {
+                const QString text =
+                    f->model(K_JOB)->headerData(at, Qt::Vertical, ROLE_ROW_RECORD).toMap().value(key).toString();
+                return text.mid(text.indexOf(QRegularExpression("[0-9]"))).toDouble();
+            };
+            QVERIFY2(descending ? number(row - 1) >= number(row) : number(row - 1) <= number(row), qPrintable(key));
+        }
+    }
     if (expected.contains("conditions[status]=4")) {
         for (int row = 0; row < rows; ++row)
             QCOMPARE(
                 f->model(K_JOB)->headerData(row, Qt::Vertical, ROLE_ROW_RECORD).toMap().value("job_status").toInt(), 4);
     }
+}
+
+void TestJobServices::filteredEmptyListSaysSo()
+{
+    kiln_ui* page = f->m_core->Widget();
+    auto* view = page->findChild<QTableView*>("tbvAssignment");
+    auto* line = view->viewport()->findChild<QLabel*>("lblEmptyFilter");
+    QVERIFY(line);
+    QVERIFY(!line->isVisibleTo(view));
+    auto* header = qobject_cast<kiln_headerview*>(view->horizontalHeader());
+    QVERIFY(header);
+    int statusSection = -1;
+    for (int section = 0; section < f->model(K_JOB)->columnCount(); ++section) {
+        if (f->model(K_JOB)->headerData(section, Qt::Horizontal, ROLE_COLUMN_KEY).toString() == "job_status")
+            statusSection = section;
+    }
+    QVERIFY(statusSection >= 0);
+    QVERIFY(!header->isFilterActive(statusSection));
+
+    // A status filter that leaves rows: its column is marked, the rows show.
+    const auto waitForList = [this](const std::function<void()>& act) {
+        const int before = f->m_farm.http().requestCount(kJobList);
+        act();
+        QVERIFY(f->waitForRequests(kJobList, before + 1));
+    };
+    waitForList([&] { f->model(K_JOB)->setHeaderData(0, Qt::Horizontal, 4, ROLE_STATUS_FILTER); });
+    QTRY_COMPARE(f->model(K_JOB)->rowCount(), 2);
+    QVERIFY(header->isFilterActive(statusSection));
+    QVERIFY(!line->isVisibleTo(view));
+
+    // A search that finds nothing among them: the table says so.
+    auto* search = page->findChild<QLineEdit*>("lneSearch");
+    search->setText("no such scene");
+    waitForList([&] { QTest::keyClick(search, Qt::Key_Return); });
+    QTRY_COMPARE(f->model(K_JOB)->rowCount(), 0);
+    QTRY_VERIFY(line->isVisibleTo(view));
+    QCOMPARE(line->text(), QString("No jobs match the filter"));
+
+    // Both taken away: the rows come back and the line goes.
+    search->clear();
+    waitForList([&] { QTest::keyClick(search, Qt::Key_Return); });
+    waitForList([&] { f->model(K_JOB)->setHeaderData(0, Qt::Horizontal, -1, ROLE_STATUS_FILTER); });
+    QTRY_VERIFY(f->model(K_JOB)->rowCount() > 0);
+    QVERIFY(!line->isVisibleTo(view));
+    QVERIFY(!header->isFilterActive(statusSection));
 }
 
 void TestJobServices::childListGoesUnderItsParent()

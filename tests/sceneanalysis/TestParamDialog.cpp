@@ -322,7 +322,8 @@ private Q_SLOTS:
         const SceneSubLayer& master = scene.AnalysisResult.layers.at(1);
         QCOMPARE(master.renderable, QStringLiteral("0"));
         QCOMPARE(master.render_setting.start_frame, QStringLiteral("1"));
-        QCOMPARE(master.render_setting.select_camera, QStringLiteral("(default)"));
+        // Left alone, the master layer keeps the camera the analysis found renderable.
+        QCOMPARE(master.render_setting.select_camera, QStringLiteral("shotCam"));
         QCOMPARE(scene.AnalysisResult.layers.at(2).render_setting.start_frame, QStringLiteral("1"));
     }
 

@@ -121,13 +121,13 @@ private Q_SLOTS:
         QCOMPARE(shownColumns(&sceneRow),
                  QStringLiteral("groupBox_frame label_output_format groupBox_lne_size groupBox_prerender"));
         QCOMPARE(shownColumns(&sizeRow), QStringLiteral("checkBox_row groupBox_format groupBox_lne_size"));
-        // Without its camera column, a row's frame column takes that column's width too (403 + 88 where the
+        // Without its camera column, a row's frame column takes that column's width too (300 + 88 where the
         // frame fields fit in the designed width).
         QCOMPARE(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth(),
                  child<QWidget>(&layerRow, "groupBox_frame")->maximumWidth()
                      + child<QWidget>(&layerRow, "groupBox_camera")->maximumWidth());
-        QVERIFY(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth() >= 491);
-        QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 192);
+        QVERIFY(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth() >= 388);
+        QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 160);
     }
 
     void checkStateFollowsRenderable_data()
@@ -301,12 +301,46 @@ private Q_SLOTS:
         QCOMPARE(back.split_block, QStringLiteral("4"));
     }
 
+    void layerStartsWithTheRenderableCamera_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("renderable");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("none chosen, persp renderable") << "" << QStringList{"0", "1"} << "persp";
+        QTest::addRow("a lost choice, persp renderable") << "gone" << QStringList{"0", "true"} << "persp";
+        QTest::addRow("none chosen, none renderable") << "" << QStringList{"0", "0"} << "(default)";
+        QTest::addRow("the choice stays") << "top" << QStringList{"0", "1"} << "top";
+    }
+
+    void layerStartsWithTheRenderableCamera()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, renderable);
+        QFETCH(QString, shown);
+        SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("beauty");
+        SceneCamera top = camera();
+        top.name = QStringLiteral("top");
+        top.renderable = renderable.at(0);
+        SceneCamera persp = camera();
+        persp.name = QStringLiteral("persp");
+        persp.renderable = renderable.at(1);
+        layer.render_setting.cameras = {top, persp};
+        layer.render_setting.select_camera = chosen;
+        kiln_row_item row(QStringLiteral("1"), layer, preRender(false));
+        auto* combo = child<QComboBox>(&row, "cmbCamera");
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(combo->toolTip(), shown);
+        QCOMPARE(row.getLayer().render_setting.select_camera, shown);
+    }
+
     void layerKeepsItsCameraChoice()
     {
         SceneSubLayer layer;
         layer.layer_name = QStringLiteral("fg");
         SceneCamera shot = camera();
         shot.name = QStringLiteral("shotCam");
+        shot.renderable = QStringLiteral("0");
         layer.render_setting.cameras = {shot};
         layer.render_setting.select_camera = QStringLiteral("missing");
         kiln_row_item row(QStringLiteral("1"), layer, preRender(false));

@@ -1,13 +1,20 @@
-// The parameter dialog filled from what each application's analyser stand-in writes for a plain scene: the
-// engine runs the stand-in through the build's kiln_process, reads its result, and the dialog's rows show it.
+// The parameter dialog filled from what each application's analyser stand-in writes for the samples of
+// tools/analysers/samples: the engine runs the stand-in through the build's kiln_process, reads its result, and the
+// dialog's rows show it, in the skin and in each language, whole within a main window of the default size.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include "DialogFixture.h"
 #include "EngineFixture.h"
+#include "LayoutWalk.h"
+#include "TestSkin.h"
+#include "kiln_language.h"
 #include "kiln_paramset.h"
 #include "kiln_row_clarisseitem.h"
 #include "kiln_row_item.h"
@@ -47,8 +54,9 @@ RowView view(kiln_row_item* row)
     v.frames = QStringLiteral("%1-%2/%3")
                    .arg(text(row, "lineEdit_startFrame"), text(row, "lineEdit_endFrame"), text(row, "lineEdit_step"));
     if (auto* cameras = row->findChild<QComboBox*>(QStringLiteral("cmbCamera"))) {
+        // The camera the row starts with is marked "*".
         for (int i = 0; i < cameras->count(); ++i)
-            v.cameras.append(cameras->itemText(i));
+            v.cameras.append(cameras->itemText(i) + (i == cameras->currentIndex() ? QStringLiteral("*") : QString()));
     }
     auto* width = row->findChild<QSpinBox*>(QStringLiteral("spinBox_w"));
     auto* height = row->findChild<QSpinBox*>(QStringLiteral("spinBox_h"));
@@ -85,11 +93,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addRow("3ds Max") << int(RENDER_MAX) << "interior.max" << QStringList{"persp on 1-10/1 [] 1920x1080"};
         QTest::addRow("Maya") << int(RENDER_MAYA) << "product.ma"
-                              << QStringList{"masterLayer off 1-10/1 [(default),persp] 1920x1080",
-                                             "beauty on 1-10/1 [(default),persp] 1920x1080"};
-        QTest::addRow("Houdini") << int(RENDER_HOUDINI) << "fx.hip" << QStringList{"/out/mantra1 on 1-10/1 [] "};
-        QTest::addRow("Cinema 4D") << int(RENDER_C4D) << "spot.c4d" << QStringList{" - 1-10/1 [] 1920x1080"};
-        QTest::addRow("Clarisse") << int(RENDER_CLARISSE) << "city.project" << QStringList{"beauty on 1-10/1 [] "};
+                              << QStringList{"masterLayer off 1-10/1 [(default),persp*] 1920x1080",
+                                             "beauty on 1-10/1 [(default),persp*] 1920x1080"};
+        QTest::addRow("Houdini") << int(RENDER_HOUDINI) << "shot.hip" << QStringList{"/out/mantra1 on 1-10/1 [] "};
+        QTest::addRow("Cinema 4D") << int(RENDER_C4D) << "logo.c4d" << QStringList{" - 1-10/1 [] 1920x1080"};
+        QTest::addRow("Clarisse") << int(RENDER_CLARISSE) << "forest.project" << QStringList{"beauty on 1-10/1 [] "};
     }
     void dialogRowsShowTheAnalysis()
     {
@@ -98,18 +106,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         EngineFixture fixture;
         QVERIFY(fixture.isValid());
-        kiln_sceneanalysis& service = fixture.service();
-        Scene scene;
-        const auto keep = [&scene, file](const Scene& s) {
-            if (s.SceneName == QFileInfo(file).completeBaseName())
-                scene = s;
-        };
-        connect(&service, &kiln_sceneanalysis::sigAnalysisEnd, this, keep);
-        connect(&service, &kiln_sceneanalysis::sigAnalysisError, this, keep);
-        // An empty stand-in object: the stand-in writes its own default result for the application.
-        service.onScanDrop({fixture.writeScene(file, QJsonObject{{"mode", "ok"}})},
-                           EngineFixture::project(type).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(scene.AnalysisStatus == 3 || scene.AnalysisStatus == 4, 20000);
+        Scene scene = analysed(fixture, type, file);
         QCOMPARE(scene.AnalysisStatus, 3);
 
         QStringList shown;
@@ -122,6 +119,104 @@ private Q_SLOTS:
         kiln_paramset dialog(EngineFixture::project(type), &scene, fixture.general(), nullptr);
         dialog.run();
         QCOMPARE(shown, rows);
+    }
+
+    void dialogsFitTheWindowInEachLanguage_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("language");
+        const QList<QPair<int, QString>> samples = {{RENDER_MAX, "interior.max"},
+                                                    {RENDER_MAYA, "product.ma"},
+                                                    {RENDER_HOUDINI, "shot.hip"},
+                                                    {RENDER_C4D, "logo.c4d"},
+                                                    {RENDER_CLARISSE, "forest.project"}};
+        for (const QString& language : {kiln_language::englishFile(), kiln_language::simplifiedChineseFile(),
+                                        kiln_language::traditionalChineseFile()}) {
+            for (const auto& sample : samples)
+                QTest::addRow("%s %s", qPrintable(sample.second), qPrintable(language.section('_', 3, 4)))
+                    << sample.first << sample.second << language;
+        }
+    }
+
+    /// Nothing cut without an ellipsis and a tip, nothing overlapping, the dialog within the main window's size.
+    void dialogsFitTheWindowInEachLanguage()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(QString, language);
+        EngineFixture fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(TestSkin::registerBuiltSkin(fixture.appPath(QString())));
+        QTranslator translator;
+        QVERIFY(kiln_language::load(&translator, language));
+        QCoreApplication::installTranslator(&translator);
+        const Scene scene = analysed(fixture, type, file);
+        QCOMPARE(scene.AnalysisStatus, 3);
+
+        // The main window at its default size.
+        QWidget window;
+        window.resize(1150, 700);
+        window.show();
+        QStringList faults;
+        whileModal("kiln_paramset", [&faults, &window](QWidget* dialog) {
+            QCoreApplication::processEvents();
+            keepPicture(dialog);
+            const LayoutWalk walk;
+            faults << walk.faults(dialog) << walk.fieldFaults(dialog);
+            if (dialog->findChild<QListWidget*>(QStringLiteral("listWidget"))->horizontalScrollBar()->isVisible())
+                faults << QStringLiteral("the rows need a horizontal scroll bar");
+            // Every row says how many frames a task renders, from the scene or else from its project.
+            for (QLineEdit* perTask : dialog->findChildren<QLineEdit*>(QStringLiteral("lineEdit_subTask"))) {
+                if (perTask->isVisible() && perTask->text().isEmpty())
+                    faults << QStringLiteral("frames per task: empty, shows \"%1\"").arg(perTask->placeholderText());
+            }
+            if (dialog->width() > window.width() || dialog->height() > window.height())
+                faults << QStringLiteral("the dialog, %1 x %2, is larger than the window")
+                              .arg(dialog->width())
+                              .arg(dialog->height());
+        });
+        Scene shown = scene;
+        kiln_paramset dialog(EngineFixture::project(type), &shown, fixture.general(), &window);
+        dialog.run();
+        QCoreApplication::removeTranslator(&translator);
+        faults.removeDuplicates();
+        if (!faults.isEmpty())
+            qInfo().noquote() << faults.join(QLatin1Char('\n'));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    }
+
+private:
+    /// The scene of @p file as the stand-in of @p type analyses the sample of that name.
+    Scene analysed(EngineFixture& fixture, int type, const QString& file)
+    {
+        QFile sample(QStringLiteral(KILN_ANALYSER_SAMPLES) + QLatin1Char('/') + file);
+        if (!sample.open(QIODevice::ReadOnly))
+            return Scene();
+        const QJsonObject standin = QJsonDocument::fromJson(sample.readAll()).object().value("standin").toObject();
+        kiln_sceneanalysis& service = fixture.service();
+        Scene scene;
+        const auto keep = [&scene, file](const Scene& s) {
+            if (s.SceneName == QFileInfo(file).completeBaseName())
+                scene = s;
+        };
+        const QMetaObject::Connection ended = connect(&service, &kiln_sceneanalysis::sigAnalysisEnd, this, keep);
+        const QMetaObject::Connection failed = connect(&service, &kiln_sceneanalysis::sigAnalysisError, this, keep);
+        service.onScanDrop({fixture.writeScene(file, standin)}, EngineFixture::project(type).ProjId);
+        if (!QTest::qWaitFor([&scene] { return scene.AnalysisStatus == 3 || scene.AnalysisStatus == 4; }, 20000))
+            qWarning() << file << "was not analysed in time";
+        disconnect(ended);
+        disconnect(failed);
+        return scene;
+    }
+
+    /// Keeps a picture of @p dialog in the folder KILN_SCREENSHOT_DIR names, when it names one.
+    static void keepPicture(QWidget* dialog)
+    {
+        const QString folder = qEnvironmentVariable("KILN_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/parameters_%2.png")
+                                    .arg(folder, QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
 };
 

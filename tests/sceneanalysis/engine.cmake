@@ -9,4 +9,8 @@ kiln_add_test(NAME sceneanalysis-service SOURCES TestService.cpp
     LIBS kiln_enginefixture localfarm::localfarm Qt5::Network Qt5::Concurrent)
 kiln_add_test(NAME sceneanalysis-engineparts SOURCES TestEngineParts.cpp LIBS kiln::sceneanalysis kiln::platform_process)
 kiln_add_test(NAME sceneanalysis-compressor SOURCES TestCompressor.cpp LIBS kiln::sceneanalysis kiln::platform_process)
-kiln_add_test(NAME sceneanalysis-standinparams SOURCES DialogFixture.h TestStandinParams.cpp LIBS kiln_enginefixture)
+kiln_add_test(NAME sceneanalysis-standinparams SOURCES DialogFixture.h TestStandinParams.cpp
+    LIBS kiln_enginefixture kiln::types TIMEOUT 240)
+target_compile_definitions(test_sceneanalysis_standinparams PRIVATE
+    KILN_ANALYSER_SAMPLES="${CMAKE_SOURCE_DIR}/tools/analysers/samples")
+add_dependencies(test_sceneanalysis_standinparams kiln_skins kiln_translations)

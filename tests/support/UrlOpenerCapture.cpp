@@ -6,7 +6,7 @@ UrlOpenerCapture::UrlOpenerCapture()
 {
     kiln_urlopener::setOpener([this](const QUrl& url) {
         m_opened.append(url);
-        return true;
+        return m_opens;
     });
 }
 

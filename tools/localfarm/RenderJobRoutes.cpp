@@ -4,6 +4,7 @@
 #include "FarmState.h"
 #include "HttpServer.h"
 
+#include <QCollator>
 #include <QBuffer>
 #include <QColor>
 #include <QDateTime>
@@ -60,13 +61,16 @@ void sortRecords(QList<QJsonObject>& records, const HttpRequest& request)
     if (field.isEmpty())
         return;
     const bool descending = request.param(QStringLiteral("sort[0][direction]")) == QLatin1String("desc");
+    // Numbers within texts compare as numbers: "J9" before "J10", "9.5" before "10.5".
+    QCollator collator(QLocale::c());
+    collator.setNumericMode(true);
     std::stable_sort(records.begin(), records.end(), [&](const QJsonObject& a, const QJsonObject& b) {
         const QVariant x = a.value(field).toVariant();
         const QVariant y = b.value(field).toVariant();
         const bool numeric = a.value(field).isDouble() && b.value(field).isDouble();
-        const bool less = numeric ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
-        const bool greater = numeric ? x.toDouble() > y.toDouble() : x.toString() > y.toString();
-        return descending ? greater : less;
+        const int order = numeric ? (x.toDouble() < y.toDouble() ? -1 : (x.toDouble() > y.toDouble() ? 1 : 0))
+                                  : collator.compare(x.toString(), y.toString());
+        return descending ? order > 0 : order < 0;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -21,9 +22,10 @@
 #include <QTextDocument>
 
 /**
- * Finds what a user meets as a broken layout on a widget tree as it is shown: a text cut without an ellipsis and a
- * tool tip, two widgets of one layout that cover each other, and a button that shows only a picture and has no tool
- * tip. Hidden widgets are not looked at. Each finding reads "object name (class): what".
+ * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
+ * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
+ * other, and a button that shows only a picture and has no tool tip. Hidden widgets are not looked at. Each finding
+ * reads "object name (class): what".
  */
 class LayoutWalk
 {
@@ -148,6 +150,15 @@ private:
                 return QString();
             needed = button->fontMetrics().horizontalAdvance(text) + decoration(button);
             room = button->width();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            text = combo->currentText().trimmed();
+            if (text.isEmpty() || combo->isEditable())
+                return QString();
+            needed = combo->fontMetrics().horizontalAdvance(text);
+            room = comboTextRoom(combo);
+            // A combo cannot elide: its whole text in its tip is what a user can read.
+            if (needed > room + 1 && !combo->toolTip().isEmpty())
+                return QString();
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
             text = box->title().trimmed();
             if (text.isEmpty())
@@ -163,6 +174,18 @@ private:
         if (elided(text) && !widget->toolTip().isEmpty())
             return QString();
         return text;
+    }
+
+    /// The width in which @p combo draws its current text.
+    static int comboTextRoom(QComboBox* combo)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        return combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            .width();
     }
 
     /// The room that the indicator or icon of @p button takes beside its text.
