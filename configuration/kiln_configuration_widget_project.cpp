@@ -197,13 +197,20 @@ void kiln_configuration_widget::SetProjectToCurrent(QString projectId)
             m_currentSetButton->setText(QObject::tr("Set Current"));
             m_currentDeleteButton->setEnabled(true);
             m_currentDeleteButton->setText(QObject::tr("Delete"));
+            m_currentDeleteButton->show();
         }
         m_currentSetButton = setButton;
         m_currentDeleteButton = deleteButton;
         setButton->setEnabled(false);
         setButton->setText(QObject::tr("Current Project"));
+        // The current project cannot be deleted: its row shows no Delete button (rather than a blank one) and keeps
+        // the place of it, so that its other buttons stay under those of the other rows.
         deleteButton->setEnabled(false);
         deleteButton->setText(QString());
+        QSizePolicy keepPlace = deleteButton->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        deleteButton->setSizePolicy(keepPlace);
+        deleteButton->hide();
         m_store.set(QStringLiteral("currentproject"), projectId);
         break;
     }

@@ -122,12 +122,14 @@ void kiln_create_project::setupTypeForm()
     m_type->setupUi(this);
     for (const Application& app : kApplications)
         m_type->comboBox->addItem(QString::fromLatin1(app.item), int(app.type));
+    showWindowTitle();
 }
 
 void kiln_create_project::setupDetailsForm()
 {
     m_details = std::make_unique<Ui::kiln_proj>();
     m_details->setupUi(this);
+    showWindowTitle();
 }
 
 void kiln_create_project::retranslateForms()
@@ -136,6 +138,16 @@ void kiln_create_project::retranslateForms()
         m_type->retranslateUi(this);
     if (m_details)
         m_details->retranslateUi(this);
+    showWindowTitle();
+}
+
+void kiln_create_project::showWindowTitle()
+{
+    // The forms carry no window title: the window manager would show the program's name.
+    if (m_details)
+        setWindowTitle(QCoreApplication::translate("kiln_configuration_widget", "Project Settings"));
+    else if (m_type)
+        setWindowTitle(m_type->lblTitle->text());
 }
 
 void kiln_create_project::setMargin(int margin)
@@ -232,6 +244,8 @@ bool kiln_create_project::runDetails(Project& project, bool editable)
     connect(f.btn_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.btn_apply, &QPushButton::clicked, this, &kiln_create_project::onApply);
     connect(f.btn_select_output_dir, &QPushButton::clicked, this, &kiln_create_project::onSelectDir);
+    f.btn_select_output_dir->setToolTip(tr("select render output dir"));
+    f.btn_select_proj_dir->setToolTip(tr("select project dir"));
 
     if (!editable) {
         f.comboBox_softver->setEnabled(false);

@@ -82,6 +82,8 @@ private:
     void setupTypeForm();
     void setupDetailsForm();
     void retranslateForms();
+    /// The window's title: the type page's own title, or the project settings for the details page.
+    void showWindowTitle();
     void setMargin(int margin);
     void blockDrag(QWidget* widget);
     void onDesignSketchState(int state);

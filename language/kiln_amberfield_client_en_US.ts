@@ -5,11 +5,11 @@
     <name>Class</name>
     <message>
         <source>Class</source>
-        <translation>Class</translation>
+        <translation>New Camera</translation>
     </message>
     <message>
         <source>    摄像机：</source>
-        <translation>    摄像机：</translation>
+        <translation>    Camera:</translation>
     </message>
     <message>
         <source>Add</source>
@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>contact :</source>
-        <translation>contact :</translation>
+        <translation>Contact:</translation>
     </message>
     <message>
         <source>version :</source>
@@ -50,27 +50,27 @@
     </message>
     <message>
         <source>start download</source>
-        <translation>start download</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>pause download</source>
-        <translation>pause download</translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>re-download</source>
-        <translation>re-download</translation>
+        <translation>Restart</translation>
     </message>
     <message>
         <source>delete download</source>
-        <translation>delete download</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>priority download</source>
-        <translation>priority download</translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>open dir</source>
-        <translation>open dir</translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>search</source>
@@ -90,75 +90,75 @@
     </message>
     <message>
         <source>download list</source>
-        <translation>download list</translation>
+        <translation>Download List</translation>
     </message>
     <message>
         <source>download failed</source>
-        <translation>download failed</translation>
+        <translation>Download Failed</translation>
     </message>
     <message>
         <source>download finished</source>
-        <translation>download finished</translation>
+        <translation>Download Finished</translation>
     </message>
     <message>
         <source>name</source>
-        <translation>name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>download progress</source>
-        <translation>download progress</translation>
+        <translation>Download Progress</translation>
     </message>
     <message>
         <source>time</source>
-        <translation>time</translation>
+        <translation>Time</translation>
     </message>
     <message>
         <source>download status</source>
-        <translation>download status</translation>
+        <translation>Download Status</translation>
     </message>
     <message>
         <source>rate</source>
-        <translation>rate</translation>
+        <translation>Speed</translation>
     </message>
     <message>
         <source>failed reason</source>
-        <translation>failed reason</translation>
+        <translation>Failure Reason</translation>
     </message>
     <message>
         <source>size</source>
-        <translation>size</translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>are you restart selected download task?</source>
-        <translation>are you restart selected download task?</translation>
+        <translation>Are you sure you want to restart the selected download tasks?</translation>
     </message>
     <message>
         <source>are you delete this download task?</source>
-        <translation>are you delete this download task?</translation>
+        <translation>Are you sure you want to delete this download task?</translation>
     </message>
     <message>
         <source>are you delete selected download task?</source>
-        <translation>are you delete selected download task?</translation>
+        <translation>Are you sure you want to delete the selected download tasks?</translation>
     </message>
     <message>
         <source>are you delete all download task?</source>
-        <translation>are you delete all download task?</translation>
+        <translation>Are you sure you want to delete all download tasks?</translation>
     </message>
     <message>
         <source>all</source>
-        <translation>all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>download details</source>
-        <translation>download details</translation>
+        <translation>Download Details</translation>
     </message>
     <message>
         <source>all again</source>
-        <translation>all again</translation>
+        <translation>Download All Again</translation>
     </message>
     <message>
         <source>info</source>
-        <translation>info</translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>scene is already in the download list.</source>
@@ -170,39 +170,39 @@
     </message>
     <message>
         <source>failed to get the download file.</source>
-        <translation>failed to get the download file.</translation>
+        <translation>Failed to get the download file.</translation>
     </message>
     <message>
         <source>project name</source>
-        <translation>project name</translation>
+        <translation>Project Name</translation>
     </message>
     <message>
         <source>task id</source>
-        <translation>task id</translation>
+        <translation>Task ID</translation>
     </message>
     <message>
         <source>scene name</source>
-        <translation>scene name</translation>
+        <translation>Scene Name</translation>
     </message>
     <message>
         <source>layer</source>
-        <translation>layer</translation>
+        <translation>Layer</translation>
     </message>
     <message>
         <source>failed/remain/finished/skipped</source>
-        <translation>failed/remain/finished/skipped</translation>
+        <translation>Failed/Remaining/Finished/Skipped</translation>
     </message>
     <message>
         <source>start time</source>
-        <translation>start time</translation>
+        <translation>Start Time</translation>
     </message>
     <message>
         <source>end time</source>
-        <translation>end time</translation>
+        <translation>End Time</translation>
     </message>
     <message>
         <source>operator</source>
-        <translation>operator</translation>
+        <translation>Actions</translation>
     </message>
     <message>
         <source>Search</source>
@@ -224,23 +224,23 @@
     <name>KILNItemWidget</name>
     <message>
         <source>auto download</source>
-        <translation>auto download</translation>
+        <translation>Auto download</translation>
     </message>
     <message>
         <source>priority download</source>
-        <translation>priority download</translation>
+        <translation>Download first</translation>
     </message>
     <message>
         <source>open dir</source>
-        <translation>open dir</translation>
+        <translation>Open folder</translation>
     </message>
     <message>
         <source>delete download</source>
-        <translation>delete download</translation>
+        <translation>Delete download</translation>
     </message>
     <message>
         <source>re-download</source>
-        <translation>re-download</translation>
+        <translation>Download again</translation>
     </message>
 </context>
 <context>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>re-download</source>
-        <translation>re-download</translation>
+        <translation>Download Again</translation>
     </message>
 </context>
 <context>
@@ -279,34 +279,34 @@
     <name>KILN_GraphicsView</name>
     <message>
         <source>Holding control key and using wheel to zoom in or out.</source>
-        <translation>Holding control key and using wheel to zoom in or out.</translation>
+        <translation>Hold Ctrl and turn the mouse wheel to zoom in or out.</translation>
     </message>
 </context>
 <context>
     <name>KILN_RealTime_Preview</name>
     <message>
         <source>refresh interval</source>
-        <translation>refresh interval</translation>
+        <translation>Refresh interval</translation>
     </message>
     <message>
         <source>frame</source>
-        <translation>frame</translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>program initialization...</source>
-        <translation>program initialization...</translation>
+        <translation>Starting...</translation>
     </message>
     <message>
         <source>screenshot failed!</source>
-        <translation>screenshot failed!</translation>
+        <translation>Screenshot failed!</translation>
     </message>
     <message>
         <source>render complete!</source>
-        <translation>render complete!</translation>
+        <translation>Render complete!</translation>
     </message>
     <message>
         <source>unknown exception!</source>
-        <translation>unknown exception!</translation>
+        <translation>Unknown error!</translation>
     </message>
 </context>
 <context>
@@ -317,14 +317,14 @@
     </message>
     <message>
         <source>get images fail, please try again later!</source>
-        <translation>get images fail, please try again later!</translation>
+        <translation>Failed to get the images, please try again later!</translation>
     </message>
 </context>
 <context>
     <name>KNFileTable</name>
     <message>
         <source>Re-Upload</source>
-        <translation>Re-Upload</translation>
+        <translation>Upload Again</translation>
     </message>
     <message>
         <source>Retry All</source>
@@ -335,35 +335,35 @@
     <name>KNUploadBase</name>
     <message>
         <source>waiting</source>
-        <translation>waiting</translation>
+        <translation>Waiting</translation>
     </message>
     <message>
         <source>running</source>
-        <translation>running</translation>
+        <translation>Running</translation>
     </message>
     <message>
         <source>wait for retry</source>
-        <translation>wait for retry</translation>
+        <translation>Waiting to retry</translation>
     </message>
     <message>
         <source>pause</source>
-        <translation>pause</translation>
+        <translation>Paused</translation>
     </message>
     <message>
         <source>failed</source>
-        <translation>failed</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>finish</source>
-        <translation>finish</translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <source>wait for check</source>
-        <translation>wait for check</translation>
+        <translation>Waiting for check</translation>
     </message>
     <message>
         <source>check files</source>
-        <translation>check files</translation>
+        <translation>Checking files</translation>
     </message>
 </context>
 <context>
@@ -402,67 +402,67 @@
     </message>
     <message>
         <source>start</source>
-        <translation>start</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>pause</source>
-        <translation>pause</translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>restart</source>
-        <translation>restart</translation>
+        <translation>Restart</translation>
     </message>
     <message>
         <source>delete</source>
-        <translation>delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>priority</source>
-        <translation>priority</translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>start upload</source>
-        <translation>start upload</translation>
+        <translation>Start Upload</translation>
     </message>
     <message>
         <source>stop upload</source>
-        <translation>stop upload</translation>
+        <translation>Pause Upload</translation>
     </message>
     <message>
         <source>re-upload</source>
-        <translation>re-upload</translation>
+        <translation>Upload Again</translation>
     </message>
     <message>
         <source>re-submit</source>
-        <translation>re-submit</translation>
+        <translation>Submit Again</translation>
     </message>
     <message>
         <source>details</source>
-        <translation>details</translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>Check details</source>
-        <translation>Check details</translation>
+        <translation>Check Details</translation>
     </message>
     <message>
         <source>Are you sure to start the job(s)?</source>
-        <translation>Are you sure to start the job(s)?</translation>
+        <translation>Are you sure you want to start the job(s)?</translation>
     </message>
     <message>
         <source>Are you sure to stop the job(s)?</source>
-        <translation>Are you sure to stop the job(s)?</translation>
+        <translation>Are you sure you want to pause the job(s)?</translation>
     </message>
     <message>
         <source>Are you sure to restart the job(s)?</source>
-        <translation>Are you sure to restart the job(s)?</translation>
+        <translation>Are you sure you want to restart the job(s)?</translation>
     </message>
     <message>
         <source>Are you sure to delete the job(s)?</source>
-        <translation>Are you sure to delete the job(s)?</translation>
+        <translation>Are you sure you want to delete the job(s)?</translation>
     </message>
     <message>
         <source>Are you sure to set the job(s) priority?</source>
-        <translation>Are you sure to set the job(s) priority?</translation>
+        <translation>Are you sure you want to give the job(s) priority?</translation>
     </message>
     <message>
         <source>Checking files, please wait!</source>
@@ -470,7 +470,7 @@
     </message>
     <message>
         <source>Upload fail</source>
-        <translation>Upload fail</translation>
+        <translation>Upload failed</translation>
     </message>
     <message>
         <source>Submitting...</source>
@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>Submit fail</source>
-        <translation>Submit fail</translation>
+        <translation>Submit failed</translation>
     </message>
 </context>
 <context>
@@ -664,7 +664,7 @@
     <name>QObject</name>
     <message>
         <source>About us</source>
-        <translation>About us</translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Skyvane Render Farm client
@@ -700,49 +700,49 @@ Version: V%1
     </message>
     <message>
         <source>Editor</source>
-        <translation>Editor</translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Update plugin for %1 falied! 
 Please close %1 application and try again!</source>
-        <translation>Update plugin for %1 falied! 
-Please close %1 application and try again!</translation>
+        <translation>Updating the plug-in for %1 failed!
+Please close %1 and try again.</translation>
     </message>
     <message>
         <source>downloading</source>
-        <translation>downloading</translation>
+        <translation>Downloading</translation>
     </message>
     <message>
         <source>waiting</source>
-        <translation>waiting</translation>
+        <translation>Waiting</translation>
     </message>
     <message>
         <source>paused</source>
-        <translation>paused</translation>
+        <translation>Paused</translation>
     </message>
     <message>
         <source>finished</source>
-        <translation>finished</translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <source>failed</source>
-        <translation>failed</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>compressing</source>
-        <translation>compressing</translation>
+        <translation>Compressing</translation>
     </message>
     <message>
         <source>waiting render</source>
-        <translation>waiting render</translation>
+        <translation>Waiting for render</translation>
     </message>
     <message>
         <source>connecting</source>
-        <translation>connecting</translation>
+        <translation>Connecting</translation>
     </message>
     <message>
         <source>checking</source>
-        <translation>checking</translation>
+        <translation>Checking</translation>
     </message>
     <message>
         <source>For example: 1</source>
@@ -750,15 +750,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Frame parameters, the format is as</source>
-        <translation>Frame parameters, the format is as</translation>
+        <translation>Frame parameters, in this format:</translation>
     </message>
     <message>
         <source>    Fill 1 means rendering the first frame;</source>
-        <translation>    Fill 1 means rendering the first frame;</translation>
+        <translation>    &quot;1&quot; means rendering the first frame;</translation>
     </message>
     <message>
         <source>    Frame range cannot be more than 4 digits.</source>
-        <translation>    Frame range cannot be more than 4 digits.</translation>
+        <translation>    Frame numbers have at most 4 digits.</translation>
     </message>
     <message>
         <source>For example: 1,2-10x1,21-30x2,31-40x1a2</source>
@@ -766,7 +766,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Custom the frame parameters, separated by an English comma, the format is as follows:</source>
-        <translation>Custom the frame parameters, separated by an English comma, the format is as follows:</translation>
+        <translation>Custom frames, separated by commas, in this format:</translation>
     </message>
     <message>
         <source>    1,2-10x1,21-30x2,31-40x1a2.</source>
@@ -786,63 +786,63 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>    &quot;31 - 40x1a2&quot; means rendering each frame from the thirty-first to the fortieth,each subtask render 2 frames;</source>
-        <translation>    &quot;31 - 40x1a2&quot; means rendering each frame from the thirty-first to the fortieth,each subtask render 2 frames;</translation>
+        <translation>    &quot;31 - 40x1a2&quot; means rendering each frame from the thirty-first to the fortieth, two frames per task;</translation>
     </message>
     <message>
         <source>    Frame range cannot be more than 4 digits, submit frame should not exceed 1000 frame at a time.</source>
-        <translation>    Frame range cannot be more than 4 digits, submit frame should not exceed 1000 frame at a time.</translation>
+        <translation>    Frame numbers have at most 4 digits; submit at most 1000 frames at a time.</translation>
     </message>
     <message>
         <source>all</source>
-        <translation>all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>wait analysis</source>
-        <translation>wait analysis</translation>
+        <translation>Waiting for analysis</translation>
     </message>
     <message>
         <source>analysing</source>
-        <translation>analysing</translation>
+        <translation>Analysing</translation>
     </message>
     <message>
         <source>analysis finished</source>
-        <translation>analysis finished</translation>
+        <translation>Analysis finished</translation>
     </message>
     <message>
         <source>analysis failed</source>
-        <translation>analysis failed</translation>
+        <translation>Analysis failed</translation>
     </message>
     <message>
         <source>analysis timeout</source>
-        <translation>analysis timeout</translation>
+        <translation>Analysis timed out</translation>
     </message>
     <message>
         <source>analysis paused</source>
-        <translation>analysis paused</translation>
+        <translation>Analysis paused</translation>
     </message>
     <message>
         <source>analysis warning</source>
-        <translation>analysis warning</translation>
+        <translation>Analysis warning</translation>
     </message>
     <message>
         <source>wait compress</source>
-        <translation>wait compress</translation>
+        <translation>Waiting to compress</translation>
     </message>
     <message>
         <source>Upload list (%1)</source>
-        <translation>Upload list (%1)</translation>
+        <translation>Upload List (%1)</translation>
     </message>
     <message>
         <source>Upload failed (%1)</source>
-        <translation>Upload failed (%1)</translation>
+        <translation>Upload Failed (%1)</translation>
     </message>
     <message>
         <source>Upload finish (%1)</source>
-        <translation>Upload finish (%1)</translation>
+        <translation>Upload Finished (%1)</translation>
     </message>
     <message>
         <source>Output filename is empty or contains special characters(\/&lt;&gt;:*?&quot;|)!</source>
-        <translation>Output filename is empty or contains special characters(\/&lt;&gt;:*?&quot;|)!</translation>
+        <translation>The output file name is empty or contains special characters (\/&lt;&gt;:*?&quot;|)!</translation>
     </message>
     <message>
         <source>No selected camera!</source>
@@ -850,19 +850,19 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Camera[%1]&apos;s frame-step invalid!</source>
-        <translation>Camera[%1]&apos;s frame-step invalid!</translation>
+        <translation>Camera [%1]: the frame step is not valid!</translation>
     </message>
     <message>
         <source>The custom frame sequence is illegal.</source>
-        <translation>The custom frame sequence is illegal.</translation>
+        <translation>The custom frame sequence is not valid.</translation>
     </message>
     <message>
         <source>invalid frame step!</source>
-        <translation>invalid frame step!</translation>
+        <translation>The frame step is not valid!</translation>
     </message>
     <message>
         <source>Layer[%1]&apos;s frame-step invalid!</source>
-        <translation>Layer[%1]&apos;s frame-step invalid!</translation>
+        <translation>Layer [%1]: the frame step is not valid!</translation>
     </message>
     <message>
         <source>No renderable layers!</source>
@@ -870,7 +870,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Node[%1]&apos;s frame-step invalid!</source>
-        <translation>Node[%1]&apos;s frame-step invalid!</translation>
+        <translation>Node [%1]: the frame step is not valid!</translation>
     </message>
     <message>
         <source>No renderable node!</source>
@@ -886,7 +886,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>rerty</source>
-        <translation>rerty</translation>
+        <translation>Retry</translation>
     </message>
 </context>
 <context>
@@ -926,19 +926,19 @@ Please close %1 application and try again!</translation>
     <name>kilnCameraSizeSetting</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>Camera Size</translation>
     </message>
     <message>
         <source>Setting</source>
-        <translation>Setting</translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>width:</source>
-        <translation>width:</translation>
+        <translation>Width:</translation>
     </message>
     <message>
         <source>height:</source>
-        <translation>height:</translation>
+        <translation>Height:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -968,31 +968,31 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>language(&amp;L)</source>
-        <translation>Language(&amp;L)</translation>
+        <translation>&amp;Language</translation>
     </message>
     <message>
         <source>skin(&amp;S)</source>
-        <translation>Skin(&amp;S)</translation>
+        <translation>&amp;Skin</translation>
     </message>
     <message>
         <source>help(&amp;H)</source>
-        <translation>Help(&amp;H)</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>updates(&amp;U)</source>
-        <translation>Updates(&amp;U)</translation>
+        <translation>&amp;Updates</translation>
     </message>
     <message>
         <source>update client</source>
-        <translation>Update client</translation>
+        <translation>Update Client</translation>
     </message>
     <message>
         <source>update plugins</source>
-        <translation>Update plug-ins</translation>
+        <translation>Update Plug-ins</translation>
     </message>
     <message>
         <source>update notes</source>
-        <translation>Update notes</translation>
+        <translation>Update Notes</translation>
     </message>
     <message>
         <source>about</source>
@@ -1000,7 +1000,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>logout</source>
-        <translation>Log out</translation>
+        <translation>Log Out</translation>
     </message>
     <message>
         <source>quit</source>
@@ -1008,15 +1008,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Getting plugins...</source>
-        <translation>Getting plugins...</translation>
+        <translation>Getting plug-ins...</translation>
     </message>
     <message>
         <source>personal center</source>
-        <translation>Personal center</translation>
+        <translation>Personal Center</translation>
     </message>
     <message>
         <source>render list</source>
-        <translation>Render list</translation>
+        <translation>Render List</translation>
     </message>
     <message>
         <source>Logout</source>
@@ -1047,19 +1047,19 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Logon ip is rejected by the server</source>
-        <translation>Logon ip is rejected by the server</translation>
+        <translation>The server refuses log-ins from this IP address</translation>
     </message>
     <message>
         <source>Failed to login</source>
-        <translation>Failed to login</translation>
+        <translation>Failed to log in</translation>
     </message>
     <message>
         <source>Root path is empty</source>
-        <translation>Root path is empty</translation>
+        <translation>The root path is empty</translation>
     </message>
     <message>
         <source>User id is empty</source>
-        <translation>User id is empty</translation>
+        <translation>The user ID is empty</translation>
     </message>
     <message>
         <source>Please enter your user name and password.</source>
@@ -1082,15 +1082,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation>GPU enable</translation>
+        <translation>Use GPU</translation>
     </message>
     <message>
         <source>renderer</source>
-        <translation>renderer</translation>
+        <translation>Renderer</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation>graphics</translation>
+        <translation>Graphics card</translation>
     </message>
 </context>
 <context>
@@ -1152,15 +1152,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Auto download when frame is complete</source>
-        <translation>Auto download when frame is complete</translation>
+        <translation>Download frames automatically when they are complete</translation>
     </message>
     <message>
         <source>Merge layers</source>
-        <translation>Merge layers</translation>
+        <translation>Merge Layers</translation>
     </message>
     <message>
         <source>Clarisse Merge layers</source>
-        <translation>Clarisse Merge layers</translation>
+        <translation>Merge Clarisse Layers</translation>
     </message>
     <message>
         <source>Compress Download</source>
@@ -1168,7 +1168,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Only the jobs completed after this option being choosed will be downloaded automatically</source>
-        <translation>Only the jobs completed after this option being choosed will be downloaded automatically</translation>
+        <translation>Only jobs completed after this option is chosen are downloaded automatically</translation>
     </message>
     <message>
         <source>Enable Pre-Render</source>
@@ -1176,19 +1176,19 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Pre-render 3 frames for checking</source>
-        <translation>Pre-render 3 frames for checking</translation>
+        <translation>Pre-render 3 frames to check them</translation>
     </message>
     <message>
         <source>The pre rendered frame priority rendering</source>
-        <translation>The pre rendered frame priority rendering</translation>
+        <translation>Render the pre-render frames first</translation>
     </message>
     <message>
         <source>High priority for pre-rendering frames</source>
-        <translation>High priority for pre-rendering frames</translation>
+        <translation>High priority for pre-render frames</translation>
     </message>
     <message>
         <source>Auto download Houdini calculate work</source>
-        <translation>Auto download Houdini calculate work</translation>
+        <translation>Download Houdini simulation results automatically</translation>
     </message>
     <message>
         <source>Set Argument</source>
@@ -1212,7 +1212,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Compress scene file before transfer</source>
-        <translation>Compress scene file before transfer</translation>
+        <translation>Compress the scene file before the transfer</translation>
     </message>
     <message>
         <source>Transfer Mode:</source>
@@ -1236,7 +1236,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Stop Commit When Analysis Faild</source>
-        <translation>Stop Commit When Analysis Failed</translation>
+        <translation>Stop Commit When Analysis Fails</translation>
     </message>
     <message>
         <source>Alert and wait for confirmation when an error occurs</source>
@@ -1244,35 +1244,35 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Enable clipboard submit</source>
-        <translation>Enable clipboard submit</translation>
+        <translation>Enable Clipboard Submit</translation>
     </message>
     <message>
         <source>Enable clipboard submitting when the drag and drop submitting failed</source>
-        <translation>Enable clipboard submitting when the drag and drop submitting failed</translation>
+        <translation>Submit scenes from the clipboard when dragging and dropping them fails</translation>
     </message>
     <message>
         <source>*Set 1  ~ 300 Minutes</source>
-        <translation>*Set 1  ~ 300 Minutes</translation>
+        <translation>*Set 1 to 300 minutes</translation>
     </message>
     <message>
         <source>*Set  1 ~ 9000 Minutes</source>
-        <translation>*Set  1 ~ 9000 Minutes</translation>
+        <translation>*Set 1 to 9000 minutes</translation>
     </message>
     <message>
         <source>ReAnalysis</source>
-        <translation>ReAnalysis</translation>
+        <translation>Reanalysis</translation>
     </message>
     <message>
         <source>Analysis of the scene re analysis</source>
-        <translation>Analysis of the scene re analysis</translation>
+        <translation>Analyse a scene again when it comes again</translation>
     </message>
     <message>
         <source>Default download path</source>
-        <translation>Default download path</translation>
+        <translation>Default Download Path</translation>
     </message>
     <message>
         <source>Append download path</source>
-        <translation>Append download path</translation>
+        <translation>Append Download Path</translation>
     </message>
     <message>
         <source>Stop Work</source>
@@ -1288,23 +1288,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source> SpeedTest </source>
-        <translation> SpeedTest </translation>
+        <translation> Speed Test </translation>
     </message>
     <message>
         <source>TransferLine</source>
-        <translation>TransferLine</translation>
+        <translation>Transfer Line</translation>
     </message>
     <message>
         <source>Cancel To Create The Folder Named &apos;JobNumber_SenceName&apos; When Download</source>
-        <translation>Cancel To Create The Folder Named &apos;JobNumber_SenceName&apos; When Download</translation>
+        <translation>Do Not Create a &apos;JobNumber_SceneName&apos; Folder When Downloading</translation>
     </message>
     <message>
         <source>   *There is no scene-level folder</source>
-        <translation>   *There is no scene-level folder</translation>
+        <translation>   *No scene-level folder</translation>
     </message>
     <message>
         <source>Render Sence Monitor Path</source>
-        <translation>Render Sence Monitor Path</translation>
+        <translation>Monitored Scene Folders</translation>
     </message>
     <message>
         <source>Camera List</source>
@@ -1312,7 +1312,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>click the blank area if system failed to locate the path automatically</source>
-        <translation>click the blank area if system failed to locate the path automatically</translation>
+        <translation>Click the empty area if the path was not found automatically</translation>
     </message>
     <message>
         <source>Fair</source>
@@ -1336,7 +1336,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>If you need to modify the parameter to Constant Speed Mode, please contact our technical support. Modify without permission may slow down the speed.</source>
-        <translation>If you need to modify the parameter to Constant Speed Mode, please contact our technical support. Modify without permission may slow down the speed.</translation>
+        <translation>To switch to constant speed mode, please contact our technical support. Changing it on your own may slow the transfer down.</translation>
     </message>
     <message>
         <source>Transfer methods available: FTP, TARN and ASPERA. TARN is our own transfer method and is several times faster on many networks; ASPERA is open only to members of the higher service levels.</source>
@@ -1344,15 +1344,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Item Name</source>
-        <translation>Item Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Item Type</source>
-        <translation>Item Type</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>NodePool</source>
-        <translation>NodePool</translation>
+        <translation>Node Pool</translation>
     </message>
     <message>
         <source>Operation</source>
@@ -1368,24 +1368,24 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Plugin Status</source>
-        <translation>Plugin Status</translation>
+        <translation>Plug-in Status</translation>
     </message>
     <message>
         <source>installed</source>
-        <translation>installed</translation>
+        <translation>Installed</translation>
     </message>
     <message>
         <source>Select directory</source>
-        <translation>Select directory</translation>
+        <translation>Select Folder</translation>
     </message>
     <message>
         <source>Plugins are installing...</source>
-        <translation>Plugins are installing...</translation>
+        <translation>Installing plug-ins...</translation>
     </message>
     <message>
         <source>Plugins installed/updated list: 
 %1</source>
-        <translation>Plugins installed/updated list: 
+        <translation>Plug-ins installed or updated: 
 %1</translation>
     </message>
     <message>
@@ -1394,11 +1394,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Install finish!</source>
-        <translation>Install finish!</translation>
+        <translation>Installation finished!</translation>
     </message>
     <message>
         <source>are you sure to delete the project named :%1 ?</source>
-        <translation>are you sure to delete the project named :%1 ?</translation>
+        <translation>Are you sure you want to delete the project %1?</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1410,7 +1410,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>You have not opened ASPERA, click &quot;Ok&quot; to apply online</source>
-        <translation>You have not opened ASPERA, click &quot;Ok&quot; to apply online</translation>
+        <translation>ASPERA is not open for your account. Click &quot;OK&quot; to apply for it online.</translation>
     </message>
     <message>
         <source>SpeedTest start faild</source>
@@ -1418,7 +1418,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Choose software installation path</source>
-        <translation>Choose software installation path</translation>
+        <translation>Choose the software installation folder</translation>
     </message>
     <message>
         <source>Your settings file %1 was damaged or empty, so your settings start again from the defaults. The damaged file is kept as %2.</source>
@@ -1433,15 +1433,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>No node pool available for current platform!</source>
-        <translation>No node pool available for current platform!</translation>
+        <translation>No node pool is available for the current platform!</translation>
     </message>
     <message>
         <source>select render output dir</source>
-        <translation>select render output dir</translation>
+        <translation>Select the render output folder</translation>
     </message>
     <message>
         <source>select project dir</source>
-        <translation>select project dir</translation>
+        <translation>Select the project folder</translation>
     </message>
 </context>
 <context>
@@ -1477,15 +1477,15 @@ Please close %1 application and try again!</translation>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
-        <translation>Dialog</translation>
+        <translation>Append Download Path</translation>
     </message>
     <message>
         <source>append download path</source>
-        <translation>append download path</translation>
+        <translation>Append Download Path</translation>
     </message>
     <message>
         <source>Select the path you want to append, and drag and drop adjust to the path order</source>
-        <translation>Select the path you want to append, and drag and drop adjust to the path order</translation>
+        <translation>Select the parts to append; drag and drop them to change their order.</translation>
     </message>
     <message>
         <source>Customize:</source>
@@ -1520,7 +1520,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Task Id</source>
-        <translation>Task Id</translation>
+        <translation>Task ID</translation>
     </message>
     <message>
         <source>Task Name</source>
@@ -1550,43 +1550,43 @@ Please close %1 application and try again!</translation>
     <name>kiln_fill_frame</name>
     <message>
         <source>fill frame</source>
-        <translation>fill frame</translation>
+        <translation>Repair Frames</translation>
     </message>
     <message>
         <source>job name</source>
-        <translation>job name</translation>
+        <translation>Job Name</translation>
     </message>
     <message>
         <source>custom frame</source>
-        <translation>custom frame</translation>
+        <translation>Custom Frames</translation>
     </message>
     <message>
         <source>blocks</source>
-        <translation>blocks</translation>
+        <translation>Blocks</translation>
     </message>
     <message>
         <source>submit</source>
-        <translation>submit</translation>
+        <translation>Submit</translation>
     </message>
     <message>
         <source>frame list is empty</source>
-        <translation>frame list is empty</translation>
+        <translation>The frame list is empty</translation>
     </message>
     <message>
         <source>syntax error</source>
-        <translation>syntax error</translation>
+        <translation>Syntax error</translation>
     </message>
     <message>
         <source>maximum frame number is 1000</source>
-        <translation>maximum frame number is 1000</translation>
+        <translation>At most 1000 frames</translation>
     </message>
     <message>
         <source>start frame should not be more than end frame</source>
-        <translation>start frame should not be more than end frame</translation>
+        <translation>The start frame must not be after the end frame</translation>
     </message>
     <message>
         <source>job name is empty</source>
-        <translation>job name is empty</translation>
+        <translation>The job name is empty</translation>
     </message>
 </context>
 <context>
@@ -1604,19 +1604,19 @@ Please close %1 application and try again!</translation>
     <name>kiln_frame_tabwidget</name>
     <message>
         <source>analysis</source>
-        <translation>analysis</translation>
+        <translation>Analysis</translation>
     </message>
     <message>
         <source>upload</source>
-        <translation>upload</translation>
+        <translation>Upload</translation>
     </message>
     <message>
         <source>render</source>
-        <translation>render</translation>
+        <translation>Render</translation>
     </message>
     <message>
         <source>download</source>
-        <translation>download</translation>
+        <translation>Download</translation>
     </message>
 </context>
 <context>
@@ -1682,11 +1682,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation>GPU enable</translation>
+        <translation>Use GPU</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation>graphics</translation>
+        <translation>Graphics card</translation>
     </message>
 </context>
 <context>
@@ -1708,7 +1708,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Current version is the latest version!</source>
-        <translation>Current version is the latest version!</translation>
+        <translation>This is the latest version.</translation>
     </message>
     <message>
         <source>Update Notes:</source>
@@ -1742,23 +1742,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>design sketch</source>
-        <translation>design sketch</translation>
+        <translation>Design sketch</translation>
     </message>
     <message>
         <source>split render</source>
-        <translation>split render</translation>
+        <translation>Split render</translation>
     </message>
     <message>
         <source>Job can be speeded-up</source>
-        <translation>Job can be speeded-up</translation>
+        <translation>Jobs can be accelerated</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation>GPU enable</translation>
+        <translation>Use GPU</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation>graphics</translation>
+        <translation>Graphics card</translation>
     </message>
 </context>
 <context>
@@ -1769,19 +1769,33 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>GPU enable</source>
-        <translation>GPU enable</translation>
+        <translation>Use GPU</translation>
     </message>
     <message>
         <source>graphics</source>
-        <translation>graphics</translation>
+        <translation>Graphics card</translation>
     </message>
     <message>
         <source>Auto Loading Plugins</source>
-        <translation>Auto Loading Plugins</translation>
+        <translation>Load Plug-ins Automatically</translation>
     </message>
     <message>
         <source>Auto loading plugins during analyzing scene</source>
-        <translation>Auto loading plugins during analyzing scene</translation>
+        <translation>Load plug-ins automatically while analysing the scene</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_menu_item</name>
+    <message>
+        <source>Project details</source>
+        <translation>Project details</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_messagebox_dialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -1821,11 +1835,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Unknow</source>
-        <translation>Unknow</translation>
+        <translation>Unknown</translation>
     </message>
     <message>
         <source>time out</source>
-        <translation>time out</translation>
+        <translation>Timed out</translation>
     </message>
     <message>
         <source>All</source>
@@ -1892,11 +1906,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Job Num</source>
-        <translation>Job Num</translation>
+        <translation>Job Number</translation>
     </message>
     <message>
         <source>Num</source>
-        <translation>Num</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>Scene</source>
@@ -1904,11 +1918,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Rendering/Failed/Rest/Finished</source>
-        <translation>Rendering/Failed/Rest/Finished</translation>
+        <translation>Rendering/Failed/Remaining/Finished</translation>
     </message>
     <message>
         <source>Assignment Status</source>
-        <translation>Assignment Status</translation>
+        <translation>Job Status</translation>
     </message>
     <message>
         <source>Start Time</source>
@@ -1940,7 +1954,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Task Num</source>
-        <translation>Task Num</translation>
+        <translation>Task Number</translation>
     </message>
     <message>
         <source>Range</source>
@@ -2055,7 +2069,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_monitoritem_widget</name>
     <message>
         <source>delete</source>
-        <translation>delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2070,19 +2084,19 @@ Please close %1 application and try again!</translation>
     <name>kiln_newproject</name>
     <message>
         <source>new project</source>
-        <translation>new project</translation>
+        <translation>New Project</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>please enter project name</source>
-        <translation>please enter project name</translation>
+        <translation>Please enter the project name</translation>
     </message>
     <message>
         <source>set current</source>
-        <translation>set current</translation>
+        <translation>Set as Current</translation>
     </message>
     <message>
         <source>Next</source>
@@ -2115,11 +2129,11 @@ Please close %1 application and try again!</translation>
     <name>kiln_param_set</name>
     <message>
         <source>parameter_set</source>
-        <translation>parameter_set</translation>
+        <translation>Parameter Settings</translation>
     </message>
     <message>
         <source>param set</source>
-        <translation>param set</translation>
+        <translation>Parameters</translation>
     </message>
     <message>
         <source>-</source>
@@ -2127,7 +2141,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Max Nodes</source>
@@ -2155,7 +2169,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>apply all cameras/layers</source>
-        <translation>apply all cameras/layers</translation>
+        <translation>Apply to All Cameras/Layers</translation>
     </message>
     <message>
         <source>rend-output</source>
@@ -2257,15 +2271,15 @@ Please close %1 application and try again!</translation>
     <name>kiln_pluginoptions</name>
     <message>
         <source>Automatic Install plugin failed, please install manually</source>
-        <translation>Automatic Install plugin failed, please install manually</translation>
+        <translation>Installing the plug-in automatically failed, please install it by hand</translation>
     </message>
     <message>
         <source>Copying 7Z from </source>
-        <translation>Copying 7Z from </translation>
+        <translation>Copying 7-Zip from </translation>
     </message>
     <message>
         <source> for 3Dsmax plugins failed, please try again later!</source>
-        <translation> for 3Dsmax plugins failed, please try again later!</translation>
+        <translation> for the 3ds Max plug-ins failed, please try again later!</translation>
     </message>
     <message>
         <source>Copying analysis script from </source>
@@ -2273,52 +2287,52 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Get plugins failed!</source>
-        <translation>Get plugins failed!</translation>
+        <translation>Getting the plug-ins failed!</translation>
     </message>
     <message>
         <source>Get plugins failed, please try a later!</source>
-        <translation>Get plugins failed, please try a later!</translation>
+        <translation>Getting the plug-ins failed, please try again later!</translation>
     </message>
     <message>
         <source>The plugins are already the latest!</source>
-        <translation>The plugins are already the latest!</translation>
+        <translation>The plug-ins are up to date.</translation>
     </message>
     <message>
         <source>The current plugins version are already the latest version!</source>
-        <translation>The current plugins version are already the latest version!</translation>
+        <translation>The installed plug-ins are the latest version.</translation>
     </message>
     <message>
         <source>The plugins are already the latest! Re-install that?</source>
-        <translation>The plugins are already the latest! Re-install that?</translation>
+        <translation>The plug-ins are up to date. Install them again?</translation>
     </message>
     <message>
         <source>New plugins detected, please make sure to close 3ds Max applications!</source>
-        <translation>New plugins detected, please make sure to close 3ds Max applications!</translation>
+        <translation>New plug-ins found; please close 3ds Max first!</translation>
     </message>
     <message>
         <source>Download plugins finish! Install now?</source>
-        <translation>Download plugins finish! Install now?</translation>
+        <translation>The plug-ins have been downloaded. Install them now?</translation>
     </message>
     <message>
         <source>Download finish!
 %1 download failed! please try a later!</source>
-        <translation>Download finish!
-%1 download failed! please try a later!</translation>
+        <translation>Download finished!
+%1 failed to download, please try again later!</translation>
     </message>
 </context>
 <context>
     <name>kiln_preview</name>
     <message>
         <source>kiln_preview</source>
-        <translation>kiln_preview</translation>
+        <translation>Preview</translation>
     </message>
     <message>
         <source>preview</source>
-        <translation>preview</translation>
+        <translation>Preview</translation>
     </message>
     <message>
         <source>split-render preview</source>
-        <translation>split-render preview</translation>
+        <translation>Split-Render Preview</translation>
     </message>
 </context>
 <context>
@@ -2340,58 +2354,58 @@ Please close %1 application and try again!</translation>
     <name>kiln_proj</name>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>project name:</source>
-        <translation>project name:</translation>
+        <translation>Project name:</translation>
     </message>
     <message>
         <source>soft version</source>
-        <translation>soft version</translation>
+        <translation>Software version</translation>
     </message>
     <message>
         <source>subtask frame</source>
-        <translation>subtask frame</translation>
+        <translation>Frames per task</translation>
     </message>
     <message>
         <source>project dir</source>
-        <translation>project dir</translation>
+        <translation>Project folder</translation>
     </message>
     <message>
         <source>project download dir</source>
-        <translation>project download dir</translation>
+        <translation>Download folder</translation>
     </message>
     <message>
         <source>project node</source>
-        <translation>project node</translation>
+        <translation>Node pool</translation>
     </message>
     <message>
         <source>apply</source>
-        <translation>apply</translation>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
     <name>kiln_rendercore_services</name>
     <message>
         <source>failed</source>
-        <translation>failed</translation>
+        <translation> failed</translation>
     </message>
     <message>
         <source>are you sure to delete these jobs?</source>
-        <translation>are you sure to delete these jobs?</translation>
+        <translation>Are you sure you want to delete these jobs?</translation>
     </message>
     <message>
         <source>Are you sure to restart the whole job?</source>
-        <translation>Are you sure to restart the whole job?</translation>
+        <translation>Are you sure you want to restart the whole job?</translation>
     </message>
     <message>
         <source>Your charge is over, please recharge and reoperate again!</source>
-        <translation>Your charge is over, please recharge and reoperate again!</translation>
+        <translation>Your balance is used up; please recharge and try again!</translation>
     </message>
     <message>
         <source>Reset failed</source>
-        <translation>Reset failed</translation>
+        <translation>Reset Failed</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -2407,7 +2421,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Formal render</source>
-        <translation>Formal render</translation>
+        <translation>Formal Render</translation>
     </message>
     <message>
         <source>Restart</source>
@@ -2423,7 +2437,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Job info</source>
-        <translation>Job info</translation>
+        <translation>Job Info</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -2439,7 +2453,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Repair Frame</source>
-        <translation>Repair Frame</translation>
+        <translation>Repair Frames</translation>
     </message>
 </context>
 <context>
@@ -2462,11 +2476,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>yes</source>
-        <translation>yes</translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>no</source>
-        <translation>no</translation>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -2516,106 +2530,110 @@ Please close %1 application and try again!</translation>
     <name>kiln_scene_headerview</name>
     <message>
         <source>project name</source>
-        <translation>project name</translation>
+        <translation>Project Name</translation>
     </message>
     <message>
         <source>job name</source>
-        <translation>job name</translation>
+        <translation>Job Name</translation>
     </message>
     <message>
         <source>progress</source>
-        <translation>progress</translation>
+        <translation>Progress</translation>
     </message>
     <message>
         <source>upload status</source>
-        <translation>upload status</translation>
+        <translation>Upload Status</translation>
     </message>
     <message>
         <source>time</source>
-        <translation>time</translation>
+        <translation>Time</translation>
     </message>
     <message>
         <source>operator</source>
-        <translation>operator</translation>
+        <translation>Actions</translation>
     </message>
     <message>
         <source>all</source>
-        <translation>all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>waiting</source>
-        <translation>waiting</translation>
+        <translation>Waiting</translation>
     </message>
     <message>
         <source>running</source>
-        <translation>running</translation>
+        <translation>Running</translation>
     </message>
     <message>
         <source>pause</source>
-        <translation>pause</translation>
+        <translation>Paused</translation>
     </message>
     <message>
         <source>failed</source>
-        <translation>failed</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>finish</source>
-        <translation>finish</translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <source>name</source>
-        <translation>name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>speed</source>
-        <translation>speed</translation>
+        <translation>Speed</translation>
     </message>
     <message>
         <source>reason</source>
-        <translation>reason</translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>size</source>
-        <translation>size</translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>status</source>
-        <translation>status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>scene name</source>
-        <translation>scene name</translation>
+        <translation>Scene Name</translation>
     </message>
     <message>
         <source>annlysis state</source>
-        <translation>analysis state</translation>
+        <translation>Analysis State</translation>
     </message>
     <message>
         <source>start time</source>
-        <translation>start time</translation>
+        <translation>Start Time</translation>
     </message>
     <message>
         <source>analysis result</source>
-        <translation>analysis result</translation>
+        <translation>Analysis Result</translation>
     </message>
     <message>
         <source>Filter</source>
         <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>kiln_scene_item</name>
     <message>
         <source>analysis failed</source>
-        <translation>analysis failed</translation>
+        <translation>Analysis failed</translation>
     </message>
     <message>
         <source>MasterLayer missing please check the scene</source>
-        <translation>MasterLayer missing please check the scene</translation>
+        <translation>The master layer is missing, please check the scene</translation>
     </message>
     <message>
         <source>If the modification is still unable to analyze, please contact to the Engineer.</source>
-        <translation>If the modification is still unable to analyze, please contact to the Engineer.</translation>
+        <translation>If the scene still cannot be analysed after the change, please contact our engineers.</translation>
     </message>
     <message>
         <source>No renderable layers!</source>
@@ -2627,7 +2645,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>param set</source>
-        <translation>param set</translation>
+        <translation>Parameters</translation>
     </message>
     <message>
         <source>Camera name contains illegal characters</source>
@@ -2647,19 +2665,19 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Negative frame is not support</source>
-        <translation>Negative frame is not support</translation>
+        <translation>Negative frames are not supported</translation>
     </message>
     <message>
         <source>, negative frame is not support</source>
-        <translation>, negative frame is not support</translation>
+        <translation>, negative frames are not supported</translation>
     </message>
     <message>
         <source>Masterlayers error</source>
-        <translation>Masterlayers error</translation>
+        <translation>Master layer error</translation>
     </message>
     <message>
         <source>, masterlayers error</source>
-        <translation>, masterlayers error</translation>
+        <translation>, master layer error</translation>
     </message>
     <message>
         <source>Renderable layers do not exist</source>
@@ -2671,11 +2689,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</source>
-        <translation>Layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</translation>
+        <translation>A layer name ends with &quot; &quot; or &quot;.&quot;</translation>
     </message>
     <message>
         <source>, layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</source>
-        <translation>, layer&apos;s name contains &quot; &quot; or &quot;.&quot;at the end</translation>
+        <translation>, a layer name ends with &quot; &quot; or &quot;.&quot;</translation>
     </message>
     <message>
         <source>Analysis process crashed</source>
@@ -2715,7 +2733,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>, Frame range is over 9999!</source>
-        <translation>, Frame range is over 9999!</translation>
+        <translation>, frame range is over 9999!</translation>
     </message>
     <message>
         <source>Start frame cannot be bigger than end frame, please revise and submit again</source>
@@ -2727,35 +2745,35 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>The progressive pass,time and noise level are not limited in Corona,Please revise and submit again</source>
-        <translation>The progressive pass,time and noise level are not limited in Corona,Please revise and submit again</translation>
+        <translation>Corona&apos;s progressive passes, time and noise level are not limited, please revise and submit again</translation>
     </message>
     <message>
         <source>, the progressive pass,time and noise level are not limited in Corona, please revise and submit again</source>
-        <translation>, the progressive pass,time and noise level are not limited in Corona, please revise and submit again</translation>
+        <translation>, Corona&apos;s progressive passes, time and noise level are not limited, please revise and submit again</translation>
     </message>
     <message>
         <source>Low Software Version</source>
-        <translation>Low Software Version</translation>
+        <translation>Software version too old</translation>
     </message>
     <message>
         <source>, low software version</source>
-        <translation>, low software version</translation>
+        <translation>, software version too old</translation>
     </message>
     <message>
         <source>Analysis result is exception, please check it and try again</source>
-        <translation>Analysis result is exception, please check it and try again</translation>
+        <translation>The analysis result is not valid, please check it and try again</translation>
     </message>
     <message>
         <source>, Analysis result is exception, please check it and try again</source>
-        <translation>, Analysis result is exception, please check it and try again</translation>
+        <translation>, the analysis result is not valid, please check it and try again</translation>
     </message>
     <message>
         <source>Don&apos;t select camera</source>
-        <translation>Don&apos;t select camera</translation>
+        <translation>No camera selected</translation>
     </message>
     <message>
         <source>, Don&apos;t select camera</source>
-        <translation>, Don&apos;t select camera</translation>
+        <translation>, no camera selected</translation>
     </message>
     <message>
         <source>No software</source>
@@ -2763,7 +2781,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>, No software</source>
-        <translation>, No software</translation>
+        <translation>, no software</translation>
     </message>
     <message>
         <source>Missing outputs</source>
@@ -2775,11 +2793,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>None camera</source>
-        <translation>None camera</translation>
+        <translation>No camera</translation>
     </message>
     <message>
         <source>, none camera</source>
-        <translation>, none camera</translation>
+        <translation>, no camera</translation>
     </message>
     <message>
         <source>No custom camera</source>
@@ -2799,11 +2817,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Error render element</source>
-        <translation>Error render element</translation>
+        <translation>Render element error</translation>
     </message>
     <message>
         <source>, error render element</source>
-        <translation>, error render element</translation>
+        <translation>, render element error</translation>
     </message>
     <message>
         <source>Cannot switch layer</source>
@@ -2815,11 +2833,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Exist same name files</source>
-        <translation>Exist same name files</translation>
+        <translation>Files with the same name exist</translation>
     </message>
     <message>
         <source>, exist same name files</source>
-        <translation>, exist same name files</translation>
+        <translation>, files with the same name exist</translation>
     </message>
     <message>
         <source>Region rendering</source>
@@ -2831,11 +2849,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Progressive pass and noise level is not limited in corona</source>
-        <translation>Progressive pass and noise level is not limited in corona</translation>
+        <translation>Corona&apos;s progressive passes and noise level are not limited</translation>
     </message>
     <message>
         <source>, progressive pass and noise level is not limited in corona</source>
-        <translation>, progressive pass and noise level is not limited in corona</translation>
+        <translation>, Corona&apos;s progressive passes and noise level are not limited</translation>
     </message>
     <message>
         <source>Missing files</source>
@@ -2855,23 +2873,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Russian reference File exists</source>
-        <translation>Russian reference File exists</translation>
+        <translation>A reference file has a Russian name</translation>
     </message>
     <message>
         <source>, russian reference File exists</source>
-        <translation>, russian reference File exists</translation>
+        <translation>, a reference file has a Russian name</translation>
     </message>
     <message>
         <source>Please resubmit after delete pgYetiPreRender!</source>
-        <translation>Please resubmit after delete pgYetiPreRender!</translation>
+        <translation>Please delete pgYetiPreRender and submit again!</translation>
     </message>
     <message>
         <source>, Please resubmit after delete pgYetiPreRender!</source>
-        <translation>, Please resubmit after delete pgYetiPreRender!</translation>
+        <translation>, please delete pgYetiPreRender and submit again!</translation>
     </message>
     <message>
         <source>analysis timeout</source>
-        <translation>analysis timeout</translation>
+        <translation>Analysis timed out</translation>
     </message>
 </context>
 <context>
@@ -2882,35 +2900,35 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Are you sure to clear all scenes?</source>
-        <translation>Are you sure to clear all scenes?</translation>
+        <translation>Are you sure you want to clear all scenes?</translation>
     </message>
     <message>
         <source>start analysis</source>
-        <translation>start analysis</translation>
+        <translation>Start Analysis</translation>
     </message>
     <message>
         <source>stop analysis</source>
-        <translation>stop analysis</translation>
+        <translation>Stop Analysis</translation>
     </message>
     <message>
         <source>re-analysis</source>
-        <translation>re-analysis</translation>
+        <translation>Reanalyse</translation>
     </message>
     <message>
         <source>delete</source>
-        <translation>delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>commit</source>
-        <translation>commit</translation>
+        <translation>Commit</translation>
     </message>
     <message>
         <source>priority</source>
-        <translation>priority</translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>path</source>
-        <translation>path</translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <source>Please select the scene(s) to commit!</source>
@@ -2925,23 +2943,23 @@ Please close %1 application and try again!</translation>
     <name>kiln_sceneanalysis</name>
     <message>
         <source>The original project of the job does not exist, Current project is %1 , cannot submit %2 scene, please reset current project and reduplicate again!</source>
-        <translation>The original project of the job does not exist, Current project is %1 , cannot submit %2 scene, please reset current project and reduplicate again!</translation>
+        <translation>The job&apos;s original project no longer exists. The current project, %1, cannot take a %2 scene; please choose another current project and duplicate the job again!</translation>
     </message>
     <message>
         <source>scene name cannot contain quotes.</source>
-        <translation>scene name cannot contain quotes.</translation>
+        <translation>The scene name cannot contain quotes.</translation>
     </message>
     <message>
         <source>Plugin request not json!</source>
-        <translation>Plugin request not json!</translation>
+        <translation>The plug-in request is not JSON!</translation>
     </message>
     <message>
         <source>Plugin request scene file %1 not exist!</source>
-        <translation>Plugin request scene file %1 not exist!</translation>
+        <translation>The scene file %1 of the plug-in request does not exist!</translation>
     </message>
     <message>
         <source>Plugin request ret file %1 not exist!</source>
-        <translation>Plugin request ret file %1 not exist!</translation>
+        <translation>The result file %1 of the plug-in request does not exist!</translation>
     </message>
     <message>
         <source>The job cannot be duplicated: %1</source>
@@ -2960,43 +2978,43 @@ Please close %1 application and try again!</translation>
     <name>kiln_scenebase</name>
     <message>
         <source>There has no project, please create the right project first!</source>
-        <translation>There has no project, please create the right project first!</translation>
+        <translation>There is no project; please create a matching project first!</translation>
     </message>
     <message>
         <source>Current project configuration is not correct!</source>
-        <translation>Current project configuration is not correct!</translation>
+        <translation>The current project&apos;s configuration is not correct!</translation>
     </message>
     <message>
         <source>Current project is %1 , cannot submit %2 scene!</source>
-        <translation>Current project is %1 , cannot submit %2 scene!</translation>
+        <translation>The current project, %1, cannot take a %2 scene!</translation>
     </message>
     <message>
         <source>scene name cannot contain &quot;.&quot; or &quot; &quot; at the end.</source>
-        <translation>scene name cannot contain &quot;.&quot; or &quot; &quot; at the end.</translation>
+        <translation>The scene name cannot end with &quot;.&quot; or &quot; &quot;.</translation>
     </message>
     <message>
         <source>scene name cannot contain Russian.</source>
-        <translation>scene name cannot contain Russian.</translation>
+        <translation>The scene name cannot contain Russian characters.</translation>
     </message>
     <message>
         <source>scene name cannot contain quotes.</source>
-        <translation>scene name cannot contain quotes.</translation>
+        <translation>The scene name cannot contain quotes.</translation>
     </message>
     <message>
         <source>scene type exception</source>
-        <translation>scene type exception</translation>
+        <translation>Unknown scene type</translation>
     </message>
     <message>
         <source>script exception</source>
-        <translation>script exception</translation>
+        <translation>Script error</translation>
     </message>
     <message>
         <source>opening</source>
-        <translation>opening</translation>
+        <translation>Opening</translation>
     </message>
     <message>
         <source>parsing ret file</source>
-        <translation>parsing ret file</translation>
+        <translation>Reading the result file</translation>
     </message>
 </context>
 <context>
@@ -3011,7 +3029,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>param set</source>
-        <translation>param set</translation>
+        <translation>Parameters</translation>
     </message>
 </context>
 <context>
@@ -3033,7 +3051,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_setcolumn</name>
     <message>
         <source>select column</source>
-        <translation>select column</translation>
+        <translation>Select Columns</translation>
     </message>
     <message>
         <source>Select the column you want to display, and drag and drop to adjust the column display order.</source>
@@ -3052,7 +3070,7 @@ Please close %1 application and try again!</translation>
     <name>kiln_speedtest</name>
     <message>
         <source>test now</source>
-        <translation>test now</translation>
+        <translation>Test Now</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3060,7 +3078,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>failed!</source>
-        <translation>failed!</translation>
+        <translation>Failed!</translation>
     </message>
 </context>
 <context>
@@ -3071,43 +3089,43 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>SpeedTest</source>
-        <translation>SpeedTest</translation>
+        <translation>Speed Test</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Platform :</source>
-        <translation>Platform :</translation>
+        <translation>Platform:</translation>
     </message>
     <message>
         <source>Circuit :</source>
-        <translation>Circuit :</translation>
+        <translation>Line:</translation>
     </message>
     <message>
         <source>Current platform :</source>
-        <translation>Current platform :</translation>
+        <translation>Current platform:</translation>
     </message>
     <message>
         <source>Current circuit :</source>
-        <translation>Current circuit :</translation>
+        <translation>Current line:</translation>
     </message>
     <message>
         <source>Current speed :</source>
-        <translation>Current speed :</translation>
+        <translation>Current speed:</translation>
     </message>
     <message>
         <source>download</source>
-        <translation>download</translation>
+        <translation>Download</translation>
     </message>
     <message>
         <source>upload</source>
-        <translation>upload</translation>
+        <translation>Upload</translation>
     </message>
     <message>
         <source>Test now</source>
-        <translation>Test now</translation>
+        <translation>Test Now</translation>
     </message>
 </context>
 <context>
@@ -3130,7 +3148,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Balance Insufficient</source>
-        <translation>Balance Insufficient</translation>
+        <translation>Low Balance</translation>
     </message>
     <message>
         <source>Please check your balance!</source>
@@ -3138,23 +3156,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Your balance in your Orvo account is less than</source>
-        <translation>Your balance in your Orvo account is less than</translation>
+        <translation>The balance of your Orvo account is less than</translation>
     </message>
     <message>
         <source>. Please recharge in time in order not to affect your rendering!</source>
-        <translation>. Please recharge in time in order not to affect your rendering!</translation>
+        <translation>. Please recharge in time so that your rendering goes on!</translation>
     </message>
     <message>
         <source>Your Orvo account is out of charge. The running frames will continue, but you still do not download the output images unless you recharge your account. The waiting frames will stop antomactically and can be started when you recharge and click &quot;Start&quot;</source>
-        <translation>Your Orvo account is out of charge. The running frames will continue, but you still do not download the output images unless you recharge your account. The waiting frames will stop antomactically and can be started when you recharge and click &quot;Start&quot;</translation>
+        <translation>Your Orvo account has no balance left. Running frames go on, but you cannot download their output images until you recharge your account. Waiting frames stop automatically; start them again with &quot;Start&quot; once you have recharged.</translation>
     </message>
     <message>
         <source>your combo</source>
-        <translation>your combo</translation>
+        <translation>Your package</translation>
     </message>
     <message>
         <source>has been used by</source>
-        <translation>has been used by</translation>
+        <translation>has used</translation>
     </message>
     <message>
         <source>core-hours and</source>
@@ -3170,7 +3188,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Combo Used</source>
-        <translation>Combo Used</translation>
+        <translation>Package Used</translation>
     </message>
     <message>
         <source>Check balance</source>
@@ -3178,7 +3196,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Please check your balance some times!</source>
-        <translation>Please check your balance some times!</translation>
+        <translation>Please check your balance from time to time!</translation>
     </message>
 </context>
 <context>
@@ -3197,7 +3215,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Formal render</source>
-        <translation>Formal render</translation>
+        <translation>Formal Render</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -3217,15 +3235,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Job info</source>
-        <translation>Job info</translation>
+        <translation>Job Info</translation>
     </message>
     <message>
         <source>Auto-download</source>
-        <translation>Auto-download</translation>
+        <translation>Auto-Download</translation>
     </message>
     <message>
         <source>Repair Frame</source>
-        <translation>Repair Frame</translation>
+        <translation>Repair Frames</translation>
     </message>
     <message>
         <source>Set Priority</source>
@@ -3253,7 +3271,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Reset failed</source>
-        <translation>Reset failed</translation>
+        <translation>Reset Failed</translation>
     </message>
     <message>
         <source>Frame Output</source>
@@ -3278,12 +3296,12 @@ Please close %1 application and try again!</translation>
     <message>
         <source>The error code %1 doesn&apos;t exist.
  If you want to know more information, please contact the administrator.</source>
-        <translation>The error code %1 doesn&apos;t exist.
- If you want to know more information, please contact the administrator.</translation>
+        <translation>The error code %1 does not exist.
+ For more information, please contact the administrator.</translation>
     </message>
     <message>
         <source>Are you sure to restart the whole job?</source>
-        <translation>Are you sure to restart the whole job?</translation>
+        <translation>Are you sure you want to restart the whole job?</translation>
     </message>
     <message>
         <source>Filters:</source>
@@ -3323,7 +3341,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>kiln_ui</source>
-        <translation>kiln_ui</translation>
+        <translation>Render</translation>
     </message>
     <message>
         <source>search</source>
@@ -3331,15 +3349,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>&lt;&lt; close</source>
-        <translation>&lt;&lt; close</translation>
+        <translation>&lt;&lt; Close</translation>
     </message>
     <message>
         <source>frame</source>
-        <translation>frame</translation>
+        <translation>Frames</translation>
     </message>
     <message>
         <source>job info</source>
-        <translation>job info</translation>
+        <translation>Job Info</translation>
     </message>
     <message>
         <source>Search</source>
@@ -3350,22 +3368,22 @@ Please close %1 application and try again!</translation>
     <name>kiln_update</name>
     <message>
         <source>file download failed, please try again! error code: %1</source>
-        <translation>file download failed, please try again! error code: %1</translation>
+        <translation>The download failed, please try again! Error code: %1</translation>
     </message>
     <message>
         <source>file download failed, please try again! error code:%1</source>
-        <translation>file download failed, please try again! error code:%1</translation>
+        <translation>The download failed, please try again! Error code: %1</translation>
     </message>
 </context>
 <context>
     <name>kiln_updateWidget</name>
     <message>
         <source>kiln_updater</source>
-        <translation>kiln_updater</translation>
+        <translation>Update</translation>
     </message>
     <message>
         <source>new version detected</source>
-        <translation>new version detected</translation>
+        <translation>A new version is available</translation>
     </message>
     <message>
         <source>Update</source>
@@ -3395,7 +3413,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Multi frame</source>
-        <translation>Multi frame</translation>
+        <translation>Multiple frames</translation>
     </message>
     <message>
         <source>From File</source>
@@ -3411,11 +3429,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Animation(prepass)</source>
-        <translation>Animation(prepass)</translation>
+        <translation>Animation (prepass)</translation>
     </message>
     <message>
         <source>Animation(rendering)</source>
-        <translation>Animation(rendering)</translation>
+        <translation>Animation (rendering)</translation>
     </message>
     <message>
         <source>100%</source>
@@ -3451,15 +3469,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>model: </source>
-        <translation>model: </translation>
+        <translation>Mode: </translation>
     </message>
     <message>
         <source>scale:</source>
-        <translation>scale:</translation>
+        <translation>Scale:</translation>
     </message>
     <message>
         <source>step:</source>
-        <translation>step:</translation>
+        <translation>Step:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3474,63 +3492,63 @@ Please close %1 application and try again!</translation>
     <name>kiln_warning_info</name>
     <message>
         <source>terrible infos</source>
-        <translation>terrible infos</translation>
+        <translation>Warnings</translation>
     </message>
     <message>
         <source>missing files</source>
-        <translation>missing files</translation>
+        <translation>Missing Files</translation>
     </message>
     <message>
         <source>error layers</source>
-        <translation>error layers</translation>
+        <translation>Layer Errors</translation>
     </message>
     <message>
         <source>duplicate files</source>
-        <translation>duplicate files</translation>
+        <translation>Duplicate Files</translation>
     </message>
     <message>
         <source>The scene is analyzed using low-level rendering software. Please ignore this message if you confirm to use this version for analysis.</source>
-        <translation>The scene is analyzed using low-level rendering software. Please ignore this message if you confirm to use this version for analysis.</translation>
+        <translation>The scene was analysed with an older version of the software. Ignore this message if you mean to use this version.</translation>
     </message>
     <message>
         <source>&quot;Separate render channels&quot; must be checked and the ouput image format must be selected in order to save image automatically when VFB is used in the scene file.</source>
-        <translation>&quot;Separate render channels&quot; must be checked and the ouput image format must be selected in order to save image automatically when VFB is used in the scene file.</translation>
+        <translation>&quot;Separate render channels&quot; must be checked and the output image format chosen, so that images are saved automatically when the scene uses the VFB.</translation>
     </message>
     <message>
         <source>The camera viewport was not selected when your scene file was saved. Please select the used camera through clicking parameter setting. Please ignore this message if you do not need camera!</source>
-        <translation>The camera viewport was not selected when your scene file was saved. Please select the used camera through clicking parameter setting. Please ignore this message if you do not need camera!</translation>
+        <translation>No camera viewport was selected when the scene file was saved. Please choose the camera in the parameter settings, or ignore this message if you need no camera.</translation>
     </message>
     <message>
         <source>Block rendering is not recommended in corona. Please limit progressive pass (Pass Limit) and noise level (Noise Level) if you still want to use block rendering. Please ignore this message if you do not choose block rendering.</source>
-        <translation>Block rendering is not recommended in corona. Please limit progressive pass (Pass Limit) and noise level (Noise Level) if you still want to use block rendering. Please ignore this message if you do not choose block rendering.</translation>
+        <translation>Block rendering is not recommended with Corona. Please limit the progressive passes (Pass Limit) and the noise level (Noise Level) if you still want to use block rendering. Ignore this message if you do not use block rendering.</translation>
     </message>
     <message>
         <source>There is russian reference file in the scene.</source>
-        <translation>There is russian reference file in the scene.</translation>
+        <translation>The scene has a reference file with a Russian name.</translation>
     </message>
     <message>
         <source>Region rendering is used in your scene file. Please ignore this message if you confirm to use block rendering.</source>
-        <translation>Region rendering is used in your scene file. Please ignore this message if you confirm to use block rendering.</translation>
+        <translation>Your scene file uses region rendering. Ignore this message if you mean to use block rendering.</translation>
     </message>
     <message>
         <source>checking duplicate file...</source>
-        <translation>checking duplicate file...</translation>
+        <translation>Checking for duplicate files...</translation>
     </message>
     <message>
         <source>copy path</source>
-        <translation>copy path</translation>
+        <translation>Copy Path</translation>
     </message>
     <message>
         <source>kiln_warning_info</source>
-        <translation>kiln_warning_info</translation>
+        <translation>Analysis Warning</translation>
     </message>
     <message>
         <source>analysis warning</source>
-        <translation>analysis warning</translation>
+        <translation>Analysis Warning</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Warm prompt: please pay attention to the following warning, ignoring the warning may lead to errors in rendering, please confirm your operation.</source>
@@ -3538,7 +3556,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</source>
-        <translation>Missing files, you can copy the above connection to find and add the appropriate file to the directory.</translation>
+        <translation>Files are missing: copy the paths above, find the files and add them to their folders.</translation>
     </message>
     <message>
         <source>Then click &quot;</source>
@@ -3546,7 +3564,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>re check</source>
-        <translation>re check</translation>
+        <translation>Check Again</translation>
     </message>
     <message>
         <source>&quot; to complete the submission.</source>
@@ -3554,7 +3572,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Above is the wrong layer of scene, please modify the scene to ensure that the correct rendering.</source>
-        <translation>Above is the wrong layer of scene, please modify the scene to ensure that the correct rendering.</translation>
+        <translation>The layers above have errors; please correct the scene so that it renders correctly.</translation>
     </message>
     <message>
         <source>ok</source>
@@ -3565,15 +3583,15 @@ Please close %1 application and try again!</translation>
     <name>main</name>
     <message>
         <source>amber field is crashed!</source>
-        <translation>amber field is crashed!</translation>
+        <translation>The render farm client crashed!</translation>
     </message>
     <message>
         <source>app crash</source>
-        <translation>app crash</translation>
+        <translation>Client crash</translation>
     </message>
     <message>
         <source>no more memory!</source>
-        <translation>no more memory!</translation>
+        <translation>Out of memory!</translation>
     </message>
     <message>
         <source>The settings file %1 is damaged or empty; install the client again.</source>
@@ -3588,7 +3606,7 @@ Please close %1 application and try again!</translation>
     <name>wgtConfiguration</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -3620,23 +3638,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>apply</source>
-        <translation>apply</translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>show project select dialog, when drag scene into client</source>
-        <translation>show project select dialog, when drag scene into client</translation>
+        <translation>Choose the Project for Dropped Scenes</translation>
     </message>
     <message>
         <source>auto download</source>
-        <translation>auto download</translation>
+        <translation>Auto Download</translation>
     </message>
     <message>
         <source>compress download</source>
-        <translation>compress download</translation>
+        <translation>Compress Download</translation>
     </message>
     <message>
         <source>houdini calculate</source>
-        <translation>houdini calculate</translation>
+        <translation>Houdini Simulation</translation>
     </message>
     <message>
         <source>set argument</source>
@@ -3644,39 +3662,39 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>compress scene</source>
-        <translation>compress scene</translation>
+        <translation>Compress Scene</translation>
     </message>
     <message>
         <source>upload scene only</source>
-        <translation>upload scene only</translation>
+        <translation>Upload Scene File Only</translation>
     </message>
     <message>
         <source>prereander</source>
-        <translation>prereander</translation>
+        <translation>Enable Pre-Render</translation>
     </message>
     <message>
         <source>The pre rendered frame priority rendering</source>
-        <translation>The pre rendered frame priority rendering</translation>
+        <translation>Render the pre-render frames first</translation>
     </message>
     <message>
         <source>reanalysis</source>
-        <translation>reanalysis</translation>
+        <translation>Reanalysis</translation>
     </message>
     <message>
         <source>Merge layers</source>
-        <translation>Merge layers</translation>
+        <translation>Merge Layers</translation>
     </message>
     <message>
         <source>if you set arguments for scene, it will not use default camera</source>
-        <translation>if you set arguments for scene, it will not use default camera</translation>
+        <translation>With parameters set for a scene, its default camera is not used</translation>
     </message>
     <message>
         <source>Clarisse Merge layers</source>
-        <translation>Clarisse Merge layers</translation>
+        <translation>Merge Clarisse Layers</translation>
     </message>
     <message>
         <source>scene file version missing warning</source>
-        <translation>scene file version missing warning</translation>
+        <translation>Warn When the Scene Version Is Missing</translation>
     </message>
     <message>
         <source>stop commit when anaysis faild</source>
@@ -3684,15 +3702,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>3ds Max package mode</source>
-        <translation>3ds Max package mode</translation>
+        <translation>3ds Max Package Mode</translation>
     </message>
     <message>
         <source>Project mode</source>
-        <translation>Project mode</translation>
+        <translation>Project Mode</translation>
     </message>
     <message>
         <source>Archive mode</source>
-        <translation>Archive mode</translation>
+        <translation>Archive Mode</translation>
     </message>
     <message>
         <source>Append download path</source>
@@ -3700,7 +3718,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Auto fail when analysis timeout</source>
-        <translation>Auto fail when analysis timeout</translation>
+        <translation>Fail After Analysis Timeout</translation>
     </message>
     <message>
         <source>time </source>
@@ -3712,7 +3730,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>render timeout</source>
-        <translation>render timeout</translation>
+        <translation>Render Timeout</translation>
     </message>
     <message>
         <source>Minutes</source>
@@ -3728,7 +3746,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>stop task</source>
-        <translation>stop task</translation>
+        <translation>Stop Task</translation>
     </message>
     <message>
         <source>Remind me when my balance is less than</source>
@@ -3740,35 +3758,35 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Enable clipboard submit</source>
-        <translation>Enable clipboard submit</translation>
+        <translation>Enable Clipboard Submit</translation>
     </message>
     <message>
         <source>default download path</source>
-        <translation>default download path</translation>
+        <translation>Default Download Path</translation>
     </message>
     <message>
         <source>analysis cache path</source>
-        <translation>analysis cache path</translation>
+        <translation>Analysis Cache Path</translation>
     </message>
     <message>
         <source>node</source>
-        <translation>node</translation>
+        <translation>Node</translation>
     </message>
     <message>
         <source>plugin install</source>
-        <translation>plugin install</translation>
+        <translation>Install Plug-ins</translation>
     </message>
     <message>
         <source>Transfer methods available: FTP and TARN. TARN is a transfer solution of our own design; by a large number of test results, it can raise the speed 3 to 5 times in some Internet environments.</source>
-        <translation>Transfer methods available: FTP and TARN. TARN is a transfer solution of our own design; by a large number of test results, it can raise the speed 3 to 5 times in some Internet environments.</translation>
+        <translation>Transfer methods available: FTP and TARN. TARN is our own transfer method; in many tests it was 3 to 5 times faster on some networks.</translation>
     </message>
     <message>
         <source>Transfer Type：</source>
-        <translation>Transfer Type：</translation>
+        <translation>Transfer Type:</translation>
     </message>
     <message>
         <source>TransferLine:</source>
-        <translation>TransferLine:</translation>
+        <translation>Transfer Line:</translation>
     </message>
     <message>
         <source>Upload Settings</source>
@@ -3780,11 +3798,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>fair</source>
-        <translation>fair</translation>
+        <translation>Fair</translation>
     </message>
     <message>
         <source>fixed</source>
-        <translation>fixed</translation>
+        <translation>Fixed</translation>
     </message>
     <message>
         <source>Target Speed</source>
@@ -3808,23 +3826,23 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>If you need to modify the parameter to Constant Speed Mode,please contact our technical support. Modify without permission may slow down the speed.</source>
-        <translation>If you need to modify the parameter to Constant Speed Mode,please contact our technical support. Modify without permission may slow down the speed.</translation>
+        <translation>To switch to constant speed mode, please contact our technical support. Changing it on your own may slow the transfer down.</translation>
     </message>
     <message>
         <source>cencal the foler named &quot;Job_Sence name&quot;when download</source>
-        <translation>cencal the foler named &quot;Job_Sence name&quot;when download</translation>
+        <translation>Do Not Create a &quot;Job_Scene name&quot; Folder When Downloading</translation>
     </message>
     <message>
         <source>*no have Sence Level Folder</source>
-        <translation>*no have Sence Level Folder</translation>
+        <translation>*No scene-level folder</translation>
     </message>
     <message>
         <source>Render Sence Monitor Path</source>
-        <translation>Render Sence Monitor Path</translation>
+        <translation>Monitored Scene Folders</translation>
     </message>
     <message>
         <source>Add Monitor path</source>
-        <translation>Add Monitor path</translation>
+        <translation>Add Monitored Folder</translation>
     </message>
     <message>
         <source>Camera List</source>
@@ -3836,11 +3854,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>item list</source>
-        <translation>item list</translation>
+        <translation>Project List</translation>
     </message>
     <message>
         <source>add item</source>
-        <translation>add item</translation>
+        <translation>Add Project</translation>
     </message>
     <message>
         <source>Close</source>
@@ -3905,7 +3923,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>cur-project : </source>
-        <translation>cur-project : </translation>
+        <translation>Current project: </translation>
     </message>
     <message>
         <source>New Project</source>
@@ -3924,27 +3942,27 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>start</source>
-        <translation>start</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>stop</source>
-        <translation>stop</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>restart</source>
-        <translation>restart</translation>
+        <translation>Reanalyse</translation>
     </message>
     <message>
         <source>delete</source>
-        <translation>delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>commit</source>
-        <translation>commit</translation>
+        <translation>Commit</translation>
     </message>
     <message>
         <source>priority</source>
-        <translation>priority</translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>search</source>
@@ -3959,7 +3977,7 @@ Please close %1 application and try again!</translation>
     <name>wgtSelectProj</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>Select Project</translation>
     </message>
     <message>
         <source>Select Project</source>
@@ -3967,7 +3985,7 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Current Project:</source>
@@ -3979,11 +3997,11 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>SoftVersion:</source>
-        <translation>SoftVersion:</translation>
+        <translation>Software version:</translation>
     </message>
     <message>
         <source>Project NodePool:</source>
-        <translation>Project NodePool:</translation>
+        <translation>Node pool:</translation>
     </message>
     <message>
         <source>Don&apos;t prompt me again.</source>
@@ -3998,11 +4016,11 @@ Please close %1 application and try again!</translation>
     <name>widget_login</name>
     <message>
         <source>kiln_amfclient_login</source>
-        <translation>kiln_amfclient_login</translation>
+        <translation>Log In</translation>
     </message>
     <message>
         <source>input password</source>
-        <translation>input password</translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>Remember Me</source>
@@ -4014,15 +4032,15 @@ Please close %1 application and try again!</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation>Login</translation>
+        <translation>Log In</translation>
     </message>
     <message>
         <source>Register now</source>
-        <translation>Register now</translation>
+        <translation>Register Now</translation>
     </message>
     <message>
         <source>Forgot password</source>
-        <translation>Forgot password</translation>
+        <translation>Forgot Password</translation>
     </message>
 </context>
 <context>

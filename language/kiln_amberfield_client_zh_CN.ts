@@ -5,7 +5,7 @@
     <name>Class</name>
     <message>
         <source>Class</source>
-        <translation>类</translation>
+        <translation>新建摄像机</translation>
     </message>
     <message>
         <source>    摄像机：</source>
@@ -926,7 +926,7 @@ Please close %1 application and try again!</source>
     <name>kilnCameraSizeSetting</name>
     <message>
         <source>Form</source>
-        <translation>窗体</translation>
+        <translation>摄像机尺寸</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -1477,7 +1477,7 @@ Please close %1 application and try again!</source>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
-        <translation>对话框</translation>
+        <translation>追加下载路径</translation>
     </message>
     <message>
         <source>append download path</source>
@@ -1782,6 +1782,20 @@ Please close %1 application and try again!</source>
     <message>
         <source>Auto loading plugins during analyzing scene</source>
         <translation>分析场景时自动加载插件</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_menu_item</name>
+    <message>
+        <source>Project details</source>
+        <translation>项目详情</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_messagebox_dialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
     </message>
 </context>
 <context>
@@ -2597,6 +2611,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>Filter</source>
         <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3584,7 +3602,7 @@ Please close %1 application and try again!</source>
     <name>wgtConfiguration</name>
     <message>
         <source>Form</source>
-        <translation>窗体</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -3955,7 +3973,7 @@ Please close %1 application and try again!</source>
     <name>wgtSelectProj</name>
     <message>
         <source>Form</source>
-        <translation>窗体</translation>
+        <translation>选择项目</translation>
     </message>
     <message>
         <source>Select Project</source>

@@ -5,7 +5,7 @@
     <name>Class</name>
     <message>
         <source>Class</source>
-        <translation>類</translation>
+        <translation>新建攝影機</translation>
     </message>
     <message>
         <source>    摄像机：</source>
@@ -750,7 +750,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>Frame parameters, the format is as</source>
-        <translation>幀引數，格式如下</translation>
+        <translation>幀參數，格式如下</translation>
     </message>
     <message>
         <source>    Fill 1 means rendering the first frame;</source>
@@ -766,7 +766,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>Custom the frame parameters, separated by an English comma, the format is as follows:</source>
-        <translation>自定義幀引數，以英文逗號分隔，格式如下：</translation>
+        <translation>自定義幀參數，以英文逗號分隔，格式如下：</translation>
     </message>
     <message>
         <source>    1,2-10x1,21-30x2,31-40x1a2.</source>
@@ -926,7 +926,7 @@ Please close %1 application and try again!</source>
     <name>kilnCameraSizeSetting</name>
     <message>
         <source>Form</source>
-        <translation>窗體</translation>
+        <translation>攝影機尺寸</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -1192,11 +1192,11 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>Set Argument</source>
-        <translation>設定引數</translation>
+        <translation>設定參數</translation>
     </message>
     <message>
         <source>Set parameters when analysis is complete</source>
-        <translation>分析完成後設定引數</translation>
+        <translation>分析完成後設定參數</translation>
     </message>
     <message>
         <source>Upload Scene File Only</source>
@@ -1336,7 +1336,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>If you need to modify the parameter to Constant Speed Mode, please contact our technical support. Modify without permission may slow down the speed.</source>
-        <translation>如需將引數改為恆速模式，請聯絡我們的技術支援。擅自修改可能會降低速度。</translation>
+        <translation>如需將參數改為恆速模式，請聯絡我們的技術支援。擅自修改可能會降低速度。</translation>
     </message>
     <message>
         <source>Transfer methods available: FTP, TARN and ASPERA. TARN is our own transfer method and is several times faster on many networks; ASPERA is open only to members of the higher service levels.</source>
@@ -1477,7 +1477,7 @@ Please close %1 application and try again!</source>
     <name>kiln_download_path</name>
     <message>
         <source>Dialog</source>
-        <translation>對話方塊</translation>
+        <translation>追加下載路徑</translation>
     </message>
     <message>
         <source>append download path</source>
@@ -1782,6 +1782,20 @@ Please close %1 application and try again!</source>
     <message>
         <source>Auto loading plugins during analyzing scene</source>
         <translation>分析場景時自動載入外掛</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_menu_item</name>
+    <message>
+        <source>Project details</source>
+        <translation>專案詳情</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_messagebox_dialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
     </message>
 </context>
 <context>
@@ -2111,11 +2125,11 @@ Please close %1 application and try again!</source>
     <name>kiln_param_set</name>
     <message>
         <source>parameter_set</source>
-        <translation>引數設定</translation>
+        <translation>參數設定</translation>
     </message>
     <message>
         <source>param set</source>
-        <translation>引數設定</translation>
+        <translation>參數設定</translation>
     </message>
     <message>
         <source>-</source>
@@ -2598,6 +2612,10 @@ Please close %1 application and try again!</source>
         <source>Filter</source>
         <translation>篩選</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
 </context>
 <context>
     <name>kiln_scene_item</name>
@@ -2623,7 +2641,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>param set</source>
-        <translation>引數設定</translation>
+        <translation>參數設定</translation>
     </message>
     <message>
         <source>Camera name contains illegal characters</source>
@@ -3007,7 +3025,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>param set</source>
-        <translation>引數設定</translation>
+        <translation>參數設定</translation>
     </message>
 </context>
 <context>
@@ -3494,7 +3512,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>The camera viewport was not selected when your scene file was saved. Please select the used camera through clicking parameter setting. Please ignore this message if you do not need camera!</source>
-        <translation>儲存場景檔案時未選擇攝影機視口。請點選引數設定選擇所用的攝影機。如不需要攝影機，請忽略此訊息！</translation>
+        <translation>儲存場景檔案時未選擇攝影機視口。請點選參數設定選擇所用的攝影機。如不需要攝影機，請忽略此訊息！</translation>
     </message>
     <message>
         <source>Block rendering is not recommended in corona. Please limit progressive pass (Pass Limit) and noise level (Noise Level) if you still want to use block rendering. Please ignore this message if you do not choose block rendering.</source>
@@ -3584,7 +3602,7 @@ Please close %1 application and try again!</source>
     <name>wgtConfiguration</name>
     <message>
         <source>Form</source>
-        <translation>窗體</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -3636,7 +3654,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>set argument</source>
-        <translation>設定引數</translation>
+        <translation>設定參數</translation>
     </message>
     <message>
         <source>compress scene</source>
@@ -3664,7 +3682,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>if you set arguments for scene, it will not use default camera</source>
-        <translation>為場景設定引數後，將不使用預設攝影機</translation>
+        <translation>為場景設定參數後，將不使用預設攝影機</translation>
     </message>
     <message>
         <source>Clarisse Merge layers</source>
@@ -3804,7 +3822,7 @@ Please close %1 application and try again!</source>
     </message>
     <message>
         <source>If you need to modify the parameter to Constant Speed Mode,please contact our technical support. Modify without permission may slow down the speed.</source>
-        <translation>如需將引數改為恆速模式，請聯絡我們的技術支援。擅自修改可能會降低速度。</translation>
+        <translation>如需將參數改為恆速模式，請聯絡我們的技術支援。擅自修改可能會降低速度。</translation>
     </message>
     <message>
         <source>cencal the foler named &quot;Job_Sence name&quot;when download</source>
@@ -3955,7 +3973,7 @@ Please close %1 application and try again!</source>
     <name>wgtSelectProj</name>
     <message>
         <source>Form</source>
-        <translation>窗體</translation>
+        <translation>選擇專案</translation>
     </message>
     <message>
         <source>Select Project</source>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>SpeedTest</source>
-        <translation>SpeedTest</translation>
+        <translation>Speed Test</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Platform :</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Test now</source>
-        <translation>Test now</translation>
+        <translation>Test Now</translation>
     </message>
 </context>
 <context>

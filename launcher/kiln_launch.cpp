@@ -318,10 +318,7 @@ void kiln_launch::checkUpdateMain()
         disconnectBoth();
     });
     connect(dialog, &kiln_updateWidget::SigNoNeedUpdate, [this, disconnectBoth] {
-        kiln_messagebox_dialog box(m_mainWindow.data());
-        box.setText(tr("Current version is the latest version!"));
-        box.setButtonVisible(QStringLiteral("ok"), true);
-        box.exec();
+        kiln_messagebox_dialog::inform(m_mainWindow.data(), tr("Current version is the latest version!"));
         disconnectBoth();
     });
     checkUpdateBefore(dialog, m_http);

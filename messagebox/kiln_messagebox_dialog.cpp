@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -59,6 +60,7 @@ void kiln_messagebox_dialog::intial()
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    showTitle();
 }
 
 void kiln_messagebox_dialog::changeSkin(bool ordinarySheet)
@@ -114,12 +116,21 @@ int kiln_messagebox_dialog::exec()
     return result;
 }
 
+void kiln_messagebox_dialog::inform(QWidget* parent, const QString& text)
+{
+    kiln_messagebox_dialog box(parent);
+    box.setText(text);
+    box.setButtonVisible(QStringLiteral("cancel"), false);
+    box.exec();
+}
+
 void kiln_messagebox_dialog::setButtonVisible(const QString& name, bool visible)
 {
     if (name == QLatin1String("ok"))
         m_ui->btn_ok->setVisible(visible);
     else if (name == QLatin1String("cancel"))
         m_ui->btn_cancel->setVisible(visible);
+    showTitle();
 }
 
 void kiln_messagebox_dialog::setButtonText(const QString& name, const QString& text)
@@ -137,7 +148,27 @@ void kiln_messagebox_dialog::setText(const QString& text)
 
 void kiln_messagebox_dialog::setTitle(const QString& text)
 {
-    m_ui->label_title->setText(text);
+    m_title = text;
+    showTitle();
+}
+
+QString kiln_messagebox_dialog::shownTitle() const
+{
+    if (!m_ui->label_title_ex->isHidden() && !m_ui->label_title_ex->text().isEmpty())
+        return m_ui->label_title_ex->text();
+    if (!m_title.isEmpty())
+        return m_title;
+    // A box whose answer buttons are both hidden (a notice, the About box) only informs as well.
+    if (!m_ui->btn_cancel->isHidden() && !m_ui->btn_ok->isHidden())
+        return tr("Confirm");
+    return QCoreApplication::translate("MsgDlg", "Infomation");
+}
+
+void kiln_messagebox_dialog::showTitle()
+{
+    const QString title = shownTitle();
+    m_ui->label_title->setText(title);
+    setWindowTitle(title);
 }
 
 void kiln_messagebox_dialog::setSubText(const QString& text)
@@ -149,6 +180,7 @@ void kiln_messagebox_dialog::setSubText(const QString& text)
     m_ui->label_2->setText(text);
     m_ui->label_2->setIndent(24);
     m_ui->label_2->setWordWrap(true);
+    showTitle();
 }
 
 void kiln_messagebox_dialog::setIcon(const QIcon& icon)
@@ -182,6 +214,7 @@ void kiln_messagebox_dialog::errShow(const QString& title, const QString& detail
     m_ui->label_text_ex2->setText(hint);
     m_ui->groupBox->hide();
     setIcon(QStringLiteral(":/status-icon/failed.png"));
+    showTitle();
 }
 
 void kiln_messagebox_dialog::aboutUs(QString version)
@@ -190,7 +223,7 @@ void kiln_messagebox_dialog::aboutUs(QString version)
     m_ui->btn_ok->hide();
     setMinimumSize(570, 170);
     setMaximumSize(570, 170);
-    m_ui->label_title->setText(QObject::tr("About us"));
+    setTitle(QObject::tr("About us"));
     m_ui->label_text->setText(QObject::tr("Skyvane Render Farm client\nVersion: V%1\n").arg(version));
     m_ui->label_text->setStyleSheet(QStringLiteral(u"QLabel { font:13px \"微软雅黑\";}"));
     m_ui->label_3->show();
@@ -226,7 +259,16 @@ bool kiln_messagebox_dialog::eventFilter(QObject* watched, QEvent* event)
 
 void kiln_messagebox_dialog::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
+        showTitle();
+    }
     QDialog::changeEvent(event);
+}
+
+void kiln_messagebox_dialog::showEvent(QShowEvent* event)
+{
+    // The buttons are final now: a box without a title of its own is titled by its kind.
+    showTitle();
+    QDialog::showEvent(event);
 }

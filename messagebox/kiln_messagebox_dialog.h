@@ -18,7 +18,8 @@ class MsgDlg;
  * the stack with its own page as parent, fills the texts, optionally changes or hides the buttons and sets a
  * countdown, calls exec() and acts only when the result is 1 (OK, or the countdown ran out); 0 is Cancel, the
  * close button or Escape. Besides the ordinary box it offers a notice with sub text, an error report and the
- * About box.
+ * About box. A box shows its title in its title bar and as its window title; without one set, it is titled by what
+ * it asks: "Confirm" with Cancel beside OK, "Information" otherwise.
  */
 class KILN_MESSAGEBOX_EXPORT kiln_messagebox_dialog : public QDialog
 {
@@ -46,6 +47,8 @@ public:
 
     /// Runs the box modally (with its countdown) and returns 1 or 0.
     int exec() override;
+    /// Shows @p text in a box that only informs: OK alone, titled "Information".
+    static void inform(QWidget* parent, const QString& text);
 
     /// "ok" or "cancel" (exact); any other name does nothing.
     void setButtonVisible(const QString& name, bool visible);
@@ -66,11 +69,16 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onLinkActivated(const QString& link);
+    /// The title of the box as it now stands (the caller's, the error report's or the one of its kind).
+    QString shownTitle() const;
+    void showTitle();
 
     const std::unique_ptr<Ui::MsgDlg> m_ui;
     int m_countdown = -1;
     int m_countdownInterval = 1000;
+    QString m_title;
 };

@@ -35,7 +35,12 @@ bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_dialog) {
         return event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::Show) {
+        showTitle();
+    } else if (event->type() == QEvent::LanguageChange) {
+        // The dialog translates its title bar once this event reaches it.
+        QMetaObject::invokeMethod(this, &kiln_dialog_frame::showTitle, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::MouseButtonPress) {
         m_dragOffset = static_cast<QMouseEvent*>(event)->globalPos() - m_dialog->pos();
     } else if (event->type() == QEvent::MouseMove) {
         m_dialog->move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
@@ -81,6 +86,12 @@ QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, 
     layout->addWidget(*ok);
     layout->addWidget(*cancel);
     return buttons;
+}
+
+void kiln_dialog_frame::showTitle()
+{
+    if (const auto* title = m_dialog->findChild<QLabel*>(QStringLiteral("lbl_text")); title && !title->text().isEmpty())
+        m_dialog->setWindowTitle(title->text());
 }
 
 QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout)

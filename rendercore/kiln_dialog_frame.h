@@ -14,7 +14,8 @@ class QWidget;
 /**
  * The frame the render-job page's small dialogs share: frameless with the drop shadow of the other frameless dialogs
  * (kiln_windowshadow: a 9-pixel translucent margin when the window system composites, else an opaque one-pixel
- * border), dragged by the title bar but not by its main area or by the close button.
+ * border), dragged by the title bar but not by its main area or by the close button. The window's title is the
+ * title bar's text, whenever the dialog shows and after a language change.
  */
 class kiln_dialog_frame : public QObject
 {
@@ -38,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The text of the title bar's "lbl_text" as the window's title, for the window manager and the task bar.
+    void showTitle();
+
     QDialog* m_dialog;
     QList<QWidget*> m_undraggable;
     QPoint m_dragOffset;

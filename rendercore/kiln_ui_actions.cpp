@@ -213,9 +213,8 @@ QWidgetAction* kiln_ui::addMenuEntry(QMenu* menu, const ActionData& data, int ty
     action->setObjectName(data.strText);
     action->setProperty("user_data", QVariant::fromValue(data));
     button->setText(tr(data.strText.toUtf8().constData()));
+    // Each action has its own picture, named by its icon.
     button->setProperty("custom_icon", data.strIcon);
-    // Entries that share an icon name with another get their own picture through their request.
-    button->setProperty("request", data.nReqId);
     button->setStyleSheet(button->styleSheet());
     if (!data.strToolTip.isEmpty())
         button->setToolTip(tr(data.strToolTip.toUtf8().constData()));

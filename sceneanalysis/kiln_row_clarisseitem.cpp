@@ -229,9 +229,7 @@ QString kiln_row_clarisseitem::frameStep() const
 
 void kiln_row_clarisseitem::showMessage(const char* text)
 {
-    kiln_messagebox_dialog box(this);
-    box.setText(tr(text));
-    box.exec();
+    kiln_messagebox_dialog::inform(this, tr(text));
 }
 
 void kiln_row_clarisseitem::proposePreRenderFrames(int start, int end, int step)

@@ -197,6 +197,15 @@ public:
         form->setWindowTitle(QCoreApplication::translate("kiln_sceneitem_widget", "Form"));
         btn_result->setText(QCoreApplication::translate("kiln_sceneitem_widget", "-"));
         btn_set->setText(QCoreApplication::translate("kiln_sceneitem_widget", "param set"));
+        retranslateTips();
+    }
+
+    /// The row's picture buttons are named as the same actions in the row menu.
+    void retranslateTips()
+    {
+        btn_commit->setToolTip(QCoreApplication::translate("kiln_scene_table", "commit"));
+        btn_priority->setToolTip(QCoreApplication::translate("kiln_scene_table", "priority"));
+        btn_delete->setToolTip(QCoreApplication::translate("kiln_scene_table", "delete"));
     }
 
 private:
@@ -334,6 +343,8 @@ void kiln_scene_item::adjustUi()
     // tool tip.
     const QString state = analysisStatusText(m_scene.AnalysisStatus).text;
     m_ui->label_anaState->setToolTip(state);
+    // The result's picture stands for the state it marks.
+    m_ui->btn_icon->setToolTip(state);
     if (!m_header)
         return;
     QLabel* icon = m_ui->label_anaIcon;
@@ -488,6 +499,7 @@ void kiln_scene_item::changeEvent(QEvent* event)
         updateUi();
         adjustUi();
         m_ui->btn_set->setText(QCoreApplication::translate("kiln_scene_item", "param set"));
+        m_ui->retranslateTips();
     }
     QWidget::changeEvent(event);
 }

@@ -240,7 +240,7 @@ void kiln_scene_table::contextMenu(const QPoint& /*pos*/)
     };
     static const Entry entries[] = {
         {":/menu-icon/start.png", QT_TR_NOOP("start analysis"), &kiln_scene_table::start},
-        {":/menu-icon/pause.png", QT_TR_NOOP("stop analysis"), &kiln_scene_table::pause},
+        {":/menu-icon/stop.png", QT_TR_NOOP("stop analysis"), &kiln_scene_table::pause},
         {":/menu-icon/restart.png", QT_TR_NOOP("re-analysis"), &kiln_scene_table::restart},
         {":/menu-icon/delete.png", QT_TR_NOOP("delete"), &kiln_scene_table::remove},
         {":/menu-icon/submit.png", QT_TR_NOOP("commit"), &kiln_scene_table::commit},

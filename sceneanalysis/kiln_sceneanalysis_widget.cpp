@@ -77,12 +77,13 @@ public:
             const char* name;
             const char* icon;
         } buttons[] = {
-            {&btnStartAnalysis, "btnStartAnalysis", ":/image/image/kais.png"},
-            {&btnStopAnalysis, "btnStopAnalysis", ":/image/image/tingz.png"},
-            {&btnRestartAnalysis, "btnRestartAnalysis", ":/image/image/chongxfx.png"},
-            {&btnDeleteAnalysis, "btnDeleteAnalysis", ":/image/image/shancfx.png"},
-            {&btnSubmitAnalysis, "btnSubmitAnalysis", ":/image/image/tij.png"},
-            {&btnPriorityAnalysis, "btnPriorityAnalysis", ":/image/image/zhid.png"},
+            // The pictures of these actions on every page and in the row menu.
+            {&btnStartAnalysis, "btnStartAnalysis", ":/menu-icon/start.png"},
+            {&btnStopAnalysis, "btnStopAnalysis", ":/menu-icon/stop.png"},
+            {&btnRestartAnalysis, "btnRestartAnalysis", ":/menu-icon/restart.png"},
+            {&btnDeleteAnalysis, "btnDeleteAnalysis", ":/menu-icon/delete.png"},
+            {&btnSubmitAnalysis, "btnSubmitAnalysis", ":/menu-icon/submit.png"},
+            {&btnPriorityAnalysis, "btnPriorityAnalysis", ":/menu-icon/priority.png"},
         };
         for (const auto& entry : buttons) {
             *entry.button = new QPushButton(gbxButton);

@@ -194,6 +194,7 @@ void kiln_scene_headerview::setStretchFactor(QMap<int, int> factors)
 void kiln_scene_headerview::setCloseable(bool closeable)
 {
     m_ui->btnClose->setVisible(closeable);
+    m_ui->btnClose->setToolTip(tr("Close"));
     connect(m_ui->btnClose, &QPushButton::clicked, this, &kiln_scene_headerview::sigClose, Qt::UniqueConnection);
 }
 

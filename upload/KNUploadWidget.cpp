@@ -326,6 +326,7 @@ QWidget* KNUploadWidget::CreateOptionWidget(const Job& job)
         button->setObjectName(QString::fromLatin1(name));
         button->setMaximumSize(25, 25);
         button->setProperty(kJobProperty, QVariant::fromValue(job));
+        button->setToolTip(qstrcmp(name, "btnRowPriority") == 0 ? tr("priority") : tr("delete"));
         connect(button, &QPushButton::clicked, this, &KNUploadWidget::OnJobRowOptionButtonClicked);
         buttons << button;
     }

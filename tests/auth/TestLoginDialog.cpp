@@ -341,7 +341,7 @@ private Q_SLOTS:
         QTest::mouseClick(simplified, Qt::LeftButton);
         QCOMPARE(changed.size(), 1);
         QTest::mouseClick(english, Qt::LeftButton);
-        QCOMPARE(login->text(), QString("Login"));
+        QCOMPARE(login->text(), QString("Log In"));
         QCOMPARE(changed.size(), 2);
     }
 

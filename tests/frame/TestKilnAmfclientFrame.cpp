@@ -242,9 +242,9 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
             }
         });
         QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
-        QCOMPARE(texts, QStringList({"Language(&L)", "中文(简)", "English", "中文(繁)", "Skin(&S)", "default", "Blue",
-                                     "broken", "Help(&H)", "Updates(&U)", "Update client", "Update plug-ins",
-                                     "Update notes", "About", "Log out", "Quit"}));
+        QCOMPARE(texts, QStringList({"&Language", "中文(简)", "English", "中文(繁)", "&Skin", "default", "Blue",
+                                     "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
+                                     "About", "Log Out", "Quit"}));
     }
 }
 
@@ -369,25 +369,8 @@ void TestKilnAmfclientFrame::fillPages()
     init();
     auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
     QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
-    auto* scenes = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_sceneanalysis_widget*>();
-    // Scenes that earlier tests left in the store go first: their messages were written in English.
-    if (!scenes->table()->scenes().all().isEmpty()) {
-        ModalDialogDriver::answerNext("kiln_messagebox_dialog", "btn_ok");
-        scenes->table()->clearScenes();
-    }
     // Scenes in final states: the engine leaves them as they are (a message it writes keeps its language).
-    int number = 0;
-    for (const int status : {3, 4, 5, 7}) {
-        kiln_scene_types::Scene scene;
-        scene.SceneId = QStringLiteral("walk%1").arg(++number);
-        scene.SceneName = scene.SceneId;
-        scene.ProjId = QStringLiteral("p-1");
-        scene.ProjName = QStringLiteral("Forest");
-        scene.SceneType = kiln_general_types::RENDER_MAX;
-        scene.AnalysisStatus = status;
-        Q_EMIT scenes->service()->sigAnalysisCreate(scene);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, 5000);
+    addSceneRows();
     kiln_download::DownloadTask task;
     task.TaskId = QStringLiteral("J40");
     task.TaskIncId = QStringLiteral("1040");
@@ -535,7 +518,7 @@ void TestKilnAmfclientFrame::confirmedLogoutEndsWithZero()
     connect(m_window.get(), &kiln_amfclient_frame::sigResetAutoLoginState, this,
             [&order](int state) { order << QString("reset %1").arg(state); });
     connect(m_window.get(), &kiln_amfclient_frame::sigLogout, this, [&order] { order << "logout"; });
-    onNextMenu([](QMenu* menu) { findAction(menu, "Log out")->trigger(); });
+    onNextMenu([](QMenu* menu) { findAction(menu, "Log Out")->trigger(); });
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown().first().text, QString("Are you sure you want to log out?"));
@@ -1029,7 +1012,7 @@ void TestKilnAmfclientFrame::hostsTheUploadPageInItsTab()
         return false;
     };
     QTRY_VERIFY(uploadBadge());
-    QCOMPARE(jobs->item(1, 4)->text(), QString("pause"));
+    QCOMPARE(jobs->item(1, 4)->text(), QString("Paused"));
 }
 
 void TestKilnAmfclientFrame::autoDownloadTurnedOffReachesTheNextCommit()

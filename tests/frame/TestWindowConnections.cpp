@@ -645,10 +645,10 @@ private Q_SLOTS:
         Q_EMIT service->sigProjListChanged({QVariantMap{{"Zeta", "p-9"}}, QVariantMap{{"Omega", "p-8"}}});
         QWidget* header =
             component("uploadPage")->findChild<QWidget*>("gbx_header")->findChild<kiln_scene_headerview*>();
-        // The filter button beside the "project name" title.
+        // The filter button beside the "Project Name" title.
         QPushButton* projectFilter = nullptr;
         for (QPushButton* title : header->findChildren<QPushButton*>()) {
-            if (title->text() != "project name")
+            if (title->text() != "Project Name")
                 continue;
             for (QPushButton* button : title->parentWidget()->findChildren<QPushButton*>()) {
                 if (button->property("btn_type").toString() == "HeaderFileterCol")

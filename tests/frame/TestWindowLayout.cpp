@@ -1,7 +1,8 @@
 // The main window as a user meets it at its default size, 1150 x 700, in each language: every title-bar control
 // that shows has a picture or a text and does something; the window's pages, the settings pages, the parameter
 // dialog of every application and the other dialogs cut no text without an ellipsis and a tool tip, place no two
-// widgets over each other and explain every picture-only button with a tool tip.
+// widgets over each other and explain every picture-only button with a tool tip; every picture-only button shows a
+// picture, one picture stands for one action on every page, and every window has a title in its language.
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,18 +35,11 @@
 #include "kiln_render_type.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
+#include "kiln_preview.h"
+#include "kiln_scene_item.h"
+#include "kiln_updateWidget.h"
 
 namespace {
-
-/// The number of slots connected to a signal of any object, read through QObject's own count.
-struct SignalReceivers : QObject
-{
-    static int count(const QObject* object, const char* signal)
-    {
-        int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
-        return (object->*receivers)(signal);
-    }
-};
 
 /// Keeps a picture of @p widget as "<name>.png" in the folder KILN_SCREENSHOT_DIR names, when it names one.
 void keepPicture(QWidget* widget, const QString& name)
@@ -82,12 +76,9 @@ bool nearlyEqual(const QList<int>& sizes, const QList<int>& expected)
 
 bool hasHandler(const QAbstractButton* button)
 {
-    int handlers = SignalReceivers::count(button, SIGNAL(clicked(bool)))
-                   + SignalReceivers::count(button, SIGNAL(pressed()))
-                   + SignalReceivers::count(button, SIGNAL(toggled(bool)));
-    if (qobject_cast<const kiln_customizeButton*>(button))
-        handlers += SignalReceivers::count(button, SIGNAL(sigEnterEvent()));
-    return handlers > 0;
+    return LayoutWalk::acts(button)
+           || (qobject_cast<const kiln_customizeButton*>(button)
+               && LayoutWalk::SignalReceivers::count(button, SIGNAL(sigEnterEvent())) > 0);
 }
 
 } // namespace
@@ -117,6 +108,10 @@ private Q_SLOTS:
     void fieldsAndButtonsShowTheirTextsWhole();
     void theCommitNoticeOffersOnlyOk();
     void framelessDialogsOpenListsAtTheirCombos();
+    void everyPictureButtonShowsAPictureAndATip_data() { windowKeepsItsLayout_data(); }
+    void everyPictureButtonShowsAPictureAndATip();
+    void everyWindowHasATitleInItsLanguage_data();
+    void everyWindowHasATitleInItsLanguage();
 
 private:
     void openWindowWithRows();
@@ -124,13 +119,41 @@ private:
     QMap<QString, QList<int>> visitTables(QStringList* faults = nullptr);
     void switchLanguage(const QString& entry);
     QStringList pageFaults(const LayoutWalk& walk);
+    /// Shows each page of the window in turn and gathers what @p faultsOf finds there, by page.
+    QStringList eachPage(const std::function<QStringList(QWidget*)>& faultsOf);
     QStringList settingsFaults(const LayoutWalk& walk);
     QStringList dialogFaults(const LayoutWalk& walk);
     QStringList settingsFieldFaults(const LayoutWalk& walk);
     QStringList transferMethodFaults(QWidget* settings, const LayoutWalk& walk);
     QStringList frameFieldFaults(const LayoutWalk& walk);
     QStringList newProjectFaults(const LayoutWalk& walk);
+    /// The pictures of the actions on the tool bars, rows and row menus of every page (demo jobs on the render
+    /// page, a download task, scene rows).
+    void collectActionPictures(QMap<QString, QList<QPair<QString, QImage>>>& pictures);
+    /// Runs @p check on every window and dialog a user can open from the window: the settings, the pages'
+    /// dialogs, the parameter dialog of every application, the new-project dialog and a project's details.
+    void visitWindows(const std::function<void(QWidget*, const QString&)>& check);
 };
+
+namespace {
+
+QStringList prefixed(const QString& where, const QStringList& faults)
+{
+    QStringList found;
+    for (const QString& fault : faults)
+        found << where + QStringLiteral(": ") + fault;
+    return found;
+}
+
+void report(QStringList faults)
+{
+    faults.removeDuplicates();
+    if (!faults.isEmpty())
+        qInfo().noquote() << faults.join(QLatin1Char('\n'));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+} // namespace
 
 void TestWindowLayout::titleBarControlsShowSomethingAndAct_data()
 {
@@ -181,42 +204,46 @@ QImage entryPicture(QMenu* menu, const QString& name)
 void TestWindowLayout::pagesShareOneLook()
 {
     m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
     openWindow();
-    const auto emptyFarm = qScopeGuard([this] { m_farm->setJobs(QJsonArray()); });
+    const auto emptyFarm = qScopeGuard([this] {
+        m_farm->setJobs(QJsonArray());
+        m_farm->setTasks(QJsonArray());
+    });
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
 
-    // The download page's tool buttons and row menu show pictures, as the other pages' do.
+    // The download page's tool buttons show pictures, as the other pages' do.
     tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
     for (QAbstractButton* button :
          m_window->downloadPage()->findChild<QWidget*>("groupBox_buttons")->findChildren<QAbstractButton*>()) {
         if (button->isVisible())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    addDownloadTask();
-    auto* downloads = m_window->downloadPage()->findChild<QTableWidget*>("tableWidget_tasks");
-    int pictured = 0;
-    onNextMenu([&](QMenu* menu) {
-        for (const char* name : {"act_start", "act_pause", "act_restart", "act_delete", "act_priority"})
-            pictured += entryPicture(menu, QLatin1String(name)).isNull() ? 0 : 1;
-    });
-    Q_EMIT downloads->customContextMenuRequested(downloads->visualItemRect(downloads->item(0, 1)).center());
-    QTRY_COMPARE(pictured, 5);
-
-    // On the render page, Reset failed and Restart show different pictures.
-    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
-    auto* jobs = m_window->findChild<QAbstractItemView*>("tbvAssignment");
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
-    QImage restart, resetFailed;
-    onNextMenu([&](QMenu* menu) {
-        restart = entryPicture(menu, QStringLiteral("Restart"));
-        resetFailed = entryPicture(menu, QStringLiteral("Reset failed"));
-    });
-    const QModelIndex first = jobs->model()->index(0, 1);
-    jobs->setCurrentIndex(first);
-    Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(first).center());
-    QTRY_VERIFY(!restart.isNull() && !resetFailed.isNull());
-    QVERIFY(restart != resetFailed);
+    // One picture per action on the tool bars, rows and row menus of every page; no two actions share one.
+    QMap<QString, QList<QPair<QString, QImage>>> pictures;
+    collectActionPictures(pictures);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList faults;
+    QList<QPair<QString, QImage>> firsts;
+    for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it) {
+        const QPair<QString, QImage> first = it.value().first();
+        for (const auto& seen : it.value()) {
+            if (seen.second.isNull())
+                faults << QStringLiteral("%1: %2 shows no picture").arg(it.key(), seen.first);
+            else if (!first.second.isNull() && seen.second != first.second)
+                faults << QStringLiteral("%1: %2 differs from %3").arg(it.key(), seen.first, first.first);
+        }
+        for (const auto& other : qAsConst(firsts)) {
+            if (!first.second.isNull() && first.second == other.second)
+                faults << QStringLiteral("%1 and %2 share one picture").arg(it.key(), other.first);
+        }
+        firsts << qMakePair(it.key(), first.second);
+    }
+    report(faults);
+    if (QTest::currentTestFailed())
+        return;
 
     // One tool bar on the four pages: its first button as far in from the page's edge, one search word, bold
     // column titles.
@@ -302,13 +329,20 @@ void TestWindowLayout::switchLanguage(const QString& entry)
 
 QStringList TestWindowLayout::pageFaults(const LayoutWalk& walk)
 {
+    return eachPage([&](QWidget* page) {
+        keepPicture(m_window.get(), page->objectName());
+        return walk.faults(m_window.get());
+    });
+}
+
+QStringList TestWindowLayout::eachPage(const std::function<QStringList(QWidget*)>& faultsOf)
+{
     QStringList faults;
     auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        keepPicture(m_window.get(), tabs->widget(i)->objectName());
-        for (const QString& fault : walk.faults(m_window.get()))
+        for (const QString& fault : faultsOf(tabs->widget(i)))
             faults << tabs->widget(i)->objectName() + QStringLiteral(": ") + fault;
     }
     return faults;
@@ -359,26 +393,6 @@ QStringList TestWindowLayout::dialogFaults(const LayoutWalk& walk)
     }
     return faults;
 }
-
-namespace {
-
-QStringList prefixed(const QString& where, const QStringList& faults)
-{
-    QStringList found;
-    for (const QString& fault : faults)
-        found << where + QStringLiteral(": ") + fault;
-    return found;
-}
-
-void report(QStringList faults)
-{
-    faults.removeDuplicates();
-    if (!faults.isEmpty())
-        qInfo().noquote() << faults.join(QLatin1Char('\n'));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
-}
-
-} // namespace
 
 void TestWindowLayout::tablesShowEveryColumn_data()
 {
@@ -497,14 +511,9 @@ void TestWindowLayout::fieldsAndButtonsShowTheirTextsWhole()
     for (const QString& entry : qAsConst(languages))
         switchLanguage(entry);
     const LayoutWalk walk;
-    QStringList faults;
     auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        // The page with the project bar in the tabs' corner.
-        faults << prefixed(tabs->widget(i)->objectName(), walk.fieldFaults(tabs));
-    }
+    // Each page with the project bar in the tabs' corner.
+    QStringList faults = eachPage([&](QWidget*) { return walk.fieldFaults(tabs); });
     faults << newProjectFaults(walk) << settingsFieldFaults(walk) << frameFieldFaults(walk);
     report(faults);
 }
@@ -631,6 +640,245 @@ void TestWindowLayout::framelessDialogsOpenListsAtTheirCombos()
         QMetaObject::invokeMethod(dialog, "reject");
     });
     kiln_paramset(kiln_general_types::Project(), &scene, m_window->generalSet(), m_window.get()).run();
+    report(faults);
+}
+
+namespace {
+
+/// @p image at 16 x 16 in one format, so that pictures from icons and style sheets compare.
+QImage normalised(const QImage& image)
+{
+    return image.isNull() ? image
+                          : image.convertToFormat(QImage::Format_ARGB32)
+                                .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+/// The picture of each action, by action, with where it was seen.
+using Pictures = QMap<QString, QList<QPair<QString, QImage>>>;
+using Places = QList<QPair<const char*, const char*>>;
+
+void collect(Pictures& pictures, QWidget* root, const Places& buttons)
+{
+    for (const auto& entry : buttons) {
+        auto* button = root->findChild<QAbstractButton*>(QLatin1String(entry.first));
+        pictures[QLatin1String(entry.second)]
+            << qMakePair(QLatin1String(entry.first), button ? normalised(LayoutWalk::picture(button)) : QImage());
+    }
+}
+
+void collectEntries(Pictures& pictures, QMenu* menu, const Places& entries)
+{
+    for (const auto& entry : entries)
+        pictures[QLatin1String(entry.second)] << qMakePair(QStringLiteral("menu entry ") + QLatin1String(entry.first),
+                                                           normalised(entryPicture(menu, QLatin1String(entry.first))));
+}
+
+} // namespace
+
+void TestWindowLayout::collectActionPictures(Pictures& pictures)
+{
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    const auto menuOf = [&](QAbstractItemView* view, const QModelIndex& index, const Places& entries) {
+        bool seen = false;
+        onNextMenu([&](QMenu* menu) {
+            collectEntries(pictures, menu, entries);
+            seen = true;
+        });
+        Q_EMIT view->customContextMenuRequested(view->visualRect(index).center());
+        QTRY_VERIFY(seen);
+    };
+
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabSceneAnalysis"));
+    addSceneRows();
+    QWidget* scenes = m_window->findChild<QWidget*>("tabSceneAnalysis");
+    collect(pictures, scenes,
+            {{"btnStartAnalysis", "start"},
+             {"btnStopAnalysis", "stop"},
+             {"btnRestartAnalysis", "restart"},
+             {"btnDeleteAnalysis", "delete"},
+             {"btnSubmitAnalysis", "commit"},
+             {"btnPriorityAnalysis", "priority"}});
+    auto* row = scenes->findChild<kiln_scene_item*>();
+    collect(pictures, row, {{"btn_commit", "commit"}, {"btn_priority", "priority"}, {"btn_delete", "delete"}});
+    bool rowMenu = false;
+    onNextMenu([&](QMenu* menu) {
+        // The entries in their order: start, stop, re-analysis, delete, commit, priority, path.
+        const char* const actions[] = {"start", "stop", "restart", "delete", "commit", "priority", "open folder"};
+        const QList<QAction*> entries = menu->actions();
+        for (int i = 0; i < int(std::size(actions)) && i < entries.size(); ++i)
+            pictures[QLatin1String(actions[i])] << qMakePair(QStringLiteral("scene row menu entry %1").arg(i),
+                                                             normalised(entries.at(i)->icon().pixmap(16).toImage()));
+        rowMenu = true;
+    });
+    Q_EMIT row->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(rowMenu);
+
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabUpload"));
+    collect(pictures, m_window->findChild<QWidget*>("tabUpload"),
+            {{"btnStart", "start"},
+             {"btnPause", "pause"},
+             {"btnRestart", "restart"},
+             {"btnDelete", "delete"},
+             {"btnPriority", "priority"}});
+
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    QWidget* render = m_window->findChild<QWidget*>("tabRenderCore");
+    auto* jobs = m_window->findChild<QAbstractItemView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    collect(pictures, render,
+            {{"btn_start", "start"},
+             {"btn_stop", "stop"},
+             {"btn_restart", "restart"},
+             {"btn_delete", "delete"},
+             {"btn_download", "download"},
+             {"btn_refresh", "refresh"}});
+    const QModelIndex firstJob = jobs->model()->index(0, 1);
+    jobs->setCurrentIndex(firstJob);
+    menuOf(jobs, firstJob,
+           {{"Start", "start"},
+            {"Stop", "stop"},
+            {"Restart", "restart"},
+            {"Delete", "delete"},
+            {"Download", "download"},
+            {"Refresh", "refresh"},
+            {"Set Priority", "priority"}});
+    // A job's tasks in the side panel, and their menu.
+    Q_EMIT jobs->doubleClicked(firstJob);
+    auto* tasks = m_window->findChild<QAbstractItemView*>("tbvInfo");
+    QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible() && tasks->model() && tasks->model()->rowCount() > 0, 5000);
+    const QModelIndex firstTask = tasks->model()->index(0, 1);
+    tasks->setCurrentIndex(firstTask);
+    menuOf(tasks, firstTask, {{"Reset", "reset"}, {"Reset failed", "reset failed"}});
+
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
+    addDownloadTask();
+    QWidget* download = m_window->downloadPage();
+    collect(pictures, download,
+            {{"btn_start", "start"},
+             {"btn_pause", "pause"},
+             {"btn_restart", "restart"},
+             {"btn_delete", "delete"},
+             {"btn_priority", "priority"},
+             {"btn_open_dir", "open folder"}});
+    auto* downloads = download->findChild<QTableWidget*>("tableWidget_tasks");
+    menuOf(downloads, downloads->model()->index(0, 1),
+           {{"act_start", "start"},
+            {"act_pause", "pause"},
+            {"act_restart", "restart"},
+            {"act_delete", "delete"},
+            {"act_priority", "priority"},
+            {"act_open_dir", "open folder"}});
+}
+
+void TestWindowLayout::everyPictureButtonShowsAPictureAndATip()
+{
+    QFETCH(QStringList, languages);
+    openWindowWithRows();
+    addSceneRows();
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+    const LayoutWalk walk;
+    QStringList faults = eachPage([&](QWidget* page) {
+        // The upload page with its file pane open.
+        if (QWidget* files = page->findChild<QWidget*>("wgtFiles")) {
+            files->show();
+            QCoreApplication::processEvents();
+        }
+        return walk.pictureButtonFaults(m_window.get());
+    });
+    visitWindows([&](QWidget* window, const QString& where) {
+        keepPicture(window, QStringLiteral("pictures ") + where);
+        faults << prefixed(where, walk.pictureButtonFaults(window));
+    });
+    report(faults);
+}
+
+void TestWindowLayout::visitWindows(const std::function<void(QWidget*, const QString&)>& check)
+{
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        for (const char* page : {"BtnGeneral", "BtnTransfer", "BtnProject", "BtnVersion"}) {
+            settings->findChild<QAbstractButton*>(page)->click();
+            QCoreApplication::processEvents();
+            check(settings, QStringLiteral("settings ") + QLatin1String(page));
+        }
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    for (const auto& make : window_dialogs::makers(m_window.get())) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        check(dialog.get(), dialog->objectName());
+    }
+    for (const auto& kind : window_dialogs::applications()) {
+        kiln_scene_types::Scene scene = window_dialogs::sceneOf(kind.second);
+        scene.ParamSet.design_sketch = kind.first == QLatin1String("design sketch");
+        kiln_general_types::Project project;
+        project.ProjType = kind.second;
+        onNextModal("kiln_param_set", [&](QWidget* dialog) {
+            check(dialog, QStringLiteral("parameters of ") + kind.first);
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        kiln_paramset(project, &scene, m_window->generalSet(), m_window.get()).run();
+    }
+    onNextModal("kiln_newproject", [&](QWidget* dialog) {
+        check(dialog, QStringLiteral("new project"));
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnCreateProject"), Qt::LeftButton);
+    // A project's details, from the preview button of its entry in the project bar's list.
+    bool details = false;
+    onNextMenu([&](QMenu* menu) {
+        check(menu, QStringLiteral("project list"));
+        onNextModal("kiln_proj", [&](QWidget* dialog) {
+            details = true;
+            check(dialog, QStringLiteral("project details"));
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        if (auto* preview = menu->findChild<QPushButton*>("btnPreview"))
+            preview->click();
+        QTRY_VERIFY(details);
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSelectProject"), Qt::LeftButton);
+    QTRY_VERIFY(details);
+}
+
+void TestWindowLayout::everyWindowHasATitleInItsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addRow("English") << QString();
+    QTest::addRow("Simplified Chinese") << QStringLiteral("中文(简)");
+    QTest::addRow("Traditional Chinese") << QStringLiteral("中文(繁)");
+}
+
+void TestWindowLayout::everyWindowHasATitleInItsLanguage()
+{
+    QFETCH(QString, language);
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    if (!language.isEmpty())
+        switchLanguage(language);
+    const bool translated = !language.isEmpty();
+    // The login dialog as the next log-in shows it, in the language chosen.
+    kiln_auth login(m_db.get(), true);
+    QStringList faults{LayoutWalk::titleFault(m_window.get(), translated), LayoutWalk::titleFault(&login, translated)};
+    visitWindows([&](QWidget* window, const QString& where) {
+        const QString fault = qobject_cast<QMenu*>(window) ? QString() : LayoutWalk::titleFault(window, translated);
+        if (!fault.isEmpty())
+            faults << where + QStringLiteral(": ") + fault;
+    });
+    // Message boxes: one that asks and one that only informs.
+    for (const bool asks : {true, false}) {
+        kiln_messagebox_dialog box(m_window.get());
+        box.setButtonVisible(QStringLiteral("cancel"), asks);
+        box.show();
+        faults << LayoutWalk::titleFault(&box, translated);
+    }
+    kiln_updateWidget update(m_window.get());
+    faults << LayoutWalk::titleFault(&update, translated);
+    kiln_preview preview(QStringLiteral("J10"), QStringLiteral("shot"), 0, QVariantMap(), m_window.get());
+    faults << LayoutWalk::titleFault(&preview, translated);
+    faults.removeAll(QString());
     report(faults);
 }
 

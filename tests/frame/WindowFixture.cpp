@@ -9,9 +9,15 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtGlobal>
+#include <QtTest>
 
+#include "ModalDialogDriver.h"
 #include "PushServer.h"
 #include "TestSkin.h"
+#include "kiln_render_type.h"
+#include "kiln_scene_table.h"
+#include "kiln_sceneanalysis.h"
+#include "kiln_sceneanalysis_widget.h"
 #include "kiln_httpparam.h"
 #include "kiln_language.h"
 #include "kiln_types.h"
@@ -130,6 +136,28 @@ void WindowFixture::openWindow(const QJsonArray& projects)
     m_window->onInitWizard();
     m_window->show();
     m_window->initialAnnounce();
+}
+
+void WindowFixture::addSceneRows()
+{
+    auto* scenes = m_window->findChild<QWidget*>("tabSceneAnalysis")->findChild<kiln_sceneanalysis_widget*>();
+    // Scenes that earlier tests left in the store go first: their messages were written in English.
+    if (!scenes->table()->scenes().all().isEmpty()) {
+        ModalDialogDriver::answerNext("kiln_messagebox_dialog", "btn_ok");
+        scenes->table()->clearScenes();
+    }
+    int number = 0;
+    for (const int status : {3, 4, 5, 7}) {
+        kiln_scene_types::Scene scene;
+        scene.SceneId = QStringLiteral("walk%1").arg(++number);
+        scene.SceneName = scene.SceneId;
+        scene.ProjId = QStringLiteral("p-1");
+        scene.ProjName = QStringLiteral("Forest");
+        scene.SceneType = kiln_general_types::RENDER_MAX;
+        scene.AnalysisStatus = status;
+        Q_EMIT scenes->service()->sigAnalysisCreate(scene);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, 5000);
 }
 
 void WindowFixture::dropWindow()

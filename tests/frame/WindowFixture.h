@@ -33,6 +33,9 @@ protected:
     /// @p projects.
     void openWindow(const QJsonArray& projects = twoProjects());
     void closeWindow();
+    /// Scene rows "walk1".. in final states (3, 4, 5, 7: the engine leaves them as they are) of project "p-1", on
+    /// the scene page of the open window, after the rows that earlier tests left in the store are cleared.
+    void addSceneRows();
     /// The window, login object and store, gone in that order.
     void dropWindow();
 

@@ -56,7 +56,8 @@ private Q_SLOTS:
     void noShownTextHasTheFault_data()
     {
         QTest::addColumn<QString>("pattern");
-        // The misspellings in any case; the two button words as they are written.
+        // The misspellings and broken phrases of this code base in any case; the two button words as they are
+        // written.
         const std::pair<const char*, const char*> faults[] = {
             {"Faild", R"(\bfaild\b)"},
             {"Warnning", R"(\bwarnning\b)"},
@@ -66,6 +67,33 @@ private Q_SLOTS:
             {"No plugins has been", R"(\bplugins has been\b)"},
             {"Warm prompt", R"(\bwarm prompt\b)"},
             {"yuan", R"(\byuan\b)"},
+            {"falied", R"(\bfalied\b)"},
+            {"Sence", R"(\bsence\b)"},
+            {"cencal", R"(\bcencal\b)"},
+            {"foler", R"(\bfoler\b)"},
+            {"prereander", R"(\bprereander\b)"},
+            {"choosed", R"(\bchoosed\b)"},
+            {"antomactically", R"(\bantomactically\b)"},
+            {"rerty", R"(\brerty\b)"},
+            {"Unknow", R"(\bunknow\b)"},
+            {"annlysis", R"(\bannlysis\b)"},
+            {"anaysis", R"(\banaysis\b)"},
+            {"ouput", R"(\bouput\b)"},
+            {"curent", R"(\bcurent\b)"},
+            {"Blance", R"(\bblance\b)"},
+            {"try a later", R"(\btry a later\b)"},
+            {"are you delete", R"(\bare you (delete|restart)\b)"},
+            {"Are you sure to", R"(\bare you sure to\b)"},
+            {"Re-install that", R"(\bre-install that\b)"},
+            {"Upload fail", R"(\b(upload|submit) fail\b)"},
+            {"is not support", R"(\bis not support\b)"},
+            {"Exist same name", R"(\bexist same name\b)"},
+            {"Job Num", R"(\b(job|task) num\b)"},
+            {"model:", R"(\bmodel:)"},
+            {"TransferLine", R"(\btransferline\b)"},
+            {"SpeedTest", R"(\bspeedtest\b)"},
+            {"Language(&L)", R"(\w\(&[a-z]\))"},
+            {"tilde range", R"(\d\s*~\s*\d)"},
             {"Ok", R"(^\s*(ok|Ok|oK)\s*$)"},
             {"CANCEL", R"(^\s*(CANCEL|cancel)\s*$)"},
         };

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
+    void updateCheckWithNothingNewOnlyInforms();
     void programEndIsNoFailure_data();
     void programEndIsNoFailure();
     void updateNotesShowWithoutAnswerButtons();
@@ -357,6 +358,27 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(offered);
     QVERIFY(dialogShown);
     QVERIFY(ended);
+}
+
+void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
+{
+    LoginInfo* kept = nullptr;
+    MessageBoxCapture capture;
+    const PassResult pass = runPass(kept, -1, [&capture](kiln_amfclient_frame* w) {
+        Q_EMIT w->sigCheckUpdate();
+        QTimer::singleShot(0, w, [w, &capture] {
+            QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, 10000);
+            w->setExitCode(kiln_amfclient_frame::E_QUIT);
+            w->close();
+        });
+    });
+    QVERIFY(pass.mainWindowShown);
+    QCOMPARE(capture.count(), 1);
+    const MessageBoxCapture::Shown& shown = capture.shown().first();
+    QCOMPARE(shown.text, QStringLiteral("This is the latest version."));
+    QCOMPARE(shown.visibleButtons, QStringList{"btn_ok"});
+    QCOMPARE(shown.title, QStringLiteral("Information"));
+    QCOMPARE(shown.windowTitle, shown.title);
 }
 
 void TestLaunchPasses::programEndIsNoFailure_data()

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
@@ -247,6 +249,70 @@ private Q_SLOTS:
                               Qt::LeftButton, Qt::NoModifier);
         QVERIFY(box.eventFilter(close, &closeMove));
         QCOMPARE(box.pos(), before);
+    }
+
+    void everyBoxIsTitledByWhatItAsks_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList both{"btn_ok", "btn_cancel"};
+        const QStringList ok{"btn_ok"};
+        for (const char* language : {"en_US", "zh_CN", "zh_TW"}) {
+            const bool english = qstrcmp(language, "en_US") == 0;
+            QTest::addRow("%s question", language) << language << "question" << (english ? "Confirm" : "") << both;
+            QTest::addRow("%s information", language) << language << "inform" << (english ? "Information" : "") << ok;
+            QTest::addRow("%s own title", language) << language << "titled"
+                                                    << "Update Notes:" << ok;
+            QTest::addRow("%s error report", language) << language << "error"
+                                                       << "analysis failed" << QStringList();
+            QTest::addRow("%s notice", language)
+                << language << "notice" << (english ? "Information" : "") << QStringList();
+        }
+    }
+
+    // Every box has a title in its title bar and the same as its window title, in the language of the client; a
+    // box that only informs offers OK alone.
+    void everyBoxIsTitledByWhatItAsks()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("KILN_BINARY_DIR")
+                                + QStringLiteral("/language/kiln_amberfield_client_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        MessageBoxCapture capture(QStringLiteral("btn_close"));
+        if (kind == QLatin1String("inform")) {
+            kiln_messagebox_dialog::inform(nullptr, QStringLiteral("The plug-ins are up to date."));
+        } else {
+            kiln_messagebox_dialog box;
+            box.setText(QStringLiteral("text"));
+            if (kind == QLatin1String("titled")) {
+                box.setTitle(title);
+                box.setButtonVisible(QStringLiteral("cancel"), false);
+            } else if (kind == QLatin1String("error")) {
+                box.errShow(title, QStringLiteral("no camera"), QStringLiteral("add one"));
+            } else if (kind == QLatin1String("notice")) {
+                box.setSubText(QStringLiteral("notes"));
+            }
+            box.exec();
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(capture.count(), 1);
+        const MessageBoxCapture::Shown& shown = capture.shown().first();
+        const QString inBar = kind == QLatin1String("error") ? shown.errorTitle : shown.title;
+        QCOMPARE(shown.windowTitle, inBar);
+        if (title.isEmpty()) {
+            // Translated: Chinese words, no English one.
+            QVERIFY2(inBar.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(inBar));
+            QVERIFY2(!inBar.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(inBar));
+        } else {
+            QCOMPARE(inBar, title);
+        }
+        QCOMPARE(shown.visibleButtons, buttons);
     }
 
     void captureRecordsShownBoxes()

@@ -428,6 +428,7 @@ void TestJobServices::failedTaskOperationSetsArrears()
     f->services()->slotCheckedFrames(HR_FRAME_SKIP);
     QTRY_COMPARE(capture.count(), 1);
     QCOMPARE(capture.shown().first().text, QString("Skipfailed"));
+    QCOMPARE(capture.shown().first().visibleButtons, QStringList{"btn_ok"});
     QVERIFY(f->services()->inArrears());
 
     // Starting in arrears shows the notice with its confirming button only, then starts all the same.

@@ -199,6 +199,7 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         QCOMPARE(capture.count(), 1);
         QCOMPARE(capture.shown().first().text, message);
+        QCOMPARE(capture.shown().first().visibleButtons, QStringList{"btn_ok"});
         QVERIFY(!scene.CommitAfterApply);
         QVERIFY(!scene.SetParam);
     }

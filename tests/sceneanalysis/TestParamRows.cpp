@@ -205,8 +205,11 @@ private Q_SLOTS:
         MessageBoxCapture capture;
         typeInto<QLineEdit>(&row, "lineEdit_endFrame", end);
         QCOMPARE(capture.count(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QCOMPARE(capture.shown().first().text, message);
+            // It only informs.
+            QCOMPARE(capture.shown().first().visibleButtons, QStringList{"btn_ok"});
+        }
         QCOMPARE(preRenderEdits(&row), preRenderAfter);
         QCOMPARE(child<QLineEdit>(&row, "lineEdit_endFrame")->text(), end);
     }
@@ -463,6 +466,7 @@ private Q_SLOTS:
         typeInto<QLineEdit>(&row, "lineEdit_prerend2", QStringLiteral("5"));
         QCOMPARE(capture.count(), 1);
         QCOMPARE(capture.shown().last().text, QStringLiteral("invalid frame index!"));
+        QCOMPARE(capture.shown().last().visibleButtons, QStringList{"btn_ok"});
         typeInto<QLineEdit>(&row, "lineEdit_prerend2", QStringLiteral("0"));
         QCOMPARE(capture.count(), 1);
         child<QLineEdit>(&row, "lineEdit_step")->setText(QStringLiteral("1"));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -20,12 +23,14 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
+#include <QToolButton>
 
 /**
  * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
  * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
- * other, and a button that shows only a picture and has no tool tip. Hidden widgets are not looked at. Each finding
- * reads "object name (class): what".
+ * other, a button that shows only a picture and has no tool tip, and a push or tool button without a text that shows
+ * no picture either (no icon and no image in the style sheets that apply to it). Hidden widgets are not looked at.
+ * Each finding reads "object name (class): what".
  */
 class LayoutWalk
 {
@@ -41,13 +46,75 @@ public:
             const QString cut = cutText(widget);
             if (!cut.isEmpty())
                 found << describe(widget) + QStringLiteral(": cut \"%1\"").arg(cut);
-            if (isPictureOnlyButton(widget) && widget->toolTip().isEmpty())
-                found << describe(widget) + QStringLiteral(": picture without a tool tip");
+            found << buttonFaults(widget);
             if (QLayout* layout = widget->layout())
                 found << overlaps(widget, layout);
         }
         found.removeDuplicates();
         return found;
+    }
+
+    /// The picture-only buttons under @p root that show no picture or have no tool tip.
+    QStringList pictureButtonFaults(QWidget* root) const
+    {
+        QStringList found;
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* widget : qAsConst(widgets)) {
+            if (widget->isVisible() && widget->width() > 0 && widget->height() > 0)
+                found << buttonFaults(widget);
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
+    /// The picture that @p button shows: its icon, else the image that its style sheets give it; null when none.
+    static QImage picture(const QAbstractButton* button)
+    {
+        const QSize size = button->iconSize().isValid() ? button->iconSize() : QSize(16, 16);
+        const QPixmap icon = button->icon().pixmap(size);
+        return icon.isNull() ? sheetImage(button) : icon.toImage();
+    }
+
+    /// The number of slots connected to a signal of any object, read through QObject's own count.
+    struct SignalReceivers : QObject
+    {
+        static int count(const QObject* object, const char* signal)
+        {
+            int (QObject::*receivers)(const char*) const = &SignalReceivers::receivers;
+            return (object->*receivers)(signal);
+        }
+    };
+
+    /// True when pressing @p button does something.
+    static bool acts(const QAbstractButton* button)
+    {
+        return SignalReceivers::count(button, SIGNAL(clicked(bool))) + SignalReceivers::count(button, SIGNAL(pressed()))
+                   + SignalReceivers::count(button, SIGNAL(toggled(bool)))
+               > 0;
+    }
+
+    /**
+     * What is wrong with the title that @p window gives the window manager: none, a placeholder of the form
+     * designer or an internal name, and with @p translated (a language other than English) one that is not in that
+     * language. The product's name stays as it is.
+     */
+    static QString titleFault(const QWidget* window, bool translated)
+    {
+        const QString title = window->windowTitle().trimmed();
+        static const QStringList placeholders{"Form", "Dialog", "Class",    "Widget", "MainWindow", "窗体",
+                                              "窗體", "对话框", "對話方塊", "类",     "類"};
+        static const QRegularExpression identifier(QStringLiteral("^([A-Za-z]+_\\w*|[A-Z]{2,}[a-z]\\w*)$"));
+        QString fault;
+        if (title.isEmpty())
+            fault = QStringLiteral("no title");
+        else if (placeholders.contains(title) || title.compare(window->objectName(), Qt::CaseInsensitive) == 0
+                 || title == QLatin1String(window->metaObject()->className()) || identifier.match(title).hasMatch())
+            fault = QStringLiteral("an internal name as its title");
+        else if (translated && title != QLatin1String("Skyvane Render Farm")
+                 && !title.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+            fault = QStringLiteral("an English title");
+        return fault.isEmpty() ? QString() : describe(window) + QStringLiteral(": %1 \"%2\"").arg(fault, title);
     }
 
     /**
@@ -287,11 +354,95 @@ private:
         return needed > contents.width() + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
     }
 
+    static QStringList buttonFaults(QWidget* widget)
+    {
+        QStringList found;
+        if (isUntitledButton(widget) && picture(static_cast<QAbstractButton*>(widget)).isNull())
+            found << describe(widget) + QStringLiteral(": a button without a text or a picture");
+        if (isPictureOnlyButton(widget) && widget->toolTip().isEmpty())
+            found << describe(widget) + QStringLiteral(": picture without a tool tip");
+        return found;
+    }
+
+    /// A push or tool button without a text that does something when pressed: the buttons that a skin gives their
+    /// pictures (a blank title cell of a header strip does nothing).
+    static bool isUntitledButton(QWidget* widget)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        return button && button->text().trimmed().isEmpty()
+               && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) && acts(button);
+    }
+
+    /// The last compound of a selector ("QPushButton#btnOk" of "#bar QPushButton#btnOk") names @p widget by its
+    /// object name or its class, in no state that a pointer or a press brings and not as a sub-control.
+    static bool selects(const QString& selector, const QWidget* widget)
+    {
+        static const QRegularExpression last(QStringLiteral(R"(([A-Za-z_][\w]*)?(#[\w-]+)?([^\s>#]*)\s*$)"));
+        const QRegularExpressionMatch match = last.match(selector.trimmed());
+        if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
+            return false;
+        const QString states = match.captured(3);
+        // A sub-control's picture ("::menu-indicator") is not the button's own.
+        for (const char* transient : {"::", ":hover", ":pressed", ":focus", ":disabled"}) {
+            if (states.contains(QLatin1String(transient)))
+                return false;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            if ((states.contains(QLatin1String(":checked")) && !button->isChecked())
+                || (states.contains(QLatin1String(":unchecked")) && button->isChecked()))
+                return false;
+        }
+        if (!match.captured(2).isEmpty() && match.captured(2).mid(1) != widget->objectName())
+            return false;
+        // Property conditions: [name="value"] or [name].
+        static const QRegularExpression condition(QStringLiteral(R"re(\[\s*([\w-]+)\s*(?:=\s*"?([^"\]]*)"?)?\s*\])re"));
+        for (auto conditions = condition.globalMatch(states); conditions.hasNext();) {
+            const QRegularExpressionMatch property = conditions.next();
+            const QVariant value = widget->property(property.captured(1).toLatin1().constData());
+            if (!value.isValid() || (property.lastCapturedIndex() >= 2 && value.toString() != property.captured(2)))
+                return false;
+        }
+        return match.captured(1).isEmpty() || widget->inherits(match.captured(1).toLatin1().constData());
+    }
+
+    /// The picture that the style sheets of @p widget, of its ancestors and of the application give it (the last
+    /// one of the sheet nearest to it); null when none gives one that loads.
+    static QImage sheetImage(const QWidget* widget)
+    {
+        QStringList sheets;
+        for (const QWidget* up = widget; up; up = up->parentWidget())
+            sheets.prepend(up->styleSheet());
+        sheets.prepend(qApp->styleSheet());
+        QImage image;
+        static const QRegularExpression rule(QStringLiteral(R"(([^{}]+)\{([^{}]*)\})"));
+        static const QRegularExpression pictureUrl(QStringLiteral(
+            R"re((?:^|[;\s])(?:image|border-image|background-image|qproperty-icon)\s*:\s*url\(\s*"?([^")]+)"?\s*\))re"));
+        static const QRegularExpression comment(QStringLiteral(R"(/\*.*?\*/)"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (QString sheet : qAsConst(sheets)) {
+            sheet.remove(comment);
+            for (auto rules = rule.globalMatch(sheet); rules.hasNext();) {
+                const QRegularExpressionMatch found = rules.next();
+                const QStringList selectors = found.captured(1).split(QLatin1Char(','));
+                if (std::none_of(selectors.begin(), selectors.end(),
+                                 [widget](const QString& selector) { return selects(selector, widget); }))
+                    continue;
+                const QRegularExpressionMatch url = pictureUrl.match(found.captured(2));
+                const QImage given = url.hasMatch() ? QImage(url.captured(1).trimmed()) : QImage();
+                if (!given.isNull())
+                    image = given;
+            }
+        }
+        return image;
+    }
+
     static bool isPictureOnlyButton(QWidget* widget)
     {
         auto* button = qobject_cast<QAbstractButton*>(widget);
         if (!button || !button->text().trimmed().isEmpty())
             return false;
+        if (isUntitledButton(widget))
+            return true;
         // A bare check box or radio button is an indicator that its row or column explains; a button that paints
         // nothing shows no picture.
         return !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)

@@ -30,6 +30,7 @@ bool MessageBoxCapture::eventFilter(QObject* watched, QEvent* event)
         };
         Shown shown;
         shown.title = text("label_title");
+        shown.windowTitle = box->windowTitle();
         shown.text = text("label_text");
         shown.subText = text("label_2");
         shown.errorTitle = text("label_title_ex");

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 /**
- * Records every kiln_messagebox_dialog that is shown while the capture lives (title, text, sub text, visible
- * buttons) and answers it with a chosen button ("btn_ok", "btn_cancel", "btn_close"; empty leaves it open).
+ * Records every kiln_messagebox_dialog that is shown while the capture lives (title, window title, text, sub text,
+ * visible buttons) and answers it with a chosen button ("btn_ok", "btn_cancel", "btn_close"; empty leaves it open).
  * Works from the event filter, so code under test that calls exec() returns with the given answer.
  */
 class MessageBoxCapture : public QObject
@@ -18,6 +18,7 @@ public:
     struct Shown
     {
         QString title;
+        QString windowTitle;
         QString text;
         QString subText;
         QString errorTitle;
