@@ -220,33 +220,8 @@ void TestWindowLayout::pagesShareOneLook()
         if (button->isVisible())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    // One picture per action on the tool bars, rows and row menus of every page; no two actions share one.
-    QMap<QString, QList<QPair<QString, QImage>>> pictures;
-    collectActionPictures(pictures);
-    if (QTest::currentTestFailed())
-        return;
-    QStringList faults;
-    QList<QPair<QString, QImage>> firsts;
-    for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it) {
-        const QPair<QString, QImage> first = it.value().first();
-        for (const auto& seen : it.value()) {
-            if (seen.second.isNull())
-                faults << QStringLiteral("%1: %2 shows no picture").arg(it.key(), seen.first);
-            else if (!first.second.isNull() && seen.second != first.second)
-                faults << QStringLiteral("%1: %2 differs from %3").arg(it.key(), seen.first, first.first);
-        }
-        for (const auto& other : qAsConst(firsts)) {
-            if (!first.second.isNull() && first.second == other.second)
-                faults << QStringLiteral("%1 and %2 share one picture").arg(it.key(), other.first);
-        }
-        firsts << qMakePair(it.key(), first.second);
-    }
-    report(faults);
-    if (QTest::currentTestFailed())
-        return;
-
-    // One tool bar on the four pages: its first button as far in from the page's edge, one search word, bold
-    // column titles.
+    // One tool bar on the four pages (measured before a job's task panel takes the render page's tool bar's place): its
+    // first button as far in from the page's edge, one search word, bold column titles.
     QStringList looks;
     QSet<int> indents;
     QSet<QString> searchWords;
@@ -275,6 +250,31 @@ void TestWindowLayout::pagesShareOneLook()
     QVERIFY2(indents.size() == 1, qPrintable(looks.join(QStringLiteral(", "))));
     QCOMPARE(searchWords, QSet<QString>{QStringLiteral("Search")});
     QVERIFY(m_window->findChild<QTableView*>("tbvAssignment")->horizontalHeader()->font().bold());
+
+    // One picture per action on the tool bars, rows and row menus of every page; no two actions share one.
+    QMap<QString, QList<QPair<QString, QImage>>> pictures;
+    collectActionPictures(pictures);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList faults;
+    QList<QPair<QString, QImage>> firsts;
+    for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it) {
+        const QPair<QString, QImage> first = it.value().first();
+        for (const auto& seen : it.value()) {
+            if (seen.second.isNull())
+                faults << QStringLiteral("%1: %2 shows no picture").arg(it.key(), seen.first);
+            else if (!first.second.isNull() && seen.second != first.second)
+                faults << QStringLiteral("%1: %2 differs from %3").arg(it.key(), seen.first, first.first);
+        }
+        for (const auto& other : qAsConst(firsts)) {
+            if (!first.second.isNull() && first.second == other.second)
+                faults << QStringLiteral("%1 and %2 share one picture").arg(it.key(), other.first);
+        }
+        firsts << qMakePair(it.key(), first.second);
+    }
+    report(faults);
+    if (QTest::currentTestFailed())
+        return;
 
     // The scroll bars' handle is darker than their groove.
     QScrollBar bar(Qt::Vertical, m_window->findChild<QWidget*>("tabRenderCore"));
