@@ -1,6 +1,7 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "UploadAnalysisFile.h"
 #include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
@@ -129,11 +130,21 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
             open << job;
             continue;
         }
+        const UploadAnalysisFile::Content analysis =
+            UploadAnalysisFile::readHeader(UploadAnalysisFile::pathFor(job->JobName, job->JobId));
+        if (!submittedMarks().containsRender(job->JobId, analysis.renderKey)) {
+            // The scene rendered again: the mark is the earlier render's, whose row the store no longer holds.
+            log(QStringLiteral("job %1 is a new render of a scene submitted before").arg(job->JobId), KILN_LOG_HERE);
+            submittedMarks().unmark(job->JobId);
+            open << job;
+            continue;
+        }
         // Accepted before the last run ended, but its removal never reached the store: finish it, once.
         log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
         Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
-        if (job->MaxPackageType == 0)
-            UploadRetFile(job->RetFile);
+        // The stored row keeps neither the result file nor the package type: the analysis file has them.
+        if (analysis.ok && analysis.maxPackageType == 0)
+            UploadRetFile(analysis.retFile);
         qDeleteAll(job->JobFiles);
         delete job;
     }
@@ -544,7 +555,7 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         return;
     }
     // The mark reaches the disk before the removal is queued for the store, so a restart never submits it again.
-    if (!submittedMarks().mark(jobId))
+    if (!submittedMarks().mark(jobId, job->RenderKey))
         log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
     const QString retFile = job->RetFile;
     const int maxPackageType = job->MaxPackageType;
@@ -569,6 +580,11 @@ void kiln_upload::OnResubmitOption(QList<Job> jobs)
 
 void kiln_upload::UploadRetFile(QString retFile)
 {
+    if (retFile.isEmpty()) {
+        // The program refuses a hand-over without a file; nothing of this job is left to hand over.
+        log(QStringLiteral("no analysis result file to hand over"), KILN_LOG_HERE);
+        return;
+    }
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
         connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::onSendData);
