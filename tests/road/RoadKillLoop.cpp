@@ -30,6 +30,10 @@ constexpr int kBurstScenes = 6;
 constexpr int kRoundTimeoutMs = 150000;
 /// Read by the client child: how many finished files its download folder must hold before it ends.
 const char* const kExpectedFilesVariable = "KILN_ROAD_FILES";
+/// Read by the client child: once this many files are down, it drops its scenes again (0: never).
+const char* const kDropAgainVariable = "KILN_ROAD_DROP_AGAIN";
+/// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
+constexpr int kHeldAnswerMs = 3000;
 
 /// Output-file list requests so far, by job or by task.
 int outputListRequests(const localfarm::HttpServer& http)
@@ -154,19 +158,21 @@ struct RoadKillLoop::Round
     QString tag;
     QString folder;
     int sceneCount = 1;
+    int renders = 1; ///< times each scene is rendered
     qint64 assetBytes = kSmallAssetBytes;
     bool ftp = false;
     bool compress = false;
     QStringList scenes;        ///< local paths
     QStringList uploadedFiles; ///< local paths of the scenes and their assets
     int submitsBefore = 0;
-    int expectedDownloads() const { return sceneCount * 2 * kFrames; }
+    int framesPerRender() const { return sceneCount * 2 * kFrames; }
+    int expectedDownloads() const { return framesPerRender() * renders; }
 };
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload,
-            Stage::UnpackWait, Stage::OutputLists,   Stage::Downloads,  Stage::DropBurst};
+    return {Stage::Analysis,    Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload, Stage::UnpackWait,
+            Stage::OutputLists, Stage::Downloads,     Stage::DropBurst,  Stage::ReRender,  Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -188,6 +194,10 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("several downloads");
     case Stage::DropBurst:
         return QStringLiteral("drop burst");
+    case Stage::ReRender:
+        return QStringLiteral("re-render");
+    case Stage::MarkFile:
+        return QStringLiteral("mark file");
     }
     return QString();
 }
@@ -216,8 +226,10 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     round.folder = m_work + QLatin1Char('/') + round.tag;
     round.ftp = stage == Stage::FtpUpload;
     round.compress = stage == Stage::UnpackWait;
-    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload)
+    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::ReRender)
         round.assetBytes = kUploadAssetBytes;
+    if (stage == Stage::ReRender)
+        round.renders = 2;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
     if (stage == Stage::DropBurst)
@@ -267,6 +279,18 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.logLines = kBurstScenes;
         point.delayMs = delay(0, 1000);
         break;
+    case Stage::ReRender:
+        // The second render's upload job: the first is submitted and its frames are down.
+        point.kind = KillPoint::AfterLogLine;
+        point.logLine = QStringLiteral("get upload job");
+        point.logLines = 2;
+        point.delayMs = delay(0, 500);
+        break;
+    case Stage::MarkFile:
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kSubmitPath};
+        point.delayMs = delay(0, kHeldAnswerMs / 2);
+        break;
     }
     return point;
 }
@@ -296,6 +320,7 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv("KILN_ROAD_METHOD", round.ftp ? "ftp" : "tarn");
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
+    qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
 }
 
@@ -338,6 +363,18 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
     return kiln_test::waitForExit(process, 10000);
 }
 
+void RoadKillLoop::cutMarks(const Round& round)
+{
+    QDirIterator it(round.folder + QStringLiteral("/home"), {QStringLiteral("submit_sent.json")},
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        const qint64 size = file.size();
+        if (size > 0)
+            file.resize(std::uniform_int_distribution<qint64>(0, size - 1)(m_random));
+    }
+}
+
 bool RoadKillLoop::finish(const Round& round, QString* why)
 {
     QProcess again;
@@ -368,7 +405,7 @@ bool RoadKillLoop::checkStorage(const Round& round, QString* why)
     const QHash<QString, int> accepted = m_farm.farm().renderer().acceptedJobsPerScene();
     for (const QString& scene : round.scenes) {
         const int jobs = accepted.value(QFileInfo(scene).fileName());
-        if (jobs != 1) {
+        if (jobs != round.renders) {
             *why = QStringLiteral("%1 accepted as %2 jobs").arg(QFileInfo(scene).fileName()).arg(jobs);
             return false;
         }
@@ -409,8 +446,8 @@ bool RoadKillLoop::checkDownloads(const Round& round, QString* why)
 bool RoadKillLoop::check(const Round& round, QString* why)
 {
     const int submits = m_farm.farm().http().requestCount(kSubmitPath) - round.submitsBefore;
-    if (submits < round.sceneCount) {
-        *why = QStringLiteral("%1 submits for %2 scenes").arg(submits).arg(round.sceneCount);
+    if (submits < round.sceneCount * round.renders) {
+        *why = QStringLiteral("%1 submits for %2 renders").arg(submits).arg(round.sceneCount * round.renders);
         return false;
     }
     return checkStorage(round, why) && checkDownloads(round, why);
@@ -431,10 +468,17 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
         *why = QStringLiteral("the client did not start");
         return false;
     }
-    if (!killAt(first, point, round, killed)) {
+    localfarm::HttpServer& http = m_farm.farm().http();
+    if (stage == Stage::MarkFile)
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
+    const bool reached = killAt(first, point, round, killed);
+    http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+    if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
         return false;
     }
+    if (stage == Stage::MarkFile)
+        cutMarks(round);
     std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
                 qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
     std::fflush(stdout);
@@ -444,8 +488,17 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
 int RoadKillLoop::runChild(int argc, char* argv[])
 {
     const int expected = qEnvironmentVariableIntValue(kExpectedFilesVariable);
-    return RoadClient::runAsChild(argc, argv, [expected](const RoadClient& client) {
+    const int dropAgainAt = qEnvironmentVariableIntValue(kDropAgainVariable);
+    bool droppedAgain = false;
+    return RoadClient::runAsChild(argc, argv, [expected, dropAgainAt, &droppedAgain](RoadClient& client) {
         const QString downloads = client.downloadFolder();
-        return finishedFilesUnder(downloads) >= expected && temporaryFilesUnder(downloads).isEmpty();
+        const int down = temporaryFilesUnder(downloads).isEmpty() ? finishedFilesUnder(downloads) : 0;
+        const QStringList scenes = QCoreApplication::arguments().mid(7);
+        if (dropAgainAt > 0 && !droppedAgain && down >= dropAgainAt && !scenes.isEmpty()) {
+            // The user renders the same unchanged scenes again.
+            droppedAgain = true;
+            client.dropScenes(scenes);
+        }
+        return down >= expected;
     });
 }
