@@ -32,6 +32,10 @@ constexpr int kRoundTimeoutMs = 150000;
 const char* const kExpectedFilesVariable = "KILN_ROAD_FILES";
 /// Read by the client child: once this many files are down, it drops its scenes again (0: never).
 const char* const kDropAgainVariable = "KILN_ROAD_DROP_AGAIN";
+/// Read by the client child started with scenes: once its logs hold this many upload jobs, it quits as the user
+/// does (0: never).
+const char* const kQuitAfterJobsVariable = "KILN_ROAD_QUIT_AFTER_JOBS";
+const QString kUploadJobLine = QStringLiteral("get upload job");
 /// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
 constexpr int kHeldAnswerMs = 3000;
 
@@ -158,7 +162,8 @@ struct RoadKillLoop::Round
     QString tag;
     QString folder;
     int sceneCount = 1;
-    int renders = 1; ///< times each scene is rendered
+    int renders = 1;   ///< times each scene is rendered
+    bool quit = false; ///< the first client quits as the user does instead of being killed
     qint64 assetBytes = kSmallAssetBytes;
     bool ftp = false;
     bool compress = false;
@@ -171,8 +176,9 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,    Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload, Stage::UnpackWait,
-            Stage::OutputLists, Stage::Downloads,     Stage::DropBurst,  Stage::ReRender,  Stage::MarkFile};
+    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload,
+            Stage::UnpackWait, Stage::OutputLists,   Stage::Downloads,  Stage::DropBurst,
+            Stage::ReRender,   Stage::ReRenderQuit,  Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -196,6 +202,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("drop burst");
     case Stage::ReRender:
         return QStringLiteral("re-render");
+    case Stage::ReRenderQuit:
+        return QStringLiteral("re-render, quit");
     case Stage::MarkFile:
         return QStringLiteral("mark file");
     }
@@ -226,10 +234,12 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     round.folder = m_work + QLatin1Char('/') + round.tag;
     round.ftp = stage == Stage::FtpUpload;
     round.compress = stage == Stage::UnpackWait;
-    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::ReRender)
+    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::ReRender
+        || stage == Stage::ReRenderQuit)
         round.assetBytes = kUploadAssetBytes;
-    if (stage == Stage::ReRender)
+    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit)
         round.renders = 2;
+    round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
     if (stage == Stage::DropBurst)
@@ -280,9 +290,10 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.delayMs = delay(0, 1000);
         break;
     case Stage::ReRender:
+    case Stage::ReRenderQuit: // the client quits by itself there
         // The second render's upload job: the first is submitted and its frames are down.
         point.kind = KillPoint::AfterLogLine;
-        point.logLine = QStringLiteral("get upload job");
+        point.logLine = kUploadJobLine;
         point.logLines = 2;
         point.delayMs = delay(0, 500);
         break;
@@ -321,6 +332,8 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
     qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
+    // The first run only: its logs stay for the next.
+    qputenv(kQuitAfterJobsVariable, round.quit && !scenes.isEmpty() ? "2" : "0");
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
 }
 
@@ -433,10 +446,13 @@ bool RoadKillLoop::checkDownloads(const Round& round, QString* why)
     const QMap<QString, QByteArray> rendered = md5sUnder(m_farm.userFolder() + QStringLiteral("/output"), round.tag);
     const QMap<QString, QByteArray> downloaded = md5sUnder(downloads);
     const QStringList left = temporaryFilesUnder(downloads);
-    if (rendered.size() != round.expectedDownloads() || downloaded != rendered || !left.isEmpty()) {
+    // A scene's renders name their frames alike: the names are the frames of one render, the count of them all.
+    const int down = finishedFilesUnder(downloads);
+    if (rendered.size() != round.framesPerRender() || downloaded != rendered || down != round.expectedDownloads()
+        || !left.isEmpty()) {
         *why = QStringLiteral("%1 of %2 output files down whole%3")
-                   .arg(downloaded.size())
-                   .arg(rendered.size())
+                   .arg(down)
+                   .arg(round.expectedDownloads())
                    .arg(left.isEmpty() ? QString() : QStringLiteral(", temporary files left"));
         return false;
     }
@@ -479,8 +495,12 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     }
     if (stage == Stage::MarkFile)
         cutMarks(round);
-    std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
-                qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
+    if (round.quit)
+        std::printf("  %s (%s) quit as the second upload job started\n", qPrintable(round.tag),
+                    qPrintable(nameOf(stage)));
+    else
+        std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
+                    qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
     std::fflush(stdout);
     return finish(round, why) && check(round, why);
 }
@@ -489,16 +509,20 @@ int RoadKillLoop::runChild(int argc, char* argv[])
 {
     const int expected = qEnvironmentVariableIntValue(kExpectedFilesVariable);
     const int dropAgainAt = qEnvironmentVariableIntValue(kDropAgainVariable);
+    const int quitAfterJobs = qEnvironmentVariableIntValue(kQuitAfterJobsVariable);
     bool droppedAgain = false;
-    return RoadClient::runAsChild(argc, argv, [expected, dropAgainAt, &droppedAgain](RoadClient& client) {
+    return RoadClient::runAsChild(argc, argv, [=, &droppedAgain](RoadClient& client) {
         const QString downloads = client.downloadFolder();
         const int down = temporaryFilesUnder(downloads).isEmpty() ? finishedFilesUnder(downloads) : 0;
-        const QStringList scenes = QCoreApplication::arguments().mid(7);
+        const QStringList arguments = QCoreApplication::arguments();
+        const QStringList scenes = arguments.mid(7);
         if (dropAgainAt > 0 && !droppedAgain && down >= dropAgainAt && !scenes.isEmpty()) {
             // The user renders the same unchanged scenes again.
             droppedAgain = true;
             client.dropScenes(scenes);
         }
+        if (quitAfterJobs > 0 && logCount(arguments.value(2), kUploadJobLine) >= quitAfterJobs)
+            return true; // the user quits
         return down >= expected;
     });
 }

@@ -28,6 +28,7 @@ public:
         Downloads,     ///< at a random share of the frames of several jobs coming down
         DropBurst,     ///< shortly after a burst of dropped scenes
         ReRender,      ///< the same unchanged scene rendered again, during the second render's upload
+        ReRenderQuit,  ///< the same, the client quitting as the user does instead of being killed
         MarkFile,      ///< after a submit whose answer is held back, the submit marks file then cut short
     };
     static QList<Stage> stages();
