@@ -134,7 +134,7 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs)
 struct RoadKillLoop::KillPoint
 {
     enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown } kind = AfterLogLine;
-    QString logLine;          ///< for AfterLogLine
+    QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
     double fraction = 0;      ///< of the round's bytes, for BytesUp and BytesDown
@@ -290,12 +290,16 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.delayMs = delay(0, 1000);
         break;
     case Stage::ReRender:
-    case Stage::ReRenderQuit: // the client quits by itself there
-        // The second render's upload job: the first is submitted and its frames are down.
+        // In the second render's upload: the first is submitted and its frames are down.
+        point.kind = KillPoint::BytesUp;
+        point.logLine = kUploadJobLine;
+        point.logLines = 2;
+        break;
+    case Stage::ReRenderQuit:
+        // The client quits by itself once the second render's upload job has started.
         point.kind = KillPoint::AfterLogLine;
         point.logLine = kUploadJobLine;
         point.logLines = 2;
-        point.delayMs = delay(0, 500);
         break;
     case Stage::MarkFile:
         point.kind = KillPoint::AfterRequest;
@@ -359,8 +363,11 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::AfterRequest:
             return requests() > requestsBefore;
         case KillPoint::BytesUp:
+            // Into the last render's upload (its job has started): the earlier renders' bytes are all up by then.
+            if (!point.logLine.isEmpty() && logCount(round.folder, point.logLine) < point.logLines)
+                return false;
             return road_files::bytesUnder(storage, {round.tag + QStringLiteral("*")})
-                   >= qint64(point.fraction * uploadBytes);
+                   >= qint64((round.renders - 1 + point.fraction) * uploadBytes);
         case KillPoint::BytesDown:
             return road_files::bytesUnder(RoadClient::downloadFolderOf(round.folder))
                    >= qint64(point.fraction * downloadBytes);
