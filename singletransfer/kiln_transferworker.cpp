@@ -3,6 +3,7 @@
 #include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
+#include "kiln_scenetemp.h"
 #include "kiln_types.h"
 #include "tarn_c.h"
 
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,12 @@ void kiln_transferworker::onTaskFinish(TarnTransTask task)
                                    [&task](const TarnTransTask& pending) { return pending.fileId == task.fileId; }),
                     m_pending.end());
     save();
+    // The client's copy of the result is not needed once it is up, unless a later hand-over of it still waits.
+    const bool waits = std::any_of(m_pending.cbegin(), m_pending.cend(), [&task](const TarnTransTask& pending) {
+        return pending.srcPath == task.srcPath && pending.name == task.name;
+    });
+    if (!waits)
+        kiln_scenetemp::removeUsed({task.srcPath + QLatin1Char('/') + task.name});
 }
 
 void kiln_transferworker::onTaskFailure(TarnTransTask task)

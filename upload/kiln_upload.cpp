@@ -3,6 +3,7 @@
 #include "KNRetFileSender.h"
 #include "UploadAnalysisFile.h"
 #include "UploadSubmittedMarks.h"
+#include "kiln_scenetemp.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_log.h"
@@ -130,8 +131,8 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
             open << job;
             continue;
         }
-        const UploadAnalysisFile::Content analysis =
-            UploadAnalysisFile::readHeader(UploadAnalysisFile::pathFor(job->JobName, job->JobId));
+        const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, job->JobId);
+        const UploadAnalysisFile::Content analysis = UploadAnalysisFile::readHeader(analysisFile);
         if (!submittedMarks().containsRender(job->JobId, analysis.renderKey)) {
             // The scene rendered again: the mark is the earlier render's, whose row the store no longer holds.
             log(QStringLiteral("job %1 is a new render of a scene submitted before").arg(job->JobId), KILN_LOG_HERE);
@@ -145,6 +146,8 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         // The stored row keeps neither the result file nor the package type: the analysis file has them.
         if (analysis.ok && analysis.maxPackageType == 0)
             UploadRetFile(analysis.retFile);
+        else if (analysis.ok)
+            kiln_scenetemp::removeUsed({analysisFile, analysis.retFile});
         qDeleteAll(job->JobFiles);
         delete job;
     }
@@ -559,10 +562,13 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
     const QString retFile = job->RetFile;
     const int maxPackageType = job->MaxPackageType;
+    const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, jobId);
     Q_EMIT SigRefreshRenderTask();
     OnDeleteJobEnd({jobId});
     if (maxPackageType == 0)
-        UploadRetFile(retFile);
+        UploadRetFile(retFile); // the background program removes the result once it is up
+    else
+        kiln_scenetemp::removeUsed({analysisFile, retFile});
 }
 
 void kiln_upload::OnResubmitOption(QList<Job> jobs)

@@ -410,9 +410,14 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), cut);
         QTRY_VERIFY_WITH_TIMEOUT(textOf(app.filePath("log/retUpload.log")).contains("ret.json is damaged ("), 10000);
-        for (const QString& name : named)
+        for (const QString& name : named) {
             QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/" + name).size(), qint64(100),
                                       kSmallTransferTimeoutMs);
+            // Up, the client's copy and its scene folder are no longer needed.
+            const QString sceneFolder = app.filePath("script/temp/cut" + name.mid(6, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sceneFolder), 10000);
+        }
+        QVERIFY(QFileInfo::exists(app.filePath("script/temp/cut4/result4.json"))); // lost with the cut
         QTRY_VERIFY_WITH_TIMEOUT(textOf(notices).contains(aside.first()), 10000);
 
         const QString job = app.filePath("script/temp/after");
