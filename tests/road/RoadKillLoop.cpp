@@ -133,7 +133,7 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs)
 /// Where a round kills its client: once its stage's event has happened, after a random delay or share of bytes.
 struct RoadKillLoop::KillPoint
 {
-    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown } kind = AfterLogLine;
+    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown, OwnEnd } kind = AfterLogLine;
     QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
@@ -148,6 +148,8 @@ QString RoadKillLoop::KillPoint::describe() const
     case BytesUp:
     case BytesDown:
         return QStringLiteral("at %1% of the bytes").arg(int(fraction * 100));
+    case OwnEnd:
+        return QStringLiteral("at its own end");
     case AfterLogLine:
         return QStringLiteral("%1 ms after \"%2\" x%3").arg(delayMs).arg(logLine).arg(logLines);
     default:
@@ -296,10 +298,8 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.logLines = 2;
         break;
     case Stage::ReRenderQuit:
-        // The client quits by itself once the second render's upload job has started.
-        point.kind = KillPoint::AfterLogLine;
-        point.logLine = kUploadJobLine;
-        point.logLines = 2;
+        // Nothing is killed: the client quits by itself once the second render's upload job has started.
+        point.kind = KillPoint::OwnEnd;
         break;
     case Stage::MarkFile:
         point.kind = KillPoint::AfterRequest;
@@ -371,6 +371,8 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::BytesDown:
             return road_files::bytesUnder(RoadClient::downloadFolderOf(round.folder))
                    >= qint64(point.fraction * downloadBytes);
+        case KillPoint::OwnEnd:
+            return false; // only its end
         }
         return true;
     };
@@ -502,6 +504,10 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     }
     if (stage == Stage::MarkFile)
         cutMarks(round);
+    if (round.quit && (first.exitStatus() != QProcess::NormalExit || first.exitCode() != 0)) {
+        *why = QStringLiteral("the client did not quit cleanly (exit code %1)").arg(first.exitCode());
+        return false;
+    }
     if (round.quit)
         std::printf("  %s (%s) quit as the second upload job started\n", qPrintable(round.tag),
                     qPrintable(nameOf(stage)));
