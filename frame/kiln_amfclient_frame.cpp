@@ -720,6 +720,8 @@ void kiln_amfclient_frame::startHttpBridge()
     connect(service, &kiln_sceneanalysis::sigHttpCommit, m_httpProxy, &kiln_http_proxy::sigCommitStart);
     connect(m_httpProxy, &kiln_http_proxy::sigCommitEnd, service, &kiln_sceneanalysis::onCommitEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigSubmitFailed, service, &kiln_sceneanalysis::onSubmitFailed);
+    // Queued: the notice's box must not open in the middle of a submit.
+    connect(m_httpProxy, &kiln_http_proxy::sigNotice, this, &kiln_amfclient_frame::showNotice, Qt::QueuedConnection);
     connect(m_httpProxy, &kiln_http_proxy::sigDuplicateJobRep2ParamSetHP, service,
             &kiln_sceneanalysis::OnDuplicateJobRep2ParamSetSA);
     connect(m_httpProxy, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,

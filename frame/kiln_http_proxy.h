@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,8 @@ Q_SIGNALS:
     void sigCommitEnd(QString id, bool ok);
     /// Sent before a failed end when nothing else tells the user (no new log-in follows, no arrears notice).
     void sigSubmitFailed(QString id);
+    /// A text the user is to read once (a damaged mark file was set aside).
+    void sigNotice(QString text);
     /// An output-file list (job or tasks) for the download side; @p data is the request's map with the results.
     void sigGetJobOutputFilesEnd(QList<kiln_download::DownloadFile> files, QVariant data);
     /// A finished (or, after the last retry, failed) archive of a job's output.
@@ -171,6 +174,8 @@ private:
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
     /// The submit requests sent and not yet answered, by scene id; read on first use.
     UploadMarksKeeper& sentSubmits();
+    /// Logs and tells the user of each mark file found damaged since the last call.
+    void tellDamagedMarks();
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);
     static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
@@ -191,4 +196,6 @@ private:
     bool m_projectListRequested = false;
     int m_customerType = 0;
     std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
+    /// Submits answered in this run: a damaged mark file no longer makes them look for their job first.
+    QSet<QString> m_settledSubmits;
 };

@@ -5,12 +5,15 @@
 
 #include "kiln_http_proxy.h"
 
+#include <QDir>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <atomic>
 
 #include "UploadMarksKeeper.h"
+#include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
@@ -21,12 +24,26 @@ namespace {
 constexpr int kSubmitAttempts = 6;
 std::atomic<int> firstRetryDelayMs{1000};
 
-/// The scene file's name in a storage path as the service may write it back (either separator, any case). The
-/// folder is left out: a scene analysed again after a restart goes up into a folder of a new name.
-QString sceneFileName(QString path)
+/// A storage path as the service may write it back: either separator, doubled separators, any case.
+QString storagePath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path.section(QLatin1Char('/'), -1).toLower();
+    static const QRegularExpression runs(QStringLiteral("/+"));
+    return path.replace(runs, QStringLiteral("/")).toLower();
+}
+
+/// Whether the job record @p job is the job of the submitted document @p submitted: the same name and the same
+/// scene file, folder included. A scene rendered again goes up into an upload folder of its own, so an earlier
+/// job of the same scene is never taken for this one. The service may put its own root before the path.
+bool isJobOf(const QVariantMap& job, const QJsonObject& submitted)
+{
+    if (job.value(QStringLiteral("job_name")).toString() != submitted.value(QStringLiteral("job_name")).toString())
+        return false;
+    const QString ours = storagePath(submitted.value(QStringLiteral("scene_file")).toString());
+    const QString theirs = storagePath(job.value(QStringLiteral("scene_file")).toString());
+    if (ours.isEmpty() || theirs.isEmpty())
+        return false;
+    return theirs == ours || (ours.startsWith(QLatin1Char('/')) && theirs.endsWith(ours));
 }
 
 } // namespace
@@ -41,10 +58,28 @@ QVariantMap kiln_http_proxy::submitData(const QString& sceneId, const QString& j
 
 UploadMarksKeeper& kiln_http_proxy::sentSubmits()
 {
-    if (!m_sentSubmits)
+    if (!m_sentSubmits) {
         m_sentSubmits =
             std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
+        tellDamagedMarks();
+    }
     return *m_sentSubmits;
+}
+
+void kiln_http_proxy::tellDamagedMarks()
+{
+    for (const UploadSubmittedMarks::SetAside& file : UploadSubmittedMarks::takeSetAside()) {
+        const QString path = QDir::toNativeSeparators(file.path);
+        const QString aside = QDir::toNativeSeparators(file.aside.isEmpty() ? file.path : file.aside);
+        log(kiln_log::Error,
+            QStringLiteral("submit marks %1 damaged, kept as %2: every waiting submit looks for its job first")
+                .arg(path, aside),
+            KILN_LOG_HERE);
+        Q_EMIT sigNotice(tr("The file %1, which keeps what the client submitted, was damaged and is kept as %2. "
+                            "Jobs waiting for their submit are looked for in the job list before they are sent, so "
+                            "none is submitted twice.")
+                             .arg(path, aside));
+    }
 }
 
 void kiln_http_proxy::setFirstSubmitRetryDelay(int milliseconds)
@@ -59,7 +94,11 @@ void kiln_http_proxy::submit(const QString& sceneId, const QString& json)
 
 void kiln_http_proxy::submitAttempt(const QString& sceneId, const QString& json, int attempt)
 {
-    if (sentSubmits().contains(sceneId))
+    // A damaged mark file may have lost the mark of this very submit.
+    const bool maybeSent =
+        sentSubmits().contains(sceneId) || (UploadSubmittedMarks::anyDamaged() && !m_settledSubmits.contains(sceneId));
+    tellDamagedMarks();
+    if (maybeSent)
         findSubmitted(sceneId, json, attempt);
     else
         sendSubmit(sceneId, json, attempt);
@@ -112,13 +151,10 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
         return;
     }
     const QJsonObject submitted = QJsonDocument::fromJson(json.toUtf8()).object();
-    const QString sceneFile = sceneFileName(submitted.value(QStringLiteral("scene_file")).toString());
-    const QString jobName = submitted.value(QStringLiteral("job_name")).toString();
     const QVariantList jobs = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList();
     for (const QVariant& value : jobs) {
         const QVariantMap job = value.toMap();
-        if (job.value(QStringLiteral("job_name")).toString() != jobName
-            || sceneFileName(job.value(QStringLiteral("scene_file")).toString()) != sceneFile)
+        if (!isJobOf(job, submitted))
             continue;
         const QString jobId = job.value(QStringLiteral("job_id")).toString();
         log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);
@@ -149,6 +185,7 @@ void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, i
 
 void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download)
 {
+    m_settledSubmits.insert(sceneId);
     Q_EMIT sigReNewTrans();
     Q_EMIT sigCommitEnd(sceneId, true);
     // The end of the commit has taken the scene out of the store: a restart no longer submits it.
@@ -160,6 +197,7 @@ void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jo
 
 void kiln_http_proxy::refuseSubmit(const QString& sceneId, bool tell)
 {
+    m_settledSubmits.insert(sceneId);
     sentSubmits().unmark(sceneId);
     if (tell)
         Q_EMIT sigSubmitFailed(sceneId);

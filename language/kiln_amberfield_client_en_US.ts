@@ -1695,6 +1695,10 @@ Please close %1 and try again.</translation>
         <source>The service refused the project (code %1).</source>
         <translation>The service refused the project (code %1).</translation>
     </message>
+    <message>
+        <source>The file %1, which keeps what the client submitted, was damaged and is kept as %2. Jobs waiting for their submit are looked for in the job list before they are sent, so none is submitted twice.</source>
+        <translation>The file %1, which keeps what the client submitted, was damaged and is kept as %2. Jobs waiting for their submit are looked for in the job list before they are sent, so none is submitted twice.</translation>
+    </message>
 </context>
 <context>
     <name>kiln_launch</name>
@@ -3126,6 +3130,17 @@ Please close %1 and try again.</translation>
     <message>
         <source>Test now</source>
         <translation>Test Now</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_transferworker</name>
+    <message>
+        <source>The file %1, which keeps the analysis results still to be uploaded, was damaged. %2 of them are uploaded; the others are lost to the background transfer. The damaged file is kept as %3.</source>
+        <translation>The file %1, which keeps the analysis results still to be uploaded, was damaged. %2 of them are uploaded; the others are lost to the background transfer. The damaged file is kept as %3.</translation>
+    </message>
+    <message>
+        <source>background transfer</source>
+        <translation>background transfer</translation>
     </message>
 </context>
 <context>

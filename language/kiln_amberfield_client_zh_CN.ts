@@ -1695,6 +1695,10 @@ Please close %1 application and try again!</source>
         <source>The service refused the project (code %1).</source>
         <translation>服务拒绝了该项目（代码 %1）。</translation>
     </message>
+    <message>
+        <source>The file %1, which keeps what the client submitted, was damaged and is kept as %2. Jobs waiting for their submit are looked for in the job list before they are sent, so none is submitted twice.</source>
+        <translation>记录客户端提交的文件 %1 已损坏，已保留为 %2。等待提交的作业会先在作业列表中查找再发送，因此不会重复提交。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_launch</name>
@@ -3122,6 +3126,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Test now</source>
         <translation>立即测试</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_transferworker</name>
+    <message>
+        <source>The file %1, which keeps the analysis results still to be uploaded, was damaged. %2 of them are uploaded; the others are lost to the background transfer. The damaged file is kept as %3.</source>
+        <translation>记录待上传分析结果的文件 %1 已损坏。其中 %2 个会继续上传；其余的后台传输已无法上传。损坏的文件已保留为 %3。</translation>
+    </message>
+    <message>
+        <source>background transfer</source>
+        <translation>后台传输</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@ Please close %1 application and try again!</source>
         <source>The service refused the project (code %1).</source>
         <translation>服務拒絕了該專案（程式碼 %1）。</translation>
     </message>
+    <message>
+        <source>The file %1, which keeps what the client submitted, was damaged and is kept as %2. Jobs waiting for their submit are looked for in the job list before they are sent, so none is submitted twice.</source>
+        <translation>記錄用戶端提交的檔案 %1 已損壞，已保留為 %2。等待提交的作業會先在作業列表中查找再發送，因此不會重複提交。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_launch</name>
@@ -3122,6 +3126,17 @@ Please close %1 application and try again!</source>
     <message>
         <source>Test now</source>
         <translation>立即測試</translation>
+    </message>
+</context>
+<context>
+    <name>kiln_transferworker</name>
+    <message>
+        <source>The file %1, which keeps the analysis results still to be uploaded, was damaged. %2 of them are uploaded; the others are lost to the background transfer. The damaged file is kept as %3.</source>
+        <translation>記錄待上傳分析結果的檔案 %1 已損壞。其中 %2 個會繼續上傳；其餘的背景傳輸已無法上傳。損壞的檔案已保留為 %3。</translation>
+    </message>
+    <message>
+        <source>background transfer</source>
+        <translation>背景傳輸</translation>
     </message>
 </context>
 <context>

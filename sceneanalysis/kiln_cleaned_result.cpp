@@ -69,6 +69,9 @@ void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool s
     QJsonObject document;
     document.insert(QStringLiteral("files"), files);
     document.insert(QStringLiteral("retfile"), scene.ResultFile);
+    // Each analysis makes a new key; the upload's submit mark names it, so a later render of the same unchanged
+    // scene (the same id) is told from this one.
+    document.insert(QStringLiteral("render_key"), scene.OutputKey);
     if (scene.SceneType == kMax)
         document.insert(QStringLiteral("maxpackagetype"), maxPackageType);
 

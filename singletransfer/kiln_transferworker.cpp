@@ -3,15 +3,21 @@
 #include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
+#include "kiln_scenetemp.h"
 #include "kiln_types.h"
 #include "tarn_c.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +42,30 @@ TarnTransTask uploadTask(const QString& name, const QString& src, const QString&
     task.type = TARN_UPLOAD;
     task.config = config;
     return task;
+}
+
+/// The upload entries of a whole resume file.
+QList<QJsonObject> entriesOf(const QJsonDocument& document)
+{
+    QList<QJsonObject> entries;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray())
+        entries.append(value.toObject());
+    return entries;
+}
+
+/// The entries of a resume file cut short (a crash, a full disk) that are still whole before the cut.
+QList<QJsonObject> wholeEntriesOf(const QByteArray& text)
+{
+    QList<QJsonObject> entries;
+    static const QRegularExpression entry(QStringLiteral(R"(\{[^{}]*\})"));
+    auto matches = entry.globalMatch(QString::fromUtf8(text));
+    while (matches.hasNext()) {
+        const QJsonObject object = QJsonDocument::fromJson(matches.next().captured(0).toUtf8()).object();
+        if (!object.value(QStringLiteral("src")).toString().isEmpty()
+            && !object.value(QStringLiteral("name")).toString().isEmpty())
+            entries.append(object);
+    }
+    return entries;
 }
 
 } // namespace
@@ -118,27 +148,37 @@ void kiln_transferworker::resume()
         return;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        keepAsideDamaged(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("no object"));
-        return;
-    }
-    for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray()) {
-        const QJsonObject entry = value.toObject();
+    const bool whole = error.error == QJsonParseError::NoError && document.isObject();
+    const QList<QJsonObject> entries = whole ? entriesOf(document) : wholeEntriesOf(text);
+    if (!whole)
+        keepAsideDamaged(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("no object"),
+                         entries.size());
+    for (const QJsonObject& entry : entries) {
         onUploadRet(uploadTask(entry.value(QStringLiteral("name")).toString(),
                                entry.value(QStringLiteral("src")).toString(),
                                entry.value(QStringLiteral("dest")).toString(), m_config));
     }
 }
 
-void kiln_transferworker::keepAsideDamaged(const QString& why)
+void kiln_transferworker::keepAsideDamaged(const QString& why, int salvaged)
 {
-    // The next save would write over it: what it held is kept for a look, and the program goes on without it.
+    // The next save would write over it: what it held is kept for a look, and what can still be read resumes.
     const QString aside = kiln_damaged_file::setAside(resumeFile());
     log(Error,
-        QStringLiteral("%1 is damaged (%2), its uploads are not resumed; %3")
-            .arg(resumeFile(), why,
-                 aside.isEmpty() ? QStringLiteral("it could not be kept aside") : QStringLiteral("kept as ") + aside),
+        QStringLiteral("%1 is damaged (%2), %3 of its uploads resumed; %4")
+            .arg(resumeFile(), why)
+            .arg(salvaged)
+            .arg(aside.isEmpty() ? QStringLiteral("it could not be kept aside") : QStringLiteral("kept as ") + aside),
         __LINE__);
+    // The program has no window of its own: the message box program tells the user, once, as the file is moved.
+    const QString text = tr("The file %1, which keeps the analysis results still to be uploaded, was damaged. %2 "
+                            "of them are uploaded; the others are lost to the background transfer. The damaged file "
+                            "is kept as %3.")
+                             .arg(QDir::toNativeSeparators(resumeFile()))
+                             .arg(salvaged)
+                             .arg(QDir::toNativeSeparators(aside.isEmpty() ? resumeFile() : aside));
+    QProcess::startDetached(kiln_paths::applicationPath(QStringLiteral("kiln_messagebox_app")),
+                            {text, tr("background transfer")});
 }
 
 void kiln_transferworker::onUploadRet(TarnTransTask task)
@@ -165,6 +205,12 @@ void kiln_transferworker::onTaskFinish(TarnTransTask task)
                                    [&task](const TarnTransTask& pending) { return pending.fileId == task.fileId; }),
                     m_pending.end());
     save();
+    // The client's copy of the result is not needed once it is up, unless a later hand-over of it still waits.
+    const bool waits = std::any_of(m_pending.cbegin(), m_pending.cend(), [&task](const TarnTransTask& pending) {
+        return pending.srcPath == task.srcPath && pending.name == task.name;
+    });
+    if (!waits)
+        kiln_scenetemp::removeUsed({task.srcPath + QLatin1Char('/') + task.name});
 }
 
 void kiln_transferworker::onTaskFailure(TarnTransTask task)

@@ -44,7 +44,8 @@ public Q_SLOTS:
 
 private:
     void resume();
-    void keepAsideDamaged(const QString& why);
+    /// Sets the damaged resume file aside, logs it and tells the user; @p salvaged of its uploads resume.
+    void keepAsideDamaged(const QString& why, int salvaged);
     void save();
     void log(int level, const QString& text, int line);
 

@@ -1,6 +1,7 @@
 // The background transfer program: finishes the uploads of analysis results after the client has gone.
 //   kiln_singletransfer AMFCLIENT
 
+#include "kiln_language.h"
 #include "kiln_localserver.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_singletransfer.h"
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
@@ -42,6 +44,10 @@ int main(int argc, char* argv[])
         return -1;
     if (arguments.first() != KILN_LOCAL_CHANNEL_NAME)
         return 0;
+    // For the notices it hands to the message box program.
+    QTranslator translator;
+    if (kiln_language::load(&translator, kiln_language::currentFile()))
+        QCoreApplication::installTranslator(&translator);
 
     QEventLoop loop;
     kiln_localserver server;

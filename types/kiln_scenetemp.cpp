@@ -4,6 +4,11 @@
 #include "kiln_privatefiles.h"
 #include "kiln_safename.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 QString tempFolder()
@@ -48,4 +53,32 @@ QString kiln_scenetemp::cleanedResultFile(const QString& sceneName, const QStrin
     if (!kiln_safename::isSafeName(sceneId + QStringLiteral(".json")))
         return QString();
     return sceneFolder(sceneName) + QLatin1Char('/') + sceneId + QStringLiteral(".json");
+}
+
+void kiln_scenetemp::removeUsed(const QStringList& files)
+{
+    const QString root = QDir::cleanPath(kiln_paths::applicationPath(QStringLiteral("script/temp")));
+    QString folder;
+    QDateTime newest;
+    for (const QString& path : files) {
+        const QFileInfo file(path);
+        const QString parent = QDir::cleanPath(file.absolutePath());
+        if (path.isEmpty() || !file.isFile() || QDir::cleanPath(QFileInfo(parent).absolutePath()) != root)
+            continue;
+        newest = qMax(newest, file.lastModified());
+        folder = parent;
+        QFile::remove(path);
+    }
+    if (folder.isEmpty())
+        return;
+    QDir dir(folder);
+    const QStringList results{QStringLiteral("*.json"), QStringLiteral("*.ret")};
+    if (!dir.entryList(results, QDir::Files | QDir::Hidden).isEmpty())
+        return;
+    const QFileInfoList left = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : left) {
+        if (!entry.isFile() || entry.isSymLink() || entry.lastModified() > newest)
+            return;
+    }
+    dir.removeRecursively();
 }

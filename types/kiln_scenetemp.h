@@ -3,6 +3,7 @@
 #include "kiln_types_export.h"
 
 #include <QString>
+#include <QStringList>
 
 /**
  * The analysis keeps a folder per scene under "<application dir>/script/temp": the cleaned result file and what
@@ -23,4 +24,8 @@ public:
     /// The scene's cleaned result file: "<sceneFolder(sceneName)>/<sceneId>.json", or empty when the id is not
     /// a safe file name.
     static QString cleanedResultFile(const QString& sceneName, const QString& sceneId);
+    /// Removes @p files, which a finished job no longer needs; a path that does not lie directly in a scene's
+    /// folder is left alone. Their folder goes too once it holds no result of a scene (".json", ".ret") and nothing
+    /// written after them: a scene of the same name may be in its analysis.
+    static void removeUsed(const QStringList& files);
 };

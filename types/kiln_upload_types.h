@@ -72,6 +72,7 @@ struct Job
     int JobStatus = WaitForCheck;
     QString RetFile;        ///< analysis result file handed over after a successful submit; not stored
     int MaxPackageType = 0; ///< 1: upload without the server check and no hand-over; not stored
+    QString RenderKey;      ///< tells this render from an earlier one of the same id (analysis file); not stored
     int JobTotalCount = 0;
     int JobFinishCount = 0;
     int JobFailedCount = 0;

@@ -34,13 +34,15 @@ QString UploadAnalysisFile::fileId(const QString& dest, const QString& src, cons
         QCryptographicHash::hash((dest + src + jobId).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const QString& jobId)
+namespace {
+
+/// The analysis file's object; @p content tells what failed.
+QJsonObject readObject(const QString& path, UploadAnalysisFile::Content& content)
 {
-    Content content;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         content.error = QStringLiteral("open %1 failed, %2").arg(path, file.errorString());
-        return content;
+        return {};
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
@@ -48,12 +50,31 @@ UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const 
         const QString reason = parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                                             : QStringLiteral("not a JSON object");
         content.error = QStringLiteral("parse %1 fail %2").arg(path, reason);
-        return content;
+        return {};
     }
     const QJsonObject object = document.object();
     content.ok = true;
     content.retFile = object.value(QStringLiteral("retfile")).toString();
     content.maxPackageType = object.value(QStringLiteral("maxpackagetype")).toInt(0);
+    content.renderKey = object.value(QStringLiteral("render_key")).toString();
+    return object;
+}
+
+} // namespace
+
+UploadAnalysisFile::Content UploadAnalysisFile::readHeader(const QString& path)
+{
+    Content content;
+    readObject(path, content);
+    return content;
+}
+
+UploadAnalysisFile::Content UploadAnalysisFile::read(const QString& path, const QString& jobId)
+{
+    Content content;
+    const QJsonObject object = readObject(path, content);
+    if (!content.ok)
+        return content;
     const QJsonArray entries = object.value(QStringLiteral("files")).toArray();
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> seen;

@@ -20,6 +20,8 @@ public:
         QString error; ///< the log text when not ok
         QString retFile;
         int maxPackageType = 0;
+        /// What tells this render of the scene from an earlier one of the same job id; empty in older files.
+        QString renderKey;
         /// One record per distinct file id, in file order; repeated elements are left out.
         QVector<kiln_upload_types::File> files;
         /// The modification seconds of each file's source for the server check, in the order of files.
@@ -32,5 +34,7 @@ public:
     /// Reads @p path and builds the records of @p jobId: source, destination, size of the local file, now, and
     /// the file id (lower-case hex SHA-1 of destination + source + job id).
     static Content read(const QString& path, const QString& jobId);
+    /// Reads @p path without its file records: the result file, package type and render key only.
+    static Content readHeader(const QString& path);
     static QString fileId(const QString& dest, const QString& src, const QString& jobId);
 };

@@ -16,9 +16,12 @@ UploadMarksKeeper::UploadMarksKeeper(const QString& path, Writer writer, QObject
     : QObject(parent)
     , m_path(path)
     , m_writer(writer ? std::move(writer) : Writer(&UploadSubmittedMarks::writeIds))
-    , m_ids(UploadSubmittedMarks(path).ids())
     , m_pool(std::make_unique<QThreadPool>())
 {
+    const UploadSubmittedMarks read(path);
+    m_ids = read.ids();
+    m_damaged = read.wasDamaged();
+    m_setAside = read.setAsidePath();
     // One write at a time, in the order of the versions.
     m_pool->setMaxThreadCount(1);
     connect(&m_write, &QFutureWatcher<bool>::finished, this, &UploadMarksKeeper::onWritten);

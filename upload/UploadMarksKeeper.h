@@ -28,13 +28,18 @@ public:
     /// Writes the whole set to @p path, synced; false when it could not be written.
     using Writer = std::function<bool(const QString& path, const QSet<QString>& ids)>;
 
-    /// Reads the marks of @p path; @p writer replaces the file's writer in tests.
+    /// Reads the marks of @p path (a damaged file is set aside, see UploadSubmittedMarks); @p writer replaces the
+    /// file's writer in tests.
     explicit UploadMarksKeeper(const QString& path, Writer writer = Writer(), QObject* parent = nullptr);
     /// Waits a bounded time for the write under way, then writes what changed after it; work still waiting for a
     /// write is dropped.
     ~UploadMarksKeeper() override;
 
     bool contains(const QString& id) const;
+    /// Whether the file did not parse when it was read: marks it held may be lost.
+    bool wasDamaged() const { return m_damaged; }
+    /// Where the damaged file was set aside; empty when it was whole or could not be moved.
+    QString setAsidePath() const { return m_setAside; }
     /// Adds the mark; @p then runs once a write holding it has ended, @p written false when it failed.
     void mark(const QString& id, std::function<void(bool written)> then);
     /// Drops the mark; nothing waits for the write.
@@ -53,6 +58,8 @@ private:
     QString m_path;
     Writer m_writer;
     QSet<QString> m_ids;
+    bool m_damaged = false;
+    QString m_setAside;
     quint64 m_version = 0;        ///< counts the changes of m_ids
     quint64 m_writingVersion = 0; ///< the version the write under way holds
     quint64 m_writtenVersion = 0;

@@ -1,8 +1,10 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "UploadAnalysisFile.h"
 #include "UploadJobTally.h"
 #include "UploadSubmittedMarks.h"
+#include "kiln_scenetemp.h"
 #include "kiln_http.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_log.h"
@@ -141,11 +143,23 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
             open << job;
             continue;
         }
+        const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, job->JobId);
+        const UploadAnalysisFile::Content analysis = UploadAnalysisFile::readHeader(analysisFile);
+        if (!submittedMarks().containsRender(job->JobId, analysis.renderKey)) {
+            // The scene rendered again: the mark is the earlier render's, whose row the store no longer holds.
+            log(QStringLiteral("job %1 is a new render of a scene submitted before").arg(job->JobId), KILN_LOG_HERE);
+            submittedMarks().unmark(job->JobId);
+            open << job;
+            continue;
+        }
         // Accepted before the last run ended, but its removal never reached the store: finish it, once.
         log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
         Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
-        if (job->MaxPackageType == 0)
-            UploadRetFile(job->RetFile);
+        // The stored row keeps neither the result file nor the package type: the analysis file has them.
+        if (analysis.ok && analysis.maxPackageType == 0)
+            UploadRetFile(analysis.retFile);
+        else if (analysis.ok)
+            kiln_scenetemp::removeUsed({analysisFile, analysis.retFile});
         qDeleteAll(job->JobFiles);
         delete job;
     }
@@ -556,14 +570,17 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         return;
     }
     // The mark reaches the disk before the removal is queued for the store, so a restart never submits it again.
-    if (!submittedMarks().mark(jobId))
+    if (!submittedMarks().mark(jobId, job->RenderKey))
         log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
     const QString retFile = job->RetFile;
     const int maxPackageType = job->MaxPackageType;
+    const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, jobId);
     Q_EMIT SigRefreshRenderTask();
     OnDeleteJobEnd({jobId});
     if (maxPackageType == 0)
-        UploadRetFile(retFile);
+        UploadRetFile(retFile); // the background program removes the result once it is up
+    else
+        kiln_scenetemp::removeUsed({analysisFile, retFile});
 }
 
 void kiln_upload::OnResubmitOption(QList<Job> jobs)
@@ -581,6 +598,11 @@ void kiln_upload::OnResubmitOption(QList<Job> jobs)
 
 void kiln_upload::UploadRetFile(QString retFile)
 {
+    if (retFile.isEmpty()) {
+        // The program refuses a hand-over without a file; nothing of this job is left to hand over.
+        log(QStringLiteral("no analysis result file to hand over"), KILN_LOG_HERE);
+        return;
+    }
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
         connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::onSendData);

@@ -27,6 +27,7 @@ QList<File*> kiln_upload::GetSceneFiles(QString jobName, QString jobId)
     }
     job->RetFile = content.retFile;
     job->MaxPackageType = content.maxPackageType;
+    job->RenderKey = content.renderKey;
     QHash<QString, File*>& table = m_fileTable[jobId];
     const int count = content.files.size();
     table.reserve(table.size() + count);

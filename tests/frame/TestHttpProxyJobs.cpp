@@ -15,10 +15,12 @@
 #include "HttpServer.h"
 #include "LocalFarm.h"
 #include "TarnStorage.h"
+#include "UploadSubmittedMarks.h"
 #include "kiln_general_set.h"
 #include "kiln_http.h"
 #include "kiln_http_proxy.h"
 #include "kiln_output_files.h"
+#include "kiln_paths.h"
 #include "kiln_testmain.h"
 
 using kiln_download::DownloadFile;
@@ -239,9 +241,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folderAgain");
         QTest::addRow("same upload folder") << "/D/once"
                                             << "/D/once";
-        // Analysed again after the restart, a 3ds Max scene goes up into a folder of a new name.
-        QTest::addRow("analysed again") << "/once_3f2a"
-                                        << "/once_9c41";
+        // The service writes the path back in its own form.
+        QTest::addRow("written back otherwise") << "/once_3f2a4b"
+                                                << "\\ONCE_3f2a4b";
     }
 
     // Killed after the submit request left and before its answer came: started again, the client finds the job in
@@ -283,6 +285,64 @@ private Q_SLOTS:
         Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
         QVERIFY(ended.wait(10000));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
+    }
+
+    void reRenderWithoutAnAnswerNeverTakesTheEarlierJob_data()
+    {
+        QTest::addColumn<bool>("reached"); ///< the withheld request reached the service
+        QTest::addRow("killed before the request left") << false;
+        QTest::addRow("answer withheld") << true;
+    }
+
+    // An unchanged scene rendered again has the same id, and its new upload folder: the earlier render's job in the
+    // job list is never taken for the new one, which is found when the service made it, and sent when it did not.
+    void reRenderWithoutAnAnswerNeverTakesTheEarlierJob()
+    {
+        QFETCH(bool, reached);
+        const QString id = QStringLiteral("RR-") + QTest::currentDataTag();
+        const QString first = QString("/again_%1a/again.max").arg(reached ? 1 : 2);
+        const QString second = QString("/again_%1b/again.max").arg(reached ? 1 : 2);
+        writeFile(storage() + first, "scene");
+        writeFile(storage() + second, "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this] { return f->m_farm.renderer().acceptedJobsPerScene().value("again.max"); };
+        const int acceptedBefore = accepted();
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(first));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(watched.size(), 1);
+        const QString earlierJob = watched.first().at(0).value<QList<WebInfo>>().value(0).JobId;
+        QVERIFY(!earlierJob.isEmpty());
+
+        // The render of the same scene again: its submit is marked, and the client dies before it hears back.
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        if (reached) {
+            http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+            QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+            Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(second));
+            QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+            m_proxy.reset();
+            QVERIFY(lateAnswer.wait(10000));
+            http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        } else {
+            m_proxy.reset();
+            QVERIFY(UploadSubmittedMarks::writeIds(kiln_paths::userConfigDir() + "/submit_sent.json", {id}));
+        }
+        QCOMPARE(accepted(), acceptedBefore + (reached ? 2 : 1));
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(second));
+        QVERIFY(endedAgain.wait(10000));
+        QCOMPARE(endedAgain.first(), QVariantList({id, true}));
+        QCOMPARE(accepted(), acceptedBefore + 2);
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(watchedAgain.size(), 1);
+        const QString job = watchedAgain.first().at(0).value<QList<WebInfo>>().value(0).JobId;
+        QVERIFY(!job.isEmpty());
+        QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
     }
 
     void submissionReplies_data()
@@ -473,6 +533,55 @@ private Q_SLOTS:
         QCOMPARE(ended.at(1).at(1).toMap().value("nTotalFiles").toInt(), 1);
         // Every retry went out as a new archive request.
         QTRY_VERIFY(f->m_farm.http().requestCount("/api/web/v1/file/async_archive_job_output") >= 4);
+    }
+
+    // Last: the damage holds for the rest of the process. A submit mark file cut short is set aside and told once;
+    // every waiting submit looks for its job first, so the job whose mark was lost is not made twice.
+    void aCutSubmitMarkFileMakesNoSecondJob()
+    {
+        writeFile(storage() + "/cut_5e6f7a/cut.max", "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const QString document = jobDocument("/cut_5e6f7a/cut.max");
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        m_proxy.reset();
+        QVERIFY(lateAnswer.wait(10000));
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
+
+        // The file is cut before the mark: the mark is lost.
+        const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {"CUT-0", "CUT-1"}));
+        QFile file(marks);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        const QByteArray cut = whole.left(whole.indexOf("CUT-1") - 1);
+        QVERIFY(file.resize(cut.size()));
+        file.close();
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QVERIFY(endedAgain.wait(10000));
+        QCOMPARE(endedAgain.first(), QVariantList({"CUT-1", true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
+        const QStringList aside = QDir(kiln_paths::userConfigDir()).entryList({"submit_sent.json.damaged-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(kiln_paths::userConfigDir() + "/" + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), cut);
+        // Told once, whatever follows.
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first().first().toString().contains(aside.first()));
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QVERIFY(endedAgain.wait(10000));
+        QCOMPARE(notices.size(), 1);
     }
 };
 

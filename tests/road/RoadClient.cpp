@@ -401,7 +401,7 @@ QString RoadClient::writeSceneInto(const QString& scenesFolder, const QString& n
     return path;
 }
 
-int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done)
+int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(RoadClient&)>& done)
 {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

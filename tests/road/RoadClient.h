@@ -123,7 +123,7 @@ public:
      * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD in the environment ("ftp", "aspera")
      * makes it transfer by that method instead of TARN, KILN_ROAD_COMPRESS=1 pack its scenes.
      */
-    static int runAsChild(int argc, char* argv[], const std::function<bool(const RoadClient&)>& done);
+    static int runAsChild(int argc, char* argv[], const std::function<bool(RoadClient&)>& done);
     /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scenes]".
     static bool startChild(QProcess& process, const char* childSwitch, const QString& folder,
                            const QStringList& address, const QStringList& scenes = QStringList());

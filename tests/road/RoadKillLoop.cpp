@@ -30,6 +30,14 @@ constexpr int kBurstScenes = 6;
 constexpr int kRoundTimeoutMs = 150000;
 /// Read by the client child: how many finished files its download folder must hold before it ends.
 const char* const kExpectedFilesVariable = "KILN_ROAD_FILES";
+/// Read by the client child: once this many files are down, it drops its scenes again (0: never).
+const char* const kDropAgainVariable = "KILN_ROAD_DROP_AGAIN";
+/// Read by the client child started with scenes: once its logs hold this many upload jobs, it quits as the user
+/// does (0: never).
+const char* const kQuitAfterJobsVariable = "KILN_ROAD_QUIT_AFTER_JOBS";
+const QString kUploadJobLine = QStringLiteral("get upload job");
+/// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
+constexpr int kHeldAnswerMs = 3000;
 
 /// Where the `ascp` stand-in records the sessions of the round in @p roundFolder.
 QString asperaRecordIn(const QString& roundFolder)
@@ -132,8 +140,8 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs)
 /// Where a round kills its client: once its stage's event has happened, after a random delay or share of bytes.
 struct RoadKillLoop::KillPoint
 {
-    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown } kind = AfterLogLine;
-    QString logLine;          ///< for AfterLogLine
+    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown, OwnEnd } kind = AfterLogLine;
+    QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
     double fraction = 0;      ///< of the round's bytes, for BytesUp and BytesDown
@@ -147,6 +155,8 @@ QString RoadKillLoop::KillPoint::describe() const
     case BytesUp:
     case BytesDown:
         return QStringLiteral("at %1% of the bytes").arg(int(fraction * 100));
+    case OwnEnd:
+        return QStringLiteral("at its own end");
     case AfterLogLine:
         return QStringLiteral("%1 ms after \"%2\" x%3").arg(delayMs).arg(logLine).arg(logLines);
     default:
@@ -161,19 +171,23 @@ struct RoadKillLoop::Round
     QString tag;
     QString folder;
     int sceneCount = 1;
+    int renders = 1;   ///< times each scene is rendered
+    bool quit = false; ///< the first client quits as the user does instead of being killed
     qint64 assetBytes = kSmallAssetBytes;
     RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
     QStringList scenes;        ///< local paths
     QStringList uploadedFiles; ///< local paths of the scenes and their assets
     int submitsBefore = 0;
-    int expectedDownloads() const { return sceneCount * 2 * kFrames; }
+    int framesPerRender() const { return sceneCount * 2 * kFrames; }
+    int expectedDownloads() const { return framesPerRender() * renders; }
 };
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,   Stage::CheckToCommit, Stage::TarnUpload, Stage::FtpUpload, Stage::AsperaUpload,
-            Stage::UnpackWait, Stage::OutputLists,   Stage::Downloads,  Stage::DropBurst};
+    return {Stage::Analysis,     Stage::CheckToCommit, Stage::TarnUpload,   Stage::FtpUpload,
+            Stage::AsperaUpload, Stage::UnpackWait,    Stage::OutputLists,  Stage::Downloads,
+            Stage::DropBurst,    Stage::ReRender,      Stage::ReRenderQuit, Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -197,6 +211,12 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("several downloads");
     case Stage::DropBurst:
         return QStringLiteral("drop burst");
+    case Stage::ReRender:
+        return QStringLiteral("re-render");
+    case Stage::ReRenderQuit:
+        return QStringLiteral("re-render, quit");
+    case Stage::MarkFile:
+        return QStringLiteral("mark file");
     }
     return QString();
 }
@@ -228,8 +248,12 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::AsperaUpload)
         round.method = RoadClient::Method::Aspera;
     round.compress = stage == Stage::UnpackWait;
-    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload)
+    if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload
+        || stage == Stage::ReRender || stage == Stage::ReRenderQuit)
         round.assetBytes = kUploadAssetBytes;
+    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit)
+        round.renders = 2;
+    round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
     if (stage == Stage::DropBurst)
@@ -280,6 +304,21 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.logLines = kBurstScenes;
         point.delayMs = delay(0, 1000);
         break;
+    case Stage::ReRender:
+        // In the second render's upload: the first is submitted and its frames are down.
+        point.kind = KillPoint::BytesUp;
+        point.logLine = kUploadJobLine;
+        point.logLines = 2;
+        break;
+    case Stage::ReRenderQuit:
+        // Nothing is killed: the client quits by itself once the second render's upload job has started.
+        point.kind = KillPoint::OwnEnd;
+        break;
+    case Stage::MarkFile:
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kSubmitPath};
+        point.delayMs = delay(0, kHeldAnswerMs / 2);
+        break;
     }
     return point;
 }
@@ -310,6 +349,9 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv("KILN_ASCP_RECORD", QFile::encodeName(asperaRecordIn(round.folder)));
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
+    qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
+    // The first run only: its logs stay for the next.
+    qputenv(kQuitAfterJobsVariable, round.quit && !scenes.isEmpty() ? "2" : "0");
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
 }
 
@@ -335,11 +377,16 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::AfterRequest:
             return requests() > requestsBefore;
         case KillPoint::BytesUp:
+            // Into the last render's upload (its job has started): the earlier renders' bytes are all up by then.
+            if (!point.logLine.isEmpty() && logCount(round.folder, point.logLine) < point.logLines)
+                return false;
             return road_files::bytesUnder(storage, {round.tag + QStringLiteral("*")})
-                   >= qint64(point.fraction * uploadBytes);
+                   >= qint64((round.renders - 1 + point.fraction) * uploadBytes);
         case KillPoint::BytesDown:
             return road_files::bytesUnder(RoadClient::downloadFolderOf(round.folder))
                    >= qint64(point.fraction * downloadBytes);
+        case KillPoint::OwnEnd:
+            return false; // only its end
         }
         return true;
     };
@@ -350,6 +397,18 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
     *killed = process.state() == QProcess::Running;
     process.kill();
     return kiln_test::waitForExit(process, 10000);
+}
+
+void RoadKillLoop::cutMarks(const Round& round)
+{
+    QDirIterator it(round.folder + QStringLiteral("/home"), {QStringLiteral("submit_sent.json")},
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        const qint64 size = file.size();
+        if (size > 0)
+            file.resize(std::uniform_int_distribution<qint64>(0, size - 1)(m_random));
+    }
 }
 
 bool RoadKillLoop::finish(const Round& round, QString* why)
@@ -382,7 +441,7 @@ bool RoadKillLoop::checkStorage(const Round& round, QString* why)
     const QHash<QString, int> accepted = m_farm.farm().renderer().acceptedJobsPerScene();
     for (const QString& scene : round.scenes) {
         const int jobs = accepted.value(QFileInfo(scene).fileName());
-        if (jobs != 1) {
+        if (jobs != round.renders) {
             *why = QStringLiteral("%1 accepted as %2 jobs").arg(QFileInfo(scene).fileName()).arg(jobs);
             return false;
         }
@@ -410,10 +469,13 @@ bool RoadKillLoop::checkDownloads(const Round& round, QString* why)
     const QMap<QString, QByteArray> rendered = md5sUnder(m_farm.userFolder() + QStringLiteral("/output"), round.tag);
     const QMap<QString, QByteArray> downloaded = md5sUnder(downloads);
     const QStringList left = temporaryFilesUnder(downloads);
-    if (rendered.size() != round.expectedDownloads() || downloaded != rendered || !left.isEmpty()) {
+    // A scene's renders name their frames alike: the names are the frames of one render, the count of them all.
+    const int down = finishedFilesUnder(downloads);
+    if (rendered.size() != round.framesPerRender() || downloaded != rendered || down != round.expectedDownloads()
+        || !left.isEmpty()) {
         *why = QStringLiteral("%1 of %2 output files down whole%3")
-                   .arg(downloaded.size())
-                   .arg(rendered.size())
+                   .arg(down)
+                   .arg(round.expectedDownloads())
                    .arg(left.isEmpty() ? QString() : QStringLiteral(", temporary files left"));
         return false;
     }
@@ -439,8 +501,8 @@ bool RoadKillLoop::checkMethod(const Round& round, QString* why)
 bool RoadKillLoop::check(const Round& round, QString* why)
 {
     const int submits = m_farm.farm().http().requestCount(kSubmitPath) - round.submitsBefore;
-    if (submits < round.sceneCount) {
-        *why = QStringLiteral("%1 submits for %2 scenes").arg(submits).arg(round.sceneCount);
+    if (submits < round.sceneCount * round.renders) {
+        *why = QStringLiteral("%1 submits for %2 renders").arg(submits).arg(round.sceneCount * round.renders);
         return false;
     }
     return checkStorage(round, why) && checkDownloads(round, why) && checkMethod(round, why);
@@ -461,12 +523,27 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
         *why = QStringLiteral("the client did not start");
         return false;
     }
-    if (!killAt(first, point, round, killed)) {
+    localfarm::HttpServer& http = m_farm.farm().http();
+    if (stage == Stage::MarkFile)
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
+    const bool reached = killAt(first, point, round, killed);
+    http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+    if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
         return false;
     }
-    std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
-                qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
+    if (stage == Stage::MarkFile)
+        cutMarks(round);
+    if (round.quit && (first.exitStatus() != QProcess::NormalExit || first.exitCode() != 0)) {
+        *why = QStringLiteral("the client did not quit cleanly (exit code %1)").arg(first.exitCode());
+        return false;
+    }
+    if (round.quit)
+        std::printf("  %s (%s) quit as the second upload job started\n", qPrintable(round.tag),
+                    qPrintable(nameOf(stage)));
+    else
+        std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
+                    qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
     std::fflush(stdout);
     return finish(round, why) && check(round, why);
 }
@@ -474,8 +551,21 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
 int RoadKillLoop::runChild(int argc, char* argv[])
 {
     const int expected = qEnvironmentVariableIntValue(kExpectedFilesVariable);
-    return RoadClient::runAsChild(argc, argv, [expected](const RoadClient& client) {
+    const int dropAgainAt = qEnvironmentVariableIntValue(kDropAgainVariable);
+    const int quitAfterJobs = qEnvironmentVariableIntValue(kQuitAfterJobsVariable);
+    bool droppedAgain = false;
+    return RoadClient::runAsChild(argc, argv, [=, &droppedAgain](RoadClient& client) {
         const QString downloads = client.downloadFolder();
-        return finishedFilesUnder(downloads) >= expected && temporaryFilesUnder(downloads).isEmpty();
+        const int down = temporaryFilesUnder(downloads).isEmpty() ? finishedFilesUnder(downloads) : 0;
+        const QStringList arguments = QCoreApplication::arguments();
+        const QStringList scenes = arguments.mid(7);
+        if (dropAgainAt > 0 && !droppedAgain && down >= dropAgainAt && !scenes.isEmpty()) {
+            // The user renders the same unchanged scenes again.
+            droppedAgain = true;
+            client.dropScenes(scenes);
+        }
+        if (quitAfterJobs > 0 && logCount(arguments.value(2), kUploadJobLine) >= quitAfterJobs)
+            return true; // the user quits
+        return down >= expected;
     });
 }

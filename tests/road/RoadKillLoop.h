@@ -28,6 +28,9 @@ public:
         OutputLists,   ///< shortly after an output-file list request
         Downloads,     ///< at a random share of the frames of several jobs coming down
         DropBurst,     ///< shortly after a burst of dropped scenes
+        ReRender,      ///< the same unchanged scene rendered again, during the second render's upload
+        ReRenderQuit,  ///< the same, the client quitting as the user does instead of being killed
+        MarkFile,      ///< after a submit whose answer is held back, the submit marks file then cut short
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);
@@ -52,6 +55,8 @@ private:
     bool writeScenes(Round& round);
     bool startClient(QProcess& process, const Round& round, const QStringList& scenes);
     bool killAt(QProcess& process, const KillPoint& point, const Round& round, bool* killed);
+    /// Cuts the killed client's submit marks file at a random length.
+    void cutMarks(const Round& round);
     bool finish(const Round& round, QString* why);
     bool check(const Round& round, QString* why);
     bool checkStorage(const Round& round, QString* why);

@@ -109,6 +109,7 @@ private Q_SLOTS:
         scene.SceneFile.dest_path = QStringLiteral("/P/");
         scene.SceneFile.dest_file = QStringLiteral("//P//s.max");
         scene.ResultFile = QStringLiteral("/w/abc.ret");
+        scene.OutputKey = QStringLiteral("1a2b3c");
         scene.AnalysisResult.reference_file = {file("/w/b.png", "/P////w/b.png"), file("/w/B.png", "/P///w/B.png"),
                                                file("/w/b.png", "/other")};
         kiln_analysis_result::writeResultJson(scene, false, 0);
@@ -119,7 +120,8 @@ private Q_SLOTS:
         const QJsonObject expected =
             jsonOf("{\"files\": [ {\"src\": \"/w/s.max\", \"dest\": \"/P/s.max\"}, {\"src\": \"/w/abc.ret\", \"dest\": "
                    "\"/ret/abc.ret\"}, {\"src\": \"/w/B.png\", \"dest\": \"/P//w/B.png\"}, {\"src\": \"/w/b.png\", "
-                   "\"dest\": \"/P//w/b.png\"}], \"maxpackagetype\": 0, \"retfile\": \"/w/abc.ret\"}");
+                   "\"dest\": \"/P//w/b.png\"}], \"maxpackagetype\": 0, \"retfile\": \"/w/abc.ret\", "
+                   "\"render_key\": \"1a2b3c\"}");
         QCOMPARE(QJsonDocument::fromJson(written.readAll()).object(), expected);
         written.close();
 

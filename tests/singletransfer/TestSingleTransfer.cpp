@@ -455,21 +455,35 @@ private Q_SLOTS:
                      qPrintable(QString("start %1 after %2 ms").arg(n).arg(times.at(n) - times.at(n - 1))));
     }
 
-    // A resume file cut short is kept aside under the damaged-file name and logged; the program goes on with new
-    // hand-overs and writes a sound file again.
+    // A resume file cut short is kept aside under the damaged-file name, logged and told once; the uploads it still
+    // names whole are resumed, and the program goes on with new hand-overs and writes a sound file again.
     void aCutResumeFileIsKeptAsideAndLogged()
     {
         ProgramFolder folder;
         QVERIFY(folder.prepare());
         const TestAppFolder& app = folder.app;
+        // The message box program records what it was given to show.
+        const QString notices = app.filePath("notices.txt");
+        QFile box(app.filePath("kiln_messagebox_app"));
+        QVERIFY(box.open(QIODevice::WriteOnly));
+        box.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(notices).toUtf8());
+        box.close();
+        QVERIFY(box.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QJsonArray files;
         for (int n = 1; n <= 4; ++n) {
             const QString src = app.filePath(QString("script/temp/cut%1").arg(n));
-            QVERIFY(writeResult(src + "/result.json", 100));
-            files.append(QJsonObject{{"dest", "/alice"}, {"name", "result.json"}, {"src", src}});
+            QVERIFY(writeResult(src + QString("/result%1.json").arg(n), 100));
+            files.append(QJsonObject{{"dest", "/alice"}, {"name", QString("result%1.json").arg(n)}, {"src", src}});
         }
         const QByteArray whole = QJsonDocument(QJsonObject{{"files", files}}).toJson();
         const QByteArray cut = whole.left(whole.size() / 2);
+        QStringList named; // the entries still whole before the cut
+        for (int n = 1; n <= 4; ++n) {
+            const int end = whole.indexOf('}', whole.indexOf(QString("result%1.json").arg(n).toUtf8()));
+            if (end < cut.size())
+                named << QString("result%1.json").arg(n);
+        }
+        QVERIFY(!named.isEmpty() && named.size() < 4);
         QFile resume(app.filePath("ret.json"));
         QVERIFY(resume.open(QIODevice::WriteOnly));
         QCOMPARE(resume.write(cut), qint64(cut.size()));
@@ -485,6 +499,15 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), cut);
         QTRY_VERIFY_WITH_TIMEOUT(textOf(app.filePath("log/retUpload.log")).contains("ret.json is damaged ("), 10000);
+        for (const QString& name : named) {
+            QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/" + name).size(), qint64(100),
+                                      kSmallTransferTimeoutMs);
+            // Up, the client's copy and its scene folder are no longer needed.
+            const QString sceneFolder = app.filePath("script/temp/cut" + name.mid(6, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sceneFolder), 10000);
+        }
+        QVERIFY(QFileInfo::exists(app.filePath("script/temp/cut4/result4.json"))); // lost with the cut
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(notices).contains(aside.first()), 10000);
 
         const QString job = app.filePath("script/temp/after");
         QVERIFY(writeResult(job + "/after.json", 100));
@@ -498,6 +521,7 @@ private Q_SLOTS:
         QVERIFY(kiln_test::waitForExit(transfer, 15000));
         QCOMPARE(transfer.exitCode(), 0);
         QCOMPARE(QDir(app.path()).entryList({"ret.json.damaged-*"}), aside);
+        QCOMPARE(textOf(notices).count(aside.first()), 1);
     }
 };
 

@@ -487,8 +487,13 @@ private Q_SLOTS:
         if (maxPackageType == 1) {
             QTest::qWait(200);
             QVERIFY(messages.isEmpty());
+            // Nothing of the job is needed any more: its files in the scene's folder go, and the folder with them.
+            QVERIFY(!QFileInfo::exists(m_app->filePath("script/temp/h")));
             return;
         }
+        // The background program still needs the result file, and the restart the analysis file.
+        QVERIFY(QFileInfo::exists(m_app->filePath("script/temp/h/ret_h.json")));
+        QVERIFY(QFileInfo::exists(UploadAnalysisFile::pathFor("h.ma", "h")));
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.first().toJson(QJsonDocument::Compact),
                  QByteArray("{\"data\":{\"name\":\"ret_h.json\",\"src\":\"") + m_app->filePath("script/temp/h").toUtf8()

@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 #include "UploadManagerProbe.h"
 #include "KNUploadDB.h"
+#include "UploadSubmittedMarks.h"
 #include "kiln_db.h"
 
 #include "kiln_testmain.h"
@@ -108,14 +109,27 @@ private Q_SLOTS:
         QVERIFY(second.probe->logged("Onupload job from db file total jobs 2"));
     }
 
+    void anAcceptedSubmitIsNotSentAgainAfterARestart_data()
+    {
+        QTest::addColumn<QString>("renderKey");
+        QTest::addColumn<bool>("olderMark"); ///< the mark as clients before render keys wrote it
+        QTest::addRow("marked with its render") << "k1" << false;
+        QTest::addRow("analysis file without a key") << "" << false;
+        QTest::addRow("mark of an older client") << "k1" << true;
+    }
+
     void anAcceptedSubmitIsNotSentAgainAfterARestart()
     {
+        QFETCH(QString, renderKey);
+        QFETCH(bool, olderMark);
         StoreFixture fixture;
         QVERIFY(fixture.isValid());
         QTemporaryDir sources;
         const QString src = sources.filePath(QStringLiteral("once.bin"));
         writeBytes(src, 100);
-        writeAnalysisFile(QStringLiteral("once.ma"), QStringLiteral("once"), {{src, QStringLiteral("/once.bin")}});
+        const QString retFile = sources.filePath(QStringLiteral("once.ret"));
+        writeAnalysisFile(QStringLiteral("once.ma"), QStringLiteral("once"), {{src, QStringLiteral("/once.bin")}}, 0,
+                          retFile, renderKey);
         QString store;
         {
             Session first;
@@ -134,6 +148,8 @@ private Q_SLOTS:
             QTRY_COMPARE(first.probe->deleted.size(), 1);
         }
         QCOMPARE(StoreFixture::query(store, "select JobId from tb_jobs"), QStringList{"once"});
+        if (olderMark)
+            QVERIFY(UploadSubmittedMarks::writeIds(UploadSubmittedMarks::defaultPath(), {QStringLiteral("once")}));
 
         Session second;
         QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
@@ -143,6 +159,52 @@ private Q_SLOTS:
         QCOMPARE(second.probe->total, 0);
         QVERIFY(second.probe->submitted.isEmpty());
         QVERIFY(second.probe->started.isEmpty());
+        // The finished job's analysis result still goes to the background program, named by its analysis file.
+        QTRY_COMPARE(second.probe->handedOver.size(), 1);
+        QCOMPARE(second.probe->handedOver.first().value("name").toString(), QStringLiteral("once.ret"));
+    }
+
+    // An unchanged scene has the same id each time it is rendered: a render accepted earlier in the same run
+    // leaves its mark, and the next render of it, stopped by a kill before its submit, is still submitted.
+    void aSceneRenderedAgainIsSubmittedAfterARestart()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.isValid());
+        QTemporaryDir sources;
+        const QString src = sources.filePath(QStringLiteral("again.bin"));
+        writeBytes(src, 100);
+        const QList<QPair<QString, QString>> files{{src, QStringLiteral("/again.bin")}};
+        writeAnalysisFile(QStringLiteral("again.ma"), QStringLiteral("again"), files, 1, QString(), "k1");
+        QString store;
+        {
+            Session first;
+            store = first.db->uploadStore()->DatabasePath();
+            first.probe->post([m = first.manager.get()] { m->OnUpload({newJob("again", "again.ma")}); });
+            QTRY_COMPARE(first.probe->started.size(), 1);
+            first.probe->post([m = first.manager.get(), files = first.probe->started.first().JobFileCopies] {
+                m->OnUploadFileFinish(files);
+            });
+            QTRY_COMPARE(first.probe->submitted, QStringList{"again"});
+            first.probe->post([m = first.manager.get()] { m->OnSubmitFinish(QStringLiteral("again"), true); });
+            QTRY_COMPARE(first.probe->deleted.size(), 1);
+            QTRY_VERIFY(StoreFixture::query(store, "select JobId from tb_jobs").isEmpty());
+
+            // Rendered again: analysed anew, committed, and the process dies during its upload.
+            writeAnalysisFile(QStringLiteral("again.ma"), QStringLiteral("again"), files, 1, QString(), "k2");
+            first.probe->post([m = first.manager.get()] { m->OnUpload({newJob("again", "again.ma")}); });
+            QTRY_COMPARE(first.probe->started.size(), 2);
+            QTRY_COMPARE(StoreFixture::query(store, "select JobId from tb_jobs"), QStringList{"again"});
+        }
+
+        Session second;
+        QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+        QTRY_COMPARE(second.probe->started.size(), 1);
+        QCOMPARE(second.probe->started.first().JobId, QStringLiteral("again"));
+        QVERIFY(second.probe->deleted.isEmpty());
+        second.probe->post([m = second.manager.get(), files = second.probe->started.first().JobFileCopies] {
+            m->OnUploadFileFinish(files);
+        });
+        QTRY_COMPARE(second.probe->submitted, QStringList{"again"});
     }
 };
 

@@ -29,17 +29,18 @@ inline bool writeBytes(const QString& path, qint64 size, char fill = 'x')
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray(int(size), fill)) == size;
 }
 
-/// The analysis file of a job with these (source, destination) pairs.
+/// The analysis file of a job with these (source, destination) pairs; @p renderKey as each analysis makes one.
 inline QString writeAnalysisFile(const QString& jobName, const QString& jobId,
                                  const QList<QPair<QString, QString>>& files, int maxPackageType = 0,
-                                 const QString& retFile = QString())
+                                 const QString& retFile = QString(), const QString& renderKey = QString())
 {
     QJsonArray entries;
     for (const auto& file : files)
         entries.append(QJsonObject{{QStringLiteral("src"), file.first}, {QStringLiteral("dest"), file.second}});
     const QJsonObject object{{QStringLiteral("files"), entries},
                              {QStringLiteral("maxpackagetype"), maxPackageType},
-                             {QStringLiteral("retfile"), retFile}};
+                             {QStringLiteral("retfile"), retFile},
+                             {QStringLiteral("render_key"), renderKey}};
     const QString path = UploadAnalysisFile::pathFor(jobName, jobId);
     QDir().mkpath(QFileInfo(path).path());
     QFile out(path);
@@ -75,6 +76,9 @@ public:
         connect(manager, &kiln_upload::SigSaveUploadJobDB, this, [this](const Job& job) { saved << job; });
         connect(manager, &kiln_upload::SigDelUploadJobDB, this, [this](const Job& job) { deleted << job; });
         connect(manager, &kiln_upload::SigRefreshRenderTask, this, [this] { ++refreshes; });
+        connect(manager, &kiln_upload::SigSendRetFile, this, [this](const QJsonDocument& message) {
+            handedOver << message.object().value(QStringLiteral("data")).toObject();
+        });
         connect(manager, &kiln_upload::SigTotalCountChanged, this, [this](int count) { total = count; });
         connect(manager, &kiln_upload::SigUploadJobUpdate, this,
                 [this](const QList<Job>& jobs, int page) { pages << QPair<int, QStringList>(page, idsOf(jobs)); });
@@ -123,6 +127,7 @@ public:
     QStringList rows;
     QList<Job> saved;
     QList<Job> deleted;
+    QList<QJsonObject> handedOver; ///< the "data" of each hand-over message
     QList<QPair<int, QStringList>> pages;
     QList<QList<int>> fileLists;
     int refreshes = 0;
