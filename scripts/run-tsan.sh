@@ -28,7 +28,7 @@ status=0
 (cd "$build" && ctest -R "$tests" --parallel "$jobs" --timeout 900 --output-on-failure) || status=$?
 
 # Each report once, as its own text block.
-cat "$reports"/tsan.* 2>/dev/null | awk -v RS='==================\n' '/WARNING: ThreadSanitizer/ {print; print "=================="}' \
+{ cat "$reports"/tsan.* 2>/dev/null || true; } | awk -v RS='==================\n' '/WARNING: ThreadSanitizer/ {print; print "=================="}' \
     > "$reports/all.txt"
 count() { awk -v RS='==================\n' -v pattern="$1" -v other="$2" '$0 ~ pattern && $0 ~ other {n++} END {print n+0}' \
     "$reports/all.txt"; }
