@@ -50,6 +50,16 @@ QStringList sorted(const QSet<QString>& set)
     return list;
 }
 
+/// The scanners fill copies of the scene's lists; this stores a pass's outcome into the scene under @p lock, the
+/// lock that the scanners' progress reports hold while they copy the scene from their own threads.
+void storeLists(QMutex& lock, kiln_scene_types::SceneResult& result, const QList<SceneFile>& references,
+                const QStringList& missing)
+{
+    const QMutexLocker locker(&lock);
+    result.reference_file = references;
+    result.missing_file = missing;
+}
+
 } // namespace
 
 void kiln_analysis_result::checkMissingFiles(const QString& archiveTool, const QString& workFolder)
@@ -77,7 +87,10 @@ void kiln_analysis_result::checkMissingFiles(const QString& archiveTool, const Q
     if (!proxies.isEmpty()) {
         if (m_sequenceMode == 2)
             proxies = kiln_filepatterns::reduceSequences(proxies, QStringLiteral("rs"), m_stopped);
-        m_rsHelper->run(proxies, result.reference_file, result.missing_file);
+        QList<SceneFile> references = result.reference_file;
+        QStringList missing = result.missing_file;
+        m_rsHelper->run(proxies, references, missing);
+        storeLists(m_progressMutex, result, references, missing);
         log(listText(QStringLiteral("added missing files:\n"), added(result.missing_file, missingAtStart)), __LINE__);
     }
     if (!archives.isEmpty() || !sceneFiles.isEmpty())
@@ -88,6 +101,11 @@ void kiln_analysis_result::checkMissingFiles(const QString& archiveTool, const Q
     m_assHelper = nullptr;
     delete m_rsHelper;
     m_rsHelper = nullptr;
+    {
+        // The scanners' threads have ended (their waits are inside Qt, where the thread sanitizer cannot see
+        // them); their last reports released this lock, so taking it orders the changes below after them.
+        const QMutexLocker lock(&m_progressMutex);
+    }
 
     if (m_sequenceMode == 2) {
         QSet<QString> found = kiln_filepatterns::searchPatterns(result.missing_file, m_stopped);
@@ -150,6 +168,8 @@ void kiln_analysis_result::runArnoldLoop(const QString& archiveTool, const QStri
                                          QSet<QString> sceneFiles)
 {
     auto& result = m_scene->AnalysisResult;
+    QList<SceneFile> references = result.reference_file;
+    QStringList missing = result.missing_file;
     QSet<QString> allArchives, handledArchives, allScenes, handledScenes;
     while ((!archives.isEmpty() || !sceneFiles.isEmpty()) && !m_stopped) {
         QSet<QString> decompressed;
@@ -186,7 +206,8 @@ void kiln_analysis_result::runArnoldLoop(const QString& archiveTool, const QStri
         if (fresh.isEmpty())
             continue;
         log(listText(QStringLiteral("added ass files:\n"), sorted(fresh)), __LINE__);
-        m_assHelper->parseSceneFiles(fresh, result.reference_file, result.missing_file, archives, sceneFiles);
+        m_assHelper->parseSceneFiles(fresh, references, missing, archives, sceneFiles);
+        storeLists(m_progressMutex, result, references, missing);
         log(listText(QStringLiteral("parsed ass files:\n"), sorted(sceneFiles)), __LINE__);
         log(listText(QStringLiteral("parsed gz files:\n"), sorted(archives)), __LINE__);
     }

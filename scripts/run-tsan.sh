@@ -12,38 +12,41 @@ tests=${1:-'^(transfer|download|upload|sceneanalysis|tarn|tarn_c)-'}
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_TSAN=ON -DKILN_TESTS=ON >/dev/null
-# Only what the chosen tests need: their executables, which depend on the programs and plug-ins they start, and
-# the application folder's data files (the defaults and the store templates) that they read.
-targets=$(cd "$build" && ctest -N -R "$tests" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/test_\1/p' | tr '-' '_')
+# Only what the chosen tests need: the targets of the programs they run (CMake lists them; a fixture step that
+# runs a script has none), which depend on the programs and plug-ins they start, and the application folder's data
+# files (the defaults and the store templates) that they read.
+targets=$("$root/tests/tsan/test-targets.sh" "$build" "$tests" | cut -d' ' -f2 | sort -u)
 cmake --build "$build" --parallel "$jobs" --target kiln_data $targets
-g++ -shared -fPIC -O2 -Wall -Wextra -Werror -o "$build/libqtlocks_tsan.so" "$root/tests/tsan/qtlocks_tsan.cpp" -ldl
+g++ -shared -fPIC -O2 -Wall -Wextra -Werror $(pkg-config --cflags Qt5Core) -o "$build/libqtlocks_tsan.so" "$root/tests/tsan/qtlocks_tsan.cpp" -ldl
 
 reports="$build/reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export LD_PRELOAD="$build/libqtlocks_tsan.so"
-export TSAN_OPTIONS="suppressions=$root/tests/tsan/tsan.supp:log_path=$reports/tsan:history_size=4:second_deadlock_stack=1:exitcode=0"
+export TSAN_OPTIONS="suppressions=$root/tests/tsan/tsan.supp:log_path=$reports/tsan:history_size=7:second_deadlock_stack=1:exitcode=0"
 status=0
 (cd "$build" && ctest -R "$tests" --parallel "$jobs" --timeout 900 --output-on-failure) || status=$?
 
 # Each report once, as its own text block.
-cat "$reports"/tsan.* 2>/dev/null | awk -v RS='==================\n' '/WARNING: ThreadSanitizer/ {print; print "=================="}' \
+{ cat "$reports"/tsan.* 2>/dev/null || true; } | awk -v RS='==================\n' '/WARNING: ThreadSanitizer/ {print; print "=================="}' \
     > "$reports/all.txt"
 count() { awk -v RS='==================\n' -v pattern="$1" -v other="$2" '$0 ~ pattern && $0 ~ other {n++} END {print n+0}' \
     "$reports/all.txt"; }
 total=$(count 'WARNING: ThreadSanitizer' '.')
 # The races fixed once, which must not come back: the rate control's teardown against its callbacks, the
 # transfer's progress counters, the facade's queue mode set from the caller's thread, an Aspera rate change
-# against the start of its session, and the Arnold pass's stop against its compressor.
+# against the start of its session, the Arnold pass's stop against its compressor, and a scanner pass's file
+# lists against the progress report that copies the scene.
 teardown=$(count 'TarnCcc::(~TarnCcc|unload)' 'TarnCcc::(onACK|onPktReceived|onLoss|onTimeout|onPktSent)')
 counters=$(count 'TarnRequest::GetProgress' 'TarnHandler2_0_0::(upload|download)Request')
 queueMode=$(count 'SerialQueue::setMode' '.')
 asperaOrder=$(count 'TarnAsperaJobPool::controlJob' 'kiln_aspera::(ascpArguments|Session::start)')
 assCompressor=$(count 'kiln_asshelper::stop' 'kiln_asshelper::decompressArchives')
+sceneLists=$(count 'kiln_analysis_result::onScannerLog' 'kiln_(asshelper::parseSceneFiles|rshelper::run)')
 echo "ThreadSanitizer: $total report(s) in $reports/all.txt; rate-control teardown $teardown," \
      "progress counters $counters, queue mode $queueMode, Aspera order $asperaOrder," \
-     "Arnold compressor $assCompressor"
-for fixed in "$teardown" "$counters" "$queueMode" "$asperaOrder" "$assCompressor"; do
+     "Arnold compressor $assCompressor, scene lists $sceneLists"
+for fixed in "$teardown" "$counters" "$queueMode" "$asperaOrder" "$assCompressor" "$sceneLists"; do
     if [ "$fixed" -gt 0 ]; then
         status=1
     fi

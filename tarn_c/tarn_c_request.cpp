@@ -22,6 +22,14 @@
 Q_LOGGING_CATEGORY(lcTarnRequest, "kiln.tarn_c", QtWarningMsg)
 
 namespace {
+
+/// Forgets the socket's rate control and every connection to it: the library deletes the control with the socket.
+void forgetControl(TARN_CCC::TarnCcc*& ccc, QObject* receiver)
+{
+    if (ccc)
+        QObject::disconnect(ccc->proxy(), nullptr, receiver, nullptr);
+    ccc = nullptr;
+}
 constexpr int ConnectionRequest = 3;
 constexpr int ConnectionAnswer = 4;
 constexpr int ConnectionReturn = 5;
@@ -401,13 +409,14 @@ bool TarnRequest::_freeConnector()
         copy = *m_connector;
         ccc = m_ccc;
     }
+    // Before the socket goes: the library deletes the rate control, with its proxy, once the socket is closed.
+    if (ccc)
+        disconnect(ccc->proxy(), nullptr, this, nullptr);
     if (State() & (0x2000 | CancelAsked | Paused | PauseAsked)) {
         // After a failure, pause or cancel the conversation's state is unknown: never reuse the connection.
         if (copy.socket != UDT::INVALID_SOCK)
             UDT::close(copy.socket);
     } else {
-        if (ccc)
-            disconnect(ccc->proxy(), nullptr, this, nullptr);
         if (IsUploadOrDownload())
             m_pool->Unwatch(this);
         m_pool->ReleaseConnector(copy);
@@ -516,7 +525,7 @@ void TarnRequest::ApplyRateControl(const TarnTransConfig& config)
 {
     const QMutexLocker lock(&m_connectorMutex);
     if (m_connector && UDT::getsockstate(m_connector->socket) != CONNECTED)
-        m_ccc = nullptr;
+        forgetControl(m_ccc, this);
     if (!m_running || !m_ccc || !m_connector)
         return;
     const TarnConfig& t = config.tarnConfig;
@@ -533,7 +542,7 @@ bool TarnRequest::CheckConnectorState()
 {
     const QMutexLocker lock(&m_connectorMutex);
     if (m_connector && UDT::getsockstate(m_connector->socket) != CONNECTED)
-        m_ccc = nullptr;
+        forgetControl(m_ccc, this);
     return m_connector != nullptr;
 }
 
@@ -588,7 +597,7 @@ void TarnRequest::BeginStop(qint64 nId, StopKind kind)
             const QMutexLocker lock(&m_connectorMutex);
             if (m_connector && m_connector->socket == socket)
                 m_connector->socket = UDT::INVALID_SOCK;
-            m_ccc = nullptr;
+            forgetControl(m_ccc, this);
         }
     }
     REQ_LOG(tarn_log::Debug, QStringLiteral("begin %1 end ...").arg(word));
@@ -622,14 +631,19 @@ void TarnRequest::ProcessPeerStop(StopKind kind)
     // This runs on the transfer library's own thread: the socket is closed from a pool thread instead, and
     // the connector forgets it at once, so nothing here uses it again.
     int socket = UDT::INVALID_SOCK;
+    TARN_CCC::TarnCcc* ccc = nullptr;
     {
         const QMutexLocker lock(&m_connectorMutex);
         if (!m_connector)
             return;
         socket = m_connector->socket;
         m_connector->socket = UDT::INVALID_SOCK;
+        ccc = m_ccc;
         m_ccc = nullptr;
     }
+    // The library deletes the rate control with the socket closed below: nothing may stay connected to it.
+    if (ccc)
+        disconnect(ccc->proxy(), nullptr, this, nullptr);
     if (socket == UDT::INVALID_SOCK)
         return;
     QThreadPool::globalInstance()->start([socket] {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -269,6 +270,9 @@ void TarnCcc::init()
 
 void TarnCcc::close()
 {
+    // Under the mode lock, which the destructor takes too: UDT deletes the control on its clean-up thread after
+    // the close, and what the closing thread did before is then ordered before the deletion.
+    const QMutexLocker lock(&modeLock);
     active.store(false);
 }
 
@@ -431,6 +435,9 @@ void TarnCcc::postCustomMsg(QString text, int verifyMode)
 
 void TarnCcc::processCustomMsg(const CPacket* packet)
 {
+    // Not under the mode lock: the commands' handlers close the socket on this thread, which takes it. Taken once
+    // when done instead, so the clean-up thread's later deletion is ordered after what the command did.
+    const auto done = qScopeGuard([this] { const QMutexLocker lock(&modeLock); });
     int extendedType = 0;
     const char* bytes = nullptr;
     int length = 0;

@@ -10,6 +10,8 @@
 #include "kiln_testmain.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 #include <QTemporaryDir>
 
 using kiln_download::DownloadFile;
@@ -37,12 +39,18 @@ private Q_SLOTS:
         harness.worker()->setCustomerType(1);
         harness.worker()->setCacheInterval(20);
         harness.setSetting("defaultdownloadpath", local.path());
-        QSignalSpy wholeRequests(harness.proxy(),
-                                 QOverload<QString, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
-        QSignalSpy frameRequests(harness.proxy(),
-                                 QOverload<QStringList, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles));
+        // The list requests come from the worker's thread: they are taken on this thread, through its events.
+        const auto requests = std::make_shared<QList<QVariantMap>>();
+        if (wholeJob)
+            connect(
+                harness.proxy(), QOverload<QString, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles), this,
+                [requests](const QString&, const QVariant& data) { *requests << data.toMap(); }, Qt::QueuedConnection);
+        else
+            connect(
+                harness.proxy(), QOverload<QStringList, QVariant>::of(&KILNDownloadProxy::sigGetDownloadFiles), this,
+                [requests](const QStringList&, const QVariant& data) { *requests << data.toMap(); },
+                Qt::QueuedConnection);
         QSignalSpy created(harness.proxy(), &KILNDownloadProxy::sigCreate);
-        QSignalSpy& requests = wholeJob ? wholeRequests : frameRequests;
 
         DownloadTask event = DownloadHarness::wholeJobTask("job1", "shotjob1", "east", "s1");
         event.TaskIncId = QStringLiteral("1");
@@ -53,8 +61,8 @@ private Q_SLOTS:
         const QString key = kiln_download::taskKey("job1", true);
 
         Q_EMIT harness.proxy()->sigAddTask({event});
-        QTRY_COMPARE(requests.size(), 1);
-        answer(harness, requests.last().at(1).toMap());
+        QTRY_COMPARE(requests->size(), 1);
+        answer(harness, requests->last());
         Q_EMIT harness.proxy()->sigInitTransfer();
         QTRY_COMPARE(created.size(), 1);
         const QString dest = harness.proxy()->task(key).Dest;
@@ -67,8 +75,8 @@ private Q_SLOTS:
 
         // The same event again: its list is asked for and answered as before.
         Q_EMIT harness.proxy()->sigAddTask({event});
-        QTRY_COMPARE(requests.size(), 2);
-        answer(harness, requests.last().at(1).toMap());
+        QTRY_COMPARE(requests->size(), 2);
+        answer(harness, requests->last());
         harness.inWorker([](KILNDownload*) {}); // the answer has been taken in
         QCOMPARE(harness.proxy()->file(key, done.FileId).Status, int(kiln_download::Finished));
         QCOMPARE(harness.proxy()->file(key, done.FileId).CurSize, qint64(42));

@@ -470,8 +470,9 @@ private Q_SLOTS:
         QVERIFY(m_harness->proxy()->task(QStringLiteral("none")).UniqueId.isEmpty());
         QVERIFY(m_harness->proxy()->file(QStringLiteral("none"), QStringLiteral("x")).FileId.isEmpty());
         // With nothing stored, loading ends right after the task rows.
-        connect(m_harness->proxy(), &KILNDownloadProxy::sigLoadData, m_harness->proxy(),
-                [this] { Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({}); });
+        // The slot runs on the proxy's thread: it keeps the proxy, never reads the harness that the test ends.
+        KILNDownloadProxy* const proxy = m_harness->proxy();
+        connect(proxy, &KILNDownloadProxy::sigLoadData, proxy, [proxy] { Q_EMIT proxy->sigLoadTaskDataEnd({}); });
         m_harness->proxy()->loadData();
     }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <atomic>
 #include <thread>
 
 using kiln_scene_types::SceneFile;
@@ -286,6 +287,61 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(work + "/ass_files"));
         const QMutexLocker locker(&lock);
         QVERIFY(!progress.isEmpty());
+    }
+
+    /// A progress report that the Arnold scanner's own thread delivers only after a pass has ended copies the scene
+    /// while the pass stores its lists. Under the thread sanitizer this shows whether the two are ordered: the
+    /// report is held back by a flag that the sanitizer does not count as a hand-off.
+    void lateReportCopiesThePassLists()
+    {
+        CacheFolderAnswer answer;
+        answer.folder = m_dir.filePath("latecache") + "/";
+        const QString tex = write("late/tex/a.tx", "x");
+        const QString shot = write("late/shot.ass", "filename \"" + tex.toUtf8() + "\"\nfilename \"/late/gone.tx\"\n");
+        kiln_scene_types::Scene scene;
+        scene.SceneType = 0x2000;
+        scene.ResultFile = write("late/work/r.ret", "{\"analysis_file\": [{\"path\": \"" + shot.toUtf8() + "\"}]}");
+        kiln_analysis_result reader(&scene);
+        connect(&reader, SIGNAL(sigGetGeneralConfig(QString, QVariant&)), &answer,
+                SLOT(GetGeneralOpt(QString, QVariant&)), Qt::DirectConnection);
+        const auto onScannerThread = [] { return QThread::currentThread()->objectName() == "kiln_asshelper"; };
+        std::atomic<bool> passEnded{false};
+        std::atomic<bool> heldBack{false};
+        // The reader's own log comes before its progress report on the same emission.
+        connect(
+            &reader, &kiln_result_reader::sigLog, this,
+            [&](const QString& text, const wchar_t*, int) {
+                if (text.startsWith("parsed ass files")) {
+                    passEnded.store(true, std::memory_order_relaxed);
+                } else if (onScannerThread() && !heldBack.exchange(true, std::memory_order_relaxed)) {
+                    const QDeadlineTimer deadline(30000);
+                    while (!passEnded.load(std::memory_order_relaxed) && !deadline.hasExpired())
+                        QThread::yieldCurrentThread();
+                }
+            },
+            Qt::DirectConnection);
+        QMutex lock;
+        QList<kiln_scene_types::Scene> lateCopies;
+        connect(
+            &reader, &kiln_result_reader::sigAnalysisHelperProgress, this,
+            [&](const kiln_scene_types::Scene& copy) {
+                if (!onScannerThread())
+                    return;
+                const QMutexLocker locker(&lock);
+                lateCopies << copy;
+            },
+            Qt::DirectConnection);
+        reader.parseResult({});
+        reader.checkMissingFiles(QStringLiteral("7zz"), m_dir.filePath("late/work"));
+
+        QVERIFY(passEnded.load());
+        QVERIFY(heldBack.load());
+        QVERIFY(pathsOf(scene.AnalysisResult.reference_file).contains(tex));
+        QVERIFY(scene.AnalysisResult.missing_file.contains("/late/gone.tx"));
+        const QMutexLocker locker(&lock);
+        QVERIFY(!lateCopies.isEmpty());
+        QVERIFY(pathsOf(lateCopies.first().AnalysisResult.reference_file).contains(tex));
+        QVERIFY(lateCopies.first().AnalysisResult.missing_file.contains("/late/gone.tx"));
     }
 
     void missingPassRemovesOnlyItsUnpackFolder()

@@ -5,20 +5,55 @@
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/PatternLayout.hh>
-#include <log4cpp/StringQueueAppender.hh>
+#include <log4cpp/LayoutAppender.hh>
 
 #include <QCryptographicHash>
 #include <QFile>
 
 #include <arpa/inet.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tarn_test {
 
+/// Keeps the lines written to it under its own lock: the transfer's threads log while the test reads them.
+class CaptureAppender final : public log4cpp::LayoutAppender
+{
+public:
+    CaptureAppender()
+        : log4cpp::LayoutAppender("capture")
+    {
+    }
+
+    /// The lines written since the last call.
+    QStringList take()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        QStringList lines;
+        lines.swap(m_lines);
+        return lines;
+    }
+
+    bool reopen() override { return true; }
+    void close() override {}
+
+protected:
+    void _append(const log4cpp::LoggingEvent& event) override
+    {
+        const QString line = QString::fromStdString(_getLayout().format(event));
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines << line;
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_lines;
+};
+
 LogCapture::LogCapture()
-    : m_appender(new log4cpp::StringQueueAppender("capture"))
+    : m_appender(new CaptureAppender)
 {
     auto* layout = new log4cpp::PatternLayout();
     layout->setConversionPattern("[%p] %m");
@@ -35,11 +70,7 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::lines()
 {
-    auto& queue = m_appender->getQueue();
-    while (!queue.empty()) {
-        m_lines << QString::fromStdString(queue.front());
-        queue.pop();
-    }
+    m_lines << m_appender->take();
     return m_lines;
 }
 

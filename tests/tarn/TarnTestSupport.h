@@ -7,14 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
-namespace log4cpp {
-class StringQueueAppender;
-}
-
 namespace tarn_test {
+
+class CaptureAppender;
 
 /// Lines written to the transfer log while the object lives (the root category at every level).
 class LogCapture
@@ -29,7 +28,7 @@ public:
     bool contains(const QString& text);
 
 private:
-    log4cpp::StringQueueAppender* m_appender;
+    CaptureAppender* m_appender; ///< owned by the root category while added
     QStringList m_lines;
 };
 
@@ -98,7 +97,7 @@ public:
 
 private:
     tarn::LibraryUse m_library;
-    int m_socket = -1;
+    std::atomic<int> m_socket{-1}; ///< close() may come while a task runs on another thread
     QString m_serverSocket;
     std::unique_ptr<TARN::TarnHandler2_0_0> m_handler;
 };

@@ -1,13 +1,20 @@
 // Declares Qt's locks to ThreadSanitizer. Qt is not instrumented, so the sanitizer cannot see that a QMutex,
 // QReadWriteLock, QWaitCondition or QSemaphore orders two threads, and would report every access they guard; nor
-// that QtConcurrent::run orders the caller before its task and the task before whoever waits for its future.
-// Preloaded into the tests of the ThreadSanitizer build (scripts/run-tsan.sh), this library stands in front of
-// Qt's lock functions, calls Qt's own, and tells the sanitizer what each one acquires or releases. In a process
-// without the sanitizer (a child program such as python3) the annotations are absent and it only passes calls on.
-
+// that QtConcurrent::run orders the caller before its task and the task before whoever waits for its future; nor
+// Qt's hand-offs between threads: a queued or blocking queued call (a signal, QMetaObject::invokeMethod) orders
+// the caller before the slot and the slot before the caller's return, and a thread's end orders it before
+// QThread::wait(). Preloaded into the tests of the ThreadSanitizer build (scripts/run-tsan.sh), this library stands
+// in front of those Qt functions that our code calls, calls Qt's own, and tells the sanitizer what each one
+// acquires or releases. It links no Qt: in a process without the sanitizer or without Qt (a child program such
+// as python3) the annotations are absent and it only passes calls on.
 #include <dlfcn.h>
 
+#define QT_NO_VERSION_TAGGING // no Qt symbol: the library loads into programs without Qt too
+#include <QFutureWatcher>
+
+#include <atomic>
 #include <cstdint>
+#include <unordered_map>
 
 extern "C" void __tsan_acquire(void* address) __attribute__((weak));
 extern "C" void __tsan_release(void* address) __attribute__((weak));
@@ -39,6 +46,190 @@ struct Deadline
     unsigned t2;
     int type;
 };
+
+void* futureKey(const void* future);
+
+// A QFutureWatcher<T> is a QObject followed by the QFuture<T> it watches, which is one QFutureInterface<T>.
+constexpr std::size_t kWatchedFuture = sizeof(QObject);
+static_assert(sizeof(QFutureWatcher<int>) == kWatchedFuture + sizeof(QFutureInterfaceBase), "QFutureWatcher's layout");
+
+void* watchedFutureKey(const void* watcher)
+{
+    return futureKey(static_cast<const char*>(watcher) + kWatchedFuture);
+}
+
+// QGenericArgument and QGenericReturnArgument as they are passed by value: a name and a pointer.
+struct Argument
+{
+    const char* name;
+    void* data;
+};
+
+// The start of a QEvent and of Qt's meta-call event (qobject_p.h of Qt 5.15): the virtual table, the private
+// pointer and the type; then the signal's index, the sender and the semaphore of a blocking queued call.
+struct MetaCallEvent
+{
+    void* vtable;
+    void* d;
+    unsigned short type;
+    unsigned short flags;
+    int signalId;
+    const void* sender;
+    void* semaphore;
+};
+constexpr unsigned short kMetaCall = 43;       // QEvent::MetaCall
+constexpr unsigned short kDeferredDelete = 52; // QEvent::DeferredDelete
+
+// The thread that runs the caller: QThread::currentThread(), looked up in the Qt of the process.
+void* currentQThread()
+{
+    using CurrentThread = void* (*)();
+    static const auto current = reinterpret_cast<CurrentThread>(dlsym(RTLD_DEFAULT, "_ZN7QThread13currentThreadEv"));
+    return current ? current() : nullptr;
+}
+
+// A queued call is keyed by its sender (a signal) or by its receiver (QMetaObject::invokeMethod, where the event
+// has no sender). The caller releases the key before the call, the slot acquires it before it runs. A blocking
+// queued call also orders the slot before the caller's return, on a key of its own (two bytes into the object)
+// that only such a slot releases, so that ordinary calls add no ordering between the caller and later slots.
+void callerPosts(const void* key)
+{
+    releasing(const_cast<void*>(key));
+}
+
+void* blockingKey(const void* key)
+{
+    return key ? const_cast<char*>(static_cast<const char*>(key)) + 2 : nullptr;
+}
+
+void callerReturned(const void* key)
+{
+    acquired(blockingKey(key));
+}
+
+// A connection made on one thread and used by a signal emitted on another: Qt publishes it under its own lock.
+// Keyed apart from the sender's calls (one byte into the sender), so emitters are not ordered among themselves.
+void* connectionKey(const void* sender)
+{
+    return sender ? const_cast<char*>(static_cast<const char*>(sender)) + 1 : nullptr;
+}
+
+// QtPrivate::QSlotObjectBase as Qt's headers define it: a reference count and the function that calls,
+// compares or destroys the slot.
+struct SlotObject
+{
+    std::atomic<int> ref{1};
+    void (*impl)(int which, SlotObject* self, void* receiver, void** arguments, bool* result);
+};
+
+// QMetaObject::Connection, returned through memory (it has a destructor): kept, so the connection stays.
+struct Connection
+{
+    void* d;
+    ~Connection() {}
+};
+
+// The thread's end: a slot of QThread::finished() that runs on the ending thread, before Qt marks it finished
+// and wakes its waiters.
+void threadFinishing(int which, SlotObject* self, void* thread, void**, bool* result)
+{
+    if (which == 0) // Destroy
+        delete self;
+    else if (which == 1) // Call
+        releasing(thread);
+    else if (which == 2 && result) // Compare
+        *result = false;
+}
+
+void watchThreadEnd(void* thread)
+{
+    using ConnectImpl = Connection (*)(const void* sender, void** signal, const void* receiver, void** slot,
+                                       SlotObject* slotObject, int type, const int* types, const void* metaObject);
+    static const auto connectImpl = reinterpret_cast<ConnectImpl>(
+        dlsym(RTLD_DEFAULT, "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14"
+                            "ConnectionTypeEPKiPK11QMetaObject"));
+    static void* const finished = dlsym(RTLD_DEFAULT, "_ZN7QThread8finishedENS_14QPrivateSignalE");
+    static void* const metaObject = dlsym(RTLD_DEFAULT, "_ZN7QThread16staticMetaObjectE");
+    if (!__tsan_release || !connectImpl || !finished || !metaObject)
+        return;
+    // A pointer to a non-virtual member function: its address and no adjustment.
+    void* signal[2] = {finished, nullptr};
+    auto* slot = new SlotObject;
+    slot->impl = &threadFinishing;
+    const Connection connection =
+        connectImpl(thread, signal, thread, nullptr, slot, 1 /* Qt::DirectConnection */, nullptr, metaObject);
+    static_cast<void>(connection);
+}
+
+// A QFutureInterfaceBase is its virtual table and the private part that every copy of one future shares (the
+// task's, each QFuture's, a watcher's): that part is the future's key.
+void* futureKey(const void* future)
+{
+    return future ? static_cast<void* const*>(future)[1] : nullptr;
+}
+
+// A tiny lock of our own for the table below, made of atomics the sanitizer does not see (an interceptor-visible
+// lock would order every caller of the shim with every other).
+class SpinLock
+{
+public:
+    void lock()
+    {
+        while (m_flag.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { m_flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+};
+
+using SlotImpl = void (*)(int which, SlotObject* self, void* receiver, void** arguments, bool* result);
+
+// The functions that QMetaObject::invokeMethod and QTimer::singleShot were given, each wrapped so that its call
+// and its end are declared: the caller's release before the call orders it before the slot, and the slot's
+// release after it runs orders the slot before whoever destroys it (the caller of a blocking call, right after
+// Qt's own wait for it).
+struct WrappedSlots
+{
+    SpinLock lock;
+    std::unordered_map<SlotObject*, SlotImpl> impls;
+};
+
+WrappedSlots& wrappedSlots()
+{
+    static auto* table = new WrappedSlots; // never destroyed: slots may end during exit
+    return *table;
+}
+
+void wrappedImpl(int which, SlotObject* self, void* receiver, void** arguments, bool* result)
+{
+    WrappedSlots& table = wrappedSlots();
+    table.lock.lock();
+    const auto found = table.impls.find(self);
+    const SlotImpl impl = found == table.impls.end() ? nullptr : found->second;
+    if (which == 0 && found != table.impls.end())
+        table.impls.erase(found);
+    table.lock.unlock();
+    if (!impl)
+        return;
+    acquired(self);
+    impl(which, self, receiver, arguments, result);
+    if (which == 1)
+        releasing(self);
+}
+
+void wrapSlot(SlotObject* slot)
+{
+    if (!__tsan_release || !slot || slot->impl == &wrappedImpl)
+        return;
+    WrappedSlots& table = wrappedSlots();
+    table.lock.lock();
+    table.impls[slot] = slot->impl;
+    table.lock.unlock();
+    releasing(slot);
+    slot->impl = &wrappedImpl;
+}
 
 } // namespace
 
@@ -207,21 +398,21 @@ void _ZN10QSemaphore7releaseEi(void* semaphore, int count)
 void _ZN20QFutureInterfaceBase13reportStartedEv(void* future)
 {
     KILN_REAL(_ZN20QFutureInterfaceBase13reportStartedEv, void (*)(void*));
-    releasing(future);
+    releasing(futureKey(future));
     real(future);
 }
 
 bool _ZNK20QFutureInterfaceBase10isCanceledEv(const void* future)
 {
     KILN_REAL(_ZNK20QFutureInterfaceBase10isCanceledEv, bool (*)(const void*));
-    acquired(const_cast<void*>(future));
+    acquired(futureKey(future));
     return real(future);
 }
 
 void _ZN20QFutureInterfaceBase14reportFinishedEv(void* future)
 {
     KILN_REAL(_ZN20QFutureInterfaceBase14reportFinishedEv, void (*)(void*));
-    releasing(future);
+    releasing(futureKey(future));
     real(future);
 }
 
@@ -229,14 +420,14 @@ void _ZN20QFutureInterfaceBase15waitForFinishedEv(void* future)
 {
     KILN_REAL(_ZN20QFutureInterfaceBase15waitForFinishedEv, void (*)(void*));
     real(future);
-    acquired(future);
+    acquired(futureKey(future));
 }
 
 void _ZN20QFutureInterfaceBase13waitForResultEi(void* future, int index)
 {
     KILN_REAL(_ZN20QFutureInterfaceBase13waitForResultEi, void (*)(void*, int));
     real(future, index);
-    acquired(future);
+    acquired(futureKey(future));
 }
 
 bool _ZNK20QFutureInterfaceBase10isFinishedEv(const void* future)
@@ -244,8 +435,229 @@ bool _ZNK20QFutureInterfaceBase10isFinishedEv(const void* future)
     KILN_REAL(_ZNK20QFutureInterfaceBase10isFinishedEv, bool (*)(const void*));
     const bool finished = real(future);
     if (finished)
-        acquired(const_cast<void*>(future));
+        acquired(futureKey(future));
     return finished;
+}
+
+// The last reference to a future frees its results: every earlier holder's release is ordered before it.
+bool _ZNK20QFutureInterfaceBase6derefTEv(const void* future)
+{
+    KILN_REAL(_ZNK20QFutureInterfaceBase6derefTEv, bool (*)(const void*));
+    void* const key = futureKey(future);
+    releasing(key);
+    const bool referenced = real(future);
+    if (!referenced)
+        acquired(key);
+    return referenced;
+}
+
+// QFutureWatcher: its wait, and its finished state, through the future it watches.
+void _ZN18QFutureWatcherBase15waitForFinishedEv(void* watcher)
+{
+    KILN_REAL(_ZN18QFutureWatcherBase15waitForFinishedEv, void (*)(void*));
+    real(watcher);
+    acquired(watchedFutureKey(watcher));
+}
+
+// A watcher's signals (finished, resultReadyAt ...) arrive as events that Qt posted when the task reported.
+bool _ZN18QFutureWatcherBase5eventEP6QEvent(void* watcher, void* event)
+{
+    KILN_REAL(_ZN18QFutureWatcherBase5eventEP6QEvent, bool (*)(void*, void*));
+    acquired(watchedFutureKey(watcher));
+    return real(watcher, event);
+}
+
+bool _ZNK18QFutureWatcherBase10isFinishedEv(const void* watcher)
+{
+    KILN_REAL(_ZNK18QFutureWatcherBase10isFinishedEv, bool (*)(const void*));
+    const bool finished = real(watcher);
+    if (finished)
+        acquired(watchedFutureKey(watcher));
+    return finished;
+}
+
+// QThread: its end (see watchThreadEnd) before a wait that saw it.
+void _ZN7QThread5startENS_8PriorityE(void* thread, int priority)
+{
+    KILN_REAL(_ZN7QThread5startENS_8PriorityE, void (*)(void*, int));
+    watchThreadEnd(thread);
+    real(thread, priority);
+}
+
+bool _ZN7QThread4waitE14QDeadlineTimer(void* thread, Deadline deadline)
+{
+    KILN_REAL(_ZN7QThread4waitE14QDeadlineTimer, bool (*)(void*, Deadline));
+    const bool ended = real(thread, deadline);
+    if (ended)
+        acquired(thread);
+    return ended;
+}
+
+bool _ZN7QThread4waitEm(void* thread, unsigned long milliseconds)
+{
+    KILN_REAL(_ZN7QThread4waitEm, bool (*)(void*, unsigned long));
+    const bool ended = real(thread, milliseconds);
+    if (ended)
+        acquired(thread);
+    return ended;
+}
+
+bool _ZNK7QThread10isFinishedEv(const void* thread)
+{
+    KILN_REAL(_ZNK7QThread10isFinishedEv, bool (*)(const void*));
+    const bool ended = real(thread);
+    if (ended)
+        acquired(const_cast<void*>(thread));
+    return ended;
+}
+
+// Signals: QMetaObject::activate(sender, meta-object or offset, index, arguments), which moc's code calls.
+void _ZN11QMetaObject8activateEP7QObjectPKS_iPPv(void* sender, const void* meta, int index, void** arguments)
+{
+    KILN_REAL(_ZN11QMetaObject8activateEP7QObjectPKS_iPPv, void (*)(void*, const void*, int, void**));
+    acquired(connectionKey(sender));
+    callerPosts(sender);
+    real(sender, meta, index, arguments);
+    callerReturned(sender);
+}
+
+void _ZN11QMetaObject8activateEP7QObjectiPPv(void* sender, int index, void** arguments)
+{
+    KILN_REAL(_ZN11QMetaObject8activateEP7QObjectiPPv, void (*)(void*, int, void**));
+    acquired(connectionKey(sender));
+    callerPosts(sender);
+    real(sender, index, arguments);
+    callerReturned(sender);
+}
+
+void _ZN11QMetaObject8activateEP7QObjectiiPPv(void* sender, int offset, int index, void** arguments)
+{
+    KILN_REAL(_ZN11QMetaObject8activateEP7QObjectiiPPv, void (*)(void*, int, int, void**));
+    acquired(connectionKey(sender));
+    callerPosts(sender);
+    real(sender, offset, index, arguments);
+    callerReturned(sender);
+}
+
+// QObject::connect: with functions (the templates call connectImpl), with names, with meta-methods.
+Connection _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject(
+    const void* sender, void** signal, const void* receiver, void** slot, void* slotObject, int type, const int* types,
+    const void* metaObject)
+{
+    KILN_REAL(
+        _ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject,
+        Connection(*)(const void*, void**, const void*, void**, void*, int, const int*, const void*));
+    releasing(connectionKey(sender));
+    return real(sender, signal, receiver, slot, slotObject, type, types, metaObject);
+}
+
+Connection _ZN7QObject7connectEPKS_PKcS1_S3_N2Qt14ConnectionTypeE(const void* sender, const char* signal,
+                                                                  const void* receiver, const char* method, int type)
+{
+    KILN_REAL(_ZN7QObject7connectEPKS_PKcS1_S3_N2Qt14ConnectionTypeE,
+              Connection(*)(const void*, const char*, const void*, const char*, int));
+    releasing(connectionKey(sender));
+    return real(sender, signal, receiver, method, type);
+}
+
+// QObject::disconnect with names and with functions: the sender's connections change under Qt's lock, which the
+// sender's destruction takes too.
+bool _ZN7QObject10disconnectEPKS_PKcS1_S3_(const void* sender, const char* signal, const void* receiver,
+                                           const char* method)
+{
+    KILN_REAL(_ZN7QObject10disconnectEPKS_PKcS1_S3_, bool (*)(const void*, const char*, const void*, const char*));
+    const bool disconnected = real(sender, signal, receiver, method);
+    releasing(connectionKey(sender));
+    return disconnected;
+}
+
+bool _ZN7QObject14disconnectImplEPKS_PPvS1_S3_PK11QMetaObject(const void* sender, void** signal, const void* receiver,
+                                                              void** slot, const void* metaObject)
+{
+    KILN_REAL(_ZN7QObject14disconnectImplEPKS_PPvS1_S3_PK11QMetaObject,
+              bool (*)(const void*, void**, const void*, void**, const void*));
+    const bool disconnected = real(sender, signal, receiver, slot, metaObject);
+    releasing(connectionKey(sender));
+    return disconnected;
+}
+
+// ~QObject, which our classes' destructors call: it ends the object's connections under Qt's lock, after every
+// connect and disconnect made on it.
+void _ZN7QObjectD2Ev(void* object)
+{
+    KILN_REAL(_ZN7QObjectD2Ev, void (*)(void*));
+    acquired(connectionKey(object));
+    real(object);
+}
+
+// QMetaObject::invokeMethod with a function (the template calls invokeMethodImpl) and with a method's name.
+bool _ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(void* object,
+                                                                                                       void* slot,
+                                                                                                       int type,
+                                                                                                       void* result)
+{
+    KILN_REAL(_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv,
+              bool (*)(void*, void*, int, void*));
+    callerPosts(object);
+    wrapSlot(static_cast<SlotObject*>(slot));
+    const bool invoked = real(object, slot, type, result);
+    callerReturned(object);
+    return invoked;
+}
+
+bool _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_(
+    void* object, const char* member, int type, Argument ret, Argument a0, Argument a1, Argument a2, Argument a3,
+    Argument a4, Argument a5, Argument a6, Argument a7, Argument a8, Argument a9)
+{
+    KILN_REAL(
+        _ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_,
+        bool (*)(void*, const char*, int, Argument, Argument, Argument, Argument, Argument, Argument, Argument,
+                 Argument, Argument, Argument, Argument));
+    callerPosts(object);
+    const bool invoked = real(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    callerReturned(object);
+    return invoked;
+}
+
+// QTimer::singleShot with a function: at 0 ms a queued call to the receiver, as invokeMethod makes.
+void _ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE(int milliseconds,
+                                                                                         int timerType,
+                                                                                         const void* receiver,
+                                                                                         void* slot)
+{
+    KILN_REAL(_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE,
+              void (*)(int, int, const void*, void*));
+    callerPosts(receiver);
+    wrapSlot(static_cast<SlotObject*>(slot));
+    real(milliseconds, timerType, receiver, slot);
+}
+
+// The slot's side: QObject::event() places a queued call on the receiving thread. It is reached here for our
+// own classes, whose virtual tables name it.
+bool _ZN7QObject5eventEP6QEvent(void* object, void* event)
+{
+    KILN_REAL(_ZN7QObject5eventEP6QEvent, bool (*)(void*, void*));
+    const auto* call = static_cast<const MetaCallEvent*>(event);
+    if (event && call->type == kDeferredDelete) {
+        // deleteLater(): an ending thread deletes such objects after its finished() signal, before its waiters
+        // return; the deletion is ordered before QThread::wait() as the thread's end is.
+        void* const thread = currentQThread();
+        const bool handled = real(object, event);
+        releasing(thread);
+        return handled;
+    }
+    if (!event || call->type != kMetaCall)
+        return real(object, event);
+    const void* sender = call->sender;
+    const bool blocking = call->semaphore != nullptr;
+    acquired(object);
+    acquired(const_cast<void*>(sender));
+    const bool handled = real(object, event);
+    if (blocking) {
+        releasing(blockingKey(object));
+        releasing(blockingKey(sender));
+    }
+    return handled;
 }
 
 } // extern "C"

@@ -207,15 +207,23 @@ void TarnStorage::serve(int socket)
 
     // A peer's pause or cancel reaches the handler, which closes the socket under the running transfer. The
     // command arrives on the library's receiving thread, which must not close its own socket: a helper does.
-    std::mutex interruptLock;
-    std::list<std::future<void>> interrupts;
-    const auto interruptWith = [&](bool (TARN::TarnHandler2_0_0::*operation)()) {
-        const std::lock_guard<std::mutex> lock(interruptLock);
-        interrupts.push_back(std::async(std::launch::async, [&handler, operation] { (handler.*operation)(); }));
+    // The rate control goes with the socket, which the library may free once the peer has gone: its commands
+    // are taken through a state that this call closes when it ends, and the control (its connections with it)
+    // is never touched again; the library's deletion of it ends them.
+    struct Interrupts
+    {
+        std::mutex lock;
+        bool open = true;
+        std::list<std::future<void>> running;
     };
-    // The rate control goes with the socket, which the library may free once the peer has gone: the commands
-    // are received through a guard of this call, whose end drops them, and the control is not touched again.
-    auto commandGuard = std::make_unique<QObject>();
+    const auto interrupts = std::make_shared<Interrupts>();
+    TARN::TarnHandler2_0_0* const served = &handler;
+    const auto interruptWith = [interrupts, served](bool (TARN::TarnHandler2_0_0::*operation)()) {
+        const std::lock_guard<std::mutex> lock(interrupts->lock);
+        if (interrupts->open)
+            interrupts->running.push_back(
+                std::async(std::launch::async, [served, operation] { (served->*operation)(); }));
+    };
     TARN_CCC::TarnCcc* control = nullptr;
     int size = sizeof control;
     if (UDT::getsockopt(socket, 0, UDT_CC, &control, &size) != UDT::ERROR && control) {
@@ -223,12 +231,10 @@ void TarnStorage::serve(int socket)
         const QString ccFolder = rateControlFolder();
         if (!ccFolder.isEmpty())
             control->setPath(ccFolder);
-        QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigPause, commandGuard.get(),
-            [&] { interruptWith(&TARN::TarnHandler2_0_0::pause); }, Qt::DirectConnection);
-        QObject::connect(
-            control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel, commandGuard.get(),
-            [&] { interruptWith(&TARN::TarnHandler2_0_0::cancel); }, Qt::DirectConnection);
+        QObject::connect(control->proxy(), &TARN_CCC::TarnCccProxy::sigPause,
+                         [interruptWith] { interruptWith(&TARN::TarnHandler2_0_0::pause); });
+        QObject::connect(control->proxy(), &TARN_CCC::TarnCccProxy::sigCancel,
+                         [interruptWith] { interruptWith(&TARN::TarnHandler2_0_0::cancel); });
     }
 
     // Serve tasks until one fails: a failed task is never answered, so the connection must end for the client.
@@ -243,12 +249,14 @@ void TarnStorage::serve(int socket)
             continue;
         break;
     }
-    commandGuard.reset();
+    std::list<std::future<void>> pending;
     {
-        const std::lock_guard<std::mutex> lock(interruptLock);
-        for (std::future<void>& interrupt : interrupts)
-            interrupt.wait();
+        const std::lock_guard<std::mutex> lock(interrupts->lock);
+        interrupts->open = false;
+        pending.swap(interrupts->running);
     }
+    for (std::future<void>& interrupt : pending)
+        interrupt.wait();
     forget(socket);
     closeNow(socket);
 }
