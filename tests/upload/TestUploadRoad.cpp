@@ -242,6 +242,7 @@ private Q_SLOTS:
         m_db.reset();
         QDir(storeFolder()).removeRecursively();
         m_jobFiles.clear();
+        m_jobContents.clear();
         m_notWholeAtSubmit.clear();
         m_submitCounts.clear();
         m_statuses.clear();
@@ -482,11 +483,11 @@ private Q_SLOTS:
     {
         QFETCH(int, method);
         QFETCH(int, maxPackageType);
-        const kiln_scene_types::Scene s = pauseAndQuit(method, maxPackageType, true);
+        pauseAndQuit(method, maxPackageType, true);
         if (QTest::currentTestFailed())
             return;
         startSession();
-        expectSubmittedOnceWhole(s);
+        expectSubmittedOnceWhole();
     }
 
     void aPausedJobWaitsForItsStartAfterAQuit_data() { rowPerMethod(); }
@@ -504,7 +505,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
         QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
         clickOnRow(s.SceneId, "btnStart");
-        expectSubmittedOnceWhole(s);
+        expectSubmittedOnceWhole();
     }
 
     void aJobItsServicePausedGoesOnWhenTheServiceIsBack_data()
@@ -540,7 +541,7 @@ private Q_SLOTS:
         setConfig(rate);
         if (quitMeanwhile)
             startSession();
-        expectSubmittedOnceWhole(s);
+        expectSubmittedOnceWhole();
         QVERIFY(!m_statuses.contains(int(Paused)));
     }
 
@@ -577,17 +578,17 @@ private:
             QTest::qFail("the scene was up before the quit", __FILE__, __LINE__);
         return s;
     }
-    /// The job of @p s is submitted once, when each of its files was whole on the storage, and counted each once.
-    void expectSubmittedOnceWhole(const kiln_scene_types::Scene& s)
+    /// The job followed is submitted once, when each of its files was whole on the storage, and counted each once.
+    void expectSubmittedOnceWhole()
     {
         QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs * 2);
         QCOMPARE(m_notWholeAtSubmit, QStringList());
         QCOMPARE(m_submitCounts, QList<int>{int(m_jobFiles.size())});
         QCOMPARE(highestFinishCount(m_probe->log), int(m_jobFiles.size()));
         QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 1);
+        // Against the files as they were made: an accepted job's result leaves the scene's work folder.
         for (const auto& file : qAsConst(m_jobFiles))
-            QCOMPARE(readAll(stored(file.second)), readAll(file.first));
-        QCOMPARE(readAll(stored("/" + s.SceneId + "/shot_" + s.SceneId + ".ma")), readAll(s.SceneFile.path));
+            QVERIFY2(readAll(stored(file.second)) == m_jobContents.value(file.first), qPrintable(file.second));
     }
     /// A scene of @p sceneSize bytes with one small texture; the cleaned result says how it is packed.
     kiln_scene_types::Scene bigScene(const QString& id, qint64 sceneSize, int maxPackageType)
@@ -600,6 +601,9 @@ private:
         m_jobFiles = {{s.SceneFile.path, "/" + id + "/shot_" + id + ".ma"},
                       {s.ResultFile, "/ret/result_" + id + ".json"},
                       {m_local->filePath(id + "/tex/small.png"), "/" + id + "/tex/small.png"}};
+        m_jobContents.clear();
+        for (const auto& file : qAsConst(m_jobFiles))
+            m_jobContents.insert(file.first, readAll(file.first));
         return s;
     }
     void makeFacade()
@@ -692,6 +696,7 @@ private:
     QStringList m_transferLog; ///< the facade's log lines
     std::unique_ptr<kiln_db> m_db;
     QList<QPair<QString, QString>> m_jobFiles; ///< (source, destination) of the job a test follows
+    QHash<QString, QByteArray> m_jobContents;  ///< what each of its sources held when it was made
     QMutex m_submitLock;
     QStringList m_notWholeAtSubmit; ///< files of that job not whole on the storage at a submit
     QList<int> m_submitCounts;      ///< the finished count the row showed at each submit
