@@ -121,6 +121,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
 {
     QList<Job*> open;
     QStringList stored;
+    QStringList submitted;
     for (Job* job : jobs) {
         if (!job)
             continue;
@@ -131,6 +132,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         }
         // Accepted before the last run ended, but its removal never reached the store: finish it, once.
         log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
+        submitted << job->JobId;
         Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
         if (job->MaxPackageType == 0)
             UploadRetFile(job->RetFile);
@@ -138,6 +140,8 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         delete job;
     }
     submittedMarks().keepOnly(stored);
+    if (!submitted.isEmpty())
+        Q_EMIT SigSubmittedBefore(submitted);
     return open;
 }
 
