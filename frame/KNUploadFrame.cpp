@@ -365,6 +365,8 @@ void KNUploadFrame::connectUploadSide(kiln_sceneanalysis* service, KNUploadWidge
     if (!service)
         return;
     connect(this, &KNUploadFrame::SigDeleteJobEnd, service, &kiln_sceneanalysis::sigClearCommit);
+    // Otherwise their scenes would wait for a commit that never comes, and a drop of the same file is refused.
+    connect(manager, &kiln_upload::SigSubmittedBefore, service, &kiln_sceneanalysis::sigClearCommit);
     // All files of a job are up: the analysis service submits it and reports the end to the manager.
     connect(manager, &kiln_upload::SigSubmit, service, &kiln_sceneanalysis::onCommit);
     connect(service, &kiln_sceneanalysis::sigCommitEnd, manager, &kiln_upload::OnSubmitFinish);

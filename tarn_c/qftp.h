@@ -8,6 +8,7 @@
 #include "tarn_c_export.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QObject>
@@ -153,6 +154,8 @@ private:
     void joinSocket(QTcpSocket* socket);
     void readListing();
     void readIntoDevice();
+    /// Hands the gathered part of a download to the device.
+    void writeReadBlock();
 
     QTcpSocket* m_socket = nullptr;
     QTcpServer m_listener;
@@ -168,6 +171,9 @@ private:
     int m_blockKiB = 0;
     QPointer<QIODevice> m_device;
     QByteArray m_leftover;
+    QByteArray m_readBlock; ///< reused by every download; its first m_readFill bytes still wait for the device
+    int m_readFill = 0;
+    QElapsedTimer m_readHeld; ///< since the first byte of the part block arrived
 };
 
 /**

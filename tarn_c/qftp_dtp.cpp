@@ -11,6 +11,10 @@ namespace {
 constexpr char Unit[] = "qftp";
 constexpr int DefaultBlockKiB = 100;
 constexpr int MaxBlockKiB = 1024;
+/// A download's arrivals gather in one block of this size, which the device takes whole.
+constexpr int ReadBlockBytes = MaxBlockKiB * 1024;
+/// On a slow link a part block goes to the device after this long, so the local file keeps up with the transfer.
+constexpr int HeldBlockMs = 200;
 } // namespace
 
 #define DTP_LOG(message) FTP_LOG(tarn_log::Debug, Unit, message)
@@ -29,6 +33,7 @@ QFtpDTP::~QFtpDTP() = default;
 
 void QFtpDTP::setDevice(QIODevice* device)
 {
+    writeReadBlock();
     m_device = device;
 }
 
@@ -137,6 +142,7 @@ void QFtpDTP::socketConnectionClosed()
     if (m_device && m_socket->isOpen() && m_socket->bytesAvailable() > 0
         && !m_pi->currentCommand().startsWith(QLatin1String("LIST")))
         readIntoDevice();
+    writeReadBlock();
     m_device = nullptr;
     m_leftover = m_socket->isOpen() ? m_socket->readAll() : QByteArray();
     Q_EMIT connectState(DtpClosed);
@@ -198,18 +204,32 @@ void QFtpDTP::readListing()
 
 void QFtpDTP::readIntoDevice()
 {
+    if (m_readBlock.isEmpty())
+        m_readBlock.resize(ReadBlockBytes);
     // The progress receivers may let more data arrive: take it in the same pass.
     while (m_socket && m_socket->bytesAvailable() > 0) {
-        const QByteArray data = m_socket->readAll();
-        if (data.isEmpty())
-            return;
-        m_bytesDone += data.size();
-        if (m_device)
-            m_device->write(data);
+        const qint64 read = m_socket->read(m_readBlock.data() + m_readFill, m_readBlock.size() - m_readFill);
+        if (read <= 0)
+            break;
+        if (m_readFill == 0)
+            m_readHeld.start();
+        m_readFill += int(read);
+        m_bytesDone += read;
+        if (m_readFill == m_readBlock.size())
+            writeReadBlock();
         DTP_LOG(
             QStringLiteral("QFtpDTP::socketReadyRead dataTransferProgress1 %1 %2").arg(m_bytesDone).arg(m_bytesTotal));
         Q_EMIT dataTransferProgress(m_bytesDone, m_bytesTotal);
     }
+    if (m_readFill > 0 && m_readHeld.elapsed() >= HeldBlockMs)
+        writeReadBlock();
+}
+
+void QFtpDTP::writeReadBlock()
+{
+    if (m_readFill > 0 && m_device)
+        m_device->write(m_readBlock.constData(), m_readFill);
+    m_readFill = 0;
 }
 
 int QFtpDTP::bufferSize()
@@ -288,6 +308,8 @@ void QFtpDTP::abortConnection()
 {
     m_writeMore = false;
     m_writeOnConnect = false;
+    // What arrived before the abort is the device's, as if it had been written on arrival.
+    writeReadBlock();
     m_device = nullptr;
     m_listener.close();
     if (m_socket)

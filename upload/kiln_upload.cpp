@@ -135,6 +135,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
 {
     QList<Job*> open;
     QStringList stored;
+    QStringList submitted;
     for (Job* job : jobs) {
         if (!job)
             continue;
@@ -154,6 +155,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         }
         // Accepted before the last run ended, but its removal never reached the store: finish it, once.
         log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
+        submitted << job->JobId;
         Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
         // The stored row keeps neither the result file nor the package type: the analysis file has them.
         if (analysis.ok && analysis.maxPackageType == 0)
@@ -164,6 +166,8 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         delete job;
     }
     submittedMarks().keepOnly(stored);
+    if (!submitted.isEmpty())
+        Q_EMIT SigSubmittedBefore(submitted);
     return open;
 }
 

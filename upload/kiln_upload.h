@@ -71,6 +71,11 @@ Q_SIGNALS:
     void SigWriteLog(int logLevel, QString log, const wchar_t* fileName, int lineNum);
     /// Every file of the job is on the server: submit it; answered by OnSubmitFinish.
     void SigSubmit(QString jobId);
+    /**
+     * Stored jobs the service had accepted before the last run ended: dropped without a new submit, so their
+     * scenes, still handed over, are done with too.
+     */
+    void SigSubmittedBefore(QStringList jobIds);
     /// Store this job row (a copy made on the manager's thread).
     void SigSaveUploadJobDB(kiln_upload_types::Job job);
     /// Declared for the store's wiring; never emitted.

@@ -1,5 +1,6 @@
 // Figures of the FTP method: listing lines parsed per second against a plain split parser, and 1 GiB uploads and
-// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB.
+// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB;
+// downloads also against lftp get when it is installed.
 
 #include "FtpStorage.h"
 #include "kiln_paths.h"
@@ -14,6 +15,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -103,16 +106,32 @@ void writeFile(const QString& path, qint64 size)
         file.write(block);
 }
 
-double curlSeconds(const QStringList& arguments)
+/// Seconds that @p program takes with @p arguments; a negative figure when it failed or is not installed.
+double toolSeconds(const QString& program, const QStringList& arguments)
 {
+    ::sync();
     QElapsedTimer timer;
     timer.start();
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), arguments);
-    curl.waitForFinished(-1);
-    if (curl.exitCode() != 0)
-        std::printf("curl failed: %s\n", curl.readAllStandardError().constData());
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(-1);
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        std::printf("%s failed: %s%s\n", qPrintable(program), qPrintable(tool.errorString()),
+                    tool.readAllStandardError().constData());
+        return -1;
+    }
     return timer.nsecsElapsed() / 1e9;
+}
+
+/// lftp's get of @p remote into @p local, each run a fresh connection as curl's.
+double lftpGetSeconds(quint16 port, const QString& remote, const QString& local)
+{
+    const QString script = QStringLiteral("set ftp:ssl-allow no; set xfer:clobber on; open -u %1,%2 -p %3 127.0.0.1; "
+                                          "get %4 -o %5")
+                               .arg(User, Password)
+                               .arg(port)
+                               .arg(remote, local);
+    return toolSeconds(QStringLiteral("lftp"), {QStringLiteral("-c"), script});
 }
 
 double clientSeconds(TarnClient& client, const TarnTransTask& task)
@@ -123,6 +142,8 @@ double clientSeconds(TarnClient& client, const TarnTransTask& task)
         std::printf("failed: %s\n", qPrintable(t.errorText));
         ++ended;
     });
+    // What earlier runs wrote goes to disk now, not while the next one is timed.
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     client.DispatchTransTask(task);
@@ -173,8 +194,9 @@ void transferFigures()
         up.destPath = QStringLiteral("/up%1").arg(block);
         up.config = config;
         const double ours = clientSeconds(client, up);
-        const double curl = curlSeconds({QStringLiteral("-s"), QStringLiteral("-u"), account, QStringLiteral("-T"),
-                                         source, url + QStringLiteral("curl_up.bin")});
+        const double curl =
+            toolSeconds(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-u"), account,
+                                                 QStringLiteral("-T"), source, url + QStringLiteral("curl_up.bin")});
         std::printf("  upload, block %4d KiB: TarnClient %.0f MB/s, curl -T %.0f MB/s, ratio %.2f (goal >= 0.9)\n",
                     block, mb / ours, mb / curl, curl / ours);
         TarnTransTask down = up;
@@ -183,11 +205,17 @@ void transferFigures()
         down.srcPath = up.destPath;
         down.destPath = dir.filePath(QStringLiteral("down%1").arg(block));
         const double oursDown = clientSeconds(client, down);
-        const double curlDown = curlSeconds({QStringLiteral("-s"), QStringLiteral("-u"), account, QStringLiteral("-o"),
-                                             dir.filePath(QStringLiteral("curl_down.bin")),
-                                             url + up.destPath.mid(1) + QStringLiteral("/source.bin")});
+        const QString remote = up.destPath + QStringLiteral("/source.bin");
+        const double curlDown = toolSeconds(QStringLiteral("curl"),
+                                            {QStringLiteral("-s"), QStringLiteral("-u"), account, QStringLiteral("-o"),
+                                             dir.filePath(QStringLiteral("curl_down.bin")), url + remote.mid(1)});
         std::printf("  download (block %4d KiB): TarnClient %.0f MB/s, curl -o %.0f MB/s, ratio %.2f (goal >= 0.9)\n",
                     block, mb / oursDown, mb / curlDown, curlDown / oursDown);
+        const double lftpDown = lftpGetSeconds(storage.port(), remote, dir.filePath(QStringLiteral("lftp_down.bin")));
+        if (lftpDown > 0)
+            std::printf("  download (block %4d KiB): TarnClient %.2f s, lftp get %.2f s, time ratio %.2f "
+                        "(goal: at most 1.1x)\n",
+                        block, oursDown, lftpDown, oursDown / lftpDown);
         QDir(dir.filePath(QStringLiteral("storage/bench") + up.destPath)).removeRecursively();
         QDir(down.destPath).removeRecursively();
         std::fflush(stdout);

@@ -346,8 +346,10 @@ int main(int argc, char* argv[])
         tarnbench::waitFor([&quiet] { return quiet.elapsed() > 3000; });
     }
     std::printf("  the window opened again submitted %d stored job(s) again\n", watch.answers() - submitted);
+    std::fflush(stdout);
     const double projectFolder = roadSeconds(client, watch, scene);
     std::printf("  package mode 0 (the project's folder): first submission %.2f s\n", projectFolder);
+    std::fflush(stdout);
     submitAgain(client, watch, scene, assets, "the same scene again (package mode 0)");
     const QString logCopy = qEnvironmentVariable("KILN_BENCH_ROAD_LOG");
     QFile log(logCopy);

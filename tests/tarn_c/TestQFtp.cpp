@@ -16,6 +16,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using kiln_test::readBytes;
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void putContinuesWhatTheServerHolds();
     void getContinuesTheLocalPart_data();
     void getContinuesTheLocalPart();
+    void getWritesEveryByteAcrossBlocks_data();
+    void getWritesEveryByteAcrossBlocks();
     void activeModeTransfers();
     void abortEndsADownload();
     void lineBreakInAnArgumentFailsUnsent();
@@ -286,6 +290,39 @@ void TestQFtp::getContinuesTheLocalPart()
         QCOMPARE(done.first(), qint64(0)); // the size reply, then the resume offset
     if (localPart > 0 && localPart < bytes.size())
         QVERIFY(done.contains(qint64(localPart)));
+}
+
+void TestQFtp::getWritesEveryByteAcrossBlocks_data()
+{
+    // Arrivals gather in a block of 1 MiB before the file takes them.
+    QTest::addColumn<int>("size");
+    QTest::addRow("one byte short of a block") << (1 << 20) - 1;
+    QTest::addRow("one block") << (1 << 20);
+    QTest::addRow("a block and a byte") << (1 << 20) + 1;
+    QTest::addRow("several blocks and a part") << (3 << 20) + 4099;
+}
+
+void TestQFtp::getWritesEveryByteAcrossBlocks()
+{
+    QFETCH(int, size);
+    const QByteArray bytes = pattern(size, 'f');
+    QVERIFY(writeBytes(home(QStringLiteral("blocks.bin")), bytes));
+    QTemporaryDir local;
+    QFile file(local.filePath(QStringLiteral("blocks.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    QList<qint64> done;
+    connect(ftp.get(), &QFtp::dataTransferProgress, this, [&done](qint64 d, qint64) { done << d; });
+    ftp->get(QStringLiteral("/blocks.bin"), &file);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    file.close();
+    QCOMPARE(readBytes(file.fileName()), bytes);
+    QVERIFY(!done.isEmpty());
+    QCOMPARE(done.last(), qint64(size));
+    QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
 }
 
 void TestQFtp::activeModeTransfers()

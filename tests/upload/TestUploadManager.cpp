@@ -4,6 +4,7 @@
 #include "TestAppFolder.h"
 #include "UploadFileCheck.h"
 #include "UploadManagerProbe.h"
+#include "UploadSubmittedMarks.h"
 #include "kiln_localserver.h"
 #include "kiln_singletransfer.h"
 
@@ -62,6 +63,16 @@ private:
         const QString ret = m_app->filePath(QStringLiteral("script/temp/%1/ret_%1.json").arg(id));
         writeBytes(ret, 10);
         writeAnalysisFile(id + QStringLiteral(".ma"), id, files, maxPackageType, ret);
+    }
+    /// The store's row of a job of one file, as a restart loads it.
+    Job storedJob(const QString& id, int status)
+    {
+        writeJobFiles(id, 1);
+        Job job;
+        job.JobId = id;
+        job.JobName = id + QStringLiteral(".ma");
+        job.JobStatus = status;
+        return job;
     }
     QString idOf(const QString& jobId, int index) const
     {
@@ -525,16 +536,8 @@ private Q_SLOTS:
     void storedJobsComeBackAndLoadedFilesAreFreed()
     {
         KNUploadDataSave adapter(m_manager.get());
-        writeJobFiles("stored", 1);
-        writeJobFiles("paused", 1);
-        Job stored;
-        stored.JobId = QStringLiteral("stored");
-        stored.JobName = QStringLiteral("stored.ma");
-        stored.JobStatus = Finished;
-        Job paused = stored;
-        paused.JobId = QStringLiteral("paused");
-        paused.JobName = QStringLiteral("paused.ma");
-        paused.JobStatus = Paused;
+        const Job stored = storedJob("stored", Finished);
+        const Job paused = storedJob("paused", Paused);
         File row;
         row.JobId = QStringLiteral("stored");
         row.FileId = QStringLiteral("x");
@@ -545,6 +548,24 @@ private Q_SLOTS:
         QTRY_COMPARE(m_probe->statusOf("stored"), int(CheckingFiles));
         QCOMPARE(m_probe->statusOf("paused"), int(Paused));
         QVERIFY(m_probe->logged("Onupload job from db file total jobs 2"));
+    }
+
+    // The service accepted the job, but the last run ended before its removal reached the store: it is not
+    // submitted again, and its scene, still handed over, is told that its job is done.
+    void acceptedStoredJobReleasesItsScene()
+    {
+        const QString marks = m_src->filePath(QStringLiteral("upload_submitted.json"));
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {QStringLiteral("accepted")}));
+        m_manager->SetSubmittedMarksFile(marks);
+        KNUploadDataSave adapter(m_manager.get());
+        const Job accepted = storedJob("accepted", Finished);
+        const Job open = storedJob("open", Finished);
+        QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
+                                  Q_ARG(QList<kiln_upload_types::Job>, (QList<Job>{accepted, open})));
+        QTRY_COMPARE(m_probe->submittedBefore, QStringList{QStringLiteral("accepted")});
+        QTRY_COMPARE(m_probe->total, 1);
+        QCOMPARE(ManagerProbe::idsOf(m_probe->deleted), QStringList{QStringLiteral("accepted")});
+        QVERIFY(!m_probe->submitted.contains(QStringLiteral("accepted")));
     }
 
 private:

@@ -70,6 +70,8 @@ public:
         connect(manager, &kiln_upload::SigStartUploadJob, this, [this](const Job& job) { started << job; });
         connect(manager, &kiln_upload::SigRetryFailedFile, this, [this](const File& file) { retried << file; });
         connect(manager, &kiln_upload::SigSubmit, this, [this](const QString& id) { submitted << id; });
+        connect(manager, &kiln_upload::SigSubmittedBefore, this,
+                [this](const QStringList& ids) { submittedBefore << ids; });
         connect(manager, &kiln_upload::SigJobStopOption, this, [this](const QList<Job>& jobs) { stops << jobs; });
         connect(manager, &kiln_upload::SigUpdateFileData, this,
                 [this](const File& file) { files[file.FileId] = file; });
@@ -120,6 +122,7 @@ public:
     QList<Job> started;
     QList<File> retried;
     QStringList submitted;
+    QStringList submittedBefore;
     QList<QList<Job>> stops;
     QMap<QString, File> files;
     QMap<QString, Job> jobs;
