@@ -123,16 +123,17 @@ private Q_SLOTS:
         ad->setStep(16);
         // The timer starts changes by itself...
         ad->setNextInterval(30);
-        QTRY_VERIFY_WITH_TIMEOUT(ad->isAnimating() || slides(ad).first()->objectName() != "label_ad_0", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ad->isAnimating() || slides(ad).first()->objectName() != "label_ad_0",
+                                 kiln_test::kEventBoundMs);
         ad->setNextInterval(100000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), kiln_test::kEventBoundMs);
         QCOMPARE(slides(ad).size(), 1);
         const QString resting = slides(ad).first()->objectName();
         QVERIFY(ad->findChild<QPushButton*>(QString(resting).replace("label", "btn"))->isChecked());
         // ...and each change slides the next one in, ending with it alone at the origin.
         QVERIFY(QMetaObject::invokeMethod(ad, "onNext"));
         QVERIFY(ad->isAnimating());
-        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), kiln_test::kEventBoundMs);
         QCOMPARE(slides(ad).size(), 1);
         QVERIFY(slides(ad).first()->objectName() != resting);
         QCOMPARE(slides(ad).first()->pos(), QPoint(0, 0));
@@ -150,7 +151,7 @@ private Q_SLOTS:
         const QString other = slides(ad).first()->objectName() == "label_ad_0" ? "1" : "0";
         QTest::mouseClick(ad->findChild<QPushButton*>("btn_ad_" + other), Qt::LeftButton);
         QVERIFY(ad->isAnimating());
-        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ad->isAnimating(), kiln_test::kEventBoundMs);
         QCOMPARE(slides(ad).first()->objectName(), "label_ad_" + other);
         // The dot of the slide being shown changes nothing.
         QTest::mouseClick(ad->findChild<QPushButton*>("btn_ad_" + other), Qt::LeftButton);

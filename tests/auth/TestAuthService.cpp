@@ -31,9 +31,9 @@ private Q_SLOTS:
         f->m_farm.http().setFault("/api/web/v1/user/login", localfarm::HttpServer::Fault::Delay, 300);
         service.login(demo("wrong"));
         // The first is on the wire when the second replaces it; its refusal must not be passed on.
-        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/login"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/login"), 1, kiln_test::kEventBoundMs);
         service.login(demo());
-        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, kiln_test::kEventBoundMs);
         QTest::qWait(400);
         QCOMPARE(replies.size(), 1);
         const QVariantMap reply = replies.first().first().toMap();
@@ -61,7 +61,7 @@ private Q_SLOTS:
         kiln_auth_service service(nullptr);
         QSignalSpy replies(&service, &kiln_auth_service::sigLoginRep);
         service.login(demo("nope"));
-        QVERIFY(replies.wait(5000));
+        QVERIFY(replies.wait(kiln_test::kEventBoundMs));
         QCOMPARE(replies.first().first().toMap().value("ret").toInt(), 10500);
     }
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
         kiln_auth_service service(nullptr);
         QSignalSpy infos(&service, &kiln_auth_service::sigOnGetAdInfo);
         service.getAdInfo("client_01", language, QVariant());
-        QVERIFY(infos.wait(5000));
+        QVERIFY(infos.wait(kiln_test::kEventBoundMs));
         const auto list = infos.first().first().value<QList<AdInfo>>();
         QCOMPARE(list.size(), records);
         QCOMPARE(list.first().Id, QString("client_01"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         kiln_auth_service service(nullptr);
         QSignalSpy infos(&service, &kiln_auth_service::sigOnGetAdInfo);
         service.getAdInfo("client_01", "en-US", QVariant());
-        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api.php"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api.php"), 1, kiln_test::kEventBoundMs);
         QTest::qWait(200);
         QCOMPARE(infos.size(), 0);
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         f->m_engine->downloadRequest(other);
         service.getAdData("file:///etc/hostname", QVariant());
         service.getAdData(f->m_farm.baseUrl() + "/ad/ad2.png", QVariant());
-        QVERIFY(images.wait(5000));
+        QVERIFY(images.wait(kiln_test::kEventBoundMs));
         QTest::qWait(200);
         QCOMPARE(images.size(), 1);
         const auto list = images.first().first().value<QList<AdInfo>>();
@@ -132,7 +132,7 @@ private Q_SLOTS:
         kiln_auth_service service(nullptr);
         QSignalSpy lists(&service, &kiln_auth_service::sigSubcenterRep);
         service.getSubcenter();
-        QVERIFY(lists.wait(5000));
+        QVERIFY(lists.wait(kiln_test::kEventBoundMs));
         QVERIFY(lists.first().first().toJsonObject().contains("East"));
     }
 };

@@ -135,7 +135,7 @@ private Q_SLOTS:
         edited.ProjSetting.node_pool = "p2";
         QSignalSpy confirmed(m_bridge.get(), &kiln_http_proxy::sigEditProjectEnd);
         m_bridge->updateProject(edited);
-        QVERIFY(confirmed.wait(5000));
+        QVERIFY(confirmed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(table()->item(rowOf(a.ProjId), 2)->text(), QString("Pool Two"));
         QCOMPARE(table()->item(rowOf(a.ProjId), 0)->text(), QString("Alpha"));
 
@@ -153,7 +153,7 @@ private Q_SLOTS:
             QCOMPARE(ok.count(), 1);
             QVERIFY(ok.shown().first().text.contains("Renamed")); // the stored project is the edited one
         }
-        QVERIFY(removed.wait(5000));
+        QVERIFY(removed.wait(kiln_test::kEventBoundMs));
         QVERIFY(table()->isRowHidden(rowOf(a.ProjId)));
         QCOMPARE(m_bar->projects().keys(), QStringList({b.ProjId}));
 

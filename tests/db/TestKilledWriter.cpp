@@ -49,7 +49,7 @@ private Q_SLOTS:
             }
         }
         ::kill(pid_t(writer.processId()), SIGKILL);
-        QVERIFY(kiln_test::waitForExit(writer, 5000));
+        QVERIFY(kiln_test::waitForExit(writer, kiln_test::kEventBoundMs));
         // Batches reported after our last read were committed too; none may be partial.
         while (writer.canReadLine()) {
             const QString line = QString::fromUtf8(writer.readLine()).trimmed();

@@ -131,7 +131,8 @@ private Q_SLOTS:
     {
         m_store->SetFlushInterval(50);
         m_store->SlotAddRecords(m_store->UploadFilesToRecords(uploadFiles(3)), DB_Space::TB_UPLOAD_FILES);
-        QTRY_COMPARE_WITH_TIMEOUT(StoreFixture::count(m_store->DatabasePath(), QStringLiteral("tb_files")), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(StoreFixture::count(m_store->DatabasePath(), QStringLiteral("tb_files")), 3,
+                                  kiln_test::kEventBoundMs);
     }
 
     void flushOnSize()
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_store.get(), "SlotAddRecords", Qt::QueuedConnection,
                                   Q_ARG(QList<QSqlRecord>, m_store->UploadFilesToRecords({uploadFile(500)})),
                                   Q_ARG(TABLE_TYPE, DB_Space::TB_UPLOAD_FILES));
-        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(StoreFixture::count(m_store->DatabasePath(), QStringLiteral("tb_files")), 100);
     }
 

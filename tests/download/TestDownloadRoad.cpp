@@ -94,7 +94,7 @@ private Q_SLOTS:
                     QVariant());
         bool added = false;
         m_http->httpRequest(login, added);
-        QVERIFY(loggedIn.wait(5000));
+        QVERIFY(loggedIn.wait(kiln_test::kEventBoundMs));
         const QJsonObject data = loggedIn.first().at(1).value<QJsonDocument>().object().value("data").toObject();
         m_user = data.value("username").toString();
         m_http->setUserLoginData(m_user, localfarm::LocalFarm::demoPassword(), data.value("token").toString(),

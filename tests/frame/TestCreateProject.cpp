@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(p.Suffixs.contains(QStringLiteral("ma")) || !p.Suffixs.isEmpty());
         QVERIFY(created.at(0).at(1).toBool());
 
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         const QList<localfarm::HttpRequest> sent =
             f->m_farm.http().requests(QStringLiteral("/api/web/v1/job/create_tag"));
         QCOMPARE(sent.size(), 1);

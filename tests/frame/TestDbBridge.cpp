@@ -142,7 +142,7 @@ private Q_SLOTS:
         QSignalSpy scenes(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd);
         // The analysis service asks for the scenes once it has its project list.
         db->SlotLoadAnalysisDataBegin();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(kiln_test::kEventBoundMs));
         QCOMPARE(idsOf(finished.first().at(0).value<QList<Job>>()), QStringList({"A"}));
         QCOMPARE(scenes.size(), 1);
         const QMap<QString, int> states = statesOf(scenes.first().at(0).value<QList<Scene>>());
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QSignalSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
         QSignalSpy logged(&bridge, &KNDbFrame::sigLog);
         bridge.setLoadTimeout(100);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(kiln_test::kEventBoundMs));
         QVERIFY(finished.first().at(0).value<QList<Job>>().isEmpty());
         QCOMPARE(logged.size(), 1);
         QTest::qWait(300);

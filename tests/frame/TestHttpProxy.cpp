@@ -72,14 +72,14 @@ private Q_SLOTS:
         QSignalSpy loaded(m_proxy.get(), &kiln_http_proxy::sigLoadProjectsEnd);
         const int tagRequests = f->m_farm.http().requestCount("/api/web/v1/job/tags");
         m_proxy->onLoadProjectsBegin({});
-        QVERIFY(pools.wait(5000));
+        QVERIFY(pools.wait(kiln_test::kEventBoundMs));
         QCOMPARE(general.count(), 1);
         QCOMPARE(m_set.pools.keys(), QStringList({"cpu-1", "gpu-1"}));
         QCOMPARE(m_set.pools.value("gpu-1").pool_name, QString("GPU pool"));
         QCOMPARE(m_set.pools.value("gpu-1").pool_type, 3);
         QCOMPARE(m_set.pools.value("gpu-1").index, 1);
         QCOMPARE(general.first().at(0).value<kiln_general_types::GeneralSet>().pools.size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kiln_test::kEventBoundMs);
         const auto projects = loaded.first().at(0).value<QList<Project>>();
         QCOMPARE(projects.size(), 1);
         QCOMPARE(projects.first().ProjName, QString("Shots"));
@@ -88,7 +88,7 @@ private Q_SLOTS:
         // A second pool reply (the project dialog's reload) keeps old pools and asks for no project list.
         f->m_farm.projects().setPools(QJsonArray{QJsonObject{{"pool_id", "new"}, {"pool_name", "New"}}});
         m_proxy->reLoadPool();
-        QVERIFY(pools.wait(5000));
+        QVERIFY(pools.wait(kiln_test::kEventBoundMs));
         QCOMPARE(m_set.pools.keys(), QStringList({"cpu-1", "gpu-1", "new"}));
         QCOMPARE(m_set.pools.value("new").pool_type, 0);
         QTest::qWait(100);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         p.ProjSetting.soft_version = "v9";
         QSignalSpy created(m_proxy.get(), &kiln_http_proxy::sigCreateProjectEnd);
         m_proxy->createProject(p, true);
-        QVERIFY(created.wait(5000));
+        QVERIFY(created.wait(kiln_test::kEventBoundMs));
         const QJsonObject create = lastSettings("/api/web/v1/job/create_tag");
         QCOMPARE(create.value("tag_type").toInt(), type);
         QCOMPARE(create.value("tag_pool").toString(), QString("gpu-1"));
@@ -236,7 +236,7 @@ private Q_SLOTS:
 
         QSignalSpy edited(m_proxy.get(), &kiln_http_proxy::sigEditProjectEnd);
         m_proxy->updateProject(made);
-        QVERIFY(edited.wait(5000));
+        QVERIFY(edited.wait(kiln_test::kEventBoundMs));
         QCOMPARE(edited.first().at(0).value<Project>().ProjId, made.ProjId);
         const QJsonObject update = lastSettings("/api/web/v1/job/update_tag");
         QCOMPARE(update.contains("tag_sub_type"), updateSub.isValid());
@@ -246,7 +246,7 @@ private Q_SLOTS:
 
         QSignalSpy removed(m_proxy.get(), &kiln_http_proxy::sigRemoveProjectEnd);
         m_proxy->removeProject(made);
-        QVERIFY(removed.wait(5000));
+        QVERIFY(removed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(removed.first().at(0).value<Project>().ProjId, made.ProjId);
     }
 
@@ -257,13 +257,13 @@ private Q_SLOTS:
         QSignalSpy removed(m_proxy.get(), &kiln_http_proxy::sigRemoveProjectEnd);
         QSignalSpy failed(m_proxy.get(), &kiln_http_proxy::sigProjectRequestFailed);
         m_proxy->createProject(project("x", QString(), 0x1000), false); // the service refuses an empty name
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(failed.last().at(0).toString(), QString("tag_name is empty"));
         m_proxy->updateProject(project("unknown-tag", "Name", 0x1000));
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(failed.last().at(0).toString(), QString("no such tag"));
         m_proxy->removeProject(project("unknown-tag", "Name", 0x1000));
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(created.count() + edited.count() + removed.count(), 0);
 
         // A reply without "ret" or with a text "ret" is no success either; a create reply without an id keeps it.
@@ -281,12 +281,12 @@ private Q_SLOTS:
         QSignalSpy changed(m_proxy.get(), &kiln_http_proxy::sigUserInfoChanged);
         QSignalSpy transfer(m_proxy.get(), &kiln_http_proxy::sigTransferParams);
         m_proxy->initialize();
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(kiln_test::kEventBoundMs));
         QCOMPARE(m_set.userInfo.credit_balance, 12000.0);
         QCOMPARE(m_set.userInfo.usd_balance, 15.5);
         QCOMPARE(m_set.userInfo.current.combo_name, QString("Starter hours"));
         QCOMPARE(m_set.userInfo.all.total, 40.0);
-        QTRY_COMPARE_WITH_TIMEOUT(transfer.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(transfer.count(), 1, kiln_test::kEventBoundMs);
 
         // Missing keys leave their values; a reply without "ret" or with another code changes nothing.
         m_proxy->onGetUserInfo(kiln_httpparam(),

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QSignalSpy renewed(m_proxy.get(), &kiln_http_proxy::sigReNewTrans);
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         Q_EMIT m_proxy->sigCommitStart(scene("S1"), jobDocument("/D/shots/shot.max"));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(ended.first().at(0).toString(), QString("S1"));
         QVERIFY(ended.first().at(1).toBool());
         QCOMPARE(renewed.size(), 1);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
         // The service refuses a job whose scene it does not hold.
         Q_EMIT m_proxy->sigCommitStart(scene("S2"), jobDocument("/D/shots/missing.max"));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(ended.at(1).at(0).toString(), QString("S2"));
         QVERIFY(!ended.at(1).at(1).toBool());
         // An empty document is refused before anything is sent.
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         QSignalSpy download(m_proxy.get(), &kiln_http_proxy::sigDownloadJobs);
         Q_EMIT m_proxy->sigCommitStart(scene("S6"), jobDocument("/D/shots/shot.max", autoDownload));
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QVERIFY(ended.first().at(1).toBool());
         QCOMPARE(watched.size(), 1);
         QCOMPARE(download.size(), handedOn ? 1 : 0);

@@ -184,12 +184,12 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
 {
     // The early key opens nothing; the announcements show their strip; the secret and error codes are asked once.
     UrlOpenerCapture urls;
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), kiln_test::kEventBoundMs);
     QVERIFY(urls.opened().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("widget")->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QWidget*>("widget")->isVisible(), kiln_test::kEventBoundMs);
     auto* ticker = m_window->findChild<KILN_ScrollText*>();
     QVERIFY(ticker);
-    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible(), kiln_test::kEventBoundMs);
     QCOMPARE(m_window->getAnnounceContent().size(), 2);
     QCOMPARE(m_window->getAnnounceContent().first().toMap().value("content").toString(),
              QString("The local farm is running."));
@@ -197,7 +197,7 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
     QTRY_VERIFY(m_farm->http().requestCount("/api/web/v1/server/transmission_secret") >= 1);
     // The password travels only to the service: a click on recharge opens the portal with the key, not it.
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(urls.opened().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(urls.opened().size(), 1, kiln_test::kEventBoundMs);
     const QUrl opened = urls.opened().first();
     QCOMPARE(opened.path(), QString("/amberfield/api/user/redirect"));
     const QUrlQuery query(opened);
@@ -219,9 +219,9 @@ void TestKilnAmfclientFrame::aLinkThatNothingOpensIsTold()
     UrlOpenerCapture urls;
     urls.setOpens(false);
     MessageBoxCapture notices;
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), kiln_test::kEventBoundMs);
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(urls.opened().size(), 1);
     const QString text = notices.shown().first().text;
     QVERIFY2(text.endsWith("\nhttps://www.skyvane-render.com/en/recharge"), qPrintable(text));
@@ -250,7 +250,7 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
 
 void TestKilnAmfclientFrame::switchesLanguage()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->getAnnounceContent().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->getAnnounceContent().isEmpty(), kiln_test::kEventBoundMs);
     QSignalSpy changed(m_window.get(), &kiln_amfclient_frame::sigChangeLanguage);
     auto* balance = m_window->findChild<QPushButton*>("btnBalance");
     onNextMenu([](QMenu* menu) { findAction(menu, "中文(简)")->trigger(); });
@@ -457,12 +457,13 @@ void TestKilnAmfclientFrame::walkRowMenusAndSidePanel(const TranslationWalk& wal
     const QModelIndex firstJob = jobs->model()->index(0, 1);
     jobs->setCurrentIndex(firstJob);
     Q_EMIT jobs->doubleClicked(firstJob);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->model() && panel->model()->rowCount() > 0,
+                             kiln_test::kEventBoundMs);
     english << walk.englishTexts(m_window.get());
     walkMenu([&] { Q_EMIT jobs->customContextMenuRequested(jobs->visualRect(firstJob).center()); });
     const QAbstractItemModel* tasks = panel->model();
     m_window->findChild<QPushButton*>("btnJobInfo")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->model() != tasks && panel->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     english << walk.englishTexts(m_window.get());
 }
 
@@ -649,7 +650,7 @@ void TestKilnAmfclientFrame::anEmptyFirstProjectListAsksForTheFirstProject()
     QSignalSpy tagReplies(m_http.get(), &kiln_http::sigTagsRep);
     openWindow();
     KNDbFrame::setDefaultLoadTimeout(60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tagReplies.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tagReplies.isEmpty(), kiln_test::kEventBoundMs);
     m_farm->http().setFault(tags, localfarm::HttpServer::Fault::None);
     if (!visible)
         m_window->hide();
@@ -677,7 +678,7 @@ void TestKilnAmfclientFrame::jobFoldersOpenUnderTheirProjectsOutputFolder()
                     {"tag_settings", QString(R"({"tag_type":4096,"output_dir":"%1"})").arg(output.path())}});
     closeWindow();
     openWindow(projects);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->projectBar()->projects().contains("p-3"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->projectBar()->projects().contains("p-3"), kiln_test::kEventBoundMs);
     // A job without a render path opens where its frames were downloaded: below the project's own folder.
     QCOMPARE(QDir::cleanPath(m_window->downloadRoot("p-3")), QDir::cleanPath(output.path()));
     UrlOpenerCapture urls;
@@ -695,21 +696,21 @@ void TestKilnAmfclientFrame::showsTheServicesProjectsInTheBar()
     kiln_project* bar = m_window->projectBar();
     QVERIFY(bar);
     QCOMPARE(m_window->findChild<QTabWidget*>("tabWidget")->cornerWidget(Qt::TopRightCorner), bar);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, kiln_test::kEventBoundMs);
     QCOMPARE(bar->projects().value("p-2").ProjName, QString("Harbour"));
     QCOMPARE(bar->projects().value("p-2").ProjType, 8192);
     QCOMPARE(bar->currentProjectId(), QString("p-1")); // no current project kept yet: the service's first
     QCOMPARE(bar->findChild<QPushButton*>("btnCurProject")->text(), QString("Forest"));
     QVERIFY(bar->isVisible());
     // The bridge filled the pool map and the account figures on the way.
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().pools.size(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().userInfo.credit_balance, 12000.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().pools.size(), 2, kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->generalSet().userInfo.credit_balance, 12000.0, kiln_test::kEventBoundMs);
 }
 
 void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
 {
     kiln_project* bar = m_window->projectBar();
-    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, kiln_test::kEventBoundMs);
     const int creates = m_farm->http().requestCount("/api/web/v1/job/create_tag");
     onNextModal("kiln_newproject", [](QWidget* page) {
         QTest::keyClicks(child<QLineEdit>(page, "lineEdit_projname"), "Canyon");
@@ -725,9 +726,10 @@ void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
         child<QPushButton>(page, "btn_create")->click();
     });
     QMetaObject::invokeMethod(bar, "onCreateProject");
-    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/create_tag"), creates + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/create_tag"), creates + 1,
+                              kiln_test::kEventBoundMs);
     QCOMPARE(m_farm->http().requests("/api/web/v1/job/create_tag").last().param("tag_name"), QString("Canyon"));
-    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 3, kiln_test::kEventBoundMs);
     QString created;
     for (const auto& p : bar->projects())
         if (p.ProjName == "Canyon")
@@ -745,12 +747,13 @@ void TestKilnAmfclientFrame::createsEditsAndChoosesProjects()
         child<QPushButton>(details, "btn_apply")->click();
     });
     bar->onEditProject(bar->projects().value("p-2"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/update_tag"), updates + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount("/api/web/v1/job/update_tag"), updates + 1,
+                              kiln_test::kEventBoundMs);
     const localfarm::HttpRequest update = m_farm->http().requests("/api/web/v1/job/update_tag").last();
     QCOMPARE(update.param("tag_id"), QString("p-2"));
     QCOMPARE(update.param("tag_name"), QString("Harbour"));
     QVERIFY(QJsonDocument::fromJson(update.param("tag_settings").toUtf8()).object().contains("soft_version"));
-    QTRY_COMPARE_WITH_TIMEOUT(edited.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(edited.count(), 1, kiln_test::kEventBoundMs);
 
     // Choosing another project makes it current.
     QSignalSpy current(bar, &kiln_project::sigCurrentProjectChanged);
@@ -788,13 +791,13 @@ void TestKilnAmfclientFrame::damagedStoreAndSettingsFileAreToldOnce()
 
 void TestKilnAmfclientFrame::serviceRefusalOfACreateShowsItsText()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->projectBar()->projects().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->projectBar()->projects().size(), 2, kiln_test::kEventBoundMs);
     MessageBoxCapture boxes("btn_ok");
     kiln_general_types::Project unnamed;
     unnamed.ProjType = kiln_general_types::RENDER_MAX;
     QMetaObject::invokeMethod(m_window->httpProxy(), "createProject", Q_ARG(kiln_general_types::Project, unnamed),
                               Q_ARG(bool, true));
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(boxes.shown().first().text, QString("tag_name is empty"));
     QCOMPARE(m_window->projectBar()->projects().size(), 2);
 }
@@ -896,10 +899,11 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
     QTRY_COMPARE_WITH_TIMEOUT(QSettings(ini, QSettings::IniFormat).value("port").toInt(), int(port), 10000);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
     socket.write("POST / HTTP/1.1\r\nContent-Length 2\r\n\r\n{}");
     QByteArray reply;
-    QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).startsWith("HTTP/1.1 400 Bad Request\r\n"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).startsWith("HTTP/1.1 400 Bad Request\r\n"),
+                             kiln_test::kEventBoundMs);
 
     // A well-formed request reaches the analysis service through the scene page's rows; its code comes back.
     const QByteArray body = QJsonDocument(QJsonObject{{"filePath", common.filePath("shot.ret")},
@@ -909,7 +913,7 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
                                 .toJson(QJsonDocument::Compact);
     QTcpSocket plugin;
     plugin.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(plugin.waitForConnected(5000));
+    QVERIFY(plugin.waitForConnected(kiln_test::kEventBoundMs));
     plugin.write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
                  + body);
     QByteArray answer;

@@ -745,7 +745,8 @@ void TestWindowLayout::collectActionPictures(Pictures& pictures)
     // A job's tasks in the side panel, and their menu.
     Q_EMIT jobs->doubleClicked(firstJob);
     auto* tasks = m_window->findChild<QAbstractItemView*>("tbvInfo");
-    QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible() && tasks->model() && tasks->model()->rowCount() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible() && tasks->model() && tasks->model()->rowCount() > 0,
+                             kiln_test::kEventBoundMs);
     const QModelIndex firstTask = tasks->model()->index(0, 1);
     tasks->setCurrentIndex(firstTask);
     menuOf(tasks, firstTask, {{"Reset", "reset"}, {"Reset failed", "reset failed"}});

@@ -18,6 +18,7 @@
 #include "kiln_scene_table.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_sceneanalysis_widget.h"
+#include "kiln_testmain.h"
 #include "kiln_httpparam.h"
 #include "kiln_language.h"
 #include "kiln_types.h"
@@ -88,7 +89,7 @@ bool WindowFixture::logIn()
     kiln_httpparam login;
     login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm->baseUrl(), QVariant());
     m_http->httpRequest(login, added);
-    if (!loginSpy.wait(5000))
+    if (!loginSpy.wait(kiln_test::kEventBoundMs))
         return failed("no log-in reply");
     const QJsonObject data = loginSpy.first().at(1).value<QJsonDocument>().object().value("data").toObject();
     m_login.UserName = data.value("username").toString();
@@ -157,7 +158,7 @@ void WindowFixture::addSceneRows()
         scene.AnalysisStatus = status;
         Q_EMIT scenes->service()->sigAnalysisCreate(scene);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(scenes->table()->scenes().all().size(), number, kiln_test::kEventBoundMs);
 }
 
 void WindowFixture::dropWindow()

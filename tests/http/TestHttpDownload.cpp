@@ -67,7 +67,7 @@ void TestHttpDownload::intoFolderWithDecodedName()
 {
     const QString dest = m_dir->path() + "/a/b/c";
     const kiln_httpparam p = download(f->m_farm.baseUrl() + "/files/frame%200001.png?x=1", dest, "mine");
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(m_done.first().params.getParamUid(), p.getParamUid());
     QCOMPARE(m_done.first().params.getUserData().toString(), QString("mine"));
     QCOMPARE(m_done.first().path, dest + "/frame 0001.png");
@@ -82,7 +82,7 @@ void TestHttpDownload::intoMemory()
 {
     download(f->m_farm.baseUrl() + "/files/good.bin", QString());
     download(f->m_farm.baseUrl() + "/files/frame%200001.png", QString());
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 2, kiln_test::kEventBoundMs);
     QCOMPARE(m_done.at(0).bytes, QByteArray("NEW CONTENT"));
     QCOMPARE(m_done.at(1).bytes, QByteArray("PNGDATA"));
     QVERIFY(m_done.at(0).path.isEmpty());
@@ -145,7 +145,7 @@ void TestHttpDownload::discardedRecordDoesNotStall()
     f->m_engine->downloadRequest(notADownload);
     f->m_engine->downloadRequest(kiln_httpparam()); // invalid: never reaches the worker
     download(f->m_farm.baseUrl() + "/files/good.bin", QString(), "after");
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(m_done.first().params.getUserData().toString(), QString("after"));
     QTest::qWait(100);
     QCOMPARE(m_done.size(), 1);

@@ -97,7 +97,7 @@ void TestHttpEngine::requestsCarryTokenOnlyAfterLogin()
     kiln_httpparam before;
     before.getSubcenter(QVariant("mine"));
     f->file(before);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("subcenter").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("subcenter").size(), 1, kiln_test::kEventBoundMs);
     const Answer answer = f->answers("subcenter").first();
     QCOMPARE(answer.params.getParamUid(), before.getParamUid());
     QCOMPARE(answer.params.getUserData().toString(), QString("mine"));
@@ -110,7 +110,7 @@ void TestHttpEngine::requestsCarryTokenOnlyAfterLogin()
     kiln_httpparam projects;
     projects.getProjectList(QVariant());
     f->file(projects);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("projects").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("projects").size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(f->answers("projects").first().doc.value("ret").toInt(), 0);
     const auto request = f->m_farm.http().requests("/api/web/v1/project/list").first();
     QCOMPARE(request.method, QString("GET"));
@@ -177,7 +177,7 @@ void TestHttpEngine::builderArrivesAsBuilt()
     QFETCH(QStringList, own);
     QVERIFY(f->login());
     f->file(record);
-    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount(path), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount(path), 1, kiln_test::kEventBoundMs);
     const auto request = f->m_farm.http().requests(path).first();
     QCOMPARE(request.method, method);
     QStringList arrived = names(request);
@@ -197,7 +197,7 @@ void TestHttpEngine::queuedClassesWaitForLogin()
     QTest::qWait(150);
     QCOMPARE(f->m_farm.http().requestCount("/api/web/v1/project/list"), 0);
     QVERIFY(f->login());
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("projects").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("projects").size(), 1, kiln_test::kEventBoundMs);
     QVERIFY(f->m_farm.http().requests("/api/web/v1/project/list").first().hasParam("token"));
 }
 
@@ -217,8 +217,8 @@ void TestHttpEngine::noRepeatAndPreLoginKeepNewest()
     f->file(newer);
     f->file(firstServers);
     f->file(secondServers);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("jobs").size(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("subcenter").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("jobs").size(), 1, kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("subcenter").size(), 1, kiln_test::kEventBoundMs);
     QTest::qWait(900);
     QCOMPARE(f->answers("jobs").size(), 1);
     QCOMPARE(f->answers("jobs").first().params.getParamUid(), newer.getParamUid());
@@ -238,7 +238,7 @@ void TestHttpEngine::limitedClassHasFiveInFlight()
         p.getTaskOutput(QString::number(i), {});
         f->file(p);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount(path), 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount(path), 5, kiln_test::kEventBoundMs);
     QTest::qWait(300);
     QCOMPARE(f->m_farm.http().requestCount(path), 5);
     QTRY_COMPARE_WITH_TIMEOUT(f->answers("output").size(), 8, 8000);
@@ -254,7 +254,7 @@ void TestHttpEngine::wrongTokenRefused()
     kiln_httpparam p;
     p.getUserInfo(QVariant());
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, kiln_test::kEventBoundMs);
     QVERIFY(f->answers("info").first().doc.value("ret").toInt() != 0);
     QVERIFY(!f->answers("info").first().doc.value("msg").toString().isEmpty());
 }
@@ -383,26 +383,26 @@ void TestHttpEngine::forgottenTokenLosesTheSession()
     kiln_httpparam accepted;
     accepted.getUserInfo(QVariant());
     f->file(accepted);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(sessionLost.count(), 0);
 
     f->m_farm.forgetTokens();
     kiln_httpparam refused;
     refused.getUserInfo(QVariant());
     f->file(refused);
-    QTRY_COMPARE_WITH_TIMEOUT(sessionLost.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sessionLost.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(f->answers("info").last().doc.value("ret").toInt(), kiln_http::kRefusedTokenRet);
     QCOMPARE(connectionLost.count(), 0);
 
     // A new log-in gives a token the service accepts again.
     const int logins = f->answers("login").size();
     f->login();
-    QTRY_VERIFY_WITH_TIMEOUT(f->answers("login").size() > logins, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->answers("login").size() > logins, kiln_test::kEventBoundMs);
     QCOMPARE(f->answers("login").last().doc.value("ret").toInt(), 0);
     kiln_httpparam again;
     again.getUserInfo(QVariant());
     f->file(again);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 3, kiln_test::kEventBoundMs);
     QCOMPARE(f->answers("info").last().doc.value("ret").toInt(), 0);
     QCOMPARE(sessionLost.count(), 1);
 }
@@ -415,7 +415,7 @@ void TestHttpEngine::abortAnswersInFlight()
     kiln_httpparam p;
     p.getUserInfo(QVariant());
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/info"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/user/info"), 1, kiln_test::kEventBoundMs);
     QTest::qWait(50);
     {
         const QMutexLocker lock(&g_warningsLock);
@@ -423,7 +423,7 @@ void TestHttpEngine::abortAnswersInFlight()
     }
     g_previousHandler = qInstallMessageHandler(collectWarnings);
     Q_EMIT f->m_engine->sigAbortReq(p.getParamUid());
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, kiln_test::kEventBoundMs);
     qInstallMessageHandler(g_previousHandler);
     const QMutexLocker lock(&g_warningsLock);
     QCOMPARE(f->answers("info").first().doc.value("ret").toInt(), int(QNetworkReply::OperationCanceledError));
@@ -446,7 +446,7 @@ void TestHttpEngine::logoutWhileLoggedOutDropped()
     kiln_httpparam late;
     late.logout(QVariant());
     f->file(late);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("logout").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("logout").size(), 1, kiln_test::kEventBoundMs);
     // The log-out goes without the user's data, so the service refuses it; it was sent all the same.
     QVERIFY(!f->m_farm.http().requests("/api/web/v1/user/logout").first().hasParam("token"));
 }
@@ -475,7 +475,7 @@ void TestHttpEngine::debugTraceOnlyWhenAskedFor()
     kiln_httpparam ads;
     ads.getAdInfo(QVariant());
     f->file(ads);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("ads").size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("ads").size(), 1, kiln_test::kEventBoundMs);
     qInstallMessageHandler(g_previousHandler);
     QLoggingCategory::setFilterRules(QString());
     QVERIFY(loggedIn);
@@ -501,7 +501,7 @@ void TestHttpEngine::logsNeverShowSecrets()
     kiln_httpparam d;
     d.downloadFile(f->m_farm.baseUrl() + "/files/x.bin?token=" + token, QString(), QVariant());
     f->m_engine->downloadRequest(d);
-    QTRY_VERIFY_WITH_TIMEOUT(f->logLines().join("").contains("x.bin"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->logLines().join("").contains("x.bin"), kiln_test::kEventBoundMs);
     QTest::qWait(200);
     const QString all = f->logLines().join("");
     QVERIFY(all.contains("HR_USER_LOGIN"));
@@ -528,7 +528,8 @@ void TestHttpEngine::shutdownAnswersInFlight()
         p.getTaskOutput(QString::number(i), {});
         f->file(p);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/task/output_files"), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api/web/v1/task/output_files"), 3,
+                              kiln_test::kEventBoundMs);
     QTest::qWait(50);
     f->m_engine.reset();
     QCOMPARE(got.size(), 3);

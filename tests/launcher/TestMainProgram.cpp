@@ -101,7 +101,7 @@ void TestMainProgram::damagedDefaultsFileIsNamed()
         QFile file(marker);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(named), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(named), kiln_test::kEventBoundMs);
     QFile log(app.filePath("log/kiln_render_farm.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY2(log.readAll().contains(named), "the log names the file");
@@ -126,7 +126,7 @@ void TestMainProgram::secondStartEndsWithZero()
     QProcess first;
     first.setProcessEnvironment(app.environment());
     first.start(program(), {"scene.max"});
-    QVERIFY(first.waitForStarted(5000));
+    QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
     // The first instance listens once its application object is built.
     const QString guard = kiln_localsocket_name::fullName(QStringLiteral("kiln_render_farm-%1").arg(getuid()));
     QTRY_VERIFY_WITH_TIMEOUT(

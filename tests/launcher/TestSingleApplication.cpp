@@ -78,7 +78,7 @@ void TestSingleApplication::secondInstanceEndsAndRaisesTheFirst()
     QProcess first;
     first.setProcessEnvironment(app.environment());
     first.start(helper(), QStringList());
-    QVERIFY(first.waitForStarted(5000));
+    QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
     QByteArray firstOutput;
     QTRY_VERIFY2_WITH_TIMEOUT((firstOutput += first.readAllStandardOutput()).contains("ready"),
                               first.readAllStandardError().constData(), 10000);
@@ -115,7 +115,7 @@ void TestSingleApplication::guardListensInThePrivateRuntimeFolder()
     QProcess first;
     first.setProcessEnvironment(environment);
     first.start(helper(), QStringList());
-    QVERIFY(first.waitForStarted(5000));
+    QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
     QByteArray output;
     QTRY_VERIFY2_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("ready"),
                               first.readAllStandardError().constData(), 10000);
@@ -186,7 +186,7 @@ void TestSingleApplication::secondSessionHandsOverOrSaysTheDataIsInUse()
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         // The text names the folder; the title follows it.
-        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(words.first()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(words.first()), kiln_test::kEventBoundMs);
         QVERIFY(shown().contains(QFileInfo(dataLock()).path()));
         QVERIFY2(shown().endsWith("|" + words.last()), qPrintable(shown()));
         // The data stays the first's.
@@ -245,7 +245,7 @@ void TestSingleApplication::crashWritesATextReport()
         QFile file(marker);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), QByteArray("amber field is crashed!|app crash"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QByteArray("amber field is crashed!|app crash"), kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestSingleApplication)

@@ -119,7 +119,7 @@ void TestLoaderProgram::killedLoaderLeavesNoStaleGuard()
     QVERIFY(QTest::qWaitFor(
         [this] { return m_fixture->server.requestCount(localfarm::UpdateRoutes::loaderCheckPath()) == 1; }, 15000));
     ::kill(static_cast<pid_t>(crashed->processId()), SIGKILL);
-    QVERIFY(kiln_test::waitForExit(*crashed, 5000));
+    QVERIFY(kiln_test::waitForExit(*crashed, kiln_test::kEventBoundMs));
     QVERIFY(QFile::exists(SingleApplication::lockFilePath("some unique key string")));
 
     m_fixture->server.setFault(localfarm::UpdateRoutes::loaderCheckPath(), localfarm::HttpServer::Fault::None);
@@ -147,7 +147,8 @@ void TestLoaderProgram::endsOnlyOurOwnRunningPrograms()
         running.insert(program, process);
         m_children << process;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(m_fixture->app.path(), {"kiln_render_farm", "zip"}).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(m_fixture->app.path(), {"kiln_render_farm", "zip"}).size(), 2,
+                              kiln_test::kEventBoundMs);
 
     auto loader = startLoader();
     QVERIFY(kiln_test::waitForExit(*loader, 15000));

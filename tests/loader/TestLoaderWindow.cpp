@@ -112,7 +112,7 @@ void TestLoaderWindow::noUpdateStartsMainProgramOnce()
     QVERIFY(!window->findChild<QProgressBar*>("progressBar")->isVisible());
     m_fixture->setIni("kiln.general/loaderWizard", "1");
     QSignalSpy started(window.get(), &UpdateWidget::sigMainProgramStarted);
-    QVERIFY(started.wait(5000));
+    QVERIFY(started.wait(kiln_test::kEventBoundMs));
     QCOMPARE(started.first().first().toBool(), true);
     QVERIFY(waitForStart());
     QTest::qWait(300);
@@ -273,7 +273,7 @@ void TestLoaderWindow::missingMainProgramIsReported()
     QVERIFY(QFile::remove(m_fixture->app.filePath(kiln_tools::executableName("kiln_render_farm"))));
     auto window = makeWindow();
     QSignalSpy started(window.get(), &UpdateWidget::sigMainProgramStarted);
-    QVERIFY(started.wait(5000));
+    QVERIFY(started.wait(kiln_test::kEventBoundMs));
     QCOMPARE(started.first().first().toBool(), false);
     QCOMPARE(m_boxes->boxes.size(), 1);
     QVERIFY(m_boxes->boxes.first().contains("启动主程序不存在!"));

@@ -44,14 +44,22 @@ private:
         box.setProcessEnvironment(environment());
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("the text"), title});
         QByteArray id;
-        const bool found = QTest::qWaitFor(
+        bool found = false;
+        // Until the window maps or the program ends; an instrumented program under Xvfb on a loaded machine can take
+        // tens of seconds to map its window.
+        (void)QTest::qWaitFor(
             [&]() {
-                return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                QString::number(box.processId())},
-                               &id)
-                       && !id.trimmed().isEmpty();
+                found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(box.processId())},
+                                &id)
+                        && !id.trimmed().isEmpty();
+                return found || box.state() == QProcess::NotRunning;
             },
-            30000); // an instrumented program under Xvfb on a loaded machine can take this long to map its window
+            2 * kiln_test::kEventBoundMs);
+        if (!found)
+            qWarning("no window; the program %s (exit code %d): %s",
+                     box.state() == QProcess::NotRunning ? "ended" : "still runs", box.exitCode(),
+                     box.readAllStandardError().constData());
         return found ? id.trimmed().split('\n').first() : QByteArray();
     }
 
@@ -66,7 +74,7 @@ private Q_SLOTS:
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                       QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY(m_xvfb.waitForStarted(5000));
+        QVERIFY(m_xvfb.waitForStarted(kiln_test::kEventBoundMs));
         QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, 10000));
         m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
     }
@@ -92,7 +100,7 @@ private Q_SLOTS:
         QProcess box;
         box.setProcessEnvironment(environment());
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), args);
-        QVERIFY(kiln_test::waitForExit(box, 5000));
+        QVERIFY(kiln_test::waitForExit(box, kiln_test::kEventBoundMs));
         QCOMPARE(box.exitCode(), 0);
     }
 
@@ -158,7 +166,7 @@ private Q_SLOTS:
         QProcess box;
         box.setProcessEnvironment(environment());
         box.start(QStringLiteral(KILN_MESSAGEBOX_APP), {QStringLiteral("text"), QStringLiteral("title")});
-        QVERIFY(kiln_test::waitForExit(box, 5000));
+        QVERIFY(kiln_test::waitForExit(box, kiln_test::kEventBoundMs));
         QCOMPARE(box.exitCode(), 2);
         kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"), m_app->iniFile());
     }

@@ -156,7 +156,7 @@ void TestKilnLogger::queuedSignalReachesSlot()
     QMetaObject::invokeMethod(&component, [&component] { component.log(kiln_log::Warning, "from the worker"); });
 
     const QString file = logger.logFile(1);
-    QTRY_VERIFY_WITH_TIMEOUT(readLines(file).size() == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(readLines(file).size() == 1, kiln_test::kEventBoundMs);
     QVERIFY(readLines(file).at(0).contains("[WARN] kiln_web TestKilnLogger.cpp:"));
     worker.quit();
     worker.wait();
@@ -171,7 +171,7 @@ void TestKilnLogger::signatureConnectionWorks()
     QVERIFY(connect(&component, SIGNAL(sigWriteLog(int, int, QString, const wchar_t*, int)), &logger,
                     SLOT(SlotWriteLog(int, int, QString, const wchar_t*, int)), Qt::QueuedConnection));
     component.log(kiln_log::Database, "queued by signature");
-    QTRY_COMPARE_WITH_TIMEOUT(readLines(logger.logFile(1)).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(logger.logFile(1)).size(), 1, kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestKilnLogger)

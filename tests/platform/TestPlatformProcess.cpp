@@ -70,7 +70,7 @@ void TestPlatformProcess::endsOnlyNamedProgramsInTheFolder()
         processes << process;
     }
     const QStringList names{"kiln_render_farm", "zip"};
-    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(app.path(), names).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_processes::find(app.path(), names).size(), 2, kiln_test::kEventBoundMs);
 
     const QList<qint64> ended = kiln_processes::endInFolder(app.path(), names, 2000);
     QCOMPARE(ended.size(), 2);
@@ -92,7 +92,7 @@ void TestPlatformProcess::openHandsFileToOpener()
     const QString file = dir.filePath("setup.bin");
     QFile(file).open(QIODevice::WriteOnly);
     QCOMPARE(kiln_shell::open(file), kiln_shell::Result::Ok);
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(opener + ".args"), QString(file + "\n"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(opener + ".args"), QString(file + "\n"), kiln_test::kEventBoundMs);
 }
 
 void TestPlatformProcess::openReportsMissingFileAndOpener()
@@ -113,7 +113,7 @@ void TestPlatformProcess::runAsUsesElevationProgramWhenThere()
     const QString installer = dir.filePath("setup.bin");
     QFile(installer).open(QIODevice::WriteOnly);
     QCOMPARE(kiln_shell::runAs(installer), kiln_shell::Result::Ok);
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), kiln_test::kEventBoundMs);
 }
 
 void TestPlatformProcess::elevationProgramFromTheEnvironment()
@@ -125,7 +125,7 @@ void TestPlatformProcess::elevationProgramFromTheEnvironment()
     const QString installer = dir.filePath("setup.bin");
     QFile(installer).open(QIODevice::WriteOnly);
     QCOMPARE(kiln_shell::runAs(installer), kiln_shell::Result::Ok);
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(elevation + ".args"), QString(installer + "\n"), kiln_test::kEventBoundMs);
     // A program set in the process wins.
     kiln_shell::setElevationProgram(dir.filePath("set"));
     QCOMPARE(kiln_shell::elevationProgram(), dir.filePath("set"));

@@ -76,7 +76,7 @@ private Q_SLOTS:
 
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_port);
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size())
                      + "\r\n\r\n" + body);
         const QByteArray expected = QString("{\"ret\":%1}").arg(code).toUtf8();

@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.announced, fixture.port);
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
 
         // A request in two pieces is answered once, whole.
         const QByteArray request = post("{\"scenePath\":\"场景.max\"}");
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
         QTcpSocket next;
         next.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(next.waitForConnected(5000));
+        QVERIFY(next.waitForConnected(kiln_test::kEventBoundMs));
         next.write(post("{}"));
         QCOMPARE(readReply(next, kOk.size()), kOk);
         QCOMPARE(fixture.requests.size(), 2);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         // Refusals are told once their window is over, or when the endpoint closes before that.
         QCOMPARE(refusedIn(fixture.log), 0);
         fixture.endpoint.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(refusedIn(fixture.log), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(refusedIn(fixture.log), 1, kiln_test::kEventBoundMs);
     }
 
     // Another user's connections are reset as they are accepted and take no place: the owner's request beside a
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write(request);
         QByteArray received;
         QVERIFY(QTest::qWaitFor(
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write(post("", kiln_pluginwire::kMaxBodyBytes + 1));
         QCOMPARE(readReply(socket, kBadRequest.size()), kBadRequest);
         QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write(post("{}"));
         QVERIFY(QTest::qWaitFor([&] { return fixture.requests.size() == 1; }, 5000));
         const int seq = fixture.requests.first().first;

@@ -102,7 +102,7 @@ private Q_SLOTS:
         const QString runFolder = m_runFolder;
         m_verdicts.reset();
         m_fixture.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(runnersIn(runFolder), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersIn(runFolder), 0, kiln_test::kEventBoundMs);
     }
 
     void eachApplicationIsAnalysedAndStored_data()
@@ -233,7 +233,7 @@ private Q_SLOTS:
         const Scene scene = m_verdicts->waitFinal("bad_" + mode);
         QCOMPARE(scene.AnalysisStatus, status);
         QCOMPARE(scene.ErrorCode, errorCode);
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, kiln_test::kEventBoundMs);
     }
 
     void truncatedResultFailsWithTheFindingsOfWhatWasRead()
@@ -280,7 +280,7 @@ private Q_SLOTS:
                 QString("wait%1.hip").arg(i),
                 {{"mode", "hang"}, {"seconds", 1}, {"result", EngineFixture::soundResult(RENDER_HOUDINI)}});
         m_fixture->service().onScanDrop(paths, EngineFixture::project(RENDER_HOUDINI).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("wait2"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("wait2"), kiln_test::kEventBoundMs);
         QTest::qWait(500);
         QVERIFY(!m_verdicts->started("wait0"));
         QCOMPARE(runnersAlive(), 0);
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("long") && runnersAlive() == 1, 10000);
         const Scene running = m_verdicts->last("long");
         m_fixture->service().onRemove({running});
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, kiln_test::kEventBoundMs);
         QTest::qWait(500);
         QCOMPARE(m_verdicts->last("long").AnalysisStatus, 2);
         QMutexLocker lock(&m_fixture->service().engine()->runningLock());
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QSignalSpy cleared(&service, &kiln_sceneanalysis::sigClearEnd);
         service.onClear();
         QCOMPARE(cleared.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, kiln_test::kEventBoundMs);
         QMutexLocker lock(&service.data().committed.sync.mutex);
         QVERIFY(service.data().committed.scenes.contains("committed-1"));
     }
@@ -399,7 +399,7 @@ private Q_SLOTS:
         const QString path = m_fixture->writeScene(file);
         const QString temp = m_fixture->general().scriptTempPath;
         m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
-        QTRY_COMPARE_WITH_TIMEOUT(m_verdicts->messages().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_verdicts->messages().size(), 1, kiln_test::kEventBoundMs);
         QTest::qWait(300);
         QVERIFY(!m_verdicts->known(QFileInfo(path).completeBaseName()));
         QCOMPARE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -454,7 +454,7 @@ private Q_SLOTS:
         m_fixture->setConcurrency(0);
         QSignalSpy errors(&m_fixture->service(), &kiln_sceneanalysis::sigAnalysisError);
         m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("orphan"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("orphan"), kiln_test::kEventBoundMs);
         m_fixture->service().onRemoveProject(EngineFixture::project(RENDER_MAYA));
         m_fixture->setConcurrency(1);
         const Scene scene = m_verdicts->waitFinal("orphan");

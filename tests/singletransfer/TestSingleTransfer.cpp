@@ -187,13 +187,13 @@ private Q_SLOTS:
             process.start("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", client, "30"});
         else
             process.start(client, {"30"});
-        QVERIFY(process.waitForStarted(5000));
+        QVERIFY(process.waitForStarted(kiln_test::kEventBoundMs));
         // The process runs its own executable once setpriv has replaced itself.
         QVERIFY(QTest::qWaitFor(
             [&] { return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process.processId())) == client; }, 5000));
         QCOMPARE(kiln_singletransfer::isProgramRunning(name), running);
         process.kill();
-        QVERIFY(kiln_test::waitForExit(process, 5000));
+        QVERIFY(kiln_test::waitForExit(process, kiln_test::kEventBoundMs));
     }
 
     void commandLine_data()
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QProcess first;
         first.setProcessEnvironment(app.environment());
         first.start(program(), {"AMFCLIENT"});
-        QVERIFY(first.waitForStarted(5000));
+        QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
         // A second instance ends at once.
         QProcess second;
         second.setProcessEnvironment(app.environment());
@@ -312,13 +312,13 @@ private Q_SLOTS:
         QProcess again;
         again.setProcessEnvironment(app.environment());
         again.start(program(), {"AMFCLIENT"});
-        QVERIFY(again.waitForStarted(5000));
+        QVERIFY(again.waitForStarted(kiln_test::kEventBoundMs));
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(target).size(), qint64(256) << 20, kTransferTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size(), qint64(0), 10000);
 
         // The client ends: the program saves what is left (nothing) and ends too.
         client.kill();
-        QVERIFY(kiln_test::waitForExit(client, 5000));
+        QVERIFY(kiln_test::waitForExit(client, kiln_test::kEventBoundMs));
         QVERIFY(kiln_test::waitForExit(again, 15000));
         QCOMPARE(again.exitStatus(), QProcess::NormalExit);
         QCOMPARE(again.exitCode(), 0);
@@ -357,7 +357,7 @@ private Q_SLOTS:
         } else {
             QProcess first;
             first.start(program(), {"AMFCLIENT"});
-            QVERIFY(first.waitForStarted(5000));
+            QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
             QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
             first.kill();
             QVERIFY(kiln_test::waitForExit(first, 10000));
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(writeResult(job + "/job3.json", size));
         QProcess first;
         first.start(program(), {"AMFCLIENT"});
-        QVERIFY(first.waitForStarted(5000));
+        QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
         QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
 
         auto sender = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
@@ -491,7 +491,7 @@ private Q_SLOTS:
 
         QProcess transfer;
         transfer.start(program(), {"AMFCLIENT"});
-        QVERIFY(transfer.waitForStarted(5000));
+        QVERIFY(transfer.waitForStarted(kiln_test::kEventBoundMs));
         QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
         QStringList aside;
         QTRY_COMPARE_WITH_TIMEOUT((aside = QDir(app.path()).entryList({"ret.json.damaged-*"})).size(), 1, 10000);

@@ -274,7 +274,7 @@ void TestSpeedTestParts::languageAndSkinFollowEverySave()
         QSettings ini(app.iniFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("kiln.general/language"), step.first);
         ini.sync();
-        QTRY_COMPARE_WITH_TIMEOUT(platformLabel->text(), step.second, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(platformLabel->text(), step.second, kiln_test::kEventBoundMs);
         QVERIFY(appearance.translatorInstalled());
     }
     QVERIFY(appearance.cataloguePath().endsWith(QLatin1String("language/kiln_speedtest_en.qm")));
@@ -288,7 +288,7 @@ void TestSpeedTestParts::languageAndSkinFollowEverySave()
     QVERIFY(window.styleSheet().isEmpty());
     ini.setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"));
     ini.sync();
-    QTRY_VERIFY_WITH_TIMEOUT(window.styleSheet().contains(QLatin1String("btnTest")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.styleSheet().contains(QLatin1String("btnTest")), kiln_test::kEventBoundMs);
 }
 
 void TestSpeedTestParts::secondInstanceEndsAtOnce()

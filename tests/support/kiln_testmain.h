@@ -14,6 +14,10 @@
  */
 namespace kiln_test {
 
+/// The bound of a wait for an event that must come. The wait ends on the event; the bound only keeps a broken run
+/// from hanging, so it sits far above the slowest run on a loaded machine.
+constexpr int kEventBoundMs = 60000;
+
 void prepareProcess();
 /// True once @p process has ended, whether it ended just now or earlier while the test's event loop ran
 /// (QProcess::waitForFinished() answers false for a process that is already gone).

@@ -52,7 +52,7 @@ void TestTarnSlow::productionIntervals()
     upload.config.tarnConfig.userName = QStringLiteral("alice");
     core->start({upload});
     QTRY_COMPARE_WITH_TIMEOUT(core->finished.size(), 1, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(core->client().SysStatus().connections, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(core->client().SysStatus().connections, 1, kiln_test::kEventBoundMs);
     QElapsedTimer idle;
     idle.start();
 

@@ -254,7 +254,7 @@ void TestTarnUnits::poolClosesIdleConnections()
     QCOMPARE(pool.IdleCount(), 1);
     QTest::qWait(100);
     QCOMPARE(pool.IdleCount(), 1); // not yet idle long enough
-    QTRY_COMPARE_WITH_TIMEOUT(pool.IdleCount(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(pool.IdleCount(), 0, kiln_test::kEventBoundMs);
     QVERIFY(UDT::getsockstate(connector.socket) != CONNECTED);
 }
 

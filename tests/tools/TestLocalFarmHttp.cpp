@@ -60,7 +60,7 @@ void TestLocalFarmHttp::routesGetParametersInOrder()
 {
     QNetworkReply* reply = post("/echo", "z=last+one&a=%E6%B8%B2");
     QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(kiln_test::kEventBoundMs));
     QCOMPARE(reply->readAll(), QString("q=1&z=last one&a=渲").toUtf8());
     QCOMPARE(m_server.requestCount("/echo"), 1);
     reply->deleteLater();
@@ -149,7 +149,7 @@ void TestLocalFarmHttp::stopReleasesHeldRequests()
     QVERIFY(server.start());
     server.setFault("/held", HttpServer::Fault::NeverAnswer);
     QNetworkReply* reply = m_network.get(QNetworkRequest(QUrl(server.baseUrl() + "/held")));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/held"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/held"), 1, kiln_test::kEventBoundMs);
     QElapsedTimer timer;
     timer.start();
     server.stop();

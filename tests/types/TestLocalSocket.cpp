@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(waitConnected(socket, QStringLiteral("frames")));
         for (const QByteArray& part : writes) {
             socket.write(part);
-            QVERIFY(socket.waitForBytesWritten(3000));
+            QVERIFY(socket.waitForBytesWritten(kiln_test::kEventBoundMs));
             QTest::qWait(50); // separate reads on the other side
         }
         const QList<QByteArray> lines = peer.lines(1 + expected.size());
@@ -168,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(socket.state(), QLocalSocket::ConnectedState);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, kiln_test::kEventBoundMs);
         // A refused connection leaves the server serving new ones.
         QLocalSocket next;
         QVERIFY(waitConnected(next, QStringLiteral("big")));
@@ -233,7 +233,7 @@ private Q_SLOTS:
         Peer peer;
         QVERIFY(peer.start({QStringLiteral("client"), QStringLiteral("roundtrip"), QStringLiteral(R"({"n":1})"),
                             QStringLiteral(R"({"n":2})")}));
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, kiln_test::kEventBoundMs);
         QCOMPARE(received.at(0).object().value(QStringLiteral("n")).toInt(), 1);
         QCOMPARE(received.at(1).object().value(QStringLiteral("n")).toInt(), 2);
         const QList<QByteArray> lines = peer.lines(2);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(waitConnected(second, QStringLiteral("two")));
         QTest::qWait(50);
         Q_EMIT sender.sigSend(QJsonDocument(QJsonObject{{QStringLiteral("to"), 2}}));
-        QTRY_VERIFY_WITH_TIMEOUT(second.bytesAvailable() >= 4, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.bytesAvailable() >= 4, kiln_test::kEventBoundMs);
         QTest::qWait(50);
         QCOMPARE(first.bytesAvailable(), qint64(0));
     }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QLocalSocket socket;
         QVERIFY(waitConnected(socket, QStringLiteral("stale")));
         socket.write(leFrame(R"({"x":1})"));
-        QVERIFY(messages.wait(3000));
+        QVERIFY(messages.wait(kiln_test::kEventBoundMs));
     }
 
     void clientWithoutServerDropsMessages()

@@ -234,7 +234,7 @@ void TestUpdateCheck::checkThroughTheEngine()
     QSignalSpy noNeed(&dialog, &kiln_updateWidget::SigNoNeedUpdate);
 
     kiln_updaterequest::checkUpdate(&dialog, f.m_engine.get());
-    QTRY_COMPARE_WITH_TIMEOUT(noNeed.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(noNeed.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(need.count(), 0);
 
     localfarm::ClientRelease release;
@@ -245,7 +245,7 @@ void TestUpdateCheck::checkThroughTheEngine()
     release.zhNotes = "新版本";
     f.m_farm.updates().setClientRelease(release);
     kiln_updaterequest::checkUpdate(&dialog, f.m_engine.get());
-    QTRY_COMPARE_WITH_TIMEOUT(need.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(need.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(noNeed.count(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(text(dialog, "textBrowser"), "New in 4.0.11");
@@ -284,7 +284,7 @@ void TestUpdateCheck::notesThroughTheEngine()
     // The notes request waits for the log-in like every request outside the pre-login few.
     kiln_updaterequest::getUpdateInfo(&dialog, f.m_engine.get());
     QVERIFY(f.login());
-    QTRY_COMPARE_WITH_TIMEOUT(notes.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(notes.count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(notes.first().first().toStringList(), QStringList({"中文", "English"}));
     QCOMPARE(f.m_farm.http().requestCount(localfarm::UpdateRoutes::notesPath()), 1);
 }

@@ -227,7 +227,7 @@ void TestUpdateDownload::cancelDeletesThePartialFileAndQuits()
     QSignalSpy over(dialog->job(), &kiln_update::SigDownloadOver);
 
     button(*dialog)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(path), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(path), 1, kiln_test::kEventBoundMs);
     QVERIFY(dialog->job()->isDownloading());
     QVERIFY(QFile::exists(file));
 
@@ -235,7 +235,7 @@ void TestUpdateDownload::cancelDeletesThePartialFileAndQuits()
     QVERIFY(!dialog->job()->isDownloading());
     QVERIFY(!QFile::exists(file));
     QCOMPARE(m_capture->quitRequests, 0); // asked for from the event loop, not from within the click
-    QTRY_COMPARE_WITH_TIMEOUT(m_capture->quitRequests, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_capture->quitRequests, 1, kiln_test::kEventBoundMs);
     QCOMPARE(over.count(), 0);
     QCOMPARE(boxes.count(), 0);
     QVERIFY(m_capture->calls.isEmpty());
