@@ -1,10 +1,8 @@
-// Two figures of the render-job tables:
+// Two figures of the render-job tables (the painted cells have bench_rendercore_delegate_paint):
 //  - ingest: a 10,000-row job list from reply bytes to model rows on the keep-state path (1,000 checked rows and
 //    500 child rows to carry over), against QJsonDocument::fromJson alone on the same bytes;
 //  - paint: data() of every cell of a visible page of 200 rows x 12 columns through the roles the delegate and the
-//    view ask for, against a QStandardItemModel holding the same texts;
-//  - delegate: painting the progress, status and job-number cells of a visible page of 30 rows with the page's item
-//    delegate, against QStyledItemDelegate painting the same cells.
+//    view ask for, against a QStandardItemModel holding the same texts.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,13 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QStandardItemModel>
 #include <cstdio>
 
 #include "kiln_data.h"
 #include "kiln_general_set.h"
-#include "kiln_item_delegate.h"
 #include "kiln_model.h"
 #include "kiln_ui.h"
 
@@ -161,28 +157,5 @@ int main(int argc, char* argv[])
     std::printf("paint of a 200 x %d page, every role the view and delegate ask for: %.2f ms;"
                 " QStandardItemModel with the same texts: %.2f ms; ratio %.2f (goal <= 2, page well within 16 ms)\n",
                 columns, ours, standard, ours / standard);
-
-    // Delegate: the three painted columns of a visible page, into an image as the viewport would.
-    const QList<int> painted{model->headerData(0, Qt::Horizontal, ROLE_PROGRESS_COLUMN).toInt(),
-                             model->headerData(0, Qt::Horizontal, ROLE_STATUS_COLUMN).toInt(),
-                             model->headerData(0, Qt::Horizontal, ROLE_JOB_NUMBER_COLUMN).toInt()};
-    QImage canvas(600, 30 * 40, QImage::Format_ARGB32_Premultiplied);
-    const auto paintPage = [&](QAbstractItemDelegate* delegate) {
-        QPainter painter(&canvas);
-        QStyleOptionViewItem option;
-        option.state = QStyle::State_Enabled;
-        for (int r = 0; r < 30; ++r) {
-            for (int k = 0; k < painted.size(); ++k) {
-                option.rect = QRect(k * 200, r * 40, 200, 40);
-                delegate->paint(&painter, option, model->index(r, painted.at(k)));
-            }
-        }
-    };
-    QStyledItemDelegate standardDelegate;
-    const double delegatePaint = bestOf(20, [&] { paintPage(page.itemDelegate()); });
-    const double standardPaint = bestOf(20, [&] { paintPage(&standardDelegate); });
-    std::printf("delegate paint of 30 rows x 3 painted columns (bar, status, flag): %.2f ms;"
-                " QStyledItemDelegate on the same cells: %.2f ms; ratio %.2f (goal: page well within 16 ms)\n",
-                delegatePaint, standardPaint, delegatePaint / standardPaint);
     return sink == -1;
 }

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -39,6 +40,14 @@ QVariantMap job(int assigned, int failed, int left, int finished)
             {"job_task_finished", finished}};
 }
 
+QVariantMap jobWithStatus(int status, const QString& number = "101")
+{
+    QVariantMap row = job(2, 1, 2, 3);
+    row.insert("job_status", status);
+    row.insert("job_increasement", number);
+    return row;
+}
+
 QVariantMap task(const QString& id, int status, const QVariant& exitCode = QVariant())
 {
     QVariantMap row{{"task_id", id}, {"task_seqid", id}, {"task_status", status}};
@@ -52,6 +61,75 @@ const QColor kChunk1(0, 255, 255);
 const QColor kChunk2(255, 255, 0);
 const QColor kGroove(0, 255, 0);
 const QColor kBorder(0, 0, 255);
+const QColor kPicture(200, 100, 50);
+const QColor kFlag(50, 100, 200);
+const QString kLongNumber = "2026122800123456789";
+const QChar kEllipsis(0x2026);
+
+/// The painted columns of the job table, by the name the tests give them.
+int jobColumn(const QAbstractItemModel* jobs, const QString& kind)
+{
+    const int role = kind == "progress" ? ROLE_PROGRESS_COLUMN
+                     : kind == "status" ? ROLE_STATUS_COLUMN
+                                        : ROLE_JOB_NUMBER_COLUMN;
+    return jobs->headerData(0, Qt::Horizontal, role).toInt();
+}
+
+/// Where the delegate puts a cell's text, from the geometry rules the tests above pin down.
+QRect textFollows(const QAbstractItemModel* jobs, const QModelIndex& index, const QRect& cell)
+{
+    if (index.column() == jobColumn(jobs, "progress"))
+        return kiln_item_delegate::progressBarRect(cell, index.column());
+    const QPixmap icon = index.data(ROLE_ICON).value<QPixmap>();
+    return kiln_item_delegate::iconRect(cell, index.column(), icon.isNull() ? QSize() : icon.size());
+}
+
+/// The part of a cell right of where its text starts.
+QRect textArea(const QRect& cell, const QRect& after)
+{
+    return QRect(QPoint(after.left() + after.width() + 5, cell.top()), cell.bottomRight());
+}
+
+/// @p text as a plain painter draws it after @p after in @p cell: elided to the cell, baseline 5 below the middle.
+QImage plainText(const QSize& canvas, const QRect& cell, const QRect& after, const QColor& color, const QString& text,
+                 const QFont& font, int ratio)
+{
+    QImage image(canvas * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    const QRect area = textArea(cell, after);
+    QPainter painter(&image);
+    painter.setPen(color);
+    painter.setFont(font);
+    painter.drawText(QPoint(area.left(), after.top() + after.height() / 2 + 5),
+                     QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+    return image;
+}
+
+/// Empty when the bar's middle row shows the outline, @p finished pixels of @p chunk and then groove; else the first
+/// mismatch. The outline's right end is the caller's: a bar that ends with its cell has it cut.
+QString barMismatch(const QImage& image, const QRect& bar, int finished, const QColor& chunk)
+{
+    const int y = bar.top() + bar.height() / 2;
+    for (int x = bar.left() - 1; x <= bar.right(); ++x) {
+        const QColor expected = x < bar.left() ? kBorder : x < bar.left() + finished ? chunk : kGroove;
+        if (image.pixelColor(x, y) != expected)
+            return QString("pixel %1,%2 is %3, expected %4")
+                .arg(x)
+                .arg(y)
+                .arg(image.pixelColor(x, y).name(), expected.name());
+    }
+    return QString();
+}
+
+QString solidPng(const QTemporaryDir& dir, const QString& name, const QColor& color)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(color);
+    const QString path = dir.filePath(name);
+    icon.save(path, "PNG");
+    return path;
+}
 
 } // namespace
 
@@ -74,6 +152,16 @@ private Q_SLOTS:
     void progressCellPixels();
     void barOutlineIsSolid_data();
     void barOutlineIsSolid();
+    void barFillsItsFinishedWidth_data();
+    void barFillsItsFinishedWidth();
+    void keptBarsFollowTheRowAndTheStyle();
+    void textsAreDrawnAsAPlainPainterDrawsThem_data();
+    void textsAreDrawnAsAPlainPainterDrawsThem();
+    void keptTextsFollowWidthTextAndFont();
+    void picturesFillTheirPlace_data();
+    void picturesFillTheirPlace();
+    void nothingIsPaintedOutsideTheCell_data();
+    void nothingIsPaintedOutsideTheCell();
     void failedFramesAskForButtons();
     void buttonsAreMadeAfterThePaint();
     void aClearDropsQueuedButtons();
@@ -86,8 +174,20 @@ private Q_SLOTS:
 private:
     kiln_ui* page() const { return m_core->Widget(); }
     kiln_model* model(K_TYPE type) const { return m_core->data()->getModels().value(type); }
+    /// The page's colours, pictures and radius that the cells are checked against.
+    void applyStyles();
     QImage paintCell(const QModelIndex& index, int width) const;
+    /// @p index painted into @p cell of a white @p canvas, with the view's font @p font, on a screen of @p ratio
+    /// device pixels per pixel.
+    QImage paintAt(const QModelIndex& index, const QRect& cell, const QSize& canvas, const QFont& font = QFont(),
+                   int ratio = 1) const;
+    /// The page made again with the job table's columns in the order of @p labels.
+    void remakeWithJobColumns(const QString& labels);
+    /// Paints the job-table cell of @p kind in row 0: true when its text shows as a plain painter draws it.
+    bool drawnAsPlainText(const QString& kind, const QRect& cell, const QColor& color, const QFont& font = QFont(),
+                          int ratio = 1);
 
+    QTemporaryDir m_pictures;
     std::unique_ptr<TestAppFolder> m_app;
     kiln_general_types::GeneralSet m_set;
     std::unique_ptr<kiln_rendercore> m_core;
@@ -98,9 +198,18 @@ void TestItemDelegate::init()
     qRegisterMetaType<QStyleOptionViewItem>();
     m_app = std::make_unique<TestAppFolder>();
     m_core = std::make_unique<kiln_rendercore>(m_set);
+    applyStyles();
+}
+
+void TestItemDelegate::applyStyles()
+{
     page()->setProgressBarStyle(
         R"({"color-0":"#ff0000","color-1":"#00ffff","color-2":"#ffff00","color-groove":"#00ff00","color-border":"#0000ff","radius":0})");
     page()->setForegroundColor(Qt::black);
+    page()->setJobStatusStyle(QString(R"({"color-default":"#333333","color-1":"#4a90e2","color-4":"#5a9e1b",
+        "color-7":"#d0021b","icon-5":"%1"})")
+                                  .arg(solidPng(m_pictures, "status.png", kPicture)));
+    page()->setFlagIconStyle(QString(R"({"icon-child":"%1"})").arg(solidPng(m_pictures, "flag.png", kFlag)));
 }
 
 void TestItemDelegate::cleanup()
@@ -111,14 +220,45 @@ void TestItemDelegate::cleanup()
 
 QImage TestItemDelegate::paintCell(const QModelIndex& index, int width) const
 {
-    QImage image(width, 40, QImage::Format_ARGB32);
+    return paintAt(index, QRect(0, 0, width, 40), QSize(width, 40));
+}
+
+QImage TestItemDelegate::paintAt(const QModelIndex& index, const QRect& cell, const QSize& canvas, const QFont& font,
+                                 int ratio) const
+{
+    QImage image(canvas * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, width, 40);
+    option.rect = cell;
     option.state = QStyle::State_Enabled;
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
     page()->itemDelegate()->paint(&painter, option, index);
     return image;
+}
+
+void TestItemDelegate::remakeWithJobColumns(const QString& labels)
+{
+    m_core.reset();
+    kiln_types::setValue("kiln.general/joblabels", labels, m_app->iniFile());
+    m_core = std::make_unique<kiln_rendercore>(m_set);
+    applyStyles();
+}
+
+bool TestItemDelegate::drawnAsPlainText(const QString& kind, const QRect& cell, const QColor& color, const QFont& font,
+                                        int ratio)
+{
+    kiln_model* jobs = model(K_JOB);
+    const QModelIndex index = jobs->index(0, jobColumn(jobs, kind));
+    const QString text = kind == "progress" ? jobs->headerData(0, Qt::Vertical, ROLE_PROGRESS_TEXT).toString()
+                                            : index.data(ROLE_TEXT).toString();
+    const QSize canvas(cell.right() + 20, cell.bottom() + 10);
+    const QRect after = textFollows(jobs, index, cell);
+    const QRect area(textArea(cell, after).topLeft() * ratio, textArea(cell, after).size() * ratio);
+    const QImage painted = paintAt(index, cell, canvas, font, ratio);
+    return !text.isEmpty() && painted.copy(area) == plainText(canvas, cell, after, color, text, font, ratio).copy(area);
 }
 
 void TestItemDelegate::barGeometry_data()
@@ -229,6 +369,237 @@ void TestItemDelegate::barOutlineIsSolid()
     const int column = jobs->headerData(0, Qt::Horizontal, ROLE_PROGRESS_COLUMN).toInt();
     const QImage image = paintCell(jobs->index(0, column), 200);
     QCOMPARE(image.pixelColor(pixel), kBorder);
+}
+
+void TestItemDelegate::barFillsItsFinishedWidth_data()
+{
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("finished");
+    QTest::addColumn<QColor>("chunk");
+    QTest::addColumn<int>("ratio");
+    QTest::addRow("none of 8") << job(0, 0, 8, 0) << 0 << 0 << kChunk0 << 1;
+    QTest::addRow("no counts") << job(0, 0, 0, 0) << 0 << 0 << kChunk0 << 1;
+    QTest::addRow("3 of 8: first colour") << job(2, 1, 2, 3) << 0 << 22 << kChunk0 << 1;
+    QTest::addRow("half: second colour") << job(0, 0, 5, 5) << 0 << 30 << kChunk1 << 1;
+    QTest::addRow("39 of 40: still the second") << job(0, 0, 1, 39) << 0 << 58 << kChunk1 << 1;
+    QTest::addRow("all: third colour") << job(0, 0, 0, 8) << 0 << 60 << kChunk2 << 1;
+    QTest::addRow("rounded, none") << job(0, 0, 8, 0) << 3 << 0 << kChunk0 << 1;
+    QTest::addRow("rounded, 3 of 8") << job(2, 1, 2, 3) << 3 << 22 << kChunk0 << 1;
+    QTest::addRow("rounded, all") << job(0, 0, 0, 8) << 3 << 60 << kChunk2 << 1;
+    QTest::addRow("two device pixels a pixel, 3 of 8") << job(2, 1, 2, 3) << 0 << 22 << kChunk0 << 2;
+    QTest::addRow("two device pixels a pixel, rounded") << job(2, 1, 2, 3) << 3 << 22 << kChunk0 << 2;
+}
+
+void TestItemDelegate::barFillsItsFinishedWidth()
+{
+    QFETCH(QVariantMap, record);
+    QFETCH(int, radius);
+    QFETCH(int, finished);
+    QFETCH(QColor, chunk);
+    QFETCH(int, ratio);
+    page()->setProgressBarStyle(QString(R"({"color-0":"#ff0000","color-1":"#00ffff","color-2":"#ffff00",
+        "color-groove":"#00ff00","color-border":"#0000ff","radius":%1})")
+                                    .arg(radius));
+    kiln_model* jobs = model(K_JOB);
+    jobs->setRowList({record});
+    const QRect cell(30, 10, 200, 30);
+    const QImage image = paintAt(jobs->index(0, jobColumn(jobs, "progress")), cell, QSize(260, 50), QFont(), ratio);
+    // In device pixels: the bar is (42, 20, 60, 7), its outline one pixel (ratio device pixels) around it.
+    const QRect bar(QPoint(42, 20) * ratio, QSize(60, 7) * ratio);
+    const QString mismatch = barMismatch(image, bar, finished * ratio, chunk);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    const int middle = bar.top() + bar.height() / 2;
+    QCOMPARE(image.pixelColor(bar.right() + ratio, middle), kBorder);
+    QCOMPARE(image.pixelColor(70 * ratio, bar.top() - ratio), kBorder);
+    QCOMPARE(image.pixelColor(70 * ratio, bar.bottom() + ratio), kBorder);
+    // Nothing just outside the outline.
+    QCOMPARE(image.pixelColor(70 * ratio, bar.top() - ratio - 1), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(70 * ratio, bar.bottom() + ratio + 1), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(bar.left() - ratio - 1, middle), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(bar.right() + ratio + 1, middle), QColor(Qt::white));
+}
+
+void TestItemDelegate::keptBarsFollowTheRowAndTheStyle()
+{
+    kiln_model* jobs = model(K_JOB);
+    const QRect bar(12, 15, 60, 7);
+    const auto check = [&](int width, int barWidth, int finished, const QColor& chunk) {
+        const QImage image = paintCell(jobs->index(0, jobColumn(jobs, "progress")), width);
+        return barMismatch(image, QRect(bar.topLeft(), QSize(barWidth, bar.height())), finished, chunk);
+    };
+    jobs->setRowList({job(2, 1, 2, 3)});
+    QString mismatch = check(200, 60, 22, kChunk0);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Less finished, the same colour.
+    jobs->setRowList({job(2, 1, 4, 1)});
+    mismatch = check(200, 60, 7, kChunk0);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    jobs->setRowList({job(0, 0, 0, 8)});
+    mismatch = check(200, 60, 60, kChunk2);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // A narrower column: a shorter bar, its finished part measured on the new width.
+    jobs->setRowList({job(0, 0, 5, 5)});
+    mismatch = check(50, 38, 19, kChunk1);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // A new skin's colours.
+    page()->setProgressBarStyle(
+        R"({"color-1":"#ff00ff","color-groove":"#00ff00","color-border":"#0000ff","radius":0})");
+    mismatch = check(50, 38, 19, QColor(255, 0, 255));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Square corners, then rounded ones: the outline's corner pixel is left out.
+    const QImage square = paintCell(jobs->index(0, jobColumn(jobs, "progress")), 50);
+    QCOMPARE(square.pixelColor(bar.left() - 1, bar.top() - 1), kBorder);
+    page()->setProgressBarStyle(
+        R"({"color-1":"#ff00ff","color-groove":"#00ff00","color-border":"#0000ff","radius":3})");
+    const QImage rounded = paintCell(jobs->index(0, jobColumn(jobs, "progress")), 50);
+    QCOMPARE(rounded.pixelColor(bar.left() - 1, bar.top() - 1), QColor(Qt::white));
+}
+
+void TestItemDelegate::textsAreDrawnAsAPlainPainterDrawsThem_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("elided");
+    QTest::addColumn<int>("ratio");
+    const QColor text(Qt::black);
+    QTest::addRow("status 1 in its colour") << "status" << jobWithStatus(1) << 200 << QColor("#4a90e2") << false << 1;
+    QTest::addRow("status 4 in its colour") << "status" << jobWithStatus(4) << 200 << QColor("#5a9e1b") << false << 1;
+    QTest::addRow("status 7 in its colour") << "status" << jobWithStatus(7) << 200 << QColor("#d0021b") << false << 1;
+    QTest::addRow("other statuses: the default")
+        << "status" << jobWithStatus(2) << 200 << QColor("#333333") << false << 1;
+    QTest::addRow("status after its picture") << "status" << jobWithStatus(5) << 200 << QColor("#333333") << false << 1;
+    QTest::addRow("status elided") << "status" << jobWithStatus(1) << 40 << QColor("#4a90e2") << true << 1;
+    QTest::addRow("status elided after its picture")
+        << "status" << jobWithStatus(5) << 60 << QColor("#333333") << true << 1;
+    QTest::addRow("job number") << "number" << jobWithStatus(1, kLongNumber) << 300 << text << false << 1;
+    QTest::addRow("job number elided") << "number" << jobWithStatus(1, kLongNumber) << 80 << text << true << 1;
+    QVariantMap child = jobWithStatus(1, kLongNumber);
+    child.insert("has_child", 1);
+    QTest::addRow("job number elided after its flag") << "number" << child << 100 << text << true << 1;
+    QTest::addRow("progress text") << "progress" << jobWithStatus(1) << 200 << text << false << 1;
+    QTest::addRow("progress text elided") << "progress" << jobWithStatus(1) << 95 << text << true << 1;
+    QTest::addRow("two device pixels a pixel: status")
+        << "status" << jobWithStatus(1) << 200 << QColor("#4a90e2") << false << 2;
+    QTest::addRow("two device pixels a pixel: job number elided")
+        << "number" << jobWithStatus(1, kLongNumber) << 80 << text << true << 2;
+}
+
+void TestItemDelegate::textsAreDrawnAsAPlainPainterDrawsThem()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, record);
+    QFETCH(int, width);
+    QFETCH(QColor, color);
+    QFETCH(bool, elided);
+    QFETCH(int, ratio);
+    kiln_model* jobs = model(K_JOB);
+    jobs->setRowList({record});
+    const QRect cell(20, 5, width, 30);
+    QVERIFY(drawnAsPlainText(kind, cell, color, QFont(), ratio));
+    // The case is what its name says: the text does or does not fit.
+    const QModelIndex index = jobs->index(0, jobColumn(jobs, kind));
+    const QString text = kind == "progress" ? jobs->headerData(0, Qt::Vertical, ROLE_PROGRESS_TEXT).toString()
+                                            : index.data(ROLE_TEXT).toString();
+    const int room = textArea(cell, textFollows(jobs, index, cell)).width();
+    QCOMPARE(QFontMetrics(QFont()).elidedText(text, Qt::ElideRight, room).endsWith(kEllipsis), elided);
+}
+
+void TestItemDelegate::keptTextsFollowWidthTextAndFont()
+{
+    kiln_model* jobs = model(K_JOB);
+    const QColor text(Qt::black);
+    jobs->setRowList({jobWithStatus(1, kLongNumber)});
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 300, 30), text), "300 wide");
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 80, 30), text), "80 wide");
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 110, 30), text), "110 wide");
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 300, 30), text), "300 wide");
+    // The same cell and width with another text.
+    jobs->setRowList({jobWithStatus(1, "2026122899999999999")});
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 80, 30), text), "80 wide, another text");
+    jobs->setRowList({jobWithStatus(1, "7")});
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 80, 30), text), "80 wide, a short text");
+    // Another font at a width seen before.
+    jobs->setRowList({jobWithStatus(1, kLongNumber)});
+    QFont large;
+    large.setPixelSize(20);
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 110, 30), text, large), "110 wide, large font");
+    QVERIFY2(drawnAsPlainText("number", QRect(0, 0, 110, 30), text), "110 wide, the view's font again");
+}
+
+void TestItemDelegate::picturesFillTheirPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<QColor>("picture");
+    QVariantMap child = jobWithStatus(1);
+    child.insert("has_child", 1);
+    QTest::addRow("status picture") << "status" << jobWithStatus(5) << kPicture;
+    QTest::addRow("flag of a parent job") << "number" << child << kFlag;
+}
+
+void TestItemDelegate::picturesFillTheirPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, record);
+    QFETCH(QColor, picture);
+    kiln_model* jobs = model(K_JOB);
+    jobs->setRowList({record});
+    const QRect cell(20, 5, 200, 30);
+    const QModelIndex index = jobs->index(0, jobColumn(jobs, kind));
+    const QImage image = paintAt(index, cell, QSize(240, 40));
+    const QRect place = textFollows(jobs, index, cell);
+    QCOMPARE(place.size(), QSize(16, 16));
+    for (int y = place.top() - 1; y <= place.bottom() + 1; ++y) {
+        for (int x = place.left() - 1; x <= place.right() + 1; ++x)
+            QCOMPARE(image.pixelColor(x, y), place.contains(x, y) ? picture : QColor(Qt::white));
+    }
+}
+
+void TestItemDelegate::nothingIsPaintedOutsideTheCell_data()
+{
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<int>("width");
+    const QString progressFirst = "Rendering/Failed/Rest/Finished,Job Num,Assignment Status";
+    for (int width : {200, 72, 50, 13, 10, 0})
+        QTest::addRow("progress, %d wide", width) << ""
+                                                  << "progress" << job(0, 0, 2, 6) << width;
+    for (int width : {100, 50, 40, 30, 10})
+        QTest::addRow("progress in column 0, %d wide", width)
+            << progressFirst << "progress" << job(0, 0, 2, 6) << width;
+    for (int width : {60, 28, 20, 8})
+        QTest::addRow("status picture, %d wide", width) << ""
+                                                        << "status" << jobWithStatus(5) << width;
+    QTest::addRow("long status text") << ""
+                                      << "status" << jobWithStatus(1) << 30;
+    QTest::addRow("long job number") << ""
+                                     << "number" << jobWithStatus(1, kLongNumber) << 60;
+}
+
+void TestItemDelegate::nothingIsPaintedOutsideTheCell()
+{
+    QFETCH(QString, labels);
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, record);
+    QFETCH(int, width);
+    if (!labels.isEmpty())
+        remakeWithJobColumns(labels);
+    kiln_model* jobs = model(K_JOB);
+    jobs->setRowList({record});
+    const QModelIndex index = jobs->index(0, jobColumn(jobs, kind));
+    QCOMPARE(index.column() == 0, !labels.isEmpty());
+    const QRect cell(40, 20, width, 30);
+    const QImage image = paintAt(index, cell, QSize(360, 70));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!cell.contains(x, y) && image.pixelColor(x, y) != QColor(Qt::white))
+                QFAIL(qPrintable(QString("painted at %1,%2 outside the cell").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestItemDelegate::failedFramesAskForButtons()
