@@ -217,12 +217,19 @@ void kiln_ui::availableWidths(int* jobWidth, int* infoWidth)
         m_ui->splitter->setStretchFactor(0, 1);
         m_ui->splitter->setStretchFactor(1, 2);
         // The factors share only a later change of the splitter's width: the area just shown takes its two thirds
-        // now, not the least width it was given while hidden.
-        const int total = m_ui->splitter->width() - m_ui->splitter->handleWidth();
-        m_ui->splitter->setSizes({total / 3, total - total / 3});
+        // once the page has laid out what it hid for it (the job tool bar and columns), not the least width it had.
+        QMetaObject::invokeMethod(this, &kiln_ui::shareSplitter, Qt::QueuedConnection);
     }
     *jobWidth = m_ui->grbJobs->width() - kMargin;
     *infoWidth = m_ui->grbInfo->width() - kMargin;
+}
+
+void kiln_ui::shareSplitter()
+{
+    if (!m_ui->grbInfo->isVisible())
+        return;
+    const int total = m_ui->splitter->width() - m_ui->splitter->handleWidth();
+    m_ui->splitter->setSizes({total / 3, total - total / 3});
 }
 
 QList<int> kiln_ui::jobLayoutColumns() const
