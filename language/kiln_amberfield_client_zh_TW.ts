@@ -2553,6 +2553,10 @@ Please close %1 application and try again!</source>
         <translation>操作</translation>
     </message>
     <message>
+        <source>details</source>
+        <translation>詳情</translation>
+    </message>
+    <message>
         <source>all</source>
         <translation>全部</translation>
     </message>

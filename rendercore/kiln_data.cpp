@@ -164,6 +164,14 @@ void kiln_data::slotJobInfo(kiln_httpparam, QJsonDocument doc)
     kiln_model* model = m_models.value(K_INFO);
     model->setJsonObject(data);
     model->setRowList(rows);
+    fitJobInfo();
+}
+
+void kiln_data::fitJobInfo()
+{
+    // Another job's labels: the panel's columns fit them.
+    if (m_page)
+        m_page->slotResized();
 }
 
 void kiln_data::slotTagList(kiln_httpparam, QJsonDocument doc)
@@ -197,6 +205,7 @@ void kiln_data::refreshJobInfo()
     if (!model || model->jsonObject().isEmpty())
         return;
     model->setRowList(buildInfoRows(model->jsonObject()));
+    fitJobInfo();
 }
 
 QStringList kiln_data::infoKeys(const QString& jobType)

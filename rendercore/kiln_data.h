@@ -63,6 +63,7 @@ private:
     void initTaskModel();
     void initInfoModel();
     void setInfoKeys(const QString& jobType);
+    void fitJobInfo();
     void connectModel(kiln_model* model);
 
     kiln_ui* m_page = nullptr;

@@ -265,6 +265,12 @@ private:
     void layoutInfoTable(int width);
     void layoutJobTable(int width);
     void recordInfoDrag(int width);
+    /// Gives the job information's label columns room for their widest label.
+    void fitInfoLabelColumns();
+    /// Gives the job table a third of the splitter and the lower area two thirds.
+    void shareSplitter();
+    /// Gives the job information's value columns what the labels leave of @p total.
+    void shareInfoValueColumns(const QVariantMap& summary, int total);
     void recordJobDrag(int width);
 
     const kiln_general_types::GeneralSet& m_generalSet;

@@ -2,6 +2,7 @@
 #include "kiln_ui.h"
 
 #include "kiln_column_widths.h"
+#include "kiln_data.h"
 #include "kiln_headerview.h"
 #include "kiln_item_delegate.h"
 #include "kiln_job_columns.h"
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace {
@@ -50,7 +53,45 @@ QList<int> shownColumns(const QHeaderView* header, const QList<int>& columns)
     return shown;
 }
 
+/// The width that a cell of @p view needs to show @p text whole.
+int cellWidth(QTableView* view, const QString& text)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+}
+
 } // namespace
+
+void kiln_ui::fitInfoLabelColumns()
+{
+    // Each label column as wide as its widest label, and never narrower than the fixed width.
+    const QAbstractItemModel* model = m_ui->tbvInfo->model();
+    for (int column : {0, 2}) {
+        int widest = 0;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            widest = qMax(widest, cellWidth(m_ui->tbvInfo, model->index(row, column).data().toString()));
+        m_taskHeader->resizeSection(column, kiln_title_fit::width(kFixedInfoWidth, widest));
+    }
+}
+
+void kiln_ui::shareInfoValueColumns(const QVariantMap& summary, int total)
+{
+    // The values share what the labels leave, in the proportion of their units, so the four columns fill the
+    // table without a sideways scroll.
+    const int left = qMax(total - m_taskHeader->sectionSize(0) - m_taskHeader->sectionSize(2), 0);
+    const int first = qMax(summary.value(QStringLiteral("1")).toInt(), 1);
+    const int second = qMax(summary.value(QStringLiteral("3")).toInt(), 1);
+    const int firstWidth = left * first / (first + second);
+    m_taskHeader->resizeSection(1, firstWidth);
+    m_taskHeader->resizeSection(3, left - firstWidth);
+}
 
 void kiln_ui::setHeaderView(QTableView* view, K_TYPE type)
 {
@@ -175,9 +216,20 @@ void kiln_ui::availableWidths(int* jobWidth, int* infoWidth)
     if (m_infoWidth == 0) {
         m_ui->splitter->setStretchFactor(0, 1);
         m_ui->splitter->setStretchFactor(1, 2);
+        // The factors share only a later change of the splitter's width: the area just shown takes its two thirds
+        // once the page has laid out what it hid for it (the job tool bar and columns), not the least width it had.
+        QMetaObject::invokeMethod(this, &kiln_ui::shareSplitter, Qt::QueuedConnection);
     }
     *jobWidth = m_ui->grbJobs->width() - kMargin;
     *infoWidth = m_ui->grbInfo->width() - kMargin;
+}
+
+void kiln_ui::shareSplitter()
+{
+    if (!m_ui->grbInfo->isVisible())
+        return;
+    const int total = m_ui->splitter->width() - m_ui->splitter->handleWidth();
+    m_ui->splitter->setSizes({total / 3, total - total / 3});
 }
 
 QList<int> kiln_ui::jobLayoutColumns() const
@@ -203,8 +255,8 @@ void kiln_ui::layoutInfoTable(int width)
     for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
         m_taskHeader->resizeSection(it.key(), it.value());
     if (model->headerData(0, Qt::Horizontal, ROLE_VIEW_TYPE).toInt() == K_INFO) {
-        m_taskHeader->resizeSection(0, kFixedInfoWidth);
-        m_taskHeader->resizeSection(2, kFixedInfoWidth);
+        fitInfoLabelColumns();
+        shareInfoValueColumns(summary, total);
     }
     model->setHeaderData(0, Qt::Horizontal, shownWidth(m_taskHeader, firstColumns(model->columnCount())),
                          ROLE_REFERENCE_WIDTH);
@@ -267,10 +319,8 @@ void kiln_ui::recordInfoDrag(int width)
         return;
     for (auto it = units.constBegin(); it != units.constEnd(); ++it)
         model->setHeaderData(it.key(), Qt::Horizontal, it.value(), ROLE_SCALED_WIDTH);
-    if (model->headerData(0, Qt::Horizontal, ROLE_VIEW_TYPE).toInt() == K_INFO) {
-        m_taskHeader->resizeSection(0, kFixedInfoWidth);
-        m_taskHeader->resizeSection(2, kFixedInfoWidth);
-    }
+    if (model->headerData(0, Qt::Horizontal, ROLE_VIEW_TYPE).toInt() == K_INFO)
+        fitInfoLabelColumns();
     model->setHeaderData(0, Qt::Horizontal, shownWidth(m_taskHeader, all), ROLE_REFERENCE_WIDTH);
     m_infoWidth = width;
 }

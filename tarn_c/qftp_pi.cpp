@@ -113,15 +113,17 @@ void QFtpPI::delayedCloseFinished()
 void QFtpPI::socketError(QAbstractSocket::SocketError e)
 {
     const QString peer = m_commandSocket.peerName();
+    // The reason goes first: a receiver of the state change reads it from the client's error text, which until
+    // then holds only the blank of the command that started.
     if (e == QAbstractSocket::HostNotFoundError) {
-        Q_EMIT connectState(QFtp::Unconnected);
         Q_EMIT error(QFtp::HostNotFound, QFtp::tr("Host %1 not found").arg(peer));
+        Q_EMIT connectState(QFtp::Unconnected);
     } else if (e == QAbstractSocket::ConnectionRefusedError) {
-        Q_EMIT connectState(QFtp::Unconnected);
         Q_EMIT error(QFtp::ConnectionRefused, QFtp::tr("Connection refused to host %1").arg(peer));
-    } else if (e == QAbstractSocket::SocketTimeoutError) {
         Q_EMIT connectState(QFtp::Unconnected);
+    } else if (e == QAbstractSocket::SocketTimeoutError) {
         Q_EMIT error(QFtp::ConnectionRefused, QFtp::tr("Connection timed out to host %1").arg(peer));
+        Q_EMIT connectState(QFtp::Unconnected);
     }
 }
 

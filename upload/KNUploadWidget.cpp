@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QSet>
 
+#include <memory>
+#include <numeric>
+
 #include "KNFileTable.h"
 #include "KNUploadBase.h"
 #include "KNUploadDataSave.h"
@@ -27,6 +30,7 @@
 #include "kiln_scene_headerview.h"
 #include "kiln_skin.h"
 #include "kiln_tablewidget.h"
+#include "kiln_title_fit.h"
 #include "kiln_types.h"
 #include "kiln_upload.h"
 #include "kiln_upload_delegates.h"
@@ -57,6 +61,22 @@ enum Column {
 };
 
 enum FileTab { UploadListTab = 0, FailedTab = 1 };
+
+// The header translates its titles in its own context.
+const char kTipsTitle[] = QT_TRANSLATE_NOOP("kiln_scene_headerview", "details");
+const int kTipsWidth = 160;
+
+/// Takes what @p widths add up to beyond @p room from the @p flexible columns, in equal shares.
+void giveBackExcess(QList<int>& widths, const QList<int>& flexible, int room)
+{
+    int excess = std::accumulate(widths.cbegin(), widths.cend(), 0) - room;
+    for (int i = 0; excess > 0 && i < flexible.size(); ++i) {
+        const int left = int(flexible.size()) - i;
+        const int share = (excess + left - 1) / left;
+        widths[flexible.at(i)] -= share;
+        excess -= share;
+    }
+}
 
 QString timeText(const QDateTime& time)
 {
@@ -182,7 +202,7 @@ void KNUploadWidget::InitialJobHeader()
     // The header's column 0 is its own check box: it takes the titles from column 1 on.
     m_jobHeader->initial(QStringList{QStringLiteral("project name"), QStringLiteral("job name"),
                                      QStringLiteral("progress"), QStringLiteral("upload status"),
-                                     QStringLiteral("time"), QString(), QStringLiteral("operator")});
+                                     QStringLiteral("time"), QLatin1String(kTipsTitle), QStringLiteral("operator")});
     m_ui->gbx_header->layout()->addWidget(m_jobHeader);
     m_jobHeader->setColumnWidth(ProjectColumn, 170);
     m_jobHeader->setColumnMinWidth(ProjectColumn, 130);
@@ -191,8 +211,7 @@ void KNUploadWidget::InitialJobHeader()
     m_jobHeader->setColumnWidth(StatusColumn, 120);
     m_jobHeader->setColumnMinWidth(StatusColumn, 150);
     m_jobHeader->setColumnWidth(TimeColumn, 150);
-    m_jobHeader->setColumnWidth(TipsColumn, 160, true);
-    m_jobHeader->setColumnMinWidth(TipsColumn, 160);
+    FitTipsColumn();
     m_jobHeader->setColumnWidth(OperatorColumn, 100, true);
     const QList<QVariant> statuses = {filterEntry("all", -1),  filterEntry("waiting", 0), filterEntry("running", 1),
                                       filterEntry("pause", 3), filterEntry("failed", 5),  filterEntry("finish", 6)};
@@ -755,8 +774,29 @@ void KNUploadWidget::OnCurrentTabWidgetIndex(int nIndex)
 
 void KNUploadWidget::ChangeJobTableColumnWidth()
 {
-    for (int column = 0; column < m_ui->twtUploadJobs->columnCount(); ++column)
-        m_ui->twtUploadJobs->setColumnWidth(column, m_jobHeader->columnWidth(column));
+    kiln_tablewidget* table = m_ui->twtUploadJobs;
+    QList<int> widths;
+    for (int column = 0; column < table->columnCount(); ++column)
+        widths << m_jobHeader->columnWidth(column);
+    // The header allows each column room for cell padding that this table does not draw: where that makes a row
+    // wider than the view, the columns that take any width give it back, so the fixed ones end inside the view.
+    giveBackExcess(widths, {ProjectColumn, NameColumn, ProgressColumn, StatusColumn, TimeColumn},
+                   table->viewport()->width());
+    for (int column = 0; column < widths.size(); ++column)
+        table->setColumnWidth(column, widths.at(column));
+}
+
+void KNUploadWidget::FitTipsColumn()
+{
+    // The widest note is a failed job's, beside its details button, in the current language.
+    kiln_upload_types::Job failed;
+    failed.JobStatus = kiln_upload_types::Failed;
+    std::unique_ptr<QWidget> box(CreateTipsWidget(failed));
+    box->setParent(m_ui->twtUploadJobs->viewport());
+    box->ensurePolished();
+    const int width = kiln_title_fit::width(kTipsWidth, box->sizeHint().width());
+    m_jobHeader->setColumnWidth(TipsColumn, width, true);
+    m_jobHeader->setColumnMinWidth(TipsColumn, width);
 }
 
 void KNUploadWidget::OnJobColumnWidthChanged()
@@ -797,6 +837,7 @@ void KNUploadWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
         TranslateUI();
+        FitTipsColumn();
         kiln_tablewidget* table = m_ui->twtUploadJobs;
         for (int row = 0; row < table->rowCount() && row < m_shownJobs.size(); ++row) {
             table->setItem(row, StatusColumn, CreateStatusItem(m_shownJobs.at(row)));

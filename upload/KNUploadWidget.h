@@ -131,6 +131,8 @@ private:
     void checkRowsOf(const QSet<QString>& jobIds);
     void OnBatchShowJobData(bool more);
     void ChangeJobTableColumnWidth();
+    /// Gives the tips column room for a failed job's note and details button.
+    void FitTipsColumn();
     /// Takes the checked jobs an action works on, confirms with @p question and emits @p done with them (taken
     /// afresh after the answer with @p collectAgain).
     void runAction(upload_page::JobAction action, const QString& question,

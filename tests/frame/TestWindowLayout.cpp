@@ -37,6 +37,9 @@
 #include "kiln_types.h"
 #include "kiln_preview.h"
 #include "kiln_scene_item.h"
+#include "kiln_scene_headerview.h"
+#include "kiln_upload_types.h"
+#include "KNUploadWidget.h"
 #include "kiln_updateWidget.h"
 
 namespace {
@@ -112,6 +115,10 @@ private Q_SLOTS:
     void everyPictureButtonShowsAPictureAndATip();
     void everyWindowHasATitleInItsLanguage_data();
     void everyWindowHasATitleInItsLanguage();
+    void jobInformationShowsItsLabelsWhole_data() { windowKeepsItsLayout_data(); }
+    void jobInformationShowsItsLabelsWhole();
+    void uploadRowsShowTheirCellsWhole_data() { windowKeepsItsLayout_data(); }
+    void uploadRowsShowTheirCellsWhole();
 
 private:
     void openWindowWithRows();
@@ -127,6 +134,8 @@ private:
     QStringList transferMethodFaults(QWidget* settings, const LayoutWalk& walk);
     QStringList frameFieldFaults(const LayoutWalk& walk);
     QStringList newProjectFaults(const LayoutWalk& walk);
+    /// What the layout walk finds in the render page's job information of the job in @p row.
+    QStringList jobInformationFaults(int row);
     /// The pictures of the actions on the tool bars, rows and row menus of every page (demo jobs on the render
     /// page, a download task, scene rows).
     void collectActionPictures(QMap<QString, QList<QPair<QString, QImage>>>& pictures);
@@ -880,6 +889,117 @@ void TestWindowLayout::everyWindowHasATitleInItsLanguage()
     kiln_preview preview(QStringLiteral("J10"), QStringLiteral("shot"), 0, QVariantMap(), m_window.get());
     faults << LayoutWalk::titleFault(&preview, translated);
     faults.removeAll(QString());
+    report(faults);
+}
+
+void TestWindowLayout::jobInformationShowsItsLabelsWhole()
+{
+    QFETCH(QStringList, languages);
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 1, kiln_test::kEventBoundMs);
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+    m_window->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
+    // The demo list begins with a 3ds Max job and a Maya job: the two sets of labels.
+    QStringList faults = jobInformationFaults(0) + jobInformationFaults(1);
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
+    report(faults);
+}
+
+QStringList TestWindowLayout::jobInformationFaults(int row)
+{
+    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    const QModelIndex job = jobs->model()->index(row, 1);
+    jobs->setCurrentIndex(job);
+    Q_EMIT jobs->doubleClicked(job);
+    m_window->findChild<QPushButton*>("btnJobInfo")->click();
+    // The panel shows the information of the job asked for once its first value is that job's.
+    const auto shown = [&] {
+        const QAbstractItemModel* info = panel->model();
+        return panel->isVisible() && info && info->rowCount() > 0 && info->columnCount() == 4
+               && panel->horizontalHeader()->isHidden() && !info->index(0, 1).data().toString().isEmpty();
+    };
+    if (!QTest::qWaitFor(shown, kiln_test::kEventBoundMs))
+        return {QStringLiteral("job row %1: no job information").arg(row)};
+    QCoreApplication::processEvents();
+    keepPicture(m_window.get(), QStringLiteral("job information %1").arg(row));
+    const LayoutWalk walk;
+    QStringList faults = walk.faults(panel->parentWidget()) + walk.cellFaults(panel->parentWidget());
+    // A value may be elided with its tip; a label is read whole.
+    for (const QModelIndex& index : LayoutWalk::cutCells(panel)) {
+        if (index.column() % 2 == 0)
+            faults << QStringLiteral("job row %1: label \"%2\" cut").arg(row).arg(index.data().toString());
+    }
+    return faults;
+}
+
+void TestWindowLayout::uploadRowsShowTheirCellsWhole()
+{
+    QFETCH(QStringList, languages);
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const QString& entry : qAsConst(languages))
+        switchLanguage(entry);
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabUpload"));
+    auto* page = m_window->findChild<KNUploadWidget*>();
+    // A row of each state that shows a note beside its status: failed (with its details button), sending,
+    // submitting and refused.
+    QList<kiln_upload_types::Job> rows;
+    using namespace kiln_upload_types;
+    for (const int status : {Failed, Running, Finished, FinishedNotSubmitted}) {
+        kiln_upload_types::Job job;
+        job.JobId = QStringLiteral("u%1").arg(status);
+        job.JobName = QStringLiteral("room%1.max").arg(status);
+        job.ProjName = QStringLiteral("Forest");
+        job.JobStatus = status;
+        job.JobSpeed = 12.5;
+        job.JobTotalCount = 4;
+        job.JobTime = QDateTime(QDate(2026, 12, 28), QTime(15, 23, 24));
+        rows << job;
+    }
+    QVERIFY(QMetaObject::invokeMethod(page, "OnShowUploadJobsData", Q_ARG(QList<kiln_upload_types::Job>, rows),
+                                      Q_ARG(int, 1)));
+    QCoreApplication::processEvents();
+    keepPicture(m_window.get(), QStringLiteral("upload rows"));
+    const LayoutWalk walk;
+    QStringList faults = walk.faults(page);
+    auto* table = page->findChild<QTableWidget*>("twtUploadJobs");
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QWidget* cell = table->cellWidget(row, column);
+            if (!cell)
+                continue;
+            // What a user sees of each control of the cell: the whole of it.
+            for (QWidget* control : cell->findChildren<QWidget*>()) {
+                const QRect seen = control->visibleRegion().boundingRect();
+                if (control->isVisible() && seen.size() != control->size())
+                    faults << QStringLiteral("row %1 column %2: %3 shows %4 x %5 of %6 x %7")
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(LayoutWalk::describe(control))
+                                  .arg(seen.width())
+                                  .arg(seen.height())
+                                  .arg(control->width())
+                                  .arg(control->height());
+            }
+        }
+    }
+    // Every column of the job table and of the file pane's tables has a title.
+    page->findChild<QWidget*>("wgtFiles")->show();
+    QCoreApplication::processEvents();
+    for (kiln_scene_headerview* strip : page->findChildren<kiln_scene_headerview*>()) {
+        for (QAbstractButton* title : strip->findChildren<QPushButton*>()) {
+            if (title->property("display").isValid() && title->text().trimmed().isEmpty())
+                faults << strip->parentWidget()->objectName() + QStringLiteral(": a column without a title");
+        }
+    }
     report(faults);
 }
 

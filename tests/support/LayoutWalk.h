@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOption>
+#include <QStyleOptionViewItem>
 #include <QRadioButton>
 #include <QSet>
 #include <QStringList>
@@ -145,6 +147,61 @@ public:
         }
         found.removeDuplicates();
         return found;
+    }
+
+    /**
+     * What a user cannot read in the item views under @p root: a cell whose text does not fit and is neither
+     * elided by its view nor given whole in its tool tip, and a view that needs a horizontal scroll bar.
+     */
+    QStringList cellFaults(QWidget* root) const
+    {
+        QStringList found;
+        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
+        if (auto* self = qobject_cast<QAbstractItemView*>(root))
+            views.prepend(self);
+        for (QAbstractItemView* view : qAsConst(views)) {
+            if (!view->isVisible())
+                continue;
+            if (view->horizontalScrollBar()->isVisible())
+                found << describe(view) + QStringLiteral(": needs a horizontal scroll bar");
+            for (const QModelIndex& index : cutCells(view)) {
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (view->textElideMode() == Qt::ElideNone || index.data(Qt::ToolTipRole).toString() != text)
+                    found << describe(view)
+                                 + QStringLiteral(": cell %1,%2 cut \"%3\"")
+                                       .arg(index.row())
+                                       .arg(index.column())
+                                       .arg(text);
+            }
+        }
+        return found;
+    }
+
+    /// The cells of @p view in sight whose text does not fit their width; cells that hold a widget are left out.
+    static QList<QModelIndex> cutCells(QAbstractItemView* view)
+    {
+        QList<QModelIndex> cut;
+        const QAbstractItemModel* model = view->model();
+        if (!model)
+            return cut;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !view->viewport()->rect().intersects(cell) || view->indexWidget(index)
+                    || index.data(Qt::DisplayRole).toString().isEmpty())
+                    continue;
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.widget = view;
+                option.font = view->font();
+                option.fontMetrics = view->fontMetrics();
+                // One pixel of rounding.
+                if (view->itemDelegate(index)->sizeHint(option, index).width() > cell.width() + 1)
+                    cut << index;
+            }
+        }
+        return cut;
     }
 
     /// True when @p widget paints more than one colour.

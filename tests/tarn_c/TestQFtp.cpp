@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtConcurrent>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void loginRefusedWithAWrongPassword();
+    void lostConnectionComesWithItsReason_data();
+    void lostConnectionComesWithItsReason();
     void listsFoldersMakesAndRenames();
     void putUsesTheBlockSizeSetting_data();
     void putUsesTheBlockSizeSetting();
@@ -143,6 +146,41 @@ void TestQFtp::loginRefusedWithAWrongPassword()
 
     // The server refuses "OPTS UTF8 ON" (501); a login with the right password still succeeds.
     QVERIFY(loggedIn(m_server->port()));
+}
+
+void TestQFtp::lostConnectionComesWithItsReason_data()
+{
+    QTest::addColumn<int>("attempts");
+    QTest::addRow("first connection") << 1;
+    // A job tried again reuses its client: the text of the earlier failure must not stand in either.
+    QTest::addRow("connection after a failed one") << 2;
+}
+
+void TestQFtp::lostConnectionComesWithItsReason()
+{
+    QFETCH(int, attempts);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    QFtp ftp;
+    // A transfer job concludes from the state change alone and reports what the client says then.
+    QStringList toldWhenUnconnected;
+    connect(&ftp, &QFtp::stateChanged, this, [&](int state) {
+        if (state == QFtp::Unconnected)
+            toldWhenUnconnected << ftp.errorString();
+    });
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        ftp.connectToHost(QStringLiteral("127.0.0.1"), closedPort);
+        bool failed = false;
+        QVERIFY(waitDone(ftp, &failed));
+        QVERIFY(failed);
+    }
+    QCOMPARE(toldWhenUnconnected.size(), attempts);
+    for (const QString& told : qAsConst(toldWhenUnconnected))
+        QCOMPARE(told, QStringLiteral("Connecting to host failed:\nConnection refused to host 127.0.0.1"));
 }
 
 void TestQFtp::listsFoldersMakesAndRenames()
