@@ -1,20 +1,32 @@
 #include "kiln_scene_item.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPair>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCodec>
+#include <QTextLayout>
+#include <QVarLengthArray>
 
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
@@ -43,50 +55,236 @@ QGroupBox* cellBox(const char* name, QWidget* parent, QHBoxLayout*& layout, cons
     return box;
 }
 
-/// Sets a dynamic property and, when it changed, polishes the widget again so that property selectors apply.
-void setStyleProperty(QWidget* widget, const char* name, const QString& value)
+/**
+ * A dynamic property that the skin's selectors read (the state icon's "icon_type", the state text's "color_type").
+ * Style sheets see a new value only after the widget is polished again, which costs a style sheet pass: the
+ * widget is polished when the value changes, never when the row shows another scene in the same state.
+ */
+class StyleProperty
 {
-    if (widget->property(name).toString() == value && widget->property(name).isValid())
-        return;
-    widget->setProperty(name, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
-
-/// What one label's text is cut to: its font, the room and the text.
-struct ElideKey
-{
-    QFont font;
-    int width;
-    QString text;
-    bool operator==(const ElideKey& other) const
+public:
+    explicit StyleProperty(const char* name)
+        : m_name(name)
     {
-        return width == other.width && text == other.text && font == other.font;
     }
+
+    void set(QWidget* widget, const QString& value)
+    {
+        if (m_set && value == m_value)
+            return;
+        m_set = true;
+        m_value = value;
+        widget->setProperty(m_name, value);
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+
+private:
+    const char* m_name;
+    QString m_value;
+    bool m_set = false;
 };
 
-uint qHash(const ElideKey& key, uint seed = 0)
+/**
+ * Texts of one font cut with an ellipsis to a width, as the font's metrics cut them. Laying a text out through the
+ * shaper costs microseconds and a page change shows a page of new names: a Latin text is measured instead from the
+ * advances of its characters and the kerning of its pairs, each measured once, and cut where the font's metrics
+ * cut it (the characters that fit before the ellipsis, measured from the start). Other texts are cut by the
+ * font's metrics, each text and width once.
+ */
+class ElisionCache
 {
-    return ::qHash(key.text, seed) ^ ::qHash(key.width, seed) ^ ::qHash(key.font, seed);
-}
+public:
+    /// The cache of @p font, shared by every label in that font.
+    static ElisionCache& of(const QFont& font)
+    {
+        const size_t kMaxFonts = 16;
+        static std::vector<std::unique_ptr<ElisionCache>> kept;
+        for (const auto& cache : kept) {
+            if (cache->m_font == font)
+                return *cache;
+        }
+        if (kept.size() >= kMaxFonts)
+            kept.clear();
+        kept.push_back(std::unique_ptr<ElisionCache>(new ElisionCache(font)));
+        return *kept.back();
+    }
 
-/// @p text cut with an ellipsis to @p width in @p label's font. The rows of a page share project names, states and
-/// times, and a page change sets every row again, so cut texts are kept (by font and width) instead of laid out anew.
-QString elidedText(const QLabel* label, const QString& text, int width)
+    QString elided(const QString& text, int width)
+    {
+        if (text.size() <= 1)
+            return text;
+        return measurable(text) ? cutLatin(text, width) : cutByMetrics(text, width);
+    }
+
+private:
+    static const ushort kLatinEnd = 0x250; ///< Latin-1, Latin Extended-A and -B; no combining marks
+
+    /// Two neighbouring characters: how kerning moves the second, and whether they are drawn as one glyph.
+    struct Pair
+    {
+        qreal kerning = 0;
+        bool ligature = false;
+    };
+
+    QString cutByMetrics(const QString& text, int width)
+    {
+        const int kMaxKept = 4096;
+        const QPair<QString, int> key(text, width);
+        const auto found = m_cut.constFind(key);
+        if (found != m_cut.constEnd())
+            return found.value();
+        if (m_cut.size() >= kMaxKept)
+            m_cut.clear();
+        return m_cut.insert(key, m_metrics.elidedText(text, Qt::ElideRight, width)).value();
+    }
+
+    explicit ElisionCache(const QFont& font)
+        : m_font(font)
+        , m_metrics(font)
+        , m_metricsF(font)
+        , m_measurable(font.letterSpacing() == 0 && font.wordSpacing() == 0
+                       && font.capitalization() == QFont::MixedCase)
+    {
+        m_advances.fill(-1);
+        // The font's own ellipsis: its ellipsis character, three dots when it has none.
+        const QString probe(16, QLatin1Char('m'));
+        m_ellipsis = m_metrics.elidedText(probe, Qt::ElideRight, m_metrics.horizontalAdvance(probe) / 2);
+        while (m_ellipsis.startsWith(QLatin1Char('m')))
+            m_ellipsis.remove(0, 1);
+        for (const QChar ch : qAsConst(m_ellipsis))
+            m_ellipsisWidth += m_metricsF.horizontalAdvance(ch);
+    }
+
+    /// Whether the text's characters are Latin ones the shaper only places side by side: no control characters, no
+    /// soft hyphen (drawn its own way), no combining marks, and no spacing or capitals in the font.
+    bool measurable(const QString& text) const
+    {
+        if (!m_measurable)
+            return false;
+        return std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
+            const ushort code = ch.unicode();
+            return code >= 0x20 && code < kLatinEnd && !(code >= 0x7f && code < 0xa0) && code != 0xad;
+        });
+    }
+
+    QString cutLatin(const QString& text, int width)
+    {
+        QVarLengthArray<qreal, 64> widths(text.size());
+        qreal total = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            // The kerning of a pair moves the glyphs after its first character.
+            const Pair pair = i + 1 < text.size() ? pairOf(text.at(i), text.at(i + 1)) : Pair();
+            if (pair.ligature)
+                return cutByMetrics(text, width);
+            widths[i] = advance(text.at(i)) + pair.kerning;
+            total += widths[i];
+        }
+        if (total <= width)
+            return text;
+        const qreal available = width - m_ellipsisWidth;
+        if (available < 0)
+            return QString();
+        int kept = 0;
+        qreal shown = widths[0];
+        while (kept + 1 < text.size() && shown < available)
+            shown += widths[++kept];
+        return text.left(kept) + m_ellipsis;
+    }
+
+    qreal advance(QChar ch)
+    {
+        qreal& advance = m_advances[ch.unicode()];
+        if (advance < 0)
+            advance = m_metricsF.horizontalAdvance(ch);
+        return advance;
+    }
+
+    /// A ligature shares its glyph among its characters in a way of the shaper's own: texts with one are cut by
+    /// the font's metrics.
+    Pair pairOf(QChar left, QChar right)
+    {
+        const quint32 key = quint32(left.unicode()) << 16 | right.unicode();
+        const auto found = m_pairs.constFind(key);
+        if (found != m_pairs.constEnd())
+            return found.value();
+        const QString both = QString(left) + right;
+        QTextLayout layout(both, m_font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            glyphs += run.glyphIndexes().size();
+        const Pair pair{m_metricsF.horizontalAdvance(both) - advance(left) - advance(right), glyphs < 2};
+        return m_pairs.insert(key, pair).value();
+    }
+
+    const QFont m_font;
+    const QFontMetrics m_metrics;
+    const QFontMetricsF m_metricsF;
+    const bool m_measurable;
+    QString m_ellipsis;
+    qreal m_ellipsisWidth = 0;
+    std::array<qreal, kLatinEnd> m_advances;
+    QHash<quint32, Pair> m_pairs;
+    QHash<QPair<QString, int>, QString> m_cut;
+};
+
+/**
+ * One label's text cut with an ellipsis to the room it has. A page change shows other scenes in the same rows, and
+ * many texts (project, state, time) are the ones the row showed before: the label is set only when the text, the
+ * room or the label's font changed.
+ */
+class ElidedText
 {
-    const int kMaxKept = 4096;
-    static QHash<ElideKey, QString> kept;
-    if (text.isEmpty())
-        return text;
-    ElideKey key{label->font(), width, text};
-    const auto found = kept.constFind(key);
-    if (found != kept.constEnd())
-        return found.value();
-    if (kept.size() >= kMaxKept)
-        kept.clear();
-    const QString elided = label->fontMetrics().elidedText(text, Qt::ElideRight, width);
-    kept.insert(std::move(key), elided);
-    return elided;
+public:
+    void show(QLabel* label, const QString& text, int width)
+    {
+        if (width == m_width && text == m_text && label->font() == m_font)
+            return;
+        m_text = text;
+        m_width = width;
+        m_font = label->font();
+        label->setText(ElisionCache::of(m_font).elided(text, width));
+    }
+
+private:
+    QString m_text;
+    int m_width = -1;
+    QFont m_font;
+};
+
+/**
+ * Holds a row's layouts still while cells of the row are shown or hidden. Every picture or button that appears in
+ * a visible row would otherwise lay the whole row out at once; held, the row is laid out once, on the next turn
+ * of the event loop, as for a changed text. Nothing resizes a cell while the layouts are held.
+ */
+class LayoutHold
+{
+public:
+    explicit LayoutHold(const QList<QLayout*>& layouts)
+        : m_layouts(layouts)
+    {
+        for (QLayout* layout : m_layouts)
+            layout->setEnabled(false);
+    }
+    ~LayoutHold()
+    {
+        for (QLayout* layout : m_layouts)
+            layout->setEnabled(true);
+    }
+    Q_DISABLE_COPY_MOVE(LayoutHold)
+
+private:
+    const QList<QLayout*>& m_layouts;
+};
+
+/// A tool tip is sent to its widget as an event; an unchanged tip is left alone.
+void setTip(QWidget* widget, const QString& tip)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
 }
 
 } // namespace
@@ -143,6 +341,7 @@ public:
         chb_scene->setTristate(false);
         label_projName = new QLabel(groupBox);
         label_projName->setObjectName(QStringLiteral("label_projName"));
+        label_projName->setTextFormat(Qt::PlainText);
         horizontalLayout_6->addWidget(chb_scene);
         horizontalLayout_6->addWidget(label_projName);
         horizontalLayout_2->addLayout(horizontalLayout_6);
@@ -213,6 +412,8 @@ private:
     {
         auto* label = new QLabel(parent);
         label->setObjectName(QLatin1String(name));
+        // Scene and project names come from files and the service: shown as they are, never as markup.
+        label->setTextFormat(Qt::PlainText);
         layout->addWidget(label);
         return label;
     }
@@ -225,16 +426,31 @@ private:
     }
 };
 
+/// What the row's cells show now, so that the next scene changes only the cells whose content differs.
+class kiln_scene_item::ShownCells
+{
+public:
+    ElidedText project;
+    ElidedText sceneName;
+    ElidedText startTime;
+    ElidedText state;
+    StyleProperty iconType{"icon_type"};
+    StyleProperty colorType{"color_type"};
+    QList<QLayout*> layouts; ///< every layout of the row, held while cells are shown or hidden
+};
+
 kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, kiln_scene_types::SceneData* data,
                                  kiln_scene_headerview* header, QWidget* parentWidget)
     : QWidget(nullptr)
     , m_parentWidget(parentWidget)
     , m_ui(std::make_unique<Ui_kiln_sceneitem_widget>())
+    , m_shown(std::make_unique<ShownCells>())
     , m_table(table)
     , m_header(header)
     , m_data(data)
 {
     m_ui->setupUi(this);
+    m_shown->layouts = findChildren<QLayout*>();
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
@@ -245,6 +461,7 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     connect(m_ui->btn_resultDetail, &QPushButton::clicked, this, &kiln_scene_item::showMore);
     connect(m_ui->btn_set, &QPushButton::clicked, this, &kiln_scene_item::onParamset);
     connect(m_ui->btn_commit, &QPushButton::clicked, this, &kiln_scene_item::onCommit);
+    setCellWidths();
     setScene(scene);
 }
 
@@ -256,6 +473,14 @@ kiln_general_types::GeneralSet kiln_scene_item::general() const
         return {};
     const QMutexLocker lock(&m_data->settingsLock);
     return m_data->general;
+}
+
+bool kiln_scene_item::generalFlag(bool kiln_general_types::GeneralSet::*flag) const
+{
+    if (!m_data)
+        return false;
+    const QMutexLocker lock(&m_data->settingsLock);
+    return m_data->general.*flag;
 }
 
 Qt::CheckState kiln_scene_item::checkState() const
@@ -273,15 +498,14 @@ void kiln_scene_item::setScene(Scene scene)
     if (m_scene.CompressState == 2 && scene.AnalysisStatus == 8)
         scene.AnalysisStatus = 9;
     if (scene.CompressState == 2) {
-        const QString progress = m_scene.ProgressText;
-        m_scene = scene;
-        m_scene.ProgressText = progress;
+        QString progress = std::move(m_scene.ProgressText);
+        m_scene = std::move(scene);
+        m_scene.ProgressText = std::move(progress);
     } else {
-        m_scene = scene;
+        m_scene = std::move(scene);
     }
     onUpdateResult();
     updateUi();
-    adjustUi();
 }
 
 void kiln_scene_item::setResultText(const QString& text)
@@ -291,20 +515,27 @@ void kiln_scene_item::setResultText(const QString& text)
 
 void kiln_scene_item::updateUi()
 {
-    m_ui->label_projName->setText(m_scene.ProjName);
-    m_ui->label_sceneName->setText(m_scene.SceneName);
-    m_ui->label_sceneName->setToolTip(m_scene.SceneFile.path);
-    m_ui->label_startTime->setText(m_scene.StartTime.toString(QLatin1String(kTimeFormat)));
-
     const StatusText status = analysisStatusText(m_scene.AnalysisStatus);
-    m_ui->label_anaIcon->setVisible(!status.iconType.isEmpty());
-    setStyleProperty(m_ui->label_anaIcon, "icon_type", status.iconType);
-    m_ui->label_anaState->setText(status.text);
-    setStyleProperty(m_ui->label_anaState, "color_type", status.colorType);
+    {
+        const LayoutHold hold(m_shown->layouts);
+        showState(status);
+        showResult();
+    }
+    showTexts(status.text);
+}
 
+void kiln_scene_item::showState(const StatusText& status)
+{
+    m_ui->label_anaIcon->setVisible(!status.iconType.isEmpty());
+    m_shown->iconType.set(m_ui->label_anaIcon, status.iconType);
+    m_shown->colorType.set(m_ui->label_anaState, status.colorType);
+}
+
+void kiln_scene_item::showResult()
+{
     bool allowed = true;
     const ResultText result = analysisResultText(m_scene, &allowed);
-    m_ui->btn_set->setVisible(general().setargument && allowed);
+    m_ui->btn_set->setVisible(allowed && generalFlag(&kiln_general_types::GeneralSet::setargument));
     m_ui->btn_icon->setVisible(result.showIcon);
     m_ui->btn_resultDetail->setVisible(result.showDetail);
     m_ui->btn_resultDetail->setText(result.detailText);
@@ -320,37 +551,48 @@ void kiln_scene_item::updateUi()
     }
 }
 
+void kiln_scene_item::showTexts(const QString& state)
+{
+    const int kCellPadding = 15;
+    m_shown->project.show(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width() - kCellPadding);
+    m_shown->sceneName.show(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width() - kCellPadding);
+    setTip(m_ui->label_sceneName, m_scene.SceneFile.path);
+    m_shown->startTime.show(m_ui->label_startTime, m_scene.StartTime.toString(QLatin1String(kTimeFormat)),
+                            m_ui->gbx_startTime->width() - kCellPadding);
+    // The state shares its cell, as wide as the header's column, with the state icon; the whole text stays in the
+    // tool tip. Without a header the cell has no set width and the state is shown whole.
+    setTip(m_ui->label_anaState, state);
+    // The result's picture stands for the state it marks.
+    setTip(m_ui->btn_icon, state);
+    if (!m_header) {
+        m_ui->label_anaState->setText(state);
+        return;
+    }
+    QLabel* icon = m_ui->label_anaIcon;
+    const int iconWidth =
+        icon->isVisibleTo(m_ui->gbx_state) ? qMax(icon->sizeHint().width(), icon->minimumWidth()) + 5 : 0;
+    m_shown->state.show(m_ui->label_anaState, state, m_ui->gbx_state->width() - iconWidth - kCellPadding);
+}
+
 void kiln_scene_item::onUpdateResult()
 {
-    fillPreRenderFrames(m_scene, general().prerender ? 1 : 0);
+    fillPreRenderFrames(m_scene, generalFlag(&kiln_general_types::GeneralSet::prerender) ? 1 : 0);
+}
+
+void kiln_scene_item::setCellWidths()
+{
+    if (!m_header)
+        return;
+    QWidget* cells[] = {m_ui->chb_scene,     m_ui->label_projName, m_ui->gbx_sceneName, m_ui->gbx_state,
+                        m_ui->gbx_startTime, m_ui->gbx_result,     m_ui->gbx_oper};
+    for (int column = 0; column < 7; ++column)
+        cells[column]->setFixedWidth(m_header->columnWidth(column));
 }
 
 void kiln_scene_item::adjustUi()
 {
-    if (m_header) {
-        QWidget* cells[] = {m_ui->chb_scene,     m_ui->label_projName, m_ui->gbx_sceneName, m_ui->gbx_state,
-                            m_ui->gbx_startTime, m_ui->gbx_result,     m_ui->gbx_oper};
-        for (int column = 0; column < 7; ++column)
-            cells[column]->setFixedWidth(m_header->columnWidth(column));
-    }
-    const auto elide = [](QLabel* label, const QString& text, int width) {
-        label->setText(elidedText(label, text, width - 15));
-    };
-    elide(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width());
-    elide(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width());
-    elide(m_ui->label_startTime, m_scene.StartTime.toString(QLatin1String(kTimeFormat)), m_ui->gbx_startTime->width());
-    // The state shares its cell, as wide as the header's column, with the state icon; the whole text stays in the
-    // tool tip.
-    const QString state = analysisStatusText(m_scene.AnalysisStatus).text;
-    m_ui->label_anaState->setToolTip(state);
-    // The result's picture stands for the state it marks.
-    m_ui->btn_icon->setToolTip(state);
-    if (!m_header)
-        return;
-    QLabel* icon = m_ui->label_anaIcon;
-    const int iconWidth =
-        icon->isVisibleTo(m_ui->gbx_state) ? qMax(icon->sizeHint().width(), icon->minimumWidth()) + 5 : 0;
-    elide(m_ui->label_anaState, state, m_ui->gbx_state->width() - iconWidth);
+    setCellWidths();
+    showTexts(analysisStatusText(m_scene.AnalysisStatus).text);
 }
 
 void kiln_scene_item::checkStateChanged(int state)

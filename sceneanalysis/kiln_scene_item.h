@@ -25,7 +25,8 @@ struct SceneData;
  * One row of the scene list: the row's own copy of a scene shown in seven cells aligned with the header's
  * columns (check box and project, scene name, state, start time, result, operations). It opens the per-scene
  * dialogs (parameters, warnings, error details) on its copy and reports every user action as a signal with the
- * scene. The table owns the row; the row reads the service's general settings under their lock.
+ * scene. The table owns the row and shows scene after scene in it; the row changes only the cells whose content
+ * differs from the scene it showed before. The row reads the service's general settings under their lock.
  */
 class KILN_SCENEANALYSIS_EXPORT kiln_scene_item : public QWidget
 {
@@ -41,8 +42,9 @@ public:
     kiln_scene_types::Scene scene() const { return m_scene; }
     Qt::CheckState checkState() const;
     void setChecked(bool checked);
-    /// Takes a new state of the scene (a packing scene keeps its progress text) and redraws.
+    /// Takes a new state of the scene (a packing scene keeps its progress text), or another scene, and redraws.
     void setScene(kiln_scene_types::Scene scene);
+    /// Shows the row's scene: texts cut to the cells' widths, the state's look, the result cell's buttons.
     void updateUi();
     /// The same redraw under the name the table's settings change uses.
     void updateView() { updateUi(); }
@@ -59,6 +61,7 @@ Q_SIGNALS:
     void sigNomoreWarning(kiln_scene_types::Scene scene);
 
 public Q_SLOTS:
+    /// Takes the header's column widths and cuts the texts to them again.
     void adjustUi();
     void checkStateChanged(int state);
     void onRemove();
@@ -79,13 +82,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    class ShownCells;
+
     kiln_general_types::GeneralSet general() const;
+    /// One flag of the general settings, read under their lock without copying the rest.
+    bool generalFlag(bool kiln_general_types::GeneralSet::*flag) const;
+    void setCellWidths();
+    void showState(const StatusText& status);
+    void showResult();
+    /// The names, the time and @p state, cut to the cells' widths, and their tool tips.
+    void showTexts(const QString& state);
     void checkNoMoreWarning();
     void showErrorBox(const QString& text, const QString& detail, const QString& hint);
     void setResultText(const QString& text);
 
     QWidget* m_parentWidget = nullptr;
     const std::unique_ptr<Ui_kiln_sceneitem_widget> m_ui;
+    const std::unique_ptr<ShownCells> m_shown;
     kiln_scene_table* m_table = nullptr;
     kiln_scene_headerview* m_header = nullptr;
     kiln_scene_types::Scene m_scene;

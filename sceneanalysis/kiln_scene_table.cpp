@@ -1,5 +1,7 @@
 #include "kiln_scene_table.h"
 
+#include <utility>
+
 #include <QLayout>
 #include <QListWidget>
 #include <QMutexLocker>
@@ -160,11 +162,14 @@ void kiln_scene_table::reshowPage()
     m_pageBar->setCurrentPage(m_currentPage, true);
 }
 
-void kiln_scene_table::showRow(int index, const Scene& scene)
+void kiln_scene_table::showRow(int index, Scene scene)
 {
-    m_rows.at(index)->setScene(scene);
-    m_items.at(index)->setHidden(false);
-    m_rowIndex.insert(scene.SceneId, index);
+    const QString sceneId = scene.SceneId;
+    m_rows.at(index)->setScene(std::move(scene));
+    // Each change of a row's visibility lays the list out again; a page change mostly keeps them.
+    if (m_items.at(index)->isHidden())
+        m_items.at(index)->setHidden(false);
+    m_rowIndex.insert(sceneId, index);
 }
 
 void kiln_scene_table::emptyRow(int index)
@@ -174,15 +179,13 @@ void kiln_scene_table::emptyRow(int index)
     m_rows.at(index)->setScene(Scene());
 }
 
-void kiln_scene_table::refreshUi(const QList<Scene>& scenes)
+void kiln_scene_table::refreshUi(QList<Scene> scenes)
 {
     m_rowIndex.clear();
     const int shown = scenes.size();
     int i = 0;
-    for (; i < m_rowsInUse && i < shown; ++i) {
-        m_items.at(i)->setSelected(false);
-        showRow(i, scenes.at(i));
-    }
+    for (; i < m_rowsInUse && i < shown; ++i)
+        showRow(i, std::move(scenes[i]));
     if (shown < m_rowsInUse) {
         for (int j = shown; j < m_rowsInUse; ++j)
             emptyRow(j);
@@ -190,14 +193,14 @@ void kiln_scene_table::refreshUi(const QList<Scene>& scenes)
         return;
     }
     for (; i < shown && i < m_pageSize; ++i)
-        addRow(scenes.at(i));
+        addRow(std::move(scenes[i]));
 }
 
-void kiln_scene_table::addRow(const Scene& scene)
+void kiln_scene_table::addRow(Scene scene)
 {
     if (m_rowsInUse >= m_pageSize)
         return;
-    showRow(m_rowsInUse, scene);
+    showRow(m_rowsInUse, std::move(scene));
     ++m_rowsInUse;
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QUrl>
@@ -59,8 +60,9 @@ QList<Scene> kiln_scene_table::checkedScenes() const
 
 void kiln_scene_table::clearRowSelection()
 {
-    for (QListWidgetItem* item : qAsConst(m_items))
-        item->setSelected(false);
+    // One change of the selection, not one per row: each change sets every row's check box again.
+    if (m_list->selectionModel()->hasSelection())
+        m_list->clearSelection();
 }
 
 void kiln_scene_table::start()

@@ -142,7 +142,7 @@ StatusText analysisStatusText(int status)
     return {QString::fromLatin1(entry.iconType), objectText(entry.text), QString::fromLatin1(entry.colorType)};
 }
 
-ResultText analysisResultText(kiln_scene_types::Scene scene, bool* paramAllowed)
+ResultText analysisResultText(const kiln_scene_types::Scene& scene, bool* paramAllowed)
 {
     if (paramAllowed)
         *paramAllowed = false;

@@ -31,4 +31,4 @@ KILN_SCENEANALYSIS_EXPORT StatusText analysisStatusText(int status);
  * (state 7) that its ErrorCode carries. @p paramAllowed (when given) becomes whether the parameter dialog may be
  * opened for it (finished and warning scenes).
  */
-KILN_SCENEANALYSIS_EXPORT ResultText analysisResultText(kiln_scene_types::Scene scene, bool* paramAllowed);
+KILN_SCENEANALYSIS_EXPORT ResultText analysisResultText(const kiln_scene_types::Scene& scene, bool* paramAllowed);

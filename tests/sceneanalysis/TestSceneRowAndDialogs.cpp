@@ -218,6 +218,70 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("short"));
     }
 
+    void namesWithMarkupShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("sceneName");
+        QTest::addColumn<QString>("projectName");
+        QTest::addRow("a bold tag in the scene name") << "<b>shot</b>"
+                                                      << "Alpha";
+        QTest::addRow("an underlined project name") << "shot"
+                                                    << "<u>Al</u>";
+        QTest::addRow("a line break in the scene name") << "<br>a<br>b"
+                                                        << "Alpha";
+    }
+    void namesWithMarkupShowAsTyped()
+    {
+        QFETCH(QString, sceneName);
+        QFETCH(QString, projectName);
+        kiln_scene_types::SceneData data;
+        Scene scene = makeScene(1);
+        scene.SceneName = sceneName;
+        scene.ProjName = projectName;
+        const kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        const QList<QPair<const char*, QString>> labels{{"label_sceneName", sceneName},
+                                                        {"label_projName", projectName}};
+        for (const auto& [name, typedText] : labels) {
+            const auto* label = row.findChild<QLabel*>(name);
+            const QString shown = label->text();
+            QVERIFY2(shown == typedText || (shown.endsWith(QChar(0x2026)) && typedText.startsWith(shown.chopped(1))),
+                     qPrintable(shown));
+            QLabel typed;
+            typed.setTextFormat(Qt::PlainText);
+            typed.setFont(label->font());
+            typed.setText(shown);
+            QCOMPARE(label->sizeHint(), typed.sizeHint());
+        }
+    }
+
+    void namesAreCutWhereTheFontCutsThem_data()
+    {
+        QTest::addColumn<QString>("sceneName");
+        QTest::addRow("letters and digits") << "shot_1234_v3_final";
+        QTest::addRow("kerned pairs") << "AVATAR To Wa Ty LT P. Yo";
+        QTest::addRow("accents and Latin Extended") << QString::fromUtf8("Ćęść Žluťoučký kůň ǅǈ ȘȚ");
+        QTest::addRow("spaces and punctuation") << "a  b, (c) [d] {e} \"f\" 'g' -h- !?";
+        QTest::addRow("a soft hyphen") << QString::fromUtf8("Dampf\u00adschiff\u00adfahrt");
+        QTest::addRow("another script") << QString::fromUtf8("场景_客厅_最终版本_第三稿");
+        QTest::addRow("a combining mark") << QString::fromUtf8("Cafe\u0301 de la gare");
+        QTest::addRow("two characters") << "ab";
+    }
+    void namesAreCutWhereTheFontCutsThem()
+    {
+        QFETCH(QString, sceneName);
+        kiln_scene_types::SceneData data;
+        Scene scene = makeScene(1);
+        scene.SceneName = sceneName;
+        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        auto* name = row.findChild<QLabel*>("label_sceneName");
+        auto* cellBox = row.findChild<QWidget*>("gbx_sceneName");
+        const int whole = name->fontMetrics().horizontalAdvance(sceneName) + 15;
+        for (int width = 15; width <= whole + 2; ++width) {
+            cellBox->setFixedWidth(width);
+            row.adjustUi();
+            QCOMPARE(name->text(), name->fontMetrics().elidedText(sceneName, Qt::ElideRight, width - 15));
+        }
+    }
+
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
     {
         kiln_scene_types::SceneData data;

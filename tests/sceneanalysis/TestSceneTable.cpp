@@ -2,14 +2,19 @@
 // confirmations and menus, and reads what its rows show.
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "MessageBoxCapture.h"
 #include "UrlOpenerCapture.h"
@@ -80,6 +85,55 @@ struct TableFixture
     std::unique_ptr<kiln_scene_table> table;
 };
 
+/// Selectors on the state properties as the skin has them (the icon's picture stands as a colour here): a stale
+/// property, or a cell not polished again after its property changed, shows in the cell's colour.
+const char kStateSkin[] = "QLabel[color_type=\"Normal\"] { color: #333333; }"
+                          "QLabel[color_type=\"Failed\"] { color: #d01010; }"
+                          "QLabel[color_type=\"Completed\"] { color: #10a010; }"
+                          "QLabel[color_type=\"Warning\"] { color: #c08000; }"
+                          "QLabel[color_type=\"Paused\"] { color: #707070; }"
+                          "QLabel#label_anaIcon { min-width: 16px; max-width: 16px; }"
+                          "QLabel#label_anaIcon[icon_type=\"Failed\"] { color: #e00000; }"
+                          "QLabel#label_anaIcon[icon_type=\"Timeout\"] { color: #e00001; }"
+                          "QLabel#label_anaIcon[icon_type=\"Completed\"] { color: #00e000; }"
+                          "QLabel#label_anaIcon[icon_type=\"Warning\"] { color: #e0e000; }"
+                          "QLabel#label_anaIcon[icon_type=\"Paused\"] { color: #0000e0; }";
+
+/// Everything a row shows, cell by cell: shown or not, text, check, tool tip, the skin's state properties and what
+/// the style sheet made of them.
+QStringList shownCells(const kiln_scene_item& row)
+{
+    QList<QWidget*> widgets = row.findChildren<QWidget*>();
+    std::sort(widgets.begin(), widgets.end(),
+              [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    QStringList cells;
+    for (const QWidget* widget : qAsConst(widgets)) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text() + (button->isChecked() ? "[x]" : "[ ]");
+        cells.append(QStringList{widget->objectName(), widget->isVisibleTo(&row) ? "shown" : "hidden", text,
+                                 widget->toolTip(), widget->property("icon_type").toString(),
+                                 widget->property("color_type").toString(),
+                                 widget->palette().color(widget->foregroundRole()).name()}
+                         .join('|'));
+    }
+    return cells;
+}
+
+Scene sceneOf(int number, int status, uint code, const QString& name, const QString& text)
+{
+    Scene scene = makeScene(number, number % 2 ? "pb" : "pa", status);
+    scene.ErrorCode = int(code);
+    scene.SceneName = name;
+    scene.SceneFile.path = "/work/" + name + ".ma";
+    scene.ErrorMsg = status == 2 ? QString() : text;
+    scene.ProgressText = status == 2 ? text : QString("-");
+    scene.StartTime = number % 2 ? QDateTime() : QDateTime(QDate(2026, 3, number + 1), QTime(9, 30));
+    return scene;
+}
+
 } // namespace
 
 class TestSceneTable : public QObject
@@ -139,6 +193,56 @@ private Q_SLOTS:
                 QVERIFY(state == 0 || shown.AnalysisStatus == state);
             }
         }
+    }
+
+    void aReusedRowShowsItsNewSceneAsAFreshRowWould_data()
+    {
+        QTest::addColumn<Scene>("before");
+        QTest::addColumn<Scene>("after");
+        const QString longName(200, QLatin1Char('w'));
+        QTest::addRow("failed, then finished")
+            << sceneOf(0, 4, 0x10000002u, "broken", "Oops") << sceneOf(1, 3, 0, "done", "");
+        QTest::addRow("finished, then failed")
+            << sceneOf(0, 3, 0, "done", "") << sceneOf(1, 4, 0x10000008u, "broken", "");
+        QTest::addRow("warning with details, then waiting")
+            << sceneOf(0, 7, 0x20000002u, "holes", "") << sceneOf(1, 1, 0, "queued", "");
+        QTest::addRow("analysing with progress, then timed out")
+            << sceneOf(0, 2, 0, "busy", "parsing 40%") << sceneOf(1, 5, 0, "slow", "");
+        QTest::addRow("timed out, then analysing")
+            << sceneOf(0, 5, 0, "slow", "") << sceneOf(1, 2, 0, "busy", "reading the scene");
+        QTest::addRow("paused, then compressing") << sceneOf(0, 6, 0, "held", "") << sceneOf(1, 9, 0, "packing", "");
+        QTest::addRow("failed, then another failure")
+            << sceneOf(0, 4, 0x10000008u, "broken", "Oops") << sceneOf(1, 4, 0x10000005u, "crashed", "Other");
+        QTest::addRow("long name, then a short one") << sceneOf(0, 1, 0, longName, "") << sceneOf(1, 1, 0, "s", "");
+        QTest::addRow("same state, other names") << sceneOf(0, 3, 0, "first", "") << sceneOf(1, 3, 0, "second", "");
+        QTest::addRow("same scene twice")
+            << sceneOf(1, 7, 0x20001002u, "twin", "") << sceneOf(1, 7, 0x20001002u, "twin", "");
+    }
+    void aReusedRowShowsItsNewSceneAsAFreshRowWould()
+    {
+        QFETCH(Scene, before);
+        QFETCH(Scene, after);
+        qApp->setStyleSheet(kStateSkin);
+        const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        TableFixture f(1);
+        f.table->onLoadScene({before, after});
+        // Shown, so that its cells are polished with the skin before the row takes its next scene.
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        kiln_scene_item* row = f.table->row(0);
+        QCOMPARE(row->scene().SceneId, before.SceneId);
+        f.table->pageBar()->setCurrentPage(2);
+        QCOMPARE(f.table->row(0), row);
+        QCOMPARE(row->scene().SceneId, after.SceneId);
+        const auto freshRow = [&f](const Scene& scene) {
+            auto row = std::make_unique<kiln_scene_item>(f.table.get(), scene, &f.data, f.table->header(), &f.page);
+            row->show();
+            return row;
+        };
+        QCOMPARE(shownCells(*row), shownCells(*freshRow(after)));
+        // And back: the row shows its first scene again as it did before.
+        f.table->pageBar()->setCurrentPage(1);
+        QCOMPARE(shownCells(*row), shownCells(*freshRow(before)));
     }
 
     void projectAndStateFiltersOfferTheirEntries()
