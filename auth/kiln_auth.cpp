@@ -16,6 +16,7 @@
 
 #include "kiln_ad.h"
 #include "kiln_auth_service.h"
+#include "kiln_controls.h"
 #include "kiln_db.h"
 #include "kiln_language.h"
 #include "kiln_messagebox_dialog.h"
@@ -68,6 +69,7 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     m_watched.append(m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
     m_ui->cmb_serverlist->setEditable(false);
+    kiln_controls::apply({m_ui->cmb_serverlist, m_ui->cmb_username});
     // The user box's own edit field would otherwise offer its menu (and with it paste of anything).
     m_ui->cmb_username->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     m_ui->gbx_main->setMoveWidget(this);
@@ -145,6 +147,7 @@ void kiln_auth::addLanguageButton(const QString& label, const QString& file)
     button->setChecked(file.compare(m_languageFile, Qt::CaseInsensitive) == 0);
     m_languageGroup->addButton(button);
     m_ui->layout_language_buttons->addWidget(button);
+    kiln_controls::apply({button});
     m_watched.append(button);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, file] { onLanguageClicked(file); });

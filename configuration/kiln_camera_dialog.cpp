@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "MovableGroupBox.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 kiln_camera_dialog::kiln_camera_dialog(QWidget* parent)
@@ -21,6 +22,7 @@ kiln_camera_dialog::kiln_camera_dialog(QWidget* parent)
     layout()->setContentsMargins(margin, margin, margin, margin);
     kiln_windowshadow::apply(this, findChild<QWidget*>(QStringLiteral("widget_border")));
     m_title->setTargetWidget(this);
+    kiln_titlebar::apply(m_title, {m_linTitle}, m_close);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     connect(m_ok, &QPushButton::clicked, this, &kiln_camera_dialog::AddCamera);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);

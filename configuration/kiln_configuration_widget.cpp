@@ -7,12 +7,14 @@
 #include <QIntValidator>
 #include <QScrollBar>
 
+#include "kiln_controls.h"
 #include "kiln_filewatcher.h"
 #include "kiln_log.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_metatypes.h"
 #include "kiln_paths.h"
 #include "kiln_pluginoptions.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 #include "kiln_configuration_form.h"
 
@@ -48,6 +50,9 @@ kiln_configuration_widget::kiln_configuration_widget(kiln_general_types::General
     layout()->setContentsMargins(margin, margin, margin, margin);
     fitToPages();
     kiln_windowshadow::apply(this, ui->widget_border);
+    kiln_titlebar::apply(ui->Title, {ui->LinSet}, ui->btnClose);
+    kiln_controls::apply({ui->comboBox_pacageMode, ui->cmbTransferType, ui->comTransferLine, ui->BtnSpeedTest,
+                          ui->BntAddItem, ui->btnPluginInstall});
 
     ui->btnClose->installEventFilter(this);
     ui->chkFileVersion->hide();

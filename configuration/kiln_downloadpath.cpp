@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "kiln_form_make.h"
+#include "kiln_controls.h"
 #include "kiln_list_widget.h"
+#include "kiln_titlebar.h"
 
 /// The widgets of the form "kiln_download_path", built in code.
 struct kiln_download_path_form
@@ -172,6 +174,10 @@ kiln_downloadpath::kiln_downloadpath(QStringList labels, QString customText, QWi
     shadow->setBlurRadius(12);
     ui->widget_border->setGraphicsEffect(shadow);
 
+    kiln_titlebar::apply(ui->widget_border->findChild<QWidget*>(QStringLiteral("widget_title")), {ui->lbl_text},
+                         ui->btn_close);
+    kiln_controls::applyMain(ui->btn_ok);
+    kiln_controls::apply({ui->btn_cancel});
     m_filtered = {ui->btn_close, ui->widget_main};
     retranslate();
     setModal(true);

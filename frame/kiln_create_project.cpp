@@ -24,6 +24,7 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paths.h"
 #include "kiln_project_rules.h"
+#include "kiln_titlebar.h"
 #include "kiln_types.h"
 #include "kiln_windowshadow.h"
 
@@ -168,6 +169,7 @@ bool kiln_create_project::runTypePage(const QString& name, bool currentSelectabl
     setupTypeForm();
     setMargin(kiln_windowshadow::margin(kShadowMargin));
     kiln_windowshadow::apply(this, m_type->wgtMain);
+    kiln_titlebar::apply(m_type->gbx_title, {m_type->lblTitle}, m_type->btn_close);
     blockDrag(m_type->gbx_main);
     blockDrag(m_type->btn_close);
     m_type->lineEdit_projname->setValidator(m_nameValidator.get());
@@ -232,6 +234,7 @@ bool kiln_create_project::runDetails(Project& project, bool editable)
     blockDrag(f.comboBox_softver);
     setMargin(kiln_windowshadow::margin(kShadowMargin));
     kiln_windowshadow::apply(this, f.gbxProj);
+    kiln_titlebar::apply(f.gbx_title, {f.lblProjTitle}, f.btn_close);
 
     f.label_projname->setToolTip(project.ProjName);
     f.label_projname->setText(f.label_projname->fontMetrics().elidedText(project.ProjName, Qt::ElideMiddle,

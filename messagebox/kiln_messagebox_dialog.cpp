@@ -10,6 +10,7 @@
 
 #include "kiln_paths.h"
 #include "kiln_skin.h"
+#include "kiln_titlebar.h"
 #include "kiln_types.h"
 #include "kiln_urlopener.h"
 #include "kiln_windowshadow.h"
@@ -48,6 +49,7 @@ void kiln_messagebox_dialog::intial()
 {
     m_countdown = -1;
     m_ui->groupBox_Title->setDragTarget(this);
+    setGroupBoxTitleProrerty();
     m_ui->btn_close->installEventFilter(this);
     m_ui->groupBox_ex->hide();
     m_ui->label_title_ex->hide();
@@ -70,10 +72,7 @@ void kiln_messagebox_dialog::changeSkin(bool ordinarySheet)
 
 void kiln_messagebox_dialog::setGroupBoxTitleProrerty()
 {
-    const QString skin = kiln_types::getValue(QStringLiteral("kiln.skin/current"), kiln_paths::defaultIniFile());
-    const QString colour = skin == QLatin1String("blue") ? QStringLiteral("#00a5eb") : QStringLiteral("#4c4c4c");
-    m_ui->groupBox_Title->setStyleSheet(
-        QStringLiteral("QGroupBox#groupBox_Title{border:none;border-bottom:1px solid %1;}").arg(colour));
+    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title}, m_ui->btn_close);
 }
 
 void kiln_messagebox_dialog::setAuotDelayCloseTime(int seconds)

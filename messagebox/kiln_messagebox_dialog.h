@@ -37,7 +37,7 @@ public:
     void intial();
     /// Loads ":/qss/messageBox.qss" (true) or ":/qss/messageBox1.qss" (false) as the style sheet.
     void changeSkin(bool ordinarySheet);
-    /// Gives the title bar its bottom border colour from the current skin ("blue": #00a5eb, else #4c4c4c).
+    /// Gives the title bar the current skin's title bar look (kiln_titlebar), again after a skin change.
     void setGroupBoxTitleProrerty();
     /// Seconds until the box accepts itself; 0 or less means none.
     void setAuotDelayCloseTime(int seconds);

@@ -1,5 +1,6 @@
 #include "KILN_RealTime_Preview.h"
 
+#include "kiln_controls.h"
 #include "kiln_preview_image.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ KILN_RealTime_Preview::KILN_RealTime_Preview(const QString& taskId, const QVaria
     intervalLayout->addWidget(named(new QLabel(tr("refresh interval"), intervalBox), "label_refresh"));
     m_interval = named(new QComboBox(intervalBox), "comboBox");
     m_interval->addItems({QStringLiteral("60s"), QStringLiteral("120s"), QStringLiteral("300s")});
+    kiln_controls::apply({m_interval});
     intervalLayout->addWidget(m_interval);
     m_frameBox = named(new QWidget(op), "widget_frame");
     auto* frameLayout = new QHBoxLayout(m_frameBox);

@@ -1,6 +1,8 @@
 #include "kiln_dialog_frame.h"
 
 #include "kiln_windowshadow.h"
+#include "kiln_controls.h"
+#include "kiln_titlebar.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -24,6 +26,10 @@ kiln_dialog_frame::kiln_dialog_frame(QDialog* dialog, QWidget* border, const QLi
     if (dialog->layout())
         dialog->layout()->setContentsMargins(margin, margin, margin, margin);
     kiln_windowshadow::apply(dialog, border);
+    // Whoever opens the dialog, its OK and Cancel wear the skin's button look.
+    if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btn_ok")))
+        kiln_controls::applyMain(ok);
+    kiln_controls::apply({dialog->findChild<QPushButton*>(QStringLiteral("btn_cancel"))});
     dialog->setModal(true);
     dialog->installEventFilter(this);
     for (QWidget* widget : m_undraggable)
@@ -68,6 +74,7 @@ QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButto
     layout->addWidget(*title);
     layout->addStretch();
     layout->addWidget(*close);
+    kiln_titlebar::apply(bar, {*title}, *close);
     return bar;
 }
 

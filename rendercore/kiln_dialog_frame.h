@@ -15,7 +15,8 @@ class QWidget;
  * The frame the render-job page's small dialogs share: frameless with the drop shadow of the other frameless dialogs
  * (kiln_windowshadow: a 9-pixel translucent margin when the window system composites, else an opaque one-pixel
  * border), dragged by the title bar but not by its main area or by the close button. The window's title is the
- * title bar's text, whenever the dialog shows and after a language change.
+ * title bar's text, whenever the dialog shows and after a language change. The title bar, "btn_ok" and "btn_cancel"
+ * wear the skin's looks (kiln_titlebar, kiln_controls), whichever window opens the dialog.
  */
 class kiln_dialog_frame : public QObject
 {

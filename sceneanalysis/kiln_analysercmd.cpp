@@ -153,7 +153,10 @@ kiln_analysercmd::Result kiln_analysercmd::build(Scene& scene, const Input& inpu
     scene.ResultFile = QDir(folder).filePath(resultFileName(scene, version));
 
     const QFileInfo result(scene.ResultFile);
-    if (input.allowReuse && !general.reanalysis && result.exists() && result.size() > 0)
+    // A Clarisse result is rewritten into the form the job takes (kiln_analysis_result::writeClarisseJson), which
+    // the analyser's reader cannot read back: read again, it would tell "Missing outputs".
+    const bool readable = scene.SceneType != kiln_general_types::RENDER_CLARISSE;
+    if (input.allowReuse && readable && !general.reanalysis && result.exists() && result.size() > 0)
         return Reuse;
     if (input.allowReuse) {
         for (const QString& stale :

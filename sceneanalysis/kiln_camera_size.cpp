@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "kiln_controls.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 namespace Ui {
@@ -141,6 +143,8 @@ kiln_camera_size::kiln_camera_size(QWidget* parent)
     resize(minimumSize() + QSize(margin, margin));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     kiln_windowshadow::apply(this, m_ui->groupBox_around);
+    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->lbl_text}, m_ui->btn_close);
+    kiln_controls::applyMain(m_ui->btn_ok);
     m_dragFilter = {m_ui->btn_close, m_ui->widget_main};
     installEventFilter(this);
     setModal(true);

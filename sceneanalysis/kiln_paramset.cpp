@@ -22,6 +22,8 @@
 #include "kiln_row_clarisseitem.h"
 #include "kiln_row_item.h"
 #include "kiln_types.h"
+#include "kiln_controls.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 // The V-Ray dialog is built beside this one; until it is in the tree the V-Ray button opens nothing. Drop the
@@ -99,6 +101,8 @@ int kiln_paramset::run()
     connectControls();
     layOut();
     buildRows();
+    const QList<QComboBox*> combos = findChildren<QComboBox*>();
+    kiln_controls::apply(QList<QWidget*>(combos.begin(), combos.end()));
     adjustWidths();
     const int result = exec();
     if (result == QDialog::Accepted) {
@@ -122,6 +126,7 @@ void kiln_paramset::buildFrame()
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     kiln_windowshadow::apply(this, m_ui->groupBox_in);
     onChangedSkin();
+    kiln_titlebar::apply(m_ui->gbx_title, {m_ui->label_23, m_ui->label_24, m_ui->label_sceneName}, m_ui->btn_close);
     m_ui->label_sceneName->setText(kiln_pathform::fileName(m_scene->SceneFile.path));
 
     m_ui->lneStepGlobal->setValidator(m_stepValidator.get());

@@ -13,6 +13,7 @@
 
 #include "MovableGroupBox.h"
 #include "kiln_skin.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 namespace Ui {
@@ -156,6 +157,7 @@ kiln_selectproject::kiln_selectproject(QWidget* parent)
     kiln_windowshadow::apply(this, m_ui->gbx_border_out);
     // New scene files can bring the dialog up before the main window wears its skin: it takes the scene page's sheet.
     kiln_skin::applyStyleSheet(this, QStringLiteral("sceneAnalysis"));
+    kiln_titlebar::apply(m_ui->gbx_title, {m_ui->lblProjTitle}, m_ui->btn_close);
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btn_apply, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->comboBox_projects, qOverload<int>(&QComboBox::currentIndexChanged), this,

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "kiln_controls.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 namespace {
@@ -194,6 +196,9 @@ kiln_vray_set::kiln_vray_set(kiln_scene_types::SceneResult result, QWidget* pare
     layout()->setContentsMargins(margin, margin, margin, margin);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     kiln_windowshadow::apply(this, m_ui->gbxContent);
+    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title, m_ui->label_16}, m_ui->btn_close);
+    kiln_controls::applyMain(m_ui->btn_ok);
+    kiln_controls::apply({m_ui->cmbIrradmapMode, m_ui->cmbGiScale});
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     m_setting = result.vray_setting;

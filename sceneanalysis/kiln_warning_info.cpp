@@ -24,6 +24,8 @@
 #include "kiln_duplicatefiles.h"
 #include "kiln_sceneanalysis_log.h"
 #include "kiln_scenefile_ops.h"
+#include "kiln_controls.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 
 using kiln_scene_types::Scene;
@@ -271,6 +273,9 @@ kiln_warning_info::kiln_warning_info(bool uploadSceneOnly, int maxPackageType, Q
     layout()->setContentsMargins(margin, margin, margin, margin);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     kiln_windowshadow::apply(this, m_ui->gbx_border_out);
+    kiln_titlebar::apply(m_ui->gbx_title, {m_ui->lblWarningTitle}, m_ui->btn_close);
+    kiln_controls::applyMain(m_ui->btn_ok);
+    kiln_controls::apply({m_ui->btn_recheck});
     m_ui->lwtMissingFiles->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->btn_recheck->setVisible(m_ui->tabWarningInfo->currentWidget() == m_ui->tab_missingfile);
     qRegisterMetaType<DuplicateMap>("QMap<QString, QSet<QString>>");

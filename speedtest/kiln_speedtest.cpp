@@ -7,6 +7,7 @@
 #include "kiln_skin.h"
 #include "kiln_speedtest_logging.h"
 #include "kiln_transfertest.h"
+#include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
 #include "ui_kiln_speedtest.h"
 
@@ -290,6 +291,7 @@ void kiln_speedtest::onChangedSkin(QString skin)
         const QString sheet = kiln_skin::styleSheet(QStringLiteral("speedtest"), &found);
         if (found)
             setStyleSheet(sheet);
+        kiln_titlebar::apply(ui->gbxTitle, {ui->lblTitle}, ui->btnClose);
     }
     show();
 }

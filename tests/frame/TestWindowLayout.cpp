@@ -18,8 +18,11 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <optional>
+
 #include "HeaderWalk.h"
 #include "LayoutWalk.h"
+#include "LookWalk.h"
 #include "MenuDriver.h"
 #include "MessageBoxCapture.h"
 #include "ProjectFixture.h"
@@ -119,6 +122,8 @@ private Q_SLOTS:
     void jobInformationShowsItsLabelsWhole();
     void uploadRowsShowTheirCellsWhole_data() { windowKeepsItsLayout_data(); }
     void uploadRowsShowTheirCellsWhole();
+    void dialogsShareOneTitleBar();
+    void buttonsAndCombosWearTheSkin();
 
 private:
     void openWindowWithRows();
@@ -142,6 +147,9 @@ private:
     /// Runs @p check on every window and dialog a user can open from the window: the settings, the pages'
     /// dialogs, the parameter dialog of every application, the new-project dialog and a project's details.
     void visitWindows(const std::function<void(QWidget*, const QString&)>& check);
+    /// visitWindows() and the windows shown apart from the main window: the login dialog, an asking and an
+    /// informing message box, the update window and a frame's preview.
+    void visitTopLevels(const std::function<void(QWidget*, const QString&)>& check);
 };
 
 namespace {
@@ -869,26 +877,93 @@ void TestWindowLayout::everyWindowHasATitleInItsLanguage()
     if (!language.isEmpty())
         switchLanguage(language);
     const bool translated = !language.isEmpty();
-    // The login dialog as the next log-in shows it, in the language chosen.
-    kiln_auth login(m_db.get(), true);
-    QStringList faults{LayoutWalk::titleFault(m_window.get(), translated), LayoutWalk::titleFault(&login, translated)};
-    visitWindows([&](QWidget* window, const QString& where) {
+    QStringList faults{LayoutWalk::titleFault(m_window.get(), translated)};
+    visitTopLevels([&](QWidget* window, const QString& where) {
         const QString fault = qobject_cast<QMenu*>(window) ? QString() : LayoutWalk::titleFault(window, translated);
         if (!fault.isEmpty())
             faults << where + QStringLiteral(": ") + fault;
     });
+    faults.removeAll(QString());
+    report(faults);
+}
+
+void TestWindowLayout::visitTopLevels(const std::function<void(QWidget*, const QString&)>& check)
+{
+    // The login dialog as the next log-in shows it, in the language chosen.
+    kiln_auth login(m_db.get(), true);
+    login.show();
+    QCoreApplication::processEvents();
+    check(&login, QStringLiteral("login"));
+    visitWindows(check);
     // Message boxes: one that asks and one that only informs.
     for (const bool asks : {true, false}) {
         kiln_messagebox_dialog box(m_window.get());
         box.setButtonVisible(QStringLiteral("cancel"), asks);
         box.show();
-        faults << LayoutWalk::titleFault(&box, translated);
+        QCoreApplication::processEvents();
+        check(&box, asks ? QStringLiteral("asking box") : QStringLiteral("informing box"));
     }
     kiln_updateWidget update(m_window.get());
-    faults << LayoutWalk::titleFault(&update, translated);
+    update.show();
+    QCoreApplication::processEvents();
+    check(&update, QStringLiteral("update"));
     kiln_preview preview(QStringLiteral("J10"), QStringLiteral("shot"), 0, QVariantMap(), m_window.get());
-    faults << LayoutWalk::titleFault(&preview, translated);
-    faults.removeAll(QString());
+    preview.show();
+    QCoreApplication::processEvents();
+    check(&preview, QStringLiteral("preview"));
+}
+
+void TestWindowLayout::dialogsShareOneTitleBar()
+{
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QStringList faults;
+    QStringList looks;
+    std::optional<LookWalk::TitleBar> first;
+    // The login and update windows are cards with a picture across their top and a close button on it: no title bar.
+    const QStringList cards{QStringLiteral("login"), QStringLiteral("update")};
+    visitTopLevels([&](QWidget* window, const QString& where) {
+        if (qobject_cast<QMenu*>(window) || cards.contains(where))
+            return;
+        keepPicture(window, QStringLiteral("title bar ") + where);
+        const LookWalk::TitleBar bar = LookWalk::titleBar(window);
+        if (!bar.fault.isEmpty()) {
+            faults << where + QStringLiteral(": ") + bar.fault;
+            return;
+        }
+        looks << QStringLiteral("%1: %2 on %3").arg(where, bar.foreground.name(), bar.background.name());
+        if (!first)
+            first = bar;
+        // The title's colour is read from its smoothed text: a few steps either way are the same colour.
+        else if (bar.background != first->background || !LookWalk::near(bar.foreground, first->foreground, 40))
+            faults << looks.last() + QStringLiteral(", unlike ") + looks.first();
+    });
+    report(faults);
+}
+
+void TestWindowLayout::buttonsAndCombosWearTheSkin()
+{
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    const auto emptyFarm = qScopeGuard([this] {
+        m_farm->setJobs(QJsonArray());
+        m_farm->setTasks(QJsonArray());
+    });
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    addDownloadTask();
+    QStringList faults = eachPage([](QWidget* page) {
+        if (QWidget* files = page->findChild<QWidget*>("wgtFiles")) {
+            files->show();
+            QCoreApplication::processEvents();
+        }
+        return LookWalk::unskinned(page);
+    });
+    faults << prefixed(QStringLiteral("title bar"), LookWalk::unskinned(m_window->findChild<QWidget*>("gbxTitle")));
+    visitTopLevels([&](QWidget* window, const QString& where) {
+        // The settings' pages are shown one by one; each shows its own buttons.
+        faults << prefixed(where, LookWalk::unskinned(window));
+    });
     report(faults);
 }
 

@@ -9,6 +9,7 @@
 #include "MovableGroupBox.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
+#include "kiln_skin.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_testmain.h"
@@ -192,29 +193,19 @@ private Q_SLOTS:
         QCOMPARE(opened.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://www.skyvane-render.com"))}));
     }
 
-    void titleBorderFollowsTheSkinSetting_data()
+    /// The box's title bar is the one every dialog shares: the skin's title bar sheet, again after a skin change.
+    void titleBarWearsTheSkinsTitleBar()
     {
-        QTest::addColumn<QString>("skin");
-        QTest::addColumn<QString>("colour");
-        QTest::addRow("blue") << "blue"
-                              << "#00a5eb";
-        QTest::addRow("default") << "default"
-                                 << "#4c4c4c";
-        QTest::addRow("missing") << ""
-                                 << "#4c4c4c";
-    }
-
-    void titleBorderFollowsTheSkinSetting()
-    {
-        QFETCH(QString, skin);
-        QFETCH(QString, colour);
-        kiln_types::setValue(QStringLiteral("kiln.skin/current"), skin, m_app->iniFile());
         kiln_messagebox_dialog box;
         QWidget* title = box.findChild<QWidget*>(QStringLiteral("groupBox_Title"));
-        QVERIFY(title->styleSheet().isEmpty());
+        const QString sheet = kiln_skin::styleSheet(QStringLiteral("titleBar"));
+        QVERIFY(!sheet.isEmpty());
+        QCOMPARE(title->styleSheet(), sheet);
+        QCOMPARE(title->property("skin_part").toString(), QStringLiteral("title_bar"));
+        QCOMPARE(label(&box, "label_title")->property("skin_part").toString(), QStringLiteral("title_text"));
+        title->setStyleSheet(QString());
         box.setGroupBoxTitleProrerty();
-        QVERIFY2(title->styleSheet().contains(colour), qPrintable(title->styleSheet()));
-        kiln_types::setValue(QStringLiteral("kiln.skin/current"), QStringLiteral("default"), m_app->iniFile());
+        QCOMPARE(title->styleSheet(), sheet);
     }
 
     void iconFromPathIsScaled()

@@ -18,6 +18,46 @@
 #include "kiln_testmain.h"
 
 using namespace kiln_general_types;
+
+namespace {
+
+/// What an analysis of project "p" (version 2018 of Maya, Houdini and Clarisse installed) is built from, with its
+/// work files under @p folder and earlier results reused.
+kiln_analysercmd::Input installed2018(const QString& folder)
+{
+    kiln_analysercmd::Input input;
+    input.project.ProjId = "p";
+    input.project.ProjSetting.soft_version = "2018";
+    input.project.ProjSetting.proj_dir = "/proj";
+    input.general.scriptPath = folder + "/script";
+    input.general.pyVersions.insert("py3", {"2018"});
+    input.general.renderListMaya.insert("2018", {"/bin/maya", "id"});
+    input.general.renderListHoudini.insert("2018", {"/bin/houdini", "id"});
+    input.general.renderListClarisse.insert("2018", {"/bin/clarisse", "id"});
+    input.runFolder = folder;
+    input.allowReuse = true;
+    return input;
+}
+
+/// The scene @p id named @p name of the file @p path, of @p type.
+kiln_scene_types::Scene droppedScene(const QString& id, const QString& name, const QString& path, int type)
+{
+    kiln_scene_types::Scene scene;
+    scene.SceneId = id;
+    scene.SceneName = name;
+    scene.SceneFile = kiln_scene_types::SceneFile(path);
+    scene.SceneType = type;
+    return scene;
+}
+
+/// Leaves @p text in @p file as an earlier analysis's result; false when it cannot.
+bool leaveResult(const QString& file, const QByteArray& text)
+{
+    QFile result(file);
+    return result.open(QIODevice::WriteOnly) && result.write(text) == text.size();
+}
+
+} // namespace
 using kiln_scene_types::Scene;
 
 class TestEngineParts : public QObject
@@ -276,22 +316,8 @@ private Q_SLOTS:
     {
         TestAppFolder app; // the scenes' work folders lie in its script/temp
         QTemporaryDir dir;
-        kiln_analysercmd::Input input;
-        input.project.ProjId = "p";
-        input.project.ProjSetting.soft_version = "2018";
-        input.project.ProjSetting.proj_dir = "/proj";
-        input.general.scriptPath = dir.path() + "/script";
-        input.general.pyVersions.insert("py3", {"2018"});
-        input.general.renderListMaya.insert("2018", {"/bin/maya", "id"});
-        input.general.renderListHoudini.insert("2018", {"/bin/houdini", "id"});
-        input.general.renderListClarisse.insert("2018", {"/bin/clarisse", "id"});
-        input.runFolder = dir.path();
-        input.allowReuse = true;
-        Scene scene;
-        scene.SceneId = "id1";
-        scene.SceneName = "a";
-        scene.SceneFile = kiln_scene_types::SceneFile("/s/a.mb");
-        scene.SceneType = RENDER_MAYA;
+        kiln_analysercmd::Input input = installed2018(dir.path());
+        Scene scene = droppedScene("id1", "a", "/s/a.mb", RENDER_MAYA);
         QString program;
         QStringList arguments;
         QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Built);
@@ -301,10 +327,7 @@ private Q_SLOTS:
         QCOMPARE(arguments.mid(5), QStringList({"-file", "/s/a.mb"}));
 
         // An earlier result is reused unless asked to analyse again.
-        QFile result(scene.ResultFile);
-        QVERIFY(result.open(QIODevice::WriteOnly));
-        result.write("{}");
-        result.close();
+        QVERIFY(leaveResult(scene.ResultFile, "{}"));
         arguments.clear();
         QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Reuse);
         input.allowReuse = false;
@@ -323,6 +346,22 @@ private Q_SLOTS:
         scene.SceneType = RENDER_MAX;
         QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Failed);
         QCOMPARE(uint(scene.ErrorCode), 0x10008000u);
+    }
+
+    /// A Clarisse result is rewritten into the form the job takes, which the analyser's reader cannot read back: a
+    /// Clarisse scene dropped again is analysed again, where the other applications' results are reused.
+    void aClarisseSceneIsAnalysedAgain()
+    {
+        TestAppFolder app;
+        QTemporaryDir dir;
+        const kiln_analysercmd::Input input = installed2018(dir.path());
+        Scene scene = droppedScene("id2", "forest", "/s/forest.project", RENDER_CLARISSE);
+        QString program;
+        QStringList arguments;
+        QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Built);
+        QVERIFY(leaveResult(scene.ResultFile, "{\"application\": \"clarisse\", \"images\": []}"));
+        arguments.clear();
+        QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Built);
     }
 
     void argumentTextSplitsBackIntoTheSameArguments()

@@ -11,6 +11,7 @@
 #include "TestSkin.h"
 #include "kiln_language.h"
 #include "kiln_skin.h"
+#include "kiln_titlebar.h"
 #include "kiln_testmain.h"
 
 namespace {
@@ -202,17 +203,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");  ///< the group box around the button, if any
         QTest::addColumn<QString>("button");
         // Buttons without text whose look is the sheet's picture (the ones that take it from code are
-        // everyPictureIsThereAndDrawn's).
+        // everyPictureIsThereAndDrawn's; the dialogs' close buttons are titleBarCloseButtonShowsAPicture's).
         const QList<QStringList> rows{
             {"frame", "MainWindow", "", "btnSet"},
             {"frame", "MainWindow", "", "btnMenu"},
             {"frame", "MainWindow", "", "btnMin"},
             {"frame", "MainWindow", "", "btnMax"},
             {"frame", "MainWindow", "", "btnClose"},
-            {"frame", "kiln_proj", "", "btn_close"},
-            {"kiln_rendercore", "kiln_job_priority", "", "btn_close"},
-            {"kiln_rendercore", "kiln_frame_log", "", "btn_close"},
-            {"kiln_rendercore", "kiln_preview", "", "btn_close"},
             {"pageBar", "wgtPageBar", "", "btn_first"},
             {"pageBar", "wgtPageBar", "", "btn_last"},
             {"upload", "KNUploadWidget", "groupBox", "btnSearch"},
@@ -224,14 +221,9 @@ private Q_SLOTS:
             {"kiln_download", "KILNButtons", "", "pushButton_openDir"},
             {"kiln_download", "KILNButtons", "", "pushButton_cancel"},
             {"headerView", "headerView", "", "btnClose"},
-            {"parameter", "kiln_paramset", "", "btn_close"},
-            {"sceneAnalysis", "wgtSelectProj", "", "btn_close"},
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_commit"},
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_priority"},
             {"sceneAnalysis", "kiln_sceneitem_widget", "", "btn_delete"},
-            {"speedtest", "kiln_speedtestClass", "", "btnClose"},
-            {"configuration", "wgtConfiguration", "", "btnClose"},
-            {"configuration", "kiln_download_path", "", "btn_close"},
             {"kiln_download", "KILNTableHeader", "", "btn_close"},
             {"frame", "ScrollText", "", "btn_close"},
         };
@@ -271,6 +263,24 @@ private Q_SLOTS:
         const QString withoutPicture =
             QStringLiteral("\nQDialog#%1%2 QPushButton#%3 { image: none; }").arg(host, inBox, button);
         QVERIFY2(draw(text) != draw(text + withoutPicture), "the sheet gives the button no picture");
+    }
+
+    /// The close button of every dialog's title bar shows the title bar sheet's picture: without a border or a
+    /// background of its own, whatever its middle draws otherwise than its corner is that picture.
+    void titleBarCloseButtonShowsAPicture()
+    {
+        QVERIFY(kiln_skin::registerSkin(QStringLiteral("default")));
+        QWidget bar;
+        auto* close = new QPushButton(&bar);
+        kiln_titlebar::apply(&bar, {}, close);
+        close->setGeometry(0, 0, 28, 28);
+        const QImage drawn = close->grab().toImage();
+        int marks = 0;
+        for (int y = 8; y < 20; ++y) {
+            for (int x = 8; x < 20; ++x)
+                marks += drawn.pixel(x, y) != drawn.pixel(0, 0) ? 1 : 0;
+        }
+        QVERIFY2(marks > 4, qPrintable(QString::number(marks)));
     }
 
     void backgroundsReachTheirWidgetsOnly_data()
