@@ -141,9 +141,11 @@ void KILNDownload::delFileTaskId(const FileKey& fileKey, const QString& uId)
     m_fileTasks.remove(fileKey, uId);
 }
 
-QList<QString> KILNDownload::holdersOf(const FileKey& fileKey) const
+KILNDownload::Holders KILNDownload::holdersOf(const FileKey& fileKey) const
 {
-    QList<QString> holders = m_fileTasks.values(fileKey); // the latest first
+    Holders holders;
+    for (auto it = m_fileTasks.constFind(fileKey); it != m_fileTasks.constEnd() && it.key() == fileKey; ++it)
+        holders.append(it.value()); // the latest first
     std::reverse(holders.begin(), holders.end());
     return holders;
 }

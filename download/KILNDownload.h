@@ -18,6 +18,7 @@
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
@@ -162,6 +163,8 @@ private:
     /// FileMap where the order of keys shows (views, the transfer side, the file buckets).
     using FileTable = QHash<FileKey, kiln_download::DownloadFile>;
     using Touched = QVector<QPair<QString, FileKey>>; // (task key, file key)
+    /// A file's holders: mostly one, so kept without a heap block of their own.
+    using Holders = QVarLengthArray<QString, 4>;
 
     /// Where a listed folder goes below its task's Dest.
     struct ListedFolder
@@ -226,7 +229,7 @@ private:
     QList<kiln_download::DownloadFile> orderedFiles(const QString& uId, const QVector<FileKey>& keys) const;
     bool hasActiveHolder(const FileKey& fileKey, const QString& except) const;
     /// The tasks that hold @p fileKey, the one that took it last at the end.
-    QList<QString> holdersOf(const FileKey& fileKey) const;
+    Holders holdersOf(const FileKey& fileKey) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
     void dropTaskState(const QString& uId);
 
