@@ -603,6 +603,10 @@ private Q_SLOTS:
         const QString dest = m_harness->proxy()->task(key).Dest;
         QCOMPARE(m_harness->proxy()->file(key, kiln_download::fileKey("s1", "/out/", dest, "job1.zip")).FileName,
                  QStringLiteral("job1.zip"));
+        // The replaced parts were cancelled before their hand-over: the transfer side is not given them after all.
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_VERIFY(!m_created->isEmpty());
+        QCOMPARE(namesOf(*m_created), QStringList{"job1.zip"});
     }
 
 private:
