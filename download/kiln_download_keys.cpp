@@ -69,8 +69,19 @@ QString fileKey(const QString& subCenterId, const QString& src, const QString& d
 QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
                         const QString& name)
 {
+    // One text and one hash a thread: a list of a million files makes its keys without a million of either.
+    thread_local QString text = [] {
+        QString reserved;
+        reserved.reserve(512);
+        return reserved;
+    }();
+    thread_local QCryptographicHash hash(QCryptographicHash::Md5);
     const QLatin1Char at('@');
-    return hexOf(md5(subCenterId + at + normalSrc + at + normalDest + at + name));
+    text.resize(0);
+    text.append(subCenterId).append(at).append(normalSrc).append(at).append(normalDest).append(at).append(name);
+    hash.reset();
+    hash.addData(text.toUtf8());
+    return hexOf(hash.result());
 }
 
 FileKey FileKey::fromText(const QString& text)
