@@ -276,8 +276,15 @@ int main(int argc, char** argv)
         lists(1000000);
     }
     // "memory <jobs> <files a job>" picks the split; 100,000 jobs of 10 files by default.
-    if (wanted("memory"))
-        memory(parts.value(1, QStringLiteral("100000")).toInt(), parts.value(2, QStringLiteral("10")).toInt());
+    if (wanted("memory")) {
+        const int at = parts.indexOf(QStringLiteral("memory"));
+        const auto number = [&parts, at](int offset, int fallback) {
+            bool ok = false;
+            const int value = at < 0 ? 0 : parts.value(at + offset).toInt(&ok);
+            return ok && value > 0 ? value : fallback;
+        };
+        memory(number(1, 100000), number(2, 10));
+    }
     if (wanted("events")) {
         events(100000);
         events(1000000);
