@@ -21,7 +21,7 @@ bool DownloadFileBuckets::newestFirst(int index)
     return kStatuses[index] == kiln_download::Finished || kStatuses[index] == kiln_download::Failed;
 }
 
-void DownloadFileBuckets::place(const QString& key, int status)
+void DownloadFileBuckets::place(const kiln_download::FileKey& key, const QString& text, int status)
 {
     const int index = bucketIndex(status);
     auto slot = m_slots.find(key);
@@ -43,7 +43,7 @@ void DownloadFileBuckets::place(const QString& key, int status)
         *slot = packed;
     else
         m_slots.insert(key, packed);
-    bucket.entries.append(key);
+    bucket.entries.append(text);
     ++bucket.live;
 }
 
@@ -55,10 +55,16 @@ void DownloadFileBuckets::sweep(int index)
     for (const QString& key : qAsConst(bucket.entries)) {
         if (key.isNull())
             continue;
-        m_slots[key] = Slot(kept.size()) << 4 | Slot(index);
+        m_slots[kiln_download::FileKey::fromText(key)] = Slot(kept.size()) << 4 | Slot(index);
         kept.append(key);
     }
     bucket.entries = kept;
+}
+
+void DownloadFileBuckets::reserve(int keys)
+{
+    if (m_slots.capacity() < m_slots.size() + keys)
+        m_slots.reserve(m_slots.size() + keys);
 }
 
 int DownloadFileBuckets::count(int status) const

@@ -2,6 +2,7 @@
 
 #include "DownloadTaskState.h"
 #include "kiln_download_export.h"
+#include "kiln_download_keys.h"
 #include "kiln_download_params.h"
 
 #include <QHash>
@@ -19,8 +20,11 @@
 class KILN_DOWNLOAD_EXPORT DownloadFileBuckets
 {
 public:
-    /// Puts @p key last in the bucket of @p status (first, where newest come first), out of the one it was in.
-    void place(const QString& key, int status);
+    /// Puts the file of @p key last in the bucket of @p status (first, where newest come first), out of the one it
+    /// was in; @p text is the key's text, as the page takes it.
+    void place(const kiln_download::FileKey& key, const QString& text, int status);
+    /// Makes room for @p keys more keys.
+    void reserve(int keys);
     int count(int status) const;
     DownloadTaskState::Counts counts() const;
     /// The buckets as the page takes them.
@@ -40,5 +44,5 @@ private:
     void sweep(int index);
 
     std::array<Bucket, 7> m_buckets;
-    QHash<QString, Slot> m_slots;
+    QHash<kiln_download::FileKey, Slot> m_slots;
 };

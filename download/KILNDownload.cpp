@@ -101,38 +101,61 @@ QVariant KILNDownload::generalConfig(const QString& key, const QVariant& fallbac
 
 void KILNDownload::setFileStatus(DownloadFile& file, int status)
 {
-    m_buckets[file.TaskUId].place(file.FileId, status);
+    setFileStatus(file, FileKey::fromText(file.FileId), status);
+}
+
+void KILNDownload::setFileStatus(DownloadFile& file, const FileKey& key, int status)
+{
+    m_buckets[file.TaskUId].place(key, file.FileId, status);
     file.Status = status;
 }
 
-void KILNDownload::addFileTaskId(const QString& fileId, const QString& uId)
+void KILNDownload::reserveFiles(const QString& uId, int files)
 {
-    m_fileTasks.remove(fileId, uId);
-    m_fileTasks.insert(fileId, uId);
+    const auto table = m_files.find(uId);
+    if (table != m_files.end() && table->capacity() < table->size() + files)
+        table->reserve(table->size() + files);
+    if (m_fileTasks.capacity() < m_fileTasks.size() + files)
+        m_fileTasks.reserve(m_fileTasks.size() + files);
+    const auto buckets = m_buckets.find(uId);
+    if (buckets != m_buckets.end())
+        buckets->reserve(files);
 }
 
-void KILNDownload::delFileTaskId(const QString& fileId, const QString& uId)
+void KILNDownload::addFileTaskId(const FileKey& fileKey, const QString& uId)
+{
+    const auto latest = m_fileTasks.constFind(fileKey);
+    if (latest != m_fileTasks.constEnd() && latest.value() == uId)
+        return;
+    if (latest != m_fileTasks.constEnd())
+        m_fileTasks.remove(fileKey, uId);
+    m_fileTasks.insert(fileKey, uId);
+}
+
+void KILNDownload::delFileTaskId(const FileKey& fileKey, const QString& uId)
 {
     if (uId.isEmpty()) {
-        m_fileTasks.remove(fileId);
+        m_fileTasks.remove(fileKey);
         return;
     }
-    m_fileTasks.remove(fileId, uId);
+    m_fileTasks.remove(fileKey, uId);
 }
 
-QList<QString> KILNDownload::holdersOf(const QString& fileId) const
+KILNDownload::Holders KILNDownload::holdersOf(const FileKey& fileKey) const
 {
-    QList<QString> holders = m_fileTasks.values(fileId); // the latest first
+    Holders holders;
+    for (auto it = m_fileTasks.constFind(fileKey); it != m_fileTasks.constEnd() && it.key() == fileKey; ++it)
+        holders.append(it.value()); // the latest first
     std::reverse(holders.begin(), holders.end());
     return holders;
 }
 
-bool KILNDownload::isKnownFile(const QString& taskKey, const QString& fileKey) const
+bool KILNDownload::isKnownFile(const QString& taskKey, const FileKey& fileKey) const
 {
     return knownFile(taskKey, fileKey) != nullptr;
 }
 
-const DownloadFile* KILNDownload::knownFile(const QString& taskKey, const QString& fileKey) const
+const DownloadFile* KILNDownload::knownFile(const QString& taskKey, const FileKey& fileKey) const
 {
     const auto files = m_files.constFind(taskKey);
     if (files == m_files.constEnd() || !m_tasks.contains(taskKey))
@@ -141,18 +164,40 @@ const DownloadFile* KILNDownload::knownFile(const QString& taskKey, const QStrin
     return file == files->constEnd() ? nullptr : &file.value();
 }
 
-QList<QString> KILNDownload::orderedKeys(const FileTable& files)
+DownloadFile* KILNDownload::knownFile(const QString& taskKey, const FileKey& fileKey)
 {
-    QList<QString> keys = files.keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    return const_cast<DownloadFile*>(qAsConst(*this).knownFile(taskKey, fileKey));
+}
+
+namespace {
+
+template <typename Record, typename Table> QList<Record*> recordsInKeyOrder(Table& files)
+{
+    QList<Record*> records;
+    records.reserve(files.size());
+    for (auto it = files.begin(); it != files.end(); ++it)
+        records.append(&it.value());
+    std::sort(records.begin(), records.end(), [](Record* a, Record* b) { return a->FileId < b->FileId; });
+    return records;
+}
+
+} // namespace
+
+QList<DownloadFile*> KILNDownload::orderedRecords(FileTable& files)
+{
+    return recordsInKeyOrder<DownloadFile>(files);
+}
+
+QList<const DownloadFile*> KILNDownload::orderedRecords(const FileTable& files)
+{
+    return recordsInKeyOrder<const DownloadFile>(files);
 }
 
 KILNDownload::FileMap KILNDownload::ordered(const FileTable& files)
 {
     FileMap map;
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
-        map.insert(it.key(), it.value());
+    for (const DownloadFile& file : files)
+        map.insert(file.FileId, file);
     return map;
 }
 
@@ -160,17 +205,36 @@ QList<DownloadFile> KILNDownload::orderedFiles(const FileTable& files)
 {
     QList<DownloadFile> list;
     list.reserve(files.size());
-    for (const QString& key : orderedKeys(files))
-        list.append(files.value(key));
+    for (const DownloadFile* file : orderedRecords(files))
+        list.append(*file);
     return list;
 }
 
-bool KILNDownload::hasActiveHolder(const QString& fileId, const QString& except) const
+QList<DownloadFile> KILNDownload::orderedFiles(const QString& uId, const QVector<FileKey>& keys) const
 {
-    for (const QString& holder : holdersOf(fileId)) {
-        if (holder == except || !isKnownFile(holder, fileId))
+    QList<const DownloadFile*> chosen;
+    chosen.reserve(keys.size());
+    for (const FileKey& key : keys) {
+        if (const DownloadFile* file = knownFile(uId, key))
+            chosen.append(file);
+    }
+    std::sort(chosen.begin(), chosen.end(),
+              [](const DownloadFile* a, const DownloadFile* b) { return a->FileId < b->FileId; });
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end()); // a key queued twice, one record
+    QList<DownloadFile> list;
+    list.reserve(chosen.size());
+    for (const DownloadFile* file : qAsConst(chosen))
+        list.append(*file);
+    return list;
+}
+
+bool KILNDownload::hasActiveHolder(const FileKey& fileKey, const QString& except) const
+{
+    for (const QString& holder : holdersOf(fileKey)) {
+        const DownloadFile* file = holder == except ? nullptr : knownFile(holder, fileKey);
+        if (!file)
             continue;
-        const int s = m_files.value(holder).value(fileId).Status;
+        const int s = file->Status;
         if (s == kiln_download::Downloading || s == kiln_download::Waiting || s == kiln_download::Connecting
             || s == kiln_download::Checking)
             return true;
@@ -185,8 +249,9 @@ QList<DownloadFile> KILNDownload::takeTaskFiles(const QString& uId, bool cancelU
     if (!m_files.contains(uId))
         return cancel;
     for (const DownloadFile& file : orderedFiles(m_files.take(uId))) {
-        delFileTaskId(file.FileId, uId);
-        if (cancelUnheld && !hasActiveHolder(file.FileId, uId))
+        const FileKey key = FileKey::fromText(file.FileId);
+        delFileTaskId(key, uId);
+        if (cancelUnheld && !hasActiveHolder(key, uId))
             cancel << file;
     }
     if (cancelUnheld)
@@ -225,7 +290,7 @@ void KILNDownload::saveTouched(const Touched& pairs)
         if (!keys.contains(pair.first))
             keys << pair.first;
         files << *file;
-        markFileRefresh(pair.first, pair.second);
+        markFileRefresh(pair.first, file->FileId);
     }
     updateTasks(keys, false);
     if (!files.isEmpty())
@@ -362,9 +427,10 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
         auto task = m_tasks.constFind(file.TaskUId);
         if (task == m_tasks.constEnd())
             continue;
-        addFileTaskId(file.FileId, file.TaskUId);
+        const FileKey key = FileKey::fromText(file.FileId);
+        addFileTaskId(key, file.TaskUId);
         FileTable& files = m_files[file.TaskUId];
-        if (files.contains(file.FileId))
+        if (files.contains(key))
             continue;
         setFileStatus(file, file.Status);
         const int s = file.Status;
@@ -377,10 +443,10 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
         } else if (task->Status == kiln_download::Paused && !isDone(s)) {
             setFileStatus(file, kiln_download::Paused);
         }
-        files.insert(file.FileId, file);
+        files.insert(key, file);
         tasks.insert(file.TaskUId);
         if (file.Status != s) // rows that come back unchanged are not written again
-            touched << qMakePair(file.TaskUId, file.FileId);
+            touched << qMakePair(file.TaskUId, key);
     }
     log(QStringLiteral("load %1 file.").arg(list.size()), __LINE__);
     saveTouched(touched);
@@ -423,9 +489,10 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
                 stale << file;
                 continue;
             }
+            const FileKey key = FileKey::fromText(file.FileId);
             setFileStatus(file, file.Status);
-            addFileTaskId(file.FileId, uId);
-            files.insert(file.FileId, file);
+            addFileTaskId(key, uId);
+            files.insert(key, file);
         }
         if (!stale.isEmpty())
             Q_EMIT sigDelFileData(stale);
@@ -473,5 +540,5 @@ void KILNDownload::onGetTask(QString uId)
 
 void KILNDownload::onGetFile(QString uId, QString fileId)
 {
-    Q_EMIT sigReturnFile(m_files.value(uId).value(fileId));
+    Q_EMIT sigReturnFile(m_files.value(uId).value(FileKey::fromText(fileId)));
 }

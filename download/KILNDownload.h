@@ -8,6 +8,7 @@
 #include "DownloadFolderRule.h"
 #include "DownloadHandOverQueue.h"
 #include "DownloadKeyList.h"
+#include "kiln_download_keys.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,7 +18,9 @@
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -154,11 +157,14 @@ private Q_SLOTS:
     void onCacheTimer();
 
 private:
+    using FileKey = kiln_download::FileKey;
     using FileMap = QMap<QString, kiln_download::DownloadFile>;
-    /// A task's files by key: looked up for every listed file and every event, so hashed; FileMap where the order of
-    /// keys shows (views, the transfer side, the file buckets).
-    using FileTable = QHash<QString, kiln_download::DownloadFile>;
-    using Touched = QList<QPair<QString, QString>>; // (task key, file key)
+    /// A task's files by key, the one copy of each: looked up for every listed file and every event, so hashed;
+    /// FileMap where the order of keys shows (views, the transfer side, the file buckets).
+    using FileTable = QHash<FileKey, kiln_download::DownloadFile>;
+    using Touched = QVector<QPair<QString, FileKey>>; // (task key, file key)
+    /// A file's holders: mostly one, so kept without a heap block of their own.
+    using Holders = QVarLengthArray<QString, 4>;
 
     /// Where a listed folder goes below its task's Dest.
     struct ListedFolder
@@ -173,8 +179,8 @@ private:
     {
         Touched touched;
         QSet<QString> tasks;
-        QHash<QString, ListedFolder> folders; ///< by task key and listed folder
-        QHash<QString, QString> sources;      ///< listed source folder to its normal form
+        QHash<QPair<QString, QString>, ListedFolder> folders; ///< by task key and listed folder
+        QHash<QString, QString> sources;                      ///< listed source folder to its normal form
     };
 
     // The refresh cache; every access holds m_cacheMutex.
@@ -191,7 +197,8 @@ private:
         QList<QPair<QString, QDateTime>> retryList;
         bool retryGate = false;
         DownloadHandOverQueue handOver;
-        QHash<QString, FileTable> createMap, restartMap;
+        /// The keys of the files each task hands over; the files themselves are read from m_files then.
+        QHash<QString, QVector<FileKey>> createMap, restartMap;
         bool handOverGate = false;
         QList<QString> webStart, webPause, webRemove;
         bool webGate = false;
@@ -204,18 +211,25 @@ private:
     // Files, buckets and the file-to-tasks map.
     /// Sets the file's status and moves its key to the bucket of @p status.
     void setFileStatus(kiln_download::DownloadFile& file, int status);
-    void addFileTaskId(const QString& fileId, const QString& uId);
-    void delFileTaskId(const QString& fileId, const QString& uId = QString());
-    bool isKnownFile(const QString& taskKey, const QString& fileKey) const;
+    void setFileStatus(kiln_download::DownloadFile& file, const FileKey& key, int status);
+    /// Makes room in the task's tables for @p files more, so a long list grows them once.
+    void reserveFiles(const QString& uId, int files);
+    void addFileTaskId(const FileKey& fileKey, const QString& uId);
+    void delFileTaskId(const FileKey& fileKey, const QString& uId = QString());
+    bool isKnownFile(const QString& taskKey, const FileKey& fileKey) const;
     /// The file of a known task, or null.
-    const kiln_download::DownloadFile* knownFile(const QString& taskKey, const QString& fileKey) const;
-    /// The keys of @p files in the order of a FileMap.
-    static QList<QString> orderedKeys(const FileTable& files);
+    const kiln_download::DownloadFile* knownFile(const QString& taskKey, const FileKey& fileKey) const;
+    kiln_download::DownloadFile* knownFile(const QString& taskKey, const FileKey& fileKey);
+    /// The files of @p files in the order of their keys' texts, as a FileMap holds them.
+    static QList<kiln_download::DownloadFile*> orderedRecords(FileTable& files);
+    static QList<const kiln_download::DownloadFile*> orderedRecords(const FileTable& files);
     static FileMap ordered(const FileTable& files);
     static QList<kiln_download::DownloadFile> orderedFiles(const FileTable& files);
-    bool hasActiveHolder(const QString& fileId, const QString& except) const;
-    /// The tasks that hold @p fileId, the one that took it last at the end.
-    QList<QString> holdersOf(const QString& fileId) const;
+    /// The known files of @p keys in the order of their keys' texts, each once.
+    QList<kiln_download::DownloadFile> orderedFiles(const QString& uId, const QVector<FileKey>& keys) const;
+    bool hasActiveHolder(const FileKey& fileKey, const QString& except) const;
+    /// The tasks that hold @p fileKey, the one that took it last at the end.
+    Holders holdersOf(const FileKey& fileKey) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
     void dropTaskState(const QString& uId);
 
@@ -246,10 +260,11 @@ private:
     /// Sends the request that was skipped while the task's last one was in flight, once that one has ended.
     void askAgainIfWanted(const QString& uId);
     void takeReplyFolder(kiln_download::DownloadTask& task, const QVariantMap& data);
-    void addListedFile(kiln_download::DownloadFile file, const QString& output, const QDateTime& now, ListRound& round);
+    void addListedFile(const kiln_download::DownloadFile& listed, const QString& output, const QDateTime& now,
+                       ListRound& round);
     ListedFolder listedFolder(const QString& uId, const kiln_download::DownloadTask& task, const QString& listed,
                               const QString& output, ListRound& round) const;
-    void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, const QDateTime& now,
+    void placeFile(const QString& holder, const kiln_download::DownloadFile& listed, const FileKey& key,
                    Touched& touched);
     void demote(const QString& uId);
 
@@ -287,7 +302,7 @@ private:
     QHash<QString, kiln_download::DownloadTask> m_tasks;
     QHash<QString, FileTable> m_files;
     /// The tasks that hold a file key, mostly one: a node per holder, not a list per key.
-    QMultiHash<QString, QString> m_fileTasks;
+    QMultiHash<FileKey, QString> m_fileTasks;
     QMap<QString, kiln_general_types::Project> m_projects;
     QList<QString> m_sorted;
     DownloadKeyList m_filtered; ///< the sorted keys that pass the filters

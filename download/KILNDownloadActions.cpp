@@ -48,14 +48,12 @@ void KILNDownload::startOne(const QString& uId)
             getDownloadFile(*task, false, !task->WholeJob);
     }
     Touched touched;
-    FileTable& files = m_files[uId];
-    for (const QString& key : orderedKeys(files)) {
-        DownloadFile& file = files[key];
-        if (isDone(file.Status))
+    for (DownloadFile* file : orderedRecords(m_files[uId])) {
+        if (isDone(file->Status))
             continue;
-        setFileStatus(file, kiln_download::Waiting);
-        queueFile(uId, file, false);
-        touched << qMakePair(uId, file.FileId);
+        setFileStatus(*file, kiln_download::Waiting);
+        queueFile(uId, *file, false);
+        touched << qMakePair(uId, FileKey::fromText(file->FileId));
     }
     if (m_files.value(uId).isEmpty())
         m_files.remove(uId);
@@ -106,15 +104,14 @@ void KILNDownload::onPauseTask(QString uId)
     }
     Touched touched;
     QList<DownloadFile> pause;
-    FileTable& files = m_files[uId];
-    for (const QString& key : orderedKeys(files)) {
-        DownloadFile& file = files[key];
-        if (isDone(file.Status))
+    for (DownloadFile* file : orderedRecords(m_files[uId])) {
+        if (isDone(file->Status))
             continue;
-        setFileStatus(file, kiln_download::Paused);
-        touched << qMakePair(uId, file.FileId);
-        if (!hasActiveHolder(file.FileId, uId))
-            pause << file;
+        const FileKey key = FileKey::fromText(file->FileId);
+        setFileStatus(*file, kiln_download::Paused);
+        touched << qMakePair(uId, key);
+        if (!hasActiveHolder(key, uId))
+            pause << *file;
     }
     Q_EMIT sigPause(pause);
     saveTouched(touched);
@@ -233,13 +230,14 @@ void KILNDownload::onStartFile(QString uId, QList<QString> fileIds)
     Touched touched;
     FileTable& files = m_files[uId];
     for (const QString& id : fileIds) {
-        auto file = files.find(id);
+        const FileKey key = FileKey::fromText(id);
+        auto file = files.find(key);
         if (file == files.end())
             continue;
         setFileStatus(*file, kiln_download::Waiting);
-        addFileTaskId(id, uId); // a finished file left the map; its new events must find this task again
+        addFileTaskId(key, uId); // a finished file left the map; its new events must find this task again
         queueFile(uId, *file, false);
-        touched << qMakePair(uId, id);
+        touched << qMakePair(uId, key);
     }
     // A finished or failed task ignores transfer events; downloading files again reopens it, so their events count.
     DownloadTask& task = m_tasks[uId];

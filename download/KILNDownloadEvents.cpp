@@ -39,9 +39,8 @@ void KILNDownload::markRetry(const QString& uId)
 void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool restart)
 {
     QMutexLocker lock(&m_cacheMutex);
-    FileTable& files = (restart ? m_cache.restartMap : m_cache.createMap)[uId];
-    if (!files.contains(file.FileId))
-        files.insert(file.FileId, file);
+    // A key queued twice is handed over once: the hand-over sorts the keys and takes each file once.
+    (restart ? m_cache.restartMap : m_cache.createMap)[uId].append(FileKey::fromText(file.FileId));
     m_cache.handOver.prependNew(uId);
 }
 
@@ -124,9 +123,10 @@ void KILNDownload::onInitAutoTask()
 void KILNDownload::onCreateEnd(QList<DownloadFile> list)
 {
     for (const DownloadFile& reported : list) {
-        for (const QString& holder : holdersOf(reported.FileId)) {
-            if (isKnownFile(holder, reported.FileId))
-                m_files[holder][reported.FileId].TransferId = reported.TransferId;
+        const FileKey key = FileKey::fromText(reported.FileId);
+        for (const QString& holder : holdersOf(key)) {
+            if (DownloadFile* file = knownFile(holder, key))
+                file->TransferId = reported.TransferId;
         }
     }
 }
@@ -135,12 +135,13 @@ void KILNDownload::applyToHolders(const QList<DownloadFile>& list, bool openTask
 {
     Touched touched;
     for (const DownloadFile& reported : list) {
-        for (const QString& holder : holdersOf(reported.FileId)) {
-            if (!isKnownFile(holder, reported.FileId) || (openTasksOnly && isSettled(m_tasks.value(holder).Status)))
+        const FileKey key = FileKey::fromText(reported.FileId);
+        for (const QString& holder : holdersOf(key)) {
+            DownloadFile* file = knownFile(holder, key);
+            if (!file || (openTasksOnly && isSettled(m_tasks.value(holder).Status)))
                 continue;
-            DownloadFile& file = m_files[holder][reported.FileId];
-            if (change(holder, file, reported))
-                touched << qMakePair(holder, file.FileId);
+            if (change(holder, *file, reported))
+                touched << qMakePair(holder, key);
         }
     }
     saveTouched(touched);
@@ -200,7 +201,7 @@ void KILNDownload::onFinished(QList<DownloadFile> list)
 {
     const QDateTime now = QDateTime::currentDateTime();
     applyToHolders(list, true, [this, now](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
-        delFileTaskId(reported.FileId, holder);
+        delFileTaskId(FileKey::fromText(reported.FileId), holder);
         file.CurSize = file.TotalSize = reported.TotalSize;
         file.EndTime = now;
         setFileStatus(file, kiln_download::Finished);
@@ -273,12 +274,12 @@ void KILNDownload::serveHandOver()
         auto task = m_tasks.constFind(key);
         if (task == m_tasks.constEnd())
             continue;
-        const FileTable create = m_cache.createMap.take(key);
-        const FileTable restart = m_cache.restartMap.take(key);
+        const QList<DownloadFile> create = orderedFiles(key, m_cache.createMap.take(key));
+        const QList<DownloadFile> restart = orderedFiles(key, m_cache.restartMap.take(key));
         if (!create.isEmpty())
-            Q_EMIT sigCreate(orderedFiles(create));
+            Q_EMIT sigCreate(create);
         if (!restart.isEmpty())
-            Q_EMIT sigReStart(orderedFiles(restart));
+            Q_EMIT sigReStart(restart);
         const int files = task->WaitFiles + task->RunFiles + task->PauseFiles + task->FinishFiles + task->FailedFiles;
         if (files == 0 || task->TotalFiles <= 0)
             waiting.prepend(key);
@@ -348,11 +349,10 @@ void KILNDownload::onCacheTimer()
         refreshTasks = tasksForKeys(refreshKeys);
         if (!m_cache.refreshFileKeys.isEmpty()) {
             refreshBuckets = m_buckets.value(fileKey).toMap();
-            const FileTable files = m_files.value(fileKey);
             for (const QString& id : qAsConst(m_cache.refreshFileKeys)) {
-                if (files.contains(id)) {
+                if (const DownloadFile* file = knownFile(fileKey, FileKey::fromText(id))) {
                     refreshFileIds << id;
-                    refreshFileMap.insert(id, files.value(id));
+                    refreshFileMap.insert(id, *file);
                 }
             }
             m_cache.refreshFileKeys.clear();

@@ -302,6 +302,8 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = offset; i < end; ++i)
         addListedFile(list.at(i), output, now, round);
+    if (firstRound && list.size() > end)
+        reserveFiles(uId, list.size() - end);
     if (list.size() > end) {
         QVariantMap rest = map;
         rest.insert(QStringLiteral("offset"), end);
@@ -315,37 +317,44 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
 }
 
 // One listed file: checked, placed below its task's Dest and given to every task that holds its key.
-void KILNDownload::addListedFile(DownloadFile file, const QString& output, const QDateTime& now, ListRound& round)
+void KILNDownload::addListedFile(const DownloadFile& listed, const QString& output, const QDateTime& now,
+                                 ListRound& round)
 {
-    auto task = m_tasks.constFind(file.TaskUId);
+    auto task = m_tasks.constFind(listed.TaskUId);
     if (task == m_tasks.constEnd())
         return;
-    const ListedFolder folder = listedFolder(file.TaskUId, *task, file.FileDest, output, round);
-    if (!DownloadOutputCheck::isSafeFileName(file.FileName) || folder.verdict == ListedFolder::Unsafe) {
+    const ListedFolder folder = listedFolder(listed.TaskUId, *task, listed.FileDest, output, round);
+    if (!DownloadOutputCheck::isSafeFileName(listed.FileName) || folder.verdict == ListedFolder::Unsafe) {
         log(QStringLiteral("file of task[%1] dropped: unsafe name or folder.").arg(task->TaskId), __LINE__);
         return;
     }
-    round.tasks.insert(file.TaskUId);
+    round.tasks.insert(listed.TaskUId);
     if (folder.verdict == ListedFolder::Outside) {
         log(QStringLiteral("file of task[%1] dropped: outside its folder.").arg(task->TaskId), __LINE__);
         return;
     }
+    auto source = round.sources.constFind(listed.FileSrc);
+    if (source == round.sources.constEnd())
+        source = round.sources.insert(listed.FileSrc, normalFolder(listed.FileSrc));
+    DownloadFile file = listed;
     file.FileDest = folder.dest;
     file.SubCenterId = task->SubCenterId;
-    auto source = round.sources.constFind(file.FileSrc);
-    if (source == round.sources.constEnd())
-        source = round.sources.insert(file.FileSrc, normalFolder(file.FileSrc));
     file.FileSrc = source.key(); // one text per listed folder, not one per file
     file.FileId = kiln_download::fileKeyOfNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
-    addFileTaskId(file.FileId, file.TaskUId);
-    for (const QString& holder : holdersOf(file.FileId)) {
+    file.BeginTime = now;
+    file.CurSize = file.TotalSize = 0;
+    file.Rate = 0;
+    file.TransferId = 0;
+    const FileKey key = FileKey::fromText(file.FileId);
+    addFileTaskId(key, file.TaskUId);
+    for (const QString& holder : holdersOf(key)) {
         auto other = m_tasks.constFind(holder);
         if (other == m_tasks.constEnd())
             continue;
         if (holder != file.TaskUId
             && (other->Status == kiln_download::Finished || other->Status == kiln_download::Failed))
             continue;
-        placeFile(holder, file, now, round.touched);
+        placeFile(holder, file, key, round.touched);
     }
 }
 
@@ -355,7 +364,7 @@ KILNDownload::ListedFolder KILNDownload::listedFolder(const QString& uId, const 
                                                       const QString& listed, const QString& output,
                                                       ListRound& round) const
 {
-    const QString key = uId + QLatin1Char('\n') + listed;
+    const auto key = qMakePair(uId, listed);
     const auto found = round.folders.constFind(key);
     if (found != round.folders.constEnd())
         return found.value();
@@ -373,34 +382,31 @@ KILNDownload::ListedFolder KILNDownload::listedFolder(const QString& uId, const 
     return folder;
 }
 
-void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const QDateTime& now, Touched& touched)
+// The holder's one copy of a listed file: taken when new, replaced when the listed one is newer.
+void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, const FileKey& key, Touched& touched)
 {
     DownloadTask& task = m_tasks[holder];
     FileTable& files = m_files[holder];
-    DownloadFile file = listed;
-    file.TaskUId = holder;
-    file.BeginTime = now;
-    file.CurSize = file.TotalSize = 0;
-    file.Rate = 0;
-    file.TransferId = 0;
     const int status = task.Status == kiln_download::Paused ? kiln_download::Paused : kiln_download::Waiting;
-    const auto stored = files.find(file.FileId);
-    if (stored == files.end()) {
-        setFileStatus(file, status);
-        files.insert(file.FileId, file);
-        if (status == kiln_download::Waiting) {
-            task.Status = kiln_download::Waiting;
-            queueFile(holder, file, file.ReStart != 0);
-        }
-        touched << qMakePair(holder, file.FileId);
-    } else if (status == kiln_download::Waiting && !task.CompressDownload && stored->FileTime < file.FileTime) {
-        file.Status = stored->Status;
-        setFileStatus(file, status);
-        stored.value() = file;
-        task.Status = kiln_download::Waiting;
-        queueFile(holder, file, true);
-        touched << qMakePair(holder, file.FileId);
+    const int held = files.size();
+    DownloadFile& stored = files[key];
+    const bool isNew = files.size() != held;
+    if (isNew) {
+        stored = listed;
+    } else if (status == kiln_download::Waiting && !task.CompressDownload && stored.FileTime < listed.FileTime) {
+        const int was = stored.Status;
+        stored = listed;
+        stored.Status = was;
+    } else {
+        return;
     }
+    stored.TaskUId = holder;
+    setFileStatus(stored, key, status);
+    if (status == kiln_download::Waiting) {
+        task.Status = kiln_download::Waiting;
+        queueFile(holder, stored, !isNew || stored.ReStart != 0);
+    }
+    touched << qMakePair(holder, key);
 }
 
 void KILNDownload::demote(const QString& uId)

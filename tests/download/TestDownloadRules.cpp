@@ -143,6 +143,37 @@ private Q_SLOTS:
         QCOMPARE(kiln_download::fileKey("s1", "/out\\a", "/d//x", "f.exr"), md5("s1@/out/a/@/d/x/@f.exr"));
     }
 
+    void compactFileKeysAreOnePerText_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString key = kiln_download::fileKey("s1", "/out/", "/d/", "f.exr");
+        QString lastDigit = key;
+        lastDigit[31] = key.at(31) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        QString firstDigit = key;
+        firstDigit[0] = key.at(0) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        QTest::newRow("one key") << key << key << true;
+        QTest::newRow("last digit apart") << key << lastDigit << false;
+        QTest::newRow("first digit apart") << key << firstDigit << false;
+        QTest::newRow("in capitals") << key << key.toUpper() << false;
+        QTest::newRow("one text of another form") << "a.exr"
+                                                  << "a.exr" << true;
+        QTest::newRow("texts of another form") << "a.exr"
+                                               << "b.exr" << false;
+        QTest::newRow("a key and a longer text") << key << key + "0" << false;
+    }
+    void compactFileKeysAreOnePerText()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        using kiln_download::FileKey;
+        QCOMPARE(FileKey::fromText(a) == FileKey::fromText(b), same);
+        if (same)
+            QCOMPARE(qHash(FileKey::fromText(a)), qHash(FileKey::fromText(b)));
+    }
+
     void destinationFollowsTheRule_data()
     {
         QTest::addColumn<int>("customerType");
@@ -498,7 +529,7 @@ private Q_SLOTS:
             const QString key = QStringLiteral("file%1").arg(random.bounded(keys));
             // Mostly along the road of a download, now and then anywhere.
             const int status = statuses.at(random.bounded(random.bounded(4) == 0 ? statuses.size() : 5));
-            buckets.place(key, status);
+            buckets.place(kiln_download::FileKey::fromText(key), key, status);
             lists.place(key, status);
             if (i % 97 == 0 || i == moves - 1) {
                 QCOMPARE(buckets.toMap(), lists.buckets);

@@ -132,6 +132,104 @@ private Q_SLOTS:
         QCOMPARE(keys, sorted);
     }
 
+    void oneRecordAndOneHandOverPerKey_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("held");
+        QTest::newRow("the same file twice") << QStringList{"beauty", "beauty"} << QStringList{"a.exr", "a.exr"} << 1;
+        QTest::newRow("folders apart in separators only")
+            << QStringList{"beauty/sub", "beauty\\sub"} << QStringList{"a.exr", "a.exr"} << 1;
+        QTest::newRow("folders apart in case only")
+            << QStringList{"beauty", "Beauty"} << QStringList{"a.exr", "a.exr"} << 2;
+        QTest::newRow("names apart in case only")
+            << QStringList{"beauty", "beauty"} << QStringList{"a.exr", "A.exr"} << 2;
+    }
+
+    // Files of one key are one file, also when it is queued again before the hand-over; others are apart.
+    void oneRecordAndOneHandOverPerKey()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, names);
+        QFETCH(int, held);
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        QList<DownloadFile> files;
+        for (int i = 0; i < names.size(); ++i)
+            files << listed(names.at(i), folders.at(i));
+        reply("job1", files);
+        QTRY_COMPARE(m_harness->proxy()->task(key).WaitFiles, held);
+        const QString dest = m_harness->proxy()->task(key).Dest;
+        QStringList ids;
+        for (const DownloadFile& file : files)
+            ids << kiln_download::fileKey("s1", file.FileSrc, dest + file.FileDest, file.FileName);
+        ids.removeDuplicates();
+        QCOMPARE(ids.size(), held);
+        for (const QString& id : ids)
+            QCOMPARE(m_harness->proxy()->file(key, id).FileId, id);
+        m_harness->inWorker([key, ids](KILNDownload* w) { w->onStartFile(key, ids); }); // queued once more
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_VERIFY(!m_created->isEmpty());
+        QStringList created;
+        for (const auto& call : *m_created) {
+            for (const DownloadFile& file : call.at(0).value<QList<DownloadFile>>())
+                created << file.FileId;
+        }
+        ids.sort();
+        QCOMPARE(created, ids);
+    }
+
+    // The files of an unfinished task as the store holds them, one under the key its list gives it and two under
+    // keys of another form, keep those keys: the list asked again finds the first, events find the others.
+    void aResumedTaskKeepsItsStoredKeys()
+    {
+        DownloadTask row = job(QStringLiteral("job7"), true);
+        row.UniqueId = kiln_download::taskKey(row.TaskId, true);
+        row.Status = kiln_download::Downloading;
+        row.TotalFiles = row.WaitFiles = 3;
+        row.BeginTime = QDateTime::currentDateTime();
+        row.Dest = kiln_download::normalFolder(m_local->path()) + "east/shotjob7_7/";
+        QSignalSpy batches(m_harness->proxy(), &KILNDownloadProxy::sigLoadFiles);
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({row});
+        QTRY_COMPARE(batches.size(), 1);
+        QList<DownloadFile> stored;
+        for (const char* name : {"a.exr", "b.exr", "c.exr"}) {
+            DownloadFile file = listed(QString::fromLatin1(name), "beauty");
+            file.TaskUId = row.UniqueId;
+            file.SubCenterId = "s1";
+            file.FileDest = row.Dest + "beauty/";
+            file.FileId = QStringLiteral("%1 of an older client").arg(QLatin1String(name));
+            file.Status = kiln_download::Waiting;
+            stored << file;
+        }
+        stored[0].FileId = kiln_download::fileKey("s1", stored[0].FileSrc, stored[0].FileDest, "a.exr");
+        Q_EMIT m_harness->proxy()->sigLoadFileDataEnd(stored);
+        QTRY_COMPARE(m_requests->size(), 1);
+        reply("job7", {listed("a.exr", "beauty")});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_VERIFY(!m_created->isEmpty());
+        QStringList created, expected;
+        for (const auto& call : *m_created) {
+            for (const DownloadFile& file : call.at(0).value<QList<DownloadFile>>())
+                created << file.FileId;
+        }
+        for (const DownloadFile& file : qAsConst(stored))
+            expected << file.FileId;
+        created.sort();
+        expected.sort();
+        QCOMPARE(created, expected);
+        QCOMPARE(m_harness->proxy()->task(row.UniqueId).WaitFiles, 3);
+        for (const DownloadFile& file : qAsConst(stored)) {
+            DownloadFile progress;
+            progress.FileId = file.FileId;
+            progress.CurSize = 10;
+            progress.TotalSize = 100;
+            m_harness->inWorker([progress](KILNDownload* w) { w->onProgress(progress); });
+            QCOMPARE(m_harness->proxy()->file(row.UniqueId, file.FileId).FileName, file.FileName);
+            QCOMPARE(m_harness->proxy()->file(row.UniqueId, file.FileId).CurSize, qint64(10));
+        }
+    }
+
     void pauseStartRestartRemoveAndPrior()
     {
         QSignalSpy paused(m_harness->proxy(), &KILNDownloadProxy::sigPause);
@@ -505,6 +603,10 @@ private Q_SLOTS:
         const QString dest = m_harness->proxy()->task(key).Dest;
         QCOMPARE(m_harness->proxy()->file(key, kiln_download::fileKey("s1", "/out/", dest, "job1.zip")).FileName,
                  QStringLiteral("job1.zip"));
+        // The replaced parts were cancelled before their hand-over: the transfer side is not given them after all.
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_VERIFY(!m_created->isEmpty());
+        QCOMPARE(namesOf(*m_created), QStringList{"job1.zip"});
     }
 
 private:
