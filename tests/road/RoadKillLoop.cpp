@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "FarmRenderer.h"
 #include "HttpServer.h"
@@ -38,6 +40,55 @@ const char* const kQuitAfterJobsVariable = "KILN_ROAD_QUIT_AFTER_JOBS";
 const QString kUploadJobLine = QStringLiteral("get upload job");
 /// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
 constexpr int kHeldAnswerMs = 3000;
+
+/**
+ * The service down under a submit, as a connection cut off: from the first submit after @p submitsBefore on, each
+ * submit's connection is dropped before the service reads it, until kHeldAnswerMs after the first was cut.
+ */
+class SubmitCutOff
+{
+public:
+    SubmitCutOff(localfarm::HttpServer& http, int submitsBefore)
+        : m_http(http)
+        , m_submitsBefore(submitsBefore)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { step(); });
+        m_poll.start(10);
+    }
+    ~SubmitCutOff() { m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None); }
+    SubmitCutOff(const SubmitCutOff&) = delete;
+    SubmitCutOff& operator=(const SubmitCutOff&) = delete;
+
+    /// The submit requests that met the cut.
+    int cut() const { return m_cut; }
+
+private:
+    void step()
+    {
+        const int submits = m_http.requestCount(kSubmitPath);
+        if (m_cutFrom < 0) {
+            if (submits >= m_submitsBefore) {
+                m_cutFrom = submits;
+                m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::CloseWithoutReply);
+            }
+            return;
+        }
+        m_cut = submits - m_cutFrom;
+        if (m_cut > 0 && !m_down.isValid())
+            m_down.start();
+        if (m_down.isValid() && m_down.elapsed() >= kHeldAnswerMs) {
+            m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+            m_poll.stop();
+        }
+    }
+
+    localfarm::HttpServer& m_http;
+    const int m_submitsBefore;
+    int m_cutFrom = -1;
+    int m_cut = 0;
+    QElapsedTimer m_down;
+    QTimer m_poll;
+};
 
 /// Where the `ascp` stand-in records the sessions of the round in @p roundFolder.
 QString asperaRecordIn(const QString& roundFolder)
@@ -185,9 +236,9 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,     Stage::CheckToCommit, Stage::TarnUpload,   Stage::FtpUpload,
-            Stage::AsperaUpload, Stage::UnpackWait,    Stage::OutputLists,  Stage::Downloads,
-            Stage::DropBurst,    Stage::ReRender,      Stage::ReRenderQuit, Stage::MarkFile};
+    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload, Stage::FtpUpload, Stage::AsperaUpload,
+            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,  Stage::DropBurst, Stage::ReRender,
+            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -215,6 +266,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("re-render");
     case Stage::ReRenderQuit:
         return QStringLiteral("re-render, quit");
+    case Stage::ReRenderCutOff:
+        return QStringLiteral("re-render, cut off");
     case Stage::MarkFile:
         return QStringLiteral("mark file");
     }
@@ -251,7 +304,7 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload
         || stage == Stage::ReRender || stage == Stage::ReRenderQuit)
         round.assetBytes = kUploadAssetBytes;
-    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit)
+    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff)
         round.renders = 2;
     round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
@@ -312,6 +365,10 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         break;
     case Stage::ReRenderQuit:
         // Nothing is killed: the client quits by itself once the second render's upload job has started.
+        point.kind = KillPoint::OwnEnd;
+        break;
+    case Stage::ReRenderCutOff:
+        // Nothing is killed: the client gets over the cut by itself and ends when both renders are down.
         point.kind = KillPoint::OwnEnd;
         break;
     case Stage::MarkFile:
@@ -526,10 +583,20 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     localfarm::HttpServer& http = m_farm.farm().http();
     if (stage == Stage::MarkFile)
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
+    // The first render's submits go through; the second render's meet the cut.
+    std::unique_ptr<SubmitCutOff> cutOff;
+    if (stage == Stage::ReRenderCutOff)
+        cutOff = std::make_unique<SubmitCutOff>(http, round.submitsBefore + round.sceneCount);
     const bool reached = killAt(first, point, round, killed);
+    const int cut = cutOff ? cutOff->cut() : 0;
+    cutOff.reset();
     http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
     if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
+        return false;
+    }
+    if (stage == Stage::ReRenderCutOff && cut == 0) {
+        *why = QStringLiteral("no submit met the cut");
         return false;
     }
     if (stage == Stage::MarkFile)
@@ -541,6 +608,9 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     if (round.quit)
         std::printf("  %s (%s) quit as the second upload job started\n", qPrintable(round.tag),
                     qPrintable(nameOf(stage)));
+    else if (stage == Stage::ReRenderCutOff)
+        std::printf("  %s (%s) %d submit requests cut off, not killed\n", qPrintable(round.tag),
+                    qPrintable(nameOf(stage)), cut);
     else
         std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
                     qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
