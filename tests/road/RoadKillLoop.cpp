@@ -42,41 +42,46 @@ const QString kUploadJobLine = QStringLiteral("get upload job");
 constexpr int kHeldAnswerMs = 3000;
 
 /**
- * The service down under a submit, as a connection cut off: from the first submit after @p submitsBefore on, each
- * submit's connection is dropped before the service reads it, until kHeldAnswerMs after the first was cut.
+ * A fault of the service's submits from the first one after @p submitsBefore on: @p fault (held @p delayMs where it
+ * holds), until @p lastsMs after the first submit met it (-1: until this object ends). The cut-off stage drops each
+ * submit's connection before the service reads it, as a service that is down.
  */
-class SubmitCutOff
+class SubmitFaultFrom
 {
 public:
-    SubmitCutOff(localfarm::HttpServer& http, int submitsBefore)
+    SubmitFaultFrom(localfarm::HttpServer& http, int submitsBefore, localfarm::HttpServer::Fault fault, int delayMs,
+                    int lastsMs)
         : m_http(http)
         , m_submitsBefore(submitsBefore)
+        , m_fault(fault)
+        , m_delayMs(delayMs)
+        , m_lastsMs(lastsMs)
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] { step(); });
         m_poll.start(10);
     }
-    ~SubmitCutOff() { m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None); }
-    SubmitCutOff(const SubmitCutOff&) = delete;
-    SubmitCutOff& operator=(const SubmitCutOff&) = delete;
+    ~SubmitFaultFrom() { m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None); }
+    SubmitFaultFrom(const SubmitFaultFrom&) = delete;
+    SubmitFaultFrom& operator=(const SubmitFaultFrom&) = delete;
 
-    /// The submit requests that met the cut.
-    int cut() const { return m_cut; }
+    /// The submit requests that met the fault.
+    int met() const { return m_met; }
 
 private:
     void step()
     {
         const int submits = m_http.requestCount(kSubmitPath);
-        if (m_cutFrom < 0) {
+        if (m_from < 0) {
             if (submits >= m_submitsBefore) {
-                m_cutFrom = submits;
-                m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::CloseWithoutReply);
+                m_from = submits;
+                m_http.setFault(kSubmitPath, m_fault, m_delayMs);
             }
             return;
         }
-        m_cut = submits - m_cutFrom;
-        if (m_cut > 0 && !m_down.isValid())
-            m_down.start();
-        if (m_down.isValid() && m_down.elapsed() >= kHeldAnswerMs) {
+        m_met = submits - m_from;
+        if (m_met > 0 && !m_since.isValid())
+            m_since.start();
+        if (m_lastsMs >= 0 && m_since.isValid() && m_since.elapsed() >= m_lastsMs) {
             m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
             m_poll.stop();
         }
@@ -84,9 +89,12 @@ private:
 
     localfarm::HttpServer& m_http;
     const int m_submitsBefore;
-    int m_cutFrom = -1;
-    int m_cut = 0;
-    QElapsedTimer m_down;
+    const localfarm::HttpServer::Fault m_fault;
+    const int m_delayMs;
+    const int m_lastsMs;
+    int m_from = -1;
+    int m_met = 0;
+    QElapsedTimer m_since;
     QTimer m_poll;
 };
 
@@ -195,6 +203,7 @@ struct RoadKillLoop::KillPoint
     QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
+    int requests = 1;         ///< how many of them
     double fraction = 0;      ///< of the round's bytes, for BytesUp and BytesDown
     int delayMs = 0;          ///< after the event
     QString describe() const;
@@ -227,6 +236,7 @@ struct RoadKillLoop::Round
     qint64 assetBytes = kSmallAssetBytes;
     RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
+    int maxPackageType = 1;
     QStringList scenes;        ///< local paths
     QStringList uploadedFiles; ///< local paths of the scenes and their assets
     int submitsBefore = 0;
@@ -236,9 +246,9 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload, Stage::FtpUpload, Stage::AsperaUpload,
-            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,  Stage::DropBurst, Stage::ReRender,
-            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::MarkFile};
+    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload,      Stage::FtpUpload, Stage::AsperaUpload,
+            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,       Stage::DropBurst, Stage::ReRender,
+            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -268,6 +278,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("re-render, quit");
     case Stage::ReRenderCutOff:
         return QStringLiteral("re-render, cut off");
+    case Stage::ReRenderProject:
+        return QStringLiteral("re-render, project folder");
     case Stage::MarkFile:
         return QStringLiteral("mark file");
     }
@@ -304,8 +316,11 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload
         || stage == Stage::ReRender || stage == Stage::ReRenderQuit)
         round.assetBytes = kUploadAssetBytes;
-    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff)
+    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff
+        || stage == Stage::ReRenderProject)
         round.renders = 2;
+    if (stage == Stage::ReRenderProject)
+        round.maxPackageType = 0;
     round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
@@ -371,6 +386,13 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         // Nothing is killed: the client gets over the cut by itself and ends when both renders are down.
         point.kind = KillPoint::OwnEnd;
         break;
+    case Stage::ReRenderProject:
+        // While the service is cut off under the second render's submit, which it never took.
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kSubmitPath};
+        point.requests = 2;
+        point.delayMs = delay(0, kHeldAnswerMs / 2);
+        break;
     case Stage::MarkFile:
         point.kind = KillPoint::AfterRequest;
         point.requestPaths = QStringList{kSubmitPath};
@@ -405,6 +427,7 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv("KILN_ROAD_METHOD", RoadClient::keyOf(round.method).toUtf8());
     qputenv("KILN_ASCP_RECORD", QFile::encodeName(asperaRecordIn(round.folder)));
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
+    qputenv("KILN_ROAD_MAX_PACKAGE_TYPE", QByteArray::number(round.maxPackageType));
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
     qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
     // The first run only: its logs stay for the next.
@@ -432,7 +455,7 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::AfterLogLine:
             return logCount(round.folder, point.logLine) >= point.logLines;
         case KillPoint::AfterRequest:
-            return requests() > requestsBefore;
+            return requests() >= requestsBefore + point.requests;
         case KillPoint::BytesUp:
             // Into the last render's upload (its job has started): the earlier renders' bytes are all up by then.
             if (!point.logLine.isEmpty() && logCount(round.folder, point.logLine) < point.logLines)
@@ -583,13 +606,18 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     localfarm::HttpServer& http = m_farm.farm().http();
     if (stage == Stage::MarkFile)
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
-    // The first render's submits go through; the second render's meet the cut.
-    std::unique_ptr<SubmitCutOff> cutOff;
+    // The first render's submits go through; the second render's meet the fault.
+    std::unique_ptr<SubmitFaultFrom> secondSubmits;
     if (stage == Stage::ReRenderCutOff)
-        cutOff = std::make_unique<SubmitCutOff>(http, round.submitsBefore + round.sceneCount);
+        secondSubmits =
+            std::make_unique<SubmitFaultFrom>(http, round.submitsBefore + round.sceneCount,
+                                              localfarm::HttpServer::Fault::CloseWithoutReply, 0, kHeldAnswerMs);
+    if (stage == Stage::ReRenderProject)
+        secondSubmits = std::make_unique<SubmitFaultFrom>(http, round.submitsBefore + round.sceneCount,
+                                                          localfarm::HttpServer::Fault::CloseWithoutReply, 0, -1);
     const bool reached = killAt(first, point, round, killed);
-    const int cut = cutOff ? cutOff->cut() : 0;
-    cutOff.reset();
+    const int cut = secondSubmits ? secondSubmits->met() : 0;
+    secondSubmits.reset();
     http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
     if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
