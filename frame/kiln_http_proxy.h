@@ -163,8 +163,14 @@ private:
     /// Submits a job document: asks the job list first when an earlier request for the scene got no answer.
     void submit(const QString& sceneId, const QString& json);
     void submitAttempt(const QString& sceneId, const QString& json, int attempt);
-    void sendSubmit(const QString& sceneId, const QString& json, int attempt);
-    void findSubmitted(const QString& sceneId, const QString& json, int attempt);
+    /// Marks the submit as sent, with @p earlierJobs (the jobs of its name and scene file listed before it first
+    /// leaves), and sends it once the mark is on the disk.
+    void sendSubmit(const QString& sceneId, const QString& json, int attempt, const QStringList& earlierJobs);
+    /// Asks the job list for the jobs of the submitted name and scene file: whether the service made the job of an
+    /// unanswered submit, or (@p earlierOnly) which jobs were there before a first send.
+    void findSubmitted(const QString& sceneId, const QString& json, int attempt, bool earlierOnly);
+    /// Whether the scene's upload folder names its render; when it does not, its first send lists earlier jobs.
+    void noteUploadFolder(const kiln_scene_types::Scene& scene, const QString& json);
     /// After a connection failure: the same submit later, with a doubled delay each time, until the attempts end.
     void retrySubmit(const QString& sceneId, const QString& json, int attempt);
     void acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download);
@@ -174,8 +180,8 @@ private:
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
     /// The submit requests sent and not yet answered, by scene id; read on first use.
     UploadMarksKeeper& sentSubmits();
-    /// Logs and tells the user of each mark file found damaged since the last call.
-    void tellDamagedMarks();
+    /// Logs and tells the user when @p marks was found damaged (once: the file is read once per bridge).
+    void tellDamagedMarks(const UploadMarksKeeper& marks);
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);
     static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
@@ -198,4 +204,6 @@ private:
     std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
     /// Submits answered in this run: a damaged mark file no longer makes them look for their job first.
     QSet<QString> m_settledSubmits;
+    /// Scenes whose upload folder is shared by their renders (a project folder): no key tells their jobs apart.
+    QSet<QString> m_sharedFolderSubmits;
 };

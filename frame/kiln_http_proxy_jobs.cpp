@@ -96,6 +96,7 @@ kiln_general_types::AuthSet::LoginInfo kiln_http_proxy::loginInfo() const
 
 void kiln_http_proxy::commit(kiln_scene_types::Scene scene, QString json)
 {
+    noteUploadFolder(scene, json);
     if (isPacked(scene)) {
         decompress(scene, json);
         return;

@@ -13,7 +13,6 @@
 #include <atomic>
 
 #include "UploadMarksKeeper.h"
-#include "UploadSubmittedMarks.h"
 #include "kiln_http.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
@@ -33,8 +32,8 @@ QString storagePath(QString path)
 }
 
 /// Whether the job record @p job is the job of the submitted document @p submitted: the same name and the same
-/// scene file, folder included. A scene rendered again goes up into an upload folder of its own, so an earlier
-/// job of the same scene is never taken for this one. The service may put its own root before the path.
+/// scene file, folder included. A scene rendered again into an upload folder of its own has another scene file,
+/// so an earlier job of it is never taken for this one. The service may put its own root before the path.
 bool isJobOf(const QVariantMap& job, const QJsonObject& submitted)
 {
     if (job.value(QStringLiteral("job_name")).toString() != submitted.value(QStringLiteral("job_name")).toString())
@@ -45,6 +44,34 @@ bool isJobOf(const QVariantMap& job, const QJsonObject& submitted)
         return false;
     return theirs == ours || (ours.startsWith(QLatin1Char('/')) && theirs.endsWith(ours));
 }
+
+/// The ids of the listed jobs that are jobs of @p submitted, in the list's order.
+QStringList jobsOf(const QVariantList& jobs, const QJsonObject& submitted)
+{
+    QStringList ids;
+    for (const QVariant& value : jobs) {
+        const QVariantMap job = value.toMap();
+        const QString id = job.value(QStringLiteral("job_id")).toString();
+        if (!id.isEmpty() && isJobOf(job, submitted))
+            ids << id;
+    }
+    return ids;
+}
+
+/// Whether the scene goes up into a folder named after this render ("<scene>_<key>/"). Otherwise (a project
+/// folder) every render of an unchanged scene has the same scene file.
+bool folderNamesRender(const kiln_scene_types::Scene& scene, const QString& json)
+{
+    if (scene.OutputKey.isEmpty() || scene.SceneName.isEmpty())
+        return false;
+    const QString sceneFile =
+        QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("scene_file")).toString();
+    const QString folder = QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey);
+    return storagePath(QLatin1Char('/') + sceneFile).contains(storagePath(folder));
+}
+
+const QString kLookingFor = QStringLiteral("looking_for");
+const QString kEarlierJobs = QStringLiteral("earlier");
 
 } // namespace
 
@@ -61,25 +88,34 @@ UploadMarksKeeper& kiln_http_proxy::sentSubmits()
     if (!m_sentSubmits) {
         m_sentSubmits =
             std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
-        tellDamagedMarks();
+        tellDamagedMarks(*m_sentSubmits);
     }
     return *m_sentSubmits;
 }
 
-void kiln_http_proxy::tellDamagedMarks()
+void kiln_http_proxy::tellDamagedMarks(const UploadMarksKeeper& marks)
 {
-    for (const UploadSubmittedMarks::SetAside& file : UploadSubmittedMarks::takeSetAside()) {
-        const QString path = QDir::toNativeSeparators(file.path);
-        const QString aside = QDir::toNativeSeparators(file.aside.isEmpty() ? file.path : file.aside);
-        log(kiln_log::Error,
-            QStringLiteral("submit marks %1 damaged, kept as %2: every waiting submit looks for its job first")
-                .arg(path, aside),
-            KILN_LOG_HERE);
-        Q_EMIT sigNotice(tr("The file %1, which keeps what the client submitted, was damaged and is kept as %2. "
-                            "Jobs waiting for their submit are looked for in the job list before they are sent, so "
-                            "none is submitted twice.")
-                             .arg(path, aside));
-    }
+    if (!marks.wasDamaged())
+        return;
+    const QString path = QDir::toNativeSeparators(marks.path());
+    const QString aside =
+        QDir::toNativeSeparators(marks.setAsidePath().isEmpty() ? marks.path() : marks.setAsidePath());
+    log(kiln_log::Error,
+        QStringLiteral("submit marks %1 damaged, kept as %2: every waiting submit looks for its job first")
+            .arg(path, aside),
+        KILN_LOG_HERE);
+    Q_EMIT sigNotice(tr("The file %1, which keeps what the client submitted, was damaged and is kept as %2. "
+                        "Jobs waiting for their submit are looked for in the job list before they are sent, so "
+                        "none is submitted twice.")
+                         .arg(path, aside));
+}
+
+void kiln_http_proxy::noteUploadFolder(const kiln_scene_types::Scene& scene, const QString& json)
+{
+    if (folderNamesRender(scene, json))
+        m_sharedFolderSubmits.remove(scene.SceneId);
+    else
+        m_sharedFolderSubmits.insert(scene.SceneId);
 }
 
 void kiln_http_proxy::setFirstSubmitRetryDelay(int milliseconds)
@@ -94,17 +130,23 @@ void kiln_http_proxy::submit(const QString& sceneId, const QString& json)
 
 void kiln_http_proxy::submitAttempt(const QString& sceneId, const QString& json, int attempt)
 {
+    // A document the service cannot take ends here, before the job list is asked about it.
+    if (!kiln_httpparam().submitJob(json, QString(), QVariant())) {
+        Q_EMIT sigCommitEnd(sceneId, false);
+        return;
+    }
+    UploadMarksKeeper& marks = sentSubmits();
     // A damaged mark file may have lost the mark of this very submit.
-    const bool maybeSent =
-        sentSubmits().contains(sceneId) || (UploadSubmittedMarks::anyDamaged() && !m_settledSubmits.contains(sceneId));
-    tellDamagedMarks();
-    if (maybeSent)
-        findSubmitted(sceneId, json, attempt);
+    if (marks.contains(sceneId) || (marks.wasDamaged() && !m_settledSubmits.contains(sceneId)))
+        findSubmitted(sceneId, json, attempt, false);
+    else if (m_sharedFolderSubmits.contains(sceneId))
+        findSubmitted(sceneId, json, attempt, true);
     else
-        sendSubmit(sceneId, json, attempt);
+        sendSubmit(sceneId, json, attempt, {});
 }
 
-void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, int attempt)
+void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, int attempt,
+                                 const QStringList& earlierJobs)
 {
     kiln_httpparam request;
     if (!request.submitJob(json, QString(), submitData(sceneId, json, attempt))) {
@@ -113,22 +155,31 @@ void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, in
     }
     // On the disk before the request leaves: killed before the answer, the client asks after its restart. The
     // mark is written beside the window's thread, and the request leaves when the write has ended.
-    sentSubmits().mark(sceneId, [this, sceneId, request](bool written) {
-        if (!written)
-            log(kiln_log::Error, QStringLiteral("cannot keep the submit mark of %1").arg(sceneId), KILN_LOG_HERE);
-        send(request);
-    });
+    sentSubmits().mark(
+        sceneId,
+        [this, sceneId, request](bool written) {
+            if (!written)
+                log(kiln_log::Error, QStringLiteral("cannot keep the submit mark of %1").arg(sceneId), KILN_LOG_HERE);
+            send(request);
+        },
+        earlierJobs);
 }
 
-void kiln_http_proxy::findSubmitted(const QString& sceneId, const QString& json, int attempt)
+void kiln_http_proxy::findSubmitted(const QString& sceneId, const QString& json, int attempt, bool earlierOnly)
 {
     const QJsonObject job = QJsonDocument::fromJson(json.toUtf8()).object();
-    log(kiln_log::Info, QStringLiteral("an earlier submit of %1 got no answer: looking for its job first").arg(sceneId),
+    log(kiln_log::Info,
+        earlierOnly
+            ? QStringLiteral("%1 goes up into a folder its renders share: listing its earlier jobs first").arg(sceneId)
+            : QStringLiteral("an earlier submit of %1 got no answer: looking for its job first").arg(sceneId),
         KILN_LOG_HERE);
+    QVariantMap data = submitData(sceneId, json, attempt);
+    if (earlierOnly)
+        data.insert(kLookingFor, kEarlierJobs);
     kiln_httpparam request;
     request.findJobs({{QStringLiteral("key"), job.value(QStringLiteral("job_name")).toVariant()},
                       {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id")).toVariant()}},
-                     submitData(sceneId, json, attempt));
+                     data);
     send(request);
 }
 
@@ -150,18 +201,24 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
         failSubmit(id);
         return;
     }
-    const QJsonObject submitted = QJsonDocument::fromJson(json.toUtf8()).object();
-    const QVariantList jobs = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList();
-    for (const QVariant& value : jobs) {
-        const QVariantMap job = value.toMap();
-        if (!isJobOf(job, submitted))
-            continue;
-        const QString jobId = job.value(QStringLiteral("job_id")).toString();
-        log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);
-        acceptSubmit(id, {jobId}, data.value(QStringLiteral("download")).toMap());
-        return;
+    const QStringList found = jobsOf(reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList(),
+                                     QJsonDocument::fromJson(json.toUtf8()).object());
+    if (data.value(kLookingFor).toString() != kEarlierJobs) {
+        // A job listed before this submit's request first left is an earlier render's, never this one.
+        const QStringList earlier = sentSubmits().earlierJobs(id);
+        for (const QString& jobId : found) {
+            if (earlier.contains(jobId))
+                continue;
+            log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);
+            acceptSubmit(id, {jobId}, data.value(QStringLiteral("download")).toMap());
+            return;
+        }
     }
-    sendSubmit(id, json, attempt);
+    // Whatever has this job's name and scene file now was made before its request leaves.
+    if (!found.isEmpty())
+        log(kiln_log::Info, QStringLiteral("jobs %1 are earlier renders of %2").arg(found.join(QLatin1Char(',')), id),
+            KILN_LOG_HERE);
+    sendSubmit(id, json, attempt, found);
 }
 
 void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, int attempt)
@@ -186,6 +243,7 @@ void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, i
 void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jobIds, const QVariantMap& download)
 {
     m_settledSubmits.insert(sceneId);
+    m_sharedFolderSubmits.remove(sceneId);
     Q_EMIT sigReNewTrans();
     Q_EMIT sigCommitEnd(sceneId, true);
     // The end of the commit has taken the scene out of the store: a restart no longer submits it.
@@ -198,6 +256,7 @@ void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jo
 void kiln_http_proxy::refuseSubmit(const QString& sceneId, bool tell)
 {
     m_settledSubmits.insert(sceneId);
+    m_sharedFolderSubmits.remove(sceneId);
     sentSubmits().unmark(sceneId);
     if (tell)
         Q_EMIT sigSubmitFailed(sceneId);

@@ -1,7 +1,5 @@
 #include "UploadMarksKeeper.h"
 
-#include "UploadSubmittedMarks.h"
-
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -15,11 +13,12 @@ constexpr int kShutdownWaitMs = 10000;
 UploadMarksKeeper::UploadMarksKeeper(const QString& path, Writer writer, QObject* parent)
     : QObject(parent)
     , m_path(path)
-    , m_writer(writer ? std::move(writer) : Writer(&UploadSubmittedMarks::writeIds))
+    , m_writer(writer ? std::move(writer) : Writer(&UploadSubmittedMarks::writeMarks))
     , m_pool(std::make_unique<QThreadPool>())
 {
     const UploadSubmittedMarks read(path);
     m_ids = read.ids();
+    m_earlier = read.allEarlierJobs();
     m_damaged = read.wasDamaged();
     m_setAside = read.setAsidePath();
     // One write at a time, in the order of the versions.
@@ -39,7 +38,7 @@ UploadMarksKeeper::~UploadMarksKeeper()
     if (m_writingVersion != 0 && m_write.isFinished() && m_write.result())
         m_writtenVersion = m_writingVersion;
     if (m_version != m_writtenVersion)
-        m_writer(m_path, m_ids);
+        m_writer(m_path, m_ids, m_earlier);
 }
 
 bool UploadMarksKeeper::contains(const QString& id) const
@@ -47,9 +46,16 @@ bool UploadMarksKeeper::contains(const QString& id) const
     return m_ids.contains(id);
 }
 
-void UploadMarksKeeper::mark(const QString& id, std::function<void(bool)> then)
+void UploadMarksKeeper::mark(const QString& id, std::function<void(bool)> then, const QStringList& earlierJobs)
 {
     m_ids.insert(id);
+    QStringList& earlier = m_earlier[id];
+    for (const QString& job : earlierJobs) {
+        if (!earlier.contains(job))
+            earlier << job;
+    }
+    if (earlier.isEmpty())
+        m_earlier.remove(id);
     ++m_version;
     m_waiting.append({m_version, std::move(then)});
     startWrite();
@@ -57,6 +63,7 @@ void UploadMarksKeeper::mark(const QString& id, std::function<void(bool)> then)
 
 void UploadMarksKeeper::unmark(const QString& id)
 {
+    m_earlier.remove(id);
     if (!m_ids.remove(id))
         return;
     ++m_version;
@@ -68,8 +75,8 @@ void UploadMarksKeeper::startWrite()
     if (m_write.isRunning() || m_version == m_writtenVersion)
         return; // the end of the write under way starts the next
     m_writingVersion = m_version;
-    m_write.setFuture(
-        QtConcurrent::run(m_pool.get(), [writer = m_writer, path = m_path, ids = m_ids] { return writer(path, ids); }));
+    m_write.setFuture(QtConcurrent::run(m_pool.get(), [writer = m_writer, path = m_path, ids = m_ids,
+                                                       earlier = m_earlier] { return writer(path, ids, earlier); }));
 }
 
 void UploadMarksKeeper::onWritten()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UploadSubmittedMarks.h"
 #include "kiln_upload_export.h"
 
 #include <QFutureWatcher>
@@ -26,7 +27,8 @@ class KILN_UPLOAD_EXPORT UploadMarksKeeper : public QObject
 
 public:
     /// Writes the whole set to @p path, synced; false when it could not be written.
-    using Writer = std::function<bool(const QString& path, const QSet<QString>& ids)>;
+    using Writer = std::function<bool(const QString& path, const QSet<QString>& ids,
+                                      const UploadSubmittedMarks::EarlierJobs& earlier)>;
 
     /// Reads the marks of @p path (a damaged file is set aside, see UploadSubmittedMarks); @p writer replaces the
     /// file's writer in tests.
@@ -36,12 +38,16 @@ public:
     ~UploadMarksKeeper() override;
 
     bool contains(const QString& id) const;
+    QString path() const { return m_path; }
     /// Whether the file did not parse when it was read: marks it held may be lost.
     bool wasDamaged() const { return m_damaged; }
     /// Where the damaged file was set aside; empty when it was whole or could not be moved.
     QString setAsidePath() const { return m_setAside; }
-    /// Adds the mark; @p then runs once a write holding it has ended, @p written false when it failed.
-    void mark(const QString& id, std::function<void(bool written)> then);
+    /// The jobs recorded with the mark @p id (see UploadSubmittedMarks::earlierJobs()).
+    QStringList earlierJobs(const QString& id) const { return m_earlier.value(id); }
+    /// Adds the mark, with @p earlierJobs added to those it has; @p then runs once a write holding it has ended,
+    /// @p written false when it failed.
+    void mark(const QString& id, std::function<void(bool written)> then, const QStringList& earlierJobs = {});
     /// Drops the mark; nothing waits for the write.
     void unmark(const QString& id);
 
@@ -58,6 +64,7 @@ private:
     QString m_path;
     Writer m_writer;
     QSet<QString> m_ids;
+    UploadSubmittedMarks::EarlierJobs m_earlier;
     bool m_damaged = false;
     QString m_setAside;
     quint64 m_version = 0;        ///< counts the changes of m_ids

@@ -9,17 +9,14 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <atomic>
-
 namespace {
 
-std::atomic<bool> someFileDamaged{false};
-QMutex setAsideMutex;
-QList<UploadSubmittedMarks::SetAside> setAsideFiles; ///< under setAsideMutex
+const QString kIdKey = QStringLiteral("id");
+const QString kEarlierJobsKey = QStringLiteral("earlier_jobs");
 
 QString jobIdOf(const QString& mark)
 {
@@ -42,30 +39,43 @@ UploadSubmittedMarks::UploadSubmittedMarks(const QString& path)
         readDamaged(bytes);
         return;
     }
-    for (const QJsonValue& id : document.array()) {
-        if (id.isString() && !id.toString().isEmpty())
-            m_ids.insert(id.toString());
+    for (const QJsonValue& element : document.array())
+        readElement(element);
+}
+
+void UploadSubmittedMarks::readElement(const QJsonValue& element)
+{
+    const QJsonObject object = element.toObject();
+    const QString id = element.isString() ? element.toString() : object.value(kIdKey).toString();
+    if (id.isEmpty())
+        return;
+    m_ids.insert(id);
+    QStringList earlier;
+    for (const QJsonValue& job : object.value(kEarlierJobsKey).toArray()) {
+        if (!job.toString().isEmpty())
+            earlier << job.toString();
     }
+    if (!earlier.isEmpty())
+        m_earlier.insert(id, earlier);
 }
 
 void UploadSubmittedMarks::readDamaged(const QByteArray& bytes)
 {
     m_damaged = true;
-    someFileDamaged = true;
-    // A file cut by a crash or a full disk still holds its whole marks before the cut.
-    static const QRegularExpression whole(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+    // A file cut by a crash or a full disk still holds its whole marks before the cut: bare texts, and marks with
+    // their earlier jobs as objects (no object nests another). The texts inside an object, and an object cut
+    // short, which can only be the last, are no marks.
+    static const QRegularExpression whole(
+        QStringLiteral(R"("(?:[^"\\]|\\.)*"|\{(?:[^{}"]|"(?:[^"\\]|\\.)*")*\}|\{[\s\S]*)"));
     auto matches = whole.globalMatch(QString::fromUtf8(bytes));
     while (matches.hasNext()) {
-        const QString quoted = matches.next().captured(0);
-        const QString id =
-            QJsonDocument::fromJson(QByteArray("[") + quoted.toUtf8() + QByteArray("]")).array().at(0).toString();
-        if (!id.isEmpty())
-            m_ids.insert(id);
+        const QString element = matches.next().captured(0);
+        const QJsonArray parsed = QJsonDocument::fromJson("[" + element.toUtf8() + "]").array();
+        if (!parsed.isEmpty())
+            readElement(parsed.at(0));
     }
     // The next write would replace it: kept for a look.
     m_setAside = kiln_damaged_file::setAside(m_path);
-    const QMutexLocker lock(&setAsideMutex);
-    setAsideFiles.append({m_path, m_setAside});
 }
 
 QString UploadSubmittedMarks::defaultPath()
@@ -76,19 +86,6 @@ QString UploadSubmittedMarks::defaultPath()
 QString UploadSubmittedMarks::markOf(const QString& jobId, const QString& renderKey)
 {
     return renderKey.isEmpty() ? jobId : jobId + QLatin1Char('/') + renderKey;
-}
-
-bool UploadSubmittedMarks::anyDamaged()
-{
-    return someFileDamaged;
-}
-
-QList<UploadSubmittedMarks::SetAside> UploadSubmittedMarks::takeSetAside()
-{
-    const QMutexLocker lock(&setAsideMutex);
-    QList<SetAside> taken;
-    taken.swap(setAsideFiles);
-    return taken;
 }
 
 bool UploadSubmittedMarks::contains(const QString& jobId) const
@@ -118,6 +115,7 @@ bool UploadSubmittedMarks::unmark(const QString& jobId)
     const QSet<QString> before = m_ids;
     for (auto it = m_ids.begin(); it != m_ids.end();)
         it = jobIdOf(*it) == jobId ? m_ids.erase(it) : std::next(it);
+    keepEarlierJobsOfMarks();
     return m_ids == before || write();
 }
 
@@ -127,21 +125,38 @@ void UploadSubmittedMarks::keepOnly(const QStringList& jobIds)
     const QSet<QString> before = m_ids;
     for (auto it = m_ids.begin(); it != m_ids.end();)
         it = kept.contains(jobIdOf(*it)) ? std::next(it) : m_ids.erase(it);
+    keepEarlierJobsOfMarks();
     if (m_ids != before)
         write();
 }
 
+void UploadSubmittedMarks::keepEarlierJobsOfMarks()
+{
+    for (auto it = m_earlier.begin(); it != m_earlier.end();)
+        it = m_ids.contains(it.key()) ? std::next(it) : m_earlier.erase(it);
+}
+
 bool UploadSubmittedMarks::write() const
 {
-    return writeIds(m_path, m_ids);
+    return writeMarks(m_path, m_ids, m_earlier);
 }
 
 bool UploadSubmittedMarks::writeIds(const QString& path, const QSet<QString>& ids)
 {
+    return writeMarks(path, ids, {});
+}
+
+bool UploadSubmittedMarks::writeMarks(const QString& path, const QSet<QString>& ids, const EarlierJobs& earlier)
+{
     QDir().mkpath(QFileInfo(path).path());
     QJsonArray array;
-    for (const QString& id : ids)
-        array.append(id);
+    for (const QString& id : ids) {
+        const QStringList jobs = earlier.value(id);
+        if (jobs.isEmpty())
+            array.append(id);
+        else
+            array.append(QJsonObject{{kIdKey, id}, {kEarlierJobsKey, QJsonArray::fromStringList(jobs)}});
+    }
     // QSaveFile replaces the file whole and syncs it before the rename: a kill leaves the old marks or the new.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

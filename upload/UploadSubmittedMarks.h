@@ -2,7 +2,8 @@
 
 #include "kiln_upload_export.h"
 
-#include <QList>
+#include <QHash>
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,10 @@
  * A job's id is its scene's id, which an unchanged scene rendered again keeps; a mark therefore names the render
  * as well ("<job id>/<render key>", the key of the job's analysis file). A mark without a key, as older clients
  * wrote them, stands for every render of its job.
+ *
+ * A submit mark may also carry the service's jobs that already had its job name and scene file when it was first
+ * sent: a render whose upload folder is not its own (a project folder) cannot be told from an earlier render of the
+ * same scene by its path. Such a mark is written as {"id": ..., "earlier_jobs": [...]}, every other as a bare text.
  */
 class KILN_UPLOAD_EXPORT UploadSubmittedMarks
 {
@@ -28,15 +33,8 @@ public:
     static QString defaultPath();
     /// The mark of one render of @p jobId; the bare id when @p renderKey is empty.
     static QString markOf(const QString& jobId, const QString& renderKey);
-    /// Whether some mark file of this process was found damaged: its lost marks may have named any job.
-    static bool anyDamaged();
-    struct SetAside
-    {
-        QString path;
-        QString aside; ///< empty when it could not be moved
-    };
-    /// The damaged files this process set aside since the last call, each given once, for the user's notice.
-    static QList<SetAside> takeSetAside();
+    /// Mark -> the jobs the service listed for its job name and scene file before it was first sent.
+    using EarlierJobs = QHash<QString, QStringList>;
 
     /// Whether some mark names @p jobId, whatever its render.
     bool contains(const QString& jobId) const;
@@ -54,15 +52,25 @@ public:
     /// The name the damaged file was set aside under; empty when it was whole (or could not be moved).
     QString setAsidePath() const { return m_setAside; }
     bool wasDamaged() const { return m_damaged; }
+    /// The jobs recorded with the mark @p id (empty when none were, or for a mark of an older file).
+    QStringList earlierJobs(const QString& id) const { return m_earlier.value(id); }
+    EarlierJobs allEarlierJobs() const { return m_earlier; }
     /// Replaces the file at @p path with @p ids, synced to the disk; false when it could not be written.
     static bool writeIds(const QString& path, const QSet<QString>& ids);
+    /// As writeIds(), each mark with the jobs @p earlier records for it.
+    static bool writeMarks(const QString& path, const QSet<QString>& ids, const EarlierJobs& earlier);
 
 private:
     bool write() const;
     void readDamaged(const QByteArray& bytes);
+    /// One element of the file's array: a bare mark or a mark with its earlier jobs; anything else is skipped.
+    void readElement(const QJsonValue& element);
+    /// Drops the earlier jobs of marks that are gone.
+    void keepEarlierJobsOfMarks();
 
     QString m_path;
     QSet<QString> m_ids;
+    EarlierJobs m_earlier;
     bool m_damaged = false;
     QString m_setAside;
 };

@@ -29,6 +29,7 @@ using kiln_general_types::WebInfo;
 namespace {
 
 const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
+const QString kJobListPath = QStringLiteral("/api/web/v1/job/list");
 
 QJsonDocument doc(const QByteArray& json)
 {
@@ -345,6 +346,146 @@ private Q_SLOTS:
         QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
     }
 
+    // A submit mark file cut short is set aside and told once; every waiting submit of that run looks for its job
+    // first, so the job whose mark was lost is not made twice.
+    void aCutSubmitMarkFileMakesNoSecondJob()
+    {
+        writeFile(storage() + "/cut_5e6f7a/cut.max", "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const QString document = jobDocument("/cut_5e6f7a/cut.max");
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        m_proxy.reset();
+        QVERIFY(lateAnswer.wait(10000));
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
+
+        // The file is cut before the mark: the mark is lost.
+        const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {"CUT-0", "CUT-1"}));
+        QFile file(marks);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        const QByteArray cut = whole.left(whole.indexOf("CUT-1") - 1);
+        QVERIFY(file.resize(cut.size()));
+        file.close();
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QVERIFY(endedAgain.wait(10000));
+        QCOMPARE(endedAgain.first(), QVariantList({"CUT-1", true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
+        const QStringList aside = QDir(kiln_paths::userConfigDir()).entryList({"submit_sent.json.damaged-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(kiln_paths::userConfigDir() + "/" + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), cut);
+        // Told once, whatever follows.
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first().first().toString().contains(aside.first()));
+        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
+        QVERIFY(endedAgain.wait(10000));
+        QCOMPARE(notices.size(), 1);
+
+        // The next run reads a whole file: a scene in a folder of its render's own is sent without a look first.
+        init();
+        QSignalSpy endedLater(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy noticesLater(m_proxy.get(), &kiln_http_proxy::sigNotice);
+        kiln_scene_types::Scene later = scene("CUT-2");
+        later.SceneName = "later";
+        later.OutputKey = "9a8b7c";
+        writeFile(storage() + "/later_9a8b7c/later.max", "scene");
+        const int listsBefore = http.requestCount(kJobListPath);
+        Q_EMIT m_proxy->sigCommitStart(later, jobDocument("/later_9a8b7c/later.max"));
+        QVERIFY(endedLater.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedLater.first(), QVariantList({"CUT-2", true}));
+        QCOMPARE(http.requestCount(kJobListPath), listsBefore);
+        QCOMPARE(noticesLater.size(), 0);
+    }
+
+    void aRenderInASharedFolderNeverTakesAnEarlierJob_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("renderedBefore"); ///< an earlier render of the unchanged scene has its job
+        QTest::addColumn<int>("fault");           ///< how the submit's answer is lost
+        QTest::addColumn<bool>("restarted");      ///< the client dies before the answer and starts again
+        using Fault = localfarm::HttpServer::Fault;
+        QTest::addRow("again, answer withheld") << "shared1.max" << true << int(Fault::LateAnswer) << true;
+        QTest::addRow("again, cut off before the service took it")
+            << "shared2.max" << true << int(Fault::CloseWithoutReply) << false;
+        QTest::addRow("first, answer withheld") << "shared3.max" << false << int(Fault::LateAnswer) << true;
+    }
+
+    // A project folder holds every render of an unchanged scene under one scene file, so the path cannot tell an
+    // earlier render's job from this one: a submit whose answer was lost takes only a job that was not listed
+    // before it first left, and a first render still finds its own job.
+    void aRenderInASharedFolderNeverTakesAnEarlierJob()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, renderedBefore);
+        QFETCH(int, fault);
+        QFETCH(bool, restarted);
+        const QString id = "SF-" + file;
+        const QString sceneFile = "/projects/shared/" + file;
+        writeFile(storage() + sceneFile, "scene");
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this, file] { return f->m_farm.renderer().acceptedJobsPerScene().value(file); };
+        const auto jobOf = [](const QSignalSpy& watched) {
+            return watched.isEmpty() ? QString() : watched.first().at(0).value<QList<WebInfo>>().value(0).JobId;
+        };
+        QString earlierJob;
+        if (renderedBefore) {
+            QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+            QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+            Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(sceneFile));
+            QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+            earlierJob = jobOf(watched);
+            QVERIFY(!earlierJob.isEmpty());
+        }
+
+        kiln_http_proxy::setFirstSubmitRetryDelay(100);
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault(fault), 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        // The fault meets the first submit only (with the engine's own tries): the next one finds the service whole.
+        int submitsWhenWhole = 0;
+        const QMetaObject::Connection whole =
+            connect(f->m_engine.get(), &kiln_http::sigJobSubmitRep, this, [&http, &submitsWhenWhole] {
+                http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+                if (submitsWhenWhole == 0)
+                    submitsWhenWhole = http.requestCount(kSubmitPath);
+            });
+        auto ended = std::make_unique<QSignalSpy>(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        auto watched = std::make_unique<QSignalSpy>(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(sceneFile));
+        QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) > submitsBefore, kiln_test::kEventBoundMs);
+        if (restarted) {
+            m_proxy.reset();
+            QVERIFY(lateAnswer.wait(kiln_test::kEventBoundMs));
+            init();
+            ended = std::make_unique<QSignalSpy>(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+            watched = std::make_unique<QSignalSpy>(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+            Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(sceneFile));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended->size(), 1, kiln_test::kEventBoundMs);
+        disconnect(whole);
+        QCOMPARE(ended->first(), QVariantList({id, true}));
+        // The service made this render's job once; it was found, or sent again when the service never took it.
+        QCOMPARE(accepted(), renderedBefore ? 2 : 1);
+        QCOMPARE(http.requestCount(kSubmitPath), restarted ? submitsBefore + 1 : submitsWhenWhole + 1);
+        QCOMPARE(watched->size(), 1);
+        const QString job = jobOf(*watched);
+        QVERIFY(!job.isEmpty());
+        QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
+    }
+
     void submissionReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -533,55 +674,6 @@ private Q_SLOTS:
         QCOMPARE(ended.at(1).at(1).toMap().value("nTotalFiles").toInt(), 1);
         // Every retry went out as a new archive request.
         QTRY_VERIFY(f->m_farm.http().requestCount("/api/web/v1/file/async_archive_job_output") >= 4);
-    }
-
-    // Last: the damage holds for the rest of the process. A submit mark file cut short is set aside and told once;
-    // every waiting submit looks for its job first, so the job whose mark was lost is not made twice.
-    void aCutSubmitMarkFileMakesNoSecondJob()
-    {
-        writeFile(storage() + "/cut_5e6f7a/cut.max", "scene");
-        localfarm::HttpServer& http = f->m_farm.http();
-        const QString document = jobDocument("/cut_5e6f7a/cut.max");
-        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
-        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
-        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
-        const int submitsBefore = http.requestCount(kSubmitPath);
-        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
-        m_proxy.reset();
-        QVERIFY(lateAnswer.wait(10000));
-        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
-        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
-
-        // The file is cut before the mark: the mark is lost.
-        const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
-        QVERIFY(UploadSubmittedMarks::writeIds(marks, {"CUT-0", "CUT-1"}));
-        QFile file(marks);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray whole = file.readAll();
-        const QByteArray cut = whole.left(whole.indexOf("CUT-1") - 1);
-        QVERIFY(file.resize(cut.size()));
-        file.close();
-
-        init(); // started again
-        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
-        QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
-        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QVERIFY(endedAgain.wait(10000));
-        QCOMPARE(endedAgain.first(), QVariantList({"CUT-1", true}));
-        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
-        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
-        const QStringList aside = QDir(kiln_paths::userConfigDir()).entryList({"submit_sent.json.damaged-*"});
-        QCOMPARE(aside.size(), 1);
-        QFile kept(kiln_paths::userConfigDir() + "/" + aside.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), cut);
-        // Told once, whatever follows.
-        QCOMPARE(notices.size(), 1);
-        QVERIFY(notices.first().first().toString().contains(aside.first()));
-        Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QVERIFY(endedAgain.wait(10000));
-        QCOMPARE(notices.size(), 1);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "KNDbFrame.h"
 #include "KNUploadFrame.h"
 #include "KNUploadWidget.h"
+#include "MessageBoxCapture.h"
 #include "WindowFixture.h"
 #include "kiln_balance_widget.h"
 #include "kiln_configuration_widget.h"
@@ -344,6 +345,7 @@ const Row kRows[] = {
     {174, "downloadPage", "sigRefreshJobs()", "renderCore", "sigRefreshJobs()", Qt::AutoConnection},
     {175, "httpProxy", "sigSubmitFailed(QString)", "scenePage->service()", "onSubmitFailed(QString)",
      Qt::AutoConnection},
+    {176, "httpProxy", "sigNotice(QString)", "window", "showNotice(QString)", Qt::QueuedConnection},
 };
 
 /// Finds and removes (then makes again) a connection made by member pointers; false when there is none.
@@ -636,6 +638,17 @@ private Q_SLOTS:
         QTRY_VERIFY(core->services()->inArrears());
         Q_EMIT bridge->sigReNewTrans();
         QTRY_VERIFY(!core->services()->inArrears());
+    }
+
+    // What the HTTP bridge has to tell the user (a damaged mark file) reaches the window's message box as it is.
+    void aNoticeOfTheHttpBridgeIsShown()
+    {
+        auto* bridge = qobject_cast<kiln_http_proxy*>(component("httpProxy"));
+        MessageBoxCapture boxes;
+        const QString text = QStringLiteral("The file <b>marks.json</b> was damaged.");
+        Q_EMIT bridge->sigNotice(text);
+        QTRY_COMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.shown().first().text, text);
     }
 
     // The scene list's projects become the choices of the upload page's project filter.

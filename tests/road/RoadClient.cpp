@@ -288,7 +288,15 @@ void RoadClient::writeUserSettings()
     user->setValue(QStringLiteral("kiln.general/defaultdownloadpath"), downloadFolder());
     user->setValue(QStringLiteral("kiln.transfer/transfertype"), keyOf(m_method));
     user->setValue(QStringLiteral("kiln.general/compressscene"), m_compressScenes);
+    user->setValue(QStringLiteral("kiln.general/maxpackagetype"), m_maxPackageType);
     user->sync();
+}
+
+void RoadClient::setMaxPackageType(int type)
+{
+    m_maxPackageType = type;
+    if (!m_login.UserName.isEmpty())
+        writeUserSettings();
 }
 
 void RoadClient::setCompressScenes(bool on)
@@ -414,6 +422,8 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(Road
     client.setMethod(methodOf(qEnvironmentVariable("KILN_ROAD_METHOD")));
     if (qEnvironmentVariable("KILN_ROAD_COMPRESS") == QLatin1String("1"))
         client.setCompressScenes(true);
+    if (qEnvironmentVariableIsSet("KILN_ROAD_MAX_PACKAGE_TYPE"))
+        client.setMaxPackageType(qEnvironmentVariableIntValue("KILN_ROAD_MAX_PACKAGE_TYPE"));
     client.openWindow();
     if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;

@@ -90,6 +90,9 @@ public:
     void setMethod(Method method);
     /// Whether the user's settings pack scenes before their upload (the service unpacks them before the submit).
     void setCompressScenes(bool on);
+    /// How the user's settings put 3ds Max scenes on the storage: 0 in the project's folder, shared by every render
+    /// of a scene; 1 (the default) in a folder of each render's own.
+    void setMaxPackageType(int type);
 
     /// Builds the main window as the main program does after a log-in, with @p files on its command line.
     kiln_amfclient_frame& openWindow(const QStringList& files = QStringList());
@@ -154,5 +157,6 @@ private:
     QTimer m_projectAnswerer;
     Method m_method = Method::Tarn;
     bool m_compressScenes = false;
+    int m_maxPackageType = 1;
     bool m_ready = false;
 };

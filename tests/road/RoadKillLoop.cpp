@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "FarmRenderer.h"
 #include "HttpServer.h"
@@ -38,6 +40,63 @@ const char* const kQuitAfterJobsVariable = "KILN_ROAD_QUIT_AFTER_JOBS";
 const QString kUploadJobLine = QStringLiteral("get upload job");
 /// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
 constexpr int kHeldAnswerMs = 3000;
+
+/**
+ * A fault of the service's submits from the first one after @p submitsBefore on: @p fault (held @p delayMs where it
+ * holds), until @p lastsMs after the first submit met it (-1: until this object ends). The cut-off stage drops each
+ * submit's connection before the service reads it, as a service that is down.
+ */
+class SubmitFaultFrom
+{
+public:
+    SubmitFaultFrom(localfarm::HttpServer& http, int submitsBefore, localfarm::HttpServer::Fault fault, int delayMs,
+                    int lastsMs)
+        : m_http(http)
+        , m_submitsBefore(submitsBefore)
+        , m_fault(fault)
+        , m_delayMs(delayMs)
+        , m_lastsMs(lastsMs)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { step(); });
+        m_poll.start(10);
+    }
+    ~SubmitFaultFrom() { m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None); }
+    SubmitFaultFrom(const SubmitFaultFrom&) = delete;
+    SubmitFaultFrom& operator=(const SubmitFaultFrom&) = delete;
+
+    /// The submit requests that met the fault.
+    int met() const { return m_met; }
+
+private:
+    void step()
+    {
+        const int submits = m_http.requestCount(kSubmitPath);
+        if (m_from < 0) {
+            if (submits >= m_submitsBefore) {
+                m_from = submits;
+                m_http.setFault(kSubmitPath, m_fault, m_delayMs);
+            }
+            return;
+        }
+        m_met = submits - m_from;
+        if (m_met > 0 && !m_since.isValid())
+            m_since.start();
+        if (m_lastsMs >= 0 && m_since.isValid() && m_since.elapsed() >= m_lastsMs) {
+            m_http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
+            m_poll.stop();
+        }
+    }
+
+    localfarm::HttpServer& m_http;
+    const int m_submitsBefore;
+    const localfarm::HttpServer::Fault m_fault;
+    const int m_delayMs;
+    const int m_lastsMs;
+    int m_from = -1;
+    int m_met = 0;
+    QElapsedTimer m_since;
+    QTimer m_poll;
+};
 
 /// Where the `ascp` stand-in records the sessions of the round in @p roundFolder.
 QString asperaRecordIn(const QString& roundFolder)
@@ -144,6 +203,7 @@ struct RoadKillLoop::KillPoint
     QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
+    int requests = 1;         ///< how many of them
     double fraction = 0;      ///< of the round's bytes, for BytesUp and BytesDown
     int delayMs = 0;          ///< after the event
     QString describe() const;
@@ -176,6 +236,7 @@ struct RoadKillLoop::Round
     qint64 assetBytes = kSmallAssetBytes;
     RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
+    int maxPackageType = 1;
     QStringList scenes;        ///< local paths
     QStringList uploadedFiles; ///< local paths of the scenes and their assets
     int submitsBefore = 0;
@@ -185,9 +246,9 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,     Stage::CheckToCommit, Stage::TarnUpload,   Stage::FtpUpload,
-            Stage::AsperaUpload, Stage::UnpackWait,    Stage::OutputLists,  Stage::Downloads,
-            Stage::DropBurst,    Stage::ReRender,      Stage::ReRenderQuit, Stage::MarkFile};
+    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload,      Stage::FtpUpload, Stage::AsperaUpload,
+            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,       Stage::DropBurst, Stage::ReRender,
+            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -215,6 +276,10 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("re-render");
     case Stage::ReRenderQuit:
         return QStringLiteral("re-render, quit");
+    case Stage::ReRenderCutOff:
+        return QStringLiteral("re-render, cut off");
+    case Stage::ReRenderProject:
+        return QStringLiteral("re-render, project folder");
     case Stage::MarkFile:
         return QStringLiteral("mark file");
     }
@@ -251,8 +316,11 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::TarnUpload || stage == Stage::FtpUpload || stage == Stage::AsperaUpload
         || stage == Stage::ReRender || stage == Stage::ReRenderQuit)
         round.assetBytes = kUploadAssetBytes;
-    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit)
+    if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff
+        || stage == Stage::ReRenderProject)
         round.renders = 2;
+    if (stage == Stage::ReRenderProject)
+        round.maxPackageType = 0;
     round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
@@ -314,6 +382,17 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         // Nothing is killed: the client quits by itself once the second render's upload job has started.
         point.kind = KillPoint::OwnEnd;
         break;
+    case Stage::ReRenderCutOff:
+        // Nothing is killed: the client gets over the cut by itself and ends when both renders are down.
+        point.kind = KillPoint::OwnEnd;
+        break;
+    case Stage::ReRenderProject:
+        // While the service is cut off under the second render's submit, which it never took.
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kSubmitPath};
+        point.requests = 2;
+        point.delayMs = delay(0, kHeldAnswerMs / 2);
+        break;
     case Stage::MarkFile:
         point.kind = KillPoint::AfterRequest;
         point.requestPaths = QStringList{kSubmitPath};
@@ -348,6 +427,7 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv("KILN_ROAD_METHOD", RoadClient::keyOf(round.method).toUtf8());
     qputenv("KILN_ASCP_RECORD", QFile::encodeName(asperaRecordIn(round.folder)));
     qputenv("KILN_ROAD_COMPRESS", round.compress ? "1" : "0");
+    qputenv("KILN_ROAD_MAX_PACKAGE_TYPE", QByteArray::number(round.maxPackageType));
     qputenv(kExpectedFilesVariable, QByteArray::number(round.expectedDownloads()));
     qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
     // The first run only: its logs stay for the next.
@@ -375,7 +455,7 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::AfterLogLine:
             return logCount(round.folder, point.logLine) >= point.logLines;
         case KillPoint::AfterRequest:
-            return requests() > requestsBefore;
+            return requests() >= requestsBefore + point.requests;
         case KillPoint::BytesUp:
             // Into the last render's upload (its job has started): the earlier renders' bytes are all up by then.
             if (!point.logLine.isEmpty() && logCount(round.folder, point.logLine) < point.logLines)
@@ -526,10 +606,25 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     localfarm::HttpServer& http = m_farm.farm().http();
     if (stage == Stage::MarkFile)
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
+    // The first render's submits go through; the second render's meet the fault.
+    std::unique_ptr<SubmitFaultFrom> secondSubmits;
+    if (stage == Stage::ReRenderCutOff)
+        secondSubmits =
+            std::make_unique<SubmitFaultFrom>(http, round.submitsBefore + round.sceneCount,
+                                              localfarm::HttpServer::Fault::CloseWithoutReply, 0, kHeldAnswerMs);
+    if (stage == Stage::ReRenderProject)
+        secondSubmits = std::make_unique<SubmitFaultFrom>(http, round.submitsBefore + round.sceneCount,
+                                                          localfarm::HttpServer::Fault::CloseWithoutReply, 0, -1);
     const bool reached = killAt(first, point, round, killed);
+    const int cut = secondSubmits ? secondSubmits->met() : 0;
+    secondSubmits.reset();
     http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
     if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
+        return false;
+    }
+    if (stage == Stage::ReRenderCutOff && cut == 0) {
+        *why = QStringLiteral("no submit met the cut");
         return false;
     }
     if (stage == Stage::MarkFile)
@@ -541,6 +636,9 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     if (round.quit)
         std::printf("  %s (%s) quit as the second upload job started\n", qPrintable(round.tag),
                     qPrintable(nameOf(stage)));
+    else if (stage == Stage::ReRenderCutOff)
+        std::printf("  %s (%s) %d submit requests cut off, not killed\n", qPrintable(round.tag),
+                    qPrintable(nameOf(stage)), cut);
     else
         std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
                     qPrintable(point.describe()), *killed ? "" : " (it had ended already)");

@@ -19,18 +19,20 @@ class RoadKillLoop
 {
 public:
     enum class Stage {
-        Analysis,      ///< while the scene is analysed
-        CheckToCommit, ///< between the end of the analysis and the commit of the job
-        TarnUpload,    ///< at a random share of the assets' bytes, over TARN
-        FtpUpload,     ///< the same over FTP
-        AsperaUpload,  ///< the same over Aspera (the `ascp` stand-in)
-        UnpackWait,    ///< while the service unpacks the packed scene before the submit
-        OutputLists,   ///< shortly after an output-file list request
-        Downloads,     ///< at a random share of the frames of several jobs coming down
-        DropBurst,     ///< shortly after a burst of dropped scenes
-        ReRender,      ///< the same unchanged scene rendered again, during the second render's upload
-        ReRenderQuit,  ///< the same, the client quitting as the user does instead of being killed
-        MarkFile,      ///< after a submit whose answer is held back, the submit marks file then cut short
+        Analysis,        ///< while the scene is analysed
+        CheckToCommit,   ///< between the end of the analysis and the commit of the job
+        TarnUpload,      ///< at a random share of the assets' bytes, over TARN
+        FtpUpload,       ///< the same over FTP
+        AsperaUpload,    ///< the same over Aspera (the `ascp` stand-in)
+        UnpackWait,      ///< while the service unpacks the packed scene before the submit
+        OutputLists,     ///< shortly after an output-file list request
+        Downloads,       ///< at a random share of the frames of several jobs coming down
+        DropBurst,       ///< shortly after a burst of dropped scenes
+        ReRender,        ///< the same unchanged scene rendered again, during the second render's upload
+        ReRenderQuit,    ///< the same, the client quitting as the user does instead of being killed
+        ReRenderCutOff,  ///< the same, the service cutting the second render's submits off for a while; no kill
+        ReRenderProject, ///< rendered again in the project's folder, killed while the service is cut off
+        MarkFile,        ///< after a submit whose answer is held back, the submit marks file then cut short
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);

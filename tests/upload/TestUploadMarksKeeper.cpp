@@ -7,6 +7,7 @@
 #include "kiln_testmain.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,11 +26,11 @@ struct HeldWriter
 
     UploadMarksKeeper::Writer writer()
     {
-        return [this](const QString& path, const QSet<QString>& ids) {
+        return [this](const QString& path, const QSet<QString>& ids, const UploadSubmittedMarks::EarlierJobs& earlier) {
             thread = QThread::currentThread();
             go.acquire();
             writes.ref();
-            return UploadSubmittedMarks::writeIds(path, ids);
+            return UploadSubmittedMarks::writeMarks(path, ids, earlier);
         };
     }
 };
@@ -45,6 +46,9 @@ private Q_SLOTS:
     void theCallerNeverWaitsAndChangesGoOutTogether();
     void aFailedWriteIsTold();
     void aRestartReadsTheNewestMarks();
+    void aMarkFileIsReadInEachOfItsForms_data();
+    void aMarkFileIsReadInEachOfItsForms();
+    void earlierJobsGoWithTheirMark();
 };
 
 void TestUploadMarksKeeper::workStartsOnceItsMarkIsOnTheDisk()
@@ -130,6 +134,64 @@ void TestUploadMarksKeeper::aRestartReadsTheNewestMarks()
     QVERIFY(!ran); // the work went with its owner
     QCOMPARE(UploadMarksKeeper(path).contains("A"), false);
     QCOMPARE(UploadMarksKeeper(path).contains("B"), true);
+}
+
+void TestUploadMarksKeeper::aMarkFileIsReadInEachOfItsForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QStringList>("earlierOfB");
+    QTest::addColumn<bool>("damaged");
+    QTest::addRow("bare marks, as older clients wrote")
+        << QByteArray(R"(["A","B"])") << QStringList{"A", "B"} << QStringList{} << false;
+    QTest::addRow("a mark with its earlier jobs") << QByteArray(R"(["A",{"id":"B","earlier_jobs":["7","8"]}])")
+                                                  << QStringList{"A", "B"} << QStringList{"7", "8"} << false;
+    QTest::addRow("cut inside a mark with earlier jobs")
+        << QByteArray(R"(["A",{"id":"B","earlier_jobs":["7")") << QStringList{"A"} << QStringList{} << true;
+    QTest::addRow("cut after a mark with earlier jobs")
+        << QByteArray(R"([{"id":"B","earlier_jobs":["7"]},"C)") << QStringList{"B"} << QStringList{"7"} << true;
+}
+
+void TestUploadMarksKeeper::aMarkFileIsReadInEachOfItsForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, earlierOfB);
+    QFETCH(bool, damaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sent.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const UploadSubmittedMarks read(path);
+    QStringList ids = read.ids().values();
+    ids.sort();
+    QCOMPARE(ids, marks);
+    QCOMPARE(read.earlierJobs("B"), earlierOfB);
+    QCOMPARE(read.wasDamaged(), damaged);
+}
+
+void TestUploadMarksKeeper::earlierJobsGoWithTheirMark()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sent.json");
+    QVERIFY(UploadSubmittedMarks::writeIds(path, {"OLD"}));
+    {
+        UploadMarksKeeper keeper(path);
+        QVERIFY(keeper.contains("OLD"));
+        QCOMPARE(keeper.earlierJobs("OLD"), QStringList());
+        bool written = false;
+        keeper.mark("NEW", [](bool) {}, {"300000"});
+        // Marked again after a look at the job list: the jobs seen then join those seen before the first send.
+        keeper.mark("NEW", [&written](bool ok) { written = ok; }, {"300000", "300001"});
+        QTRY_VERIFY_WITH_TIMEOUT(written, WaitMs);
+    }
+    UploadMarksKeeper restarted(path);
+    QVERIFY(restarted.contains("OLD"));
+    QCOMPARE(restarted.earlierJobs("NEW"), QStringList({"300000", "300001"}));
+    restarted.unmark("NEW");
+    QCOMPARE(restarted.earlierJobs("NEW"), QStringList());
 }
 
 KILN_TEST_GUILESS_MAIN(TestUploadMarksKeeper)
