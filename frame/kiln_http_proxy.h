@@ -110,6 +110,11 @@ Q_SIGNALS:
     void sigProjectRequestFailed(QString message);
 
 public Q_SLOTS:
+    /**
+     * The upload side found its file of accepted submits damaged (set aside as @p aside): every submit still
+     * waiting in this run looks for its job first, and the user is told.
+     */
+    void onAcceptedMarksDamaged(const QString& path, const QString& aside);
     void parsePoolList(kiln_httpparam params, QJsonDocument doc);
     void parseProjectList(kiln_httpparam params, QJsonDocument doc);
     void onCreateProject(kiln_httpparam params, QJsonDocument doc);
@@ -180,8 +185,10 @@ private:
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
     /// The submit requests sent and not yet answered, by scene id; read on first use.
     UploadMarksKeeper& sentSubmits();
-    /// Logs and tells the user when @p marks was found damaged (once: the file is read once per bridge).
-    void tellDamagedMarks(const UploadMarksKeeper& marks);
+    /// Logs and tells the user that the mark file @p path was damaged and kept as @p aside.
+    void tellDamagedMarks(const QString& path, const QString& aside);
+    /// Whether a submit of @p sceneId may have been sent before without its mark surviving.
+    bool mayHaveBeenSent(const UploadMarksKeeper& marks, const QString& sceneId) const;
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);
     static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
@@ -204,6 +211,8 @@ private:
     std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
     /// Submits answered in this run: a damaged mark file no longer makes them look for their job first.
     QSet<QString> m_settledSubmits;
+    /// The upload side's accepted-submit marks were damaged in this run.
+    bool m_acceptedMarksDamaged = false;
     /// Scenes whose upload folder is shared by their renders (a project folder): no key tells their jobs apart.
     QSet<QString> m_sharedFolderSubmits;
 };

@@ -88,18 +88,30 @@ UploadMarksKeeper& kiln_http_proxy::sentSubmits()
     if (!m_sentSubmits) {
         m_sentSubmits =
             std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
-        tellDamagedMarks(*m_sentSubmits);
+        if (m_sentSubmits->wasDamaged())
+            tellDamagedMarks(m_sentSubmits->path(), m_sentSubmits->setAsidePath());
     }
     return *m_sentSubmits;
 }
 
-void kiln_http_proxy::tellDamagedMarks(const UploadMarksKeeper& marks)
+void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString& aside)
 {
-    if (!marks.wasDamaged())
-        return;
-    const QString path = QDir::toNativeSeparators(marks.path());
-    const QString aside =
-        QDir::toNativeSeparators(marks.setAsidePath().isEmpty() ? marks.path() : marks.setAsidePath());
+    m_acceptedMarksDamaged = true;
+    tellDamagedMarks(path, aside);
+}
+
+bool kiln_http_proxy::mayHaveBeenSent(const UploadMarksKeeper& marks, const QString& sceneId) const
+{
+    if (marks.contains(sceneId))
+        return true;
+    // A damaged mark file may have lost the mark of this very submit.
+    return (marks.wasDamaged() || m_acceptedMarksDamaged) && !m_settledSubmits.contains(sceneId);
+}
+
+void kiln_http_proxy::tellDamagedMarks(const QString& file, const QString& keptAs)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    const QString aside = QDir::toNativeSeparators(keptAs.isEmpty() ? file : keptAs);
     log(kiln_log::Error,
         QStringLiteral("submit marks %1 damaged, kept as %2: every waiting submit looks for its job first")
             .arg(path, aside),
@@ -135,9 +147,7 @@ void kiln_http_proxy::submitAttempt(const QString& sceneId, const QString& json,
         Q_EMIT sigCommitEnd(sceneId, false);
         return;
     }
-    UploadMarksKeeper& marks = sentSubmits();
-    // A damaged mark file may have lost the mark of this very submit.
-    if (marks.contains(sceneId) || (marks.wasDamaged() && !m_settledSubmits.contains(sceneId)))
+    if (mayHaveBeenSent(sentSubmits(), sceneId))
         findSubmitted(sceneId, json, attempt, false);
     else if (m_sharedFolderSubmits.contains(sceneId))
         findSubmitted(sceneId, json, attempt, true);

@@ -49,6 +49,7 @@ public:
     void keepOnly(const QStringList& jobIds);
 
     QSet<QString> ids() const { return m_ids; }
+    QString path() const { return m_path; }
     /// The name the damaged file was set aside under; empty when it was whole (or could not be moved).
     QString setAsidePath() const { return m_setAside; }
     bool wasDamaged() const { return m_damaged; }

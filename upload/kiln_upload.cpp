@@ -127,10 +127,12 @@ UploadSubmittedMarks& kiln_upload::submittedMarks()
     if (!m_submittedMarks) {
         m_submittedMarks = std::make_unique<UploadSubmittedMarks>(
             m_submittedMarksFile.isEmpty() ? UploadSubmittedMarks::defaultPath() : m_submittedMarksFile);
-        if (m_submittedMarks->wasDamaged())
+        if (m_submittedMarks->wasDamaged()) {
             log(QStringLiteral("accepted-submit marks damaged, kept as %1; the marks still whole in it are kept")
                     .arg(m_submittedMarks->setAsidePath()),
                 KILN_LOG_HERE);
+            Q_EMIT SigAcceptedMarksDamaged(m_submittedMarks->path(), m_submittedMarks->setAsidePath());
+        }
     }
     return *m_submittedMarks;
 }

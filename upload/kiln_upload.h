@@ -76,6 +76,11 @@ Q_SIGNALS:
      * scenes, still handed over, are done with too.
      */
     void SigSubmittedBefore(QStringList jobIds);
+    /**
+     * The file of accepted submits did not parse and was set aside as @p aside (empty when it could not be
+     * moved): a mark lost with it may name any waiting job, so the submitting side looks each one up first.
+     */
+    void SigAcceptedMarksDamaged(QString path, QString aside);
     /// Store this job row (a copy made on the manager's thread).
     void SigSaveUploadJobDB(kiln_upload_types::Job job);
     /// Declared for the store's wiring; never emitted.

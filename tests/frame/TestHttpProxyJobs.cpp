@@ -410,6 +410,33 @@ private Q_SLOTS:
         QCOMPARE(noticesLater.size(), 0);
     }
 
+    // The upload side's accepted marks were cut: a job the service took before the restart is submitted again
+    // by the manager, and the bridge finds its job instead of making a second one.
+    void aCutAcceptedMarkFileMakesNoSecondJob()
+    {
+        writeFile(storage() + "/taken_1a2b3c/taken.max", "scene");
+        const QString document = jobDocument("/taken_1a2b3c/taken.max");
+        localfarm::HttpServer& http = f->m_farm.http();
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        Q_EMIT m_proxy->sigCommitStart(scene("TAKEN-1"), document);
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(ended.first(), QVariantList({"TAKEN-1", true}));
+        const int submitsBefore = http.requestCount(kSubmitPath);
+
+        init(); // started again, the accepted mark lost with the cut file
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
+        m_proxy->onAcceptedMarksDamaged("/cfg/upload_submitted.json", "/cfg/upload_submitted.json.damaged-1");
+        Q_EMIT m_proxy->sigCommitStart(scene("TAKEN-1"), document);
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedAgain.first(), QVariantList({"TAKEN-1", true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("taken.max"), 1);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first().first().toString().contains(
+            QDir::toNativeSeparators("/cfg/upload_submitted.json.damaged-1")));
+    }
+
     void aRenderInASharedFolderNeverTakesAnEarlierJob_data()
     {
         QTest::addColumn<QString>("file");

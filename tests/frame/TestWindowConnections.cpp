@@ -346,6 +346,8 @@ const Row kRows[] = {
     {175, "httpProxy", "sigSubmitFailed(QString)", "scenePage->service()", "onSubmitFailed(QString)",
      Qt::AutoConnection},
     {176, "httpProxy", "sigNotice(QString)", "window", "showNotice(QString)", Qt::QueuedConnection},
+    {177, "uploadPage->GetUploadData()", "SigAcceptedMarksDamaged(QString, QString)", "httpProxy",
+     "onAcceptedMarksDamaged(QString, QString)", Qt::AutoConnection},
 };
 
 /// Finds and removes (then makes again) a connection made by member pointers; false when there is none.
@@ -489,6 +491,7 @@ QMap<int, PointerProbe> pointerProbes()
         {173, byPointers(&KILNDownloadWidget::sigRemoveAutodownload, &kiln_rendercore::sigRemoveAutodownload)},
         {174, byPointers(&KILNDownloadWidget::sigRefreshJobs, &kiln_rendercore::sigRefreshJobs)},
         {175, byPointers(&kiln_http_proxy::sigSubmitFailed, &kiln_sceneanalysis::onSubmitFailed)},
+        {177, byPointers(&kiln_upload::SigAcceptedMarksDamaged, &kiln_http_proxy::onAcceptedMarksDamaged)},
     };
 }
 

@@ -568,6 +568,29 @@ private Q_SLOTS:
         QVERIFY(!m_probe->submitted.contains(QStringLiteral("accepted")));
     }
 
+    // A cut file of accepted submits may have lost any job's mark: the submitting side hears of it once.
+    void aCutAcceptedMarkFileIsToldOnce()
+    {
+        const QString marks = m_src->filePath(QStringLiteral("upload_submitted.json"));
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {QStringLiteral("accepted"), QStringLiteral("other")}));
+        QFile file(marks);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - 3));
+        file.close();
+        m_manager->SetSubmittedMarksFile(marks);
+        QSignalSpy damaged(m_manager.get(), &kiln_upload::SigAcceptedMarksDamaged);
+        KNUploadDataSave adapter(m_manager.get());
+        for (int load = 0; load < 2; ++load)
+            QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
+                                      Q_ARG(QList<kiln_upload_types::Job>, {storedJob("open", Finished)}));
+        QTRY_COMPARE(m_probe->total, 1);
+        QTRY_COMPARE(damaged.size(), 1);
+        QCOMPARE(damaged.first().at(0).toString(), marks);
+        const QString aside = damaged.first().at(1).toString();
+        QVERIFY2(aside.startsWith(marks + QStringLiteral(".damaged-")), qPrintable(aside));
+        QVERIFY(QFileInfo::exists(aside));
+    }
+
 private:
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<QTemporaryDir> m_src;
