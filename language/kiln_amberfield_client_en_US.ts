@@ -2975,11 +2975,11 @@ Please close %1 and try again.</translation>
     </message>
     <message>
         <source>The job of scene %1 was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
-        <translation>Scene %1 was not submitted. To submit it again, select its row on the upload page and choose &quot;re-submit&quot;.</translation>
+        <translation>Scene %1 was not submitted. To submit it again, select its row on the upload page and choose &quot;Submit Again&quot;.</translation>
     </message>
     <message>
         <source>A job was not submitted. To submit it again, choose re-submit on its row of the upload page.</source>
-        <translation>A job was not submitted. To submit it again, select its row on the upload page and choose &quot;re-submit&quot;.</translation>
+        <translation>A job was not submitted. To submit it again, select its row on the upload page and choose &quot;Submit Again&quot;.</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,31 @@ private Q_SLOTS:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
+    // A text that names another text of the window in quotes, a menu item or a button, names it as the English
+    // window shows it, not by its source.
+    void quotedNamesReadAsTheWindowShowsThem()
+    {
+        QHash<QString, QString> shownOf;
+        for (const Message& message : qAsConst(m_messages)) {
+            const QString text =
+                m_english.translate(message.context.toUtf8().constData(), message.source.toUtf8().constData());
+            if (!text.isEmpty() && text != message.source)
+                shownOf.insert(message.source, text);
+        }
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+        QStringList faults;
+        for (const Message& message : qAsConst(m_messages)) {
+            const QString text =
+                m_english.translate(message.context.toUtf8().constData(), message.source.toUtf8().constData());
+            for (auto it = quoted.globalMatch(text); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                if (shownOf.contains(name))
+                    faults << QStringLiteral("%1: \"%2\" reads \"%3\"").arg(text, name, shownOf.value(name));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
 private:
     QList<Message> m_messages;
     QTranslator m_english;
