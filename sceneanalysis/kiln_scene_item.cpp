@@ -24,6 +24,7 @@
 #include <QPair>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextCodec>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -231,6 +232,29 @@ private:
     QHash<QPair<QString, int>, QString> m_cut;
 };
 
+/// The text, room and font that a cell was last cut for: a page change often shows the same again.
+class CutFor
+{
+public:
+    /// True, remembering them, when any of them differs from the last time.
+    bool changed(const QString& text, int width, const QFont& font)
+    {
+        if (width == m_width && text == m_text && font == m_font)
+            return false;
+        m_text = text;
+        m_width = width;
+        m_font = font;
+        return true;
+    }
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+
+private:
+    QString m_text;
+    int m_width = -2;
+    QFont m_font;
+};
+
 /**
  * One label's text cut with an ellipsis to the room it has. A page change shows other scenes in the same rows, and
  * many texts (project, state, time) are the ones the row showed before: the label is set only when the text, the
@@ -241,18 +265,12 @@ class ElidedText
 public:
     void show(QLabel* label, const QString& text, int width)
     {
-        if (width == m_width && text == m_text && label->font() == m_font)
-            return;
-        m_text = text;
-        m_width = width;
-        m_font = label->font();
-        label->setText(ElisionCache::of(m_font).elided(text, width));
+        if (m_last.changed(text, width, label->font()))
+            label->setText(ElisionCache::of(m_last.font()).elided(text, width));
     }
 
 private:
-    QString m_text;
-    int m_width = -1;
-    QFont m_font;
+    CutFor m_last;
 };
 
 /**
@@ -286,6 +304,48 @@ void setTip(QWidget* widget, const QString& tip)
     if (widget->toolTip() != tip)
         widget->setToolTip(tip);
 }
+
+/// The width that @p button takes beside its text: its frame, padding and icon, as its style sizes them.
+int buttonChrome(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    // Without a text in the option the style adds no least width of a text button.
+    const QSize contents(button->icon().isNull() ? 0 : button->iconSize().width() + 4, button->fontMetrics().height());
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width();
+}
+
+/**
+ * A button's text cut with an ellipsis to the room its cell leaves it, the whole text in its tool tip. Progress
+ * texts name the scene's files and are often wider than their column: uncut, the button would grow over the next
+ * column. The button is never wider than its room, so a style's least button width cannot push it over either.
+ */
+class ElidedButtonText
+{
+public:
+    const QString& text() const { return m_last.text(); }
+
+    /// A negative @p room shows the text whole.
+    void show(QPushButton* button, const QString& text, int room)
+    {
+        if (!m_last.changed(text, room, button->font()))
+            return;
+        setTip(button, text);
+        if (room < 0) {
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setText(text);
+            return;
+        }
+        button->setMaximumWidth(room);
+        button->setText(ElisionCache::of(m_last.font()).elided(text, room - buttonChrome(button)));
+    }
+
+private:
+    CutFor m_last;
+};
 
 } // namespace
 
@@ -434,6 +494,7 @@ public:
     ElidedText sceneName;
     ElidedText startTime;
     ElidedText state;
+    ElidedButtonText result;
     StyleProperty iconType{"icon_type"};
     StyleProperty colorType{"color_type"};
     QList<QLayout*> layouts; ///< every layout of the row, held while cells are shown or hidden
@@ -510,7 +571,23 @@ void kiln_scene_item::setScene(Scene scene)
 
 void kiln_scene_item::setResultText(const QString& text)
 {
-    m_ui->btn_result->setText(text);
+    m_shown->result.show(m_ui->btn_result, text, resultRoom());
+}
+
+int kiln_scene_item::resultRoom() const
+{
+    // Without a header the cell has no set width and the text is shown whole.
+    if (!m_header)
+        return -1;
+    const QWidget* cell = m_ui->gbx_result;
+    const QLayout* layout = cell->layout();
+    const QMargins margins = layout->contentsMargins();
+    int room = cell->width() - margins.left() - margins.right();
+    for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_resultDetail, m_ui->btn_set}) {
+        if (!other->isHidden())
+            room -= qMax(other->sizeHint().width(), other->minimumWidth()) + layout->spacing();
+    }
+    return qMax(room, 0);
 }
 
 void kiln_scene_item::updateUi()
@@ -593,6 +670,7 @@ void kiln_scene_item::adjustUi()
 {
     setCellWidths();
     showTexts(analysisStatusText(m_scene.AnalysisStatus).text);
+    setResultText(m_shown->result.text());
 }
 
 void kiln_scene_item::checkStateChanged(int state)
