@@ -339,12 +339,22 @@ public:
             button->setText(text);
             return;
         }
+        if (m_chrome < 0)
+            m_chrome = buttonChrome(button);
         button->setMaximumWidth(room);
-        button->setText(ElisionCache::of(m_last.font()).elided(text, room - buttonChrome(button)));
+        button->setText(ElisionCache::of(m_last.font()).elided(text, room - m_chrome));
+    }
+
+    /// The button's style or font changed: its frame and padding are measured again at the next cut.
+    void restyled()
+    {
+        m_chrome = -1;
+        m_last = CutFor();
     }
 
 private:
     CutFor m_last;
+    int m_chrome = -1; ///< measured once per style and font: a page change cuts every row's text
 };
 
 } // namespace
@@ -515,6 +525,7 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
+    m_ui->btn_result->installEventFilter(this);
     if (m_header)
         connect(m_header, &kiln_scene_headerview::sigColumnWidthChanged, this, &kiln_scene_item::adjustUi);
     connect(m_ui->btn_priority, &QPushButton::clicked, this, &kiln_scene_item::onPriority);
@@ -804,6 +815,11 @@ bool kiln_scene_item::eventFilter(QObject* watched, QEvent* event)
                           mouse->screenPos(), mouse->button(), mouse->buttons(), mouse->modifiers());
         QCoreApplication::sendEvent(this, &onRow);
         return true;
+    }
+    if (watched == m_ui->btn_result && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
+        const QString text = m_shown->result.text();
+        m_shown->result.restyled();
+        setResultText(text);
     }
     return QWidget::eventFilter(watched, event);
 }

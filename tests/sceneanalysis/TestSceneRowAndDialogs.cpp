@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionButton>
@@ -81,6 +82,16 @@ QString resultText(const kiln_scene_item& row)
 bool shown(const kiln_scene_item& row, const char* name)
 {
     return row.findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(&row);
+}
+
+/// Whether the text of @p button fits inside its frame and padding.
+bool fitsItsButton(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().horizontalAdvance(button->text()) <= contents.width() + 1;
 }
 
 QStringList tabNames(QWidget* dialog)
@@ -333,14 +344,7 @@ private Q_SLOTS:
         if (cut) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
         }
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.rect = button->rect();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= contents.width() + 1,
-                 qPrintable(QString("%1 px of text in %2 px")
-                                .arg(button->fontMetrics().horizontalAdvance(shown))
-                                .arg(contents.width())));
+        QVERIFY2(fitsItsButton(button), qPrintable(shown));
         // Nothing of the result cell reaches into the next column.
         for (const QWidget* part : cell->findChildren<QWidget*>()) {
             if (part->isVisible())
@@ -349,6 +353,33 @@ private Q_SLOTS:
         QCOMPARE(cell->width(), header.columnWidth(5));
         const QStringList faults = LayoutWalk().faults(cell);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void resultTextIsCutAgainForANewSkin()
+    {
+        kiln_scene_types::SceneData data;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(5, 300);
+        Scene scene = makeScene(2);
+        scene.ProgressText = "Opening living_room_take_38_lighting_pass.max for the scene check";
+        kiln_scene_item row(nullptr, scene, &data, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const auto laidOut = [] {
+            for (int pass = 0; pass < 4; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
+        laidOut();
+        auto* button = row.findChild<QPushButton*>("btn_result");
+        const QString plain = button->text();
+        QVERIFY(fitsItsButton(button));
+        const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        qApp->setStyleSheet("QPushButton#btn_result { padding: 0px 60px; border: 1px solid gray; }");
+        laidOut();
+        QVERIFY2(fitsItsButton(button), qPrintable(button->text()));
+        QVERIFY(button->text().size() < plain.size());
+        QCOMPARE(button->toolTip(), scene.ProgressText);
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
