@@ -24,6 +24,7 @@
 #include <QPair>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextCodec>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -231,6 +232,29 @@ private:
     QHash<QPair<QString, int>, QString> m_cut;
 };
 
+/// The text, room and font that a cell was last cut for: a page change often shows the same again.
+class CutFor
+{
+public:
+    /// True, remembering them, when any of them differs from the last time.
+    bool changed(const QString& text, int width, const QFont& font)
+    {
+        if (width == m_width && text == m_text && font == m_font)
+            return false;
+        m_text = text;
+        m_width = width;
+        m_font = font;
+        return true;
+    }
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+
+private:
+    QString m_text;
+    int m_width = -2;
+    QFont m_font;
+};
+
 /**
  * One label's text cut with an ellipsis to the room it has. A page change shows other scenes in the same rows, and
  * many texts (project, state, time) are the ones the row showed before: the label is set only when the text, the
@@ -241,18 +265,12 @@ class ElidedText
 public:
     void show(QLabel* label, const QString& text, int width)
     {
-        if (width == m_width && text == m_text && label->font() == m_font)
-            return;
-        m_text = text;
-        m_width = width;
-        m_font = label->font();
-        label->setText(ElisionCache::of(m_font).elided(text, width));
+        if (m_last.changed(text, width, label->font()))
+            label->setText(ElisionCache::of(m_last.font()).elided(text, width));
     }
 
 private:
-    QString m_text;
-    int m_width = -1;
-    QFont m_font;
+    CutFor m_last;
 };
 
 /**
@@ -286,6 +304,58 @@ void setTip(QWidget* widget, const QString& tip)
     if (widget->toolTip() != tip)
         widget->setToolTip(tip);
 }
+
+/// The width that @p button takes beside its text: its frame, padding and icon, as its style sizes them.
+int buttonChrome(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    // Without a text in the option the style adds no least width of a text button.
+    const QSize contents(button->icon().isNull() ? 0 : button->iconSize().width() + 4, button->fontMetrics().height());
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width();
+}
+
+/**
+ * A button's text cut with an ellipsis to the room its cell leaves it, the whole text in its tool tip. Progress
+ * texts name the scene's files and are often wider than their column: uncut, the button would grow over the next
+ * column. The button is never wider than its room, so a style's least button width cannot push it over either.
+ */
+class ElidedButtonText
+{
+public:
+    const QString& text() const { return m_last.text(); }
+
+    /// A negative @p room shows the text whole.
+    void show(QPushButton* button, const QString& text, int room)
+    {
+        if (!m_last.changed(text, room, button->font()))
+            return;
+        setTip(button, text);
+        if (room < 0) {
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setText(text);
+            return;
+        }
+        if (m_chrome < 0)
+            m_chrome = buttonChrome(button);
+        button->setMaximumWidth(room);
+        button->setText(ElisionCache::of(m_last.font()).elided(text, room - m_chrome));
+    }
+
+    /// The button's style or font changed: its frame and padding are measured again at the next cut.
+    void restyled()
+    {
+        m_chrome = -1;
+        m_last = CutFor();
+    }
+
+private:
+    CutFor m_last;
+    int m_chrome = -1; ///< measured once per style and font: a page change cuts every row's text
+};
 
 } // namespace
 
@@ -434,6 +504,7 @@ public:
     ElidedText sceneName;
     ElidedText startTime;
     ElidedText state;
+    ElidedButtonText result;
     StyleProperty iconType{"icon_type"};
     StyleProperty colorType{"color_type"};
     QList<QLayout*> layouts; ///< every layout of the row, held while cells are shown or hidden
@@ -454,6 +525,7 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
+    m_ui->btn_result->installEventFilter(this);
     if (m_header)
         connect(m_header, &kiln_scene_headerview::sigColumnWidthChanged, this, &kiln_scene_item::adjustUi);
     connect(m_ui->btn_priority, &QPushButton::clicked, this, &kiln_scene_item::onPriority);
@@ -510,7 +582,23 @@ void kiln_scene_item::setScene(Scene scene)
 
 void kiln_scene_item::setResultText(const QString& text)
 {
-    m_ui->btn_result->setText(text);
+    m_shown->result.show(m_ui->btn_result, text, resultRoom());
+}
+
+int kiln_scene_item::resultRoom() const
+{
+    // Without a header the cell has no set width and the text is shown whole.
+    if (!m_header)
+        return -1;
+    const QWidget* cell = m_ui->gbx_result;
+    const QLayout* layout = cell->layout();
+    const QMargins margins = layout->contentsMargins();
+    int room = cell->width() - margins.left() - margins.right();
+    for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_resultDetail, m_ui->btn_set}) {
+        if (!other->isHidden())
+            room -= qMax(other->sizeHint().width(), other->minimumWidth()) + layout->spacing();
+    }
+    return qMax(room, 0);
 }
 
 void kiln_scene_item::updateUi()
@@ -593,6 +681,7 @@ void kiln_scene_item::adjustUi()
 {
     setCellWidths();
     showTexts(analysisStatusText(m_scene.AnalysisStatus).text);
+    setResultText(m_shown->result.text());
 }
 
 void kiln_scene_item::checkStateChanged(int state)
@@ -726,6 +815,11 @@ bool kiln_scene_item::eventFilter(QObject* watched, QEvent* event)
                           mouse->screenPos(), mouse->button(), mouse->buttons(), mouse->modifiers());
         QCoreApplication::sendEvent(this, &onRow);
         return true;
+    }
+    if (watched == m_ui->btn_result && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
+        const QString text = m_shown->result.text();
+        m_shown->result.restyled();
+        setResultText(text);
     }
     return QWidget::eventFilter(watched, event);
 }

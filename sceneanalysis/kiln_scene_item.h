@@ -95,6 +95,8 @@ private:
     void checkNoMoreWarning();
     void showErrorBox(const QString& text, const QString& detail, const QString& hint);
     void setResultText(const QString& text);
+    /// The width that the result cell leaves its text button beside the cell's other buttons; -1 for any width.
+    int resultRoom() const;
 
     QWidget* m_parentWidget = nullptr;
     const std::unique_ptr<Ui_kiln_sceneitem_widget> m_ui;

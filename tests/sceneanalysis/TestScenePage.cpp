@@ -83,6 +83,18 @@ QString stateOf(kiln_scene_item* row)
     return label->toolTip();
 }
 
+/// The result text of a row: the whole text (its tool tip), after checking that the button shows it whole or cut
+/// with an ellipsis; a page never laid out leaves the button no room at all.
+QString resultOf(kiln_scene_item* row)
+{
+    auto* button = row->findChild<QPushButton*>("btn_result");
+    const QString shown = button->text();
+    const QString whole = button->toolTip();
+    if (shown == whole || shown.isEmpty() || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
+        return whole;
+    return QStringLiteral("shown as \"%1\" of \"%2\"").arg(shown, whole);
+}
+
 bool isFinal(int status)
 {
     return status == 3 || status == 4 || status == 5 || status == 7;
@@ -197,14 +209,14 @@ private Q_SLOTS:
                 }(),
             30000);
         const auto rows = rowsOf(m_page.get());
-        QVERIFY2(rows.value("good")->scene().AnalysisStatus == 3, qPrintable(cell(rows.value("good"), "btn_result")));
+        QVERIFY2(rows.value("good")->scene().AnalysisStatus == 3, qPrintable(resultOf(rows.value("good"))));
         QCOMPARE(stateOf(rows.value("good")), QString("analysis finished"));
         QCOMPARE(rows.value("good")->scene().ProjId, EngineFixture::project(RENDER_MAX).ProjId);
         QCOMPARE(stateOf(rows.value("holes")), QString("analysis warning"));
-        QCOMPARE(cell(rows.value("holes"), "btn_result"), QString("Missing files"));
+        QCOMPARE(resultOf(rows.value("holes")), QString("Missing files"));
         QCOMPARE(rows.value("holes")->scene().ProjId, EngineFixture::project(RENDER_MAYA).ProjId);
         QCOMPARE(stateOf(rows.value("broken")), QString("analysis failed"));
-        QCOMPARE(cell(rows.value("broken"), "btn_result"), QString("Analysis failed"));
+        QCOMPARE(resultOf(rows.value("broken")), QString("Analysis failed"));
         QCOMPARE(cell(rows.value("broken"), "label_projName"), EngineFixture::project(RENDER_HOUDINI).ProjName);
     }
 

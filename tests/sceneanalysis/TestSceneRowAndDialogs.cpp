@@ -11,8 +11,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -22,9 +24,11 @@
 
 #include <functional>
 
+#include "LayoutWalk.h"
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
+#include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
 #include "kiln_scene_texts.h"
@@ -78,6 +82,16 @@ QString resultText(const kiln_scene_item& row)
 bool shown(const kiln_scene_item& row, const char* name)
 {
     return row.findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(&row);
+}
+
+/// Whether the text of @p button fits inside its frame and padding.
+bool fitsItsButton(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().horizontalAdvance(button->text()) <= contents.width() + 1;
 }
 
 QStringList tabNames(QWidget* dialog)
@@ -280,6 +294,92 @@ private Q_SLOTS:
             row.adjustUi();
             QCOMPARE(name->text(), name->fontMetrics().elidedText(sceneName, Qt::ElideRight, width - 15));
         }
+    }
+
+    void resultTextIsCutToItsColumn_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<bool>("cut");
+        const QString opening("Opening living_room_take_38_lighting_pass.max");
+        QTest::addRow("long progress, narrow column") << 2 << opening << 160 << true;
+        QTest::addRow("long progress, the page's column") << 2 << opening + " for the scene check" << 300 << true;
+        QTest::addRow("long progress, wide column") << 2 << opening << 700 << false;
+        QTest::addRow("short progress") << 2 << "parsing 40%" << 160 << false;
+        QTest::addRow("another script") << 2 << QString::fromUtf8("正在打开场景文件_客厅_第三十八次_灯光通道.max")
+                                        << 160 << true;
+        QTest::addRow("warning beside its details and parameters")
+            << 7 << "Scene analysis found missing maps in living_room_take_38_lighting_pass.max" << 500 << true;
+    }
+    void resultTextIsCutToItsColumn()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(int, columnWidth);
+        QFETCH(bool, cut);
+        kiln_scene_types::SceneData data;
+        data.general.setargument = true;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        // The row starts at another width, so that the case's width is a change of the column.
+        header.setColumnWidth(5, columnWidth >= 500 ? 160 : 700);
+        // An analysing row shows its progress; a warning row its message and findings beside two more buttons.
+        Scene scene = status == 7 ? makeScene(status, 0x20000002, text) : makeScene(status);
+        scene.ProgressText = text;
+        const QString whole = status == 7 ? analysisResultText(scene, nullptr).text : text;
+        kiln_scene_item row(nullptr, scene, &data, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        header.setColumnWidth(5, columnWidth);
+        Q_EMIT header.sigColumnWidthChanged();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        auto* button = row.findChild<QPushButton*>("btn_result");
+        auto* cell = row.findChild<QWidget*>("gbx_result");
+        const QString shown = button->text();
+        QCOMPARE(button->toolTip(), whole);
+        QCOMPARE(shown != whole, cut);
+        if (cut) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+        }
+        QVERIFY2(fitsItsButton(button), qPrintable(shown));
+        // Nothing of the result cell reaches into the next column.
+        for (const QWidget* part : cell->findChildren<QWidget*>()) {
+            if (part->isVisible())
+                QVERIFY2(part->geometry().right() < cell->width(), qPrintable(part->objectName()));
+        }
+        QCOMPARE(cell->width(), header.columnWidth(5));
+        const QStringList faults = LayoutWalk().faults(cell);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void resultTextIsCutAgainForANewSkin()
+    {
+        kiln_scene_types::SceneData data;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(5, 300);
+        Scene scene = makeScene(2);
+        scene.ProgressText = "Opening living_room_take_38_lighting_pass.max for the scene check";
+        kiln_scene_item row(nullptr, scene, &data, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const auto laidOut = [] {
+            for (int pass = 0; pass < 4; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
+        laidOut();
+        auto* button = row.findChild<QPushButton*>("btn_result");
+        const QString plain = button->text();
+        QVERIFY(fitsItsButton(button));
+        const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        qApp->setStyleSheet("QPushButton#btn_result { padding: 0px 60px; border: 1px solid gray; }");
+        laidOut();
+        QVERIFY2(fitsItsButton(button), qPrintable(button->text()));
+        QVERIFY(button->text().size() < plain.size());
+        QCOMPARE(button->toolTip(), scene.ProgressText);
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
