@@ -1,4 +1,6 @@
-// The cleaned result file: what the upload sends and where each file goes.
+// The cleaned result file: what the upload sends and where each file goes; and the thread that writes it.
+#include "kiln_cleaned_result.h"
+
 #include "kiln_analysis_result.h"
 
 #include "kiln_pathform.h"
@@ -81,4 +83,30 @@ void kiln_analysis_result::writeResultJson(kiln_scene_types::Scene scene, bool s
         return;
     out.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
     kiln_privatefiles::commit(out);
+}
+
+kiln_cleaned_result_writer::kiln_cleaned_result_writer()
+{
+    m_thread.setObjectName(QStringLiteral("kiln_cleaned_result"));
+    m_worker.moveToThread(&m_thread);
+    m_thread.start();
+}
+
+kiln_cleaned_result_writer::~kiln_cleaned_result_writer()
+{
+    // Asked for last, so it ends the thread behind every job already asked for.
+    run([this] { m_thread.quit(); });
+    m_thread.wait();
+}
+
+void kiln_cleaned_result_writer::run(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(&m_worker, std::move(job), Qt::QueuedConnection);
+}
+
+void kiln_cleaned_result_writer::after(QObject* context, std::function<void()> step)
+{
+    run([context, step = std::move(step)]() mutable {
+        QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
+    });
 }

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 
+#include "kiln_cleaned_result.h"
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
 #include "kiln_scene_queues.h"
@@ -64,6 +65,8 @@ public:
     void setHoudiniCalculation() { m_houdiniCalculation = true; }
 
     kiln_scenebase* engine() const { return m_engine; }
+    /// The thread that checks and writes the scenes' cleaned result files.
+    kiln_cleaned_result_writer& resultWriter() { return m_resultWriter; }
 
     int DealExtendedAnalysis(QString scenePath, QString compressPath, QString maxVersion, QString filePath);
     /// The id of a plug-in's scene: MD5 over the scene path, the package's time and size, and the result file.
@@ -112,7 +115,7 @@ Q_SIGNALS:
     void sigUpdateFromDb(QList<kiln_scene_types::Scene> scenes);
     void sigRemoveFromDb(QList<kiln_scene_types::Scene> scenes);
     /// Asks for the scene changes sent so far to be written to disk; wired directly, so it returns when they are.
-    /// For callers off the GUI thread (the scan) and the start-up load.
+    /// For callers off the GUI thread (the scan).
     void sigFlushDb();
     /// Asks for the same without waiting; onStoreFlushed answers each request, in order.
     void sigRequestStoreFlush();
@@ -160,6 +163,15 @@ public Q_SLOTS:
     void onStoreFlushed();
 
 private:
+    /// The stored scenes of the start-up load, sorted into the queues they go back to.
+    struct StoredScenes
+    {
+        QList<kiln_scene_types::Scene> queued[5];  ///< by queue number
+        QList<kiln_scene_types::Scene> handedOver; ///< analysed, going to the upload side without a look at them
+        kiln_scene_types::SceneList shown;
+    };
+    StoredScenes sortStored(const QList<kiln_scene_types::Scene>& scenes);
+    void placeStored(const StoredScenes& stored);
     /// Runs @p next once the scene changes sent so far are on disk, without waiting for the store here; at once
     /// when no store is connected.
     void afterStoreFlush(std::function<void()> next);
@@ -186,6 +198,7 @@ private:
     int m_loggerId = 0;
     QString m_lastMaxVersion;
     QSet<QString> m_toldSubmitFailures; ///< scenes whose failed submit was told, until their next attempt
+    QSet<QString> m_handingOver;        ///< committed scenes whose files and row are still on their way to the disk
     QString m_plugin7ZDir;
     kiln_result_backend* m_backend = nullptr;
     std::atomic<bool> m_houdiniCalculation{false};
@@ -193,4 +206,5 @@ private:
     /// Steps waiting for the store, oldest first; requests and answers may come from different threads.
     QRecursiveMutex m_afterFlushMutex; // a store that answers at once answers inside the request
     std::deque<std::function<void()>> m_afterFlush;
+    kiln_cleaned_result_writer m_resultWriter; // last: it ends before the rest of the service
 };

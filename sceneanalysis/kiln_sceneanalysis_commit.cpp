@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+
 using kiln_scene_types::Scene;
 
 namespace {
@@ -48,6 +50,32 @@ QJsonObject readJsonObject(const QString& filename, bool* ok)
     return document.object();
 }
 
+/// True when the cleaned result file was made for another 3ds Max upload folder than @p maxPackageType.
+bool madeForAnotherPackageType(const QString& cleaned, int maxPackageType)
+{
+    bool ok = false;
+    const QJsonObject object = readJsonObject(cleaned, &ok);
+    return ok && object.value(QStringLiteral("maxpackagetype")).toInt() != maxPackageType;
+}
+
+/// Readies the scene's cleaned result file for the upload: written when missing, converted and written again when
+/// it was made for another 3ds Max upload folder than the one set now. Runs on the writer's thread.
+void readyCleanedResult(kiln_result_backend* backend, Scene& scene, const kiln_general_types::GeneralSet& settings)
+{
+    if (!backend)
+        return;
+    const QString cleaned = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+    if (QFile::exists(cleaned)) {
+        if (scene.SceneType != kiln_general_types::RENDER_MAX
+            || !madeForAnotherPackageType(cleaned, settings.maxpackagetype))
+            return;
+        std::unique_ptr<kiln_result_reader> reader = backend->createReader(&scene);
+        if (reader)
+            reader->switchResult(settings.maxpackagetype);
+    }
+    backend->writeResultJson(scene, settings.uploadsenceonly, settings.maxpackagetype);
+}
+
 } // namespace
 
 QString kiln_sceneanalysis::cleanedResultFile(const Scene& scene) const
@@ -57,9 +85,7 @@ QString kiln_sceneanalysis::cleanedResultFile(const Scene& scene) const
 
 bool kiln_sceneanalysis::checkUploadJsonMaxPackageType(QString filename, int maxpackagetype)
 {
-    bool ok = false;
-    const QJsonObject object = readJsonObject(filename, &ok);
-    return ok && object.value(QStringLiteral("maxpackagetype")).toInt() != maxpackagetype;
+    return madeForAnotherPackageType(filename, maxpackagetype);
 }
 
 int kiln_sceneanalysis::readMaxPackageType(Scene scene)
@@ -82,23 +108,25 @@ void kiln_sceneanalysis::onPreCommit(QList<Scene> scenes)
         scene.AnalysisStatus = 10;
         // A scene analysed before the user changed the setting is submitted with the setting in force now.
         scene.AutoDownload = settings.autodownload;
-        const QString cleaned = cleanedResultFile(scene);
-        if (!QFile::exists(cleaned)) {
-            writeResultJson(scene);
-        } else if (scene.SceneType == kiln_general_types::RENDER_MAX
-                   && checkUploadJsonMaxPackageType(cleaned, settings.maxpackagetype) && m_backend) {
-            std::unique_ptr<kiln_result_reader> reader = m_backend->createReader(&scene);
-            if (reader)
-                reader->switchResult(settings.maxpackagetype);
-            writeResultJson(scene);
-        }
+        m_handingOver.insert(scene.SceneId);
     }
-    Q_EMIT sigUpdateFromDb(scenes);
-    // A restart must find these scenes handed over before their upload jobs exist, or it would analyse and submit
-    // them again.
-    afterStoreFlush([this, scenes] {
-        onInsertQueue(scenes, QueueE, true);
-        Q_EMIT sigUpload(scenes);
+    // The files are readied behind the scenes' earlier writes (their analyses' end), away from this thread.
+    const auto readied = std::make_shared<QList<Scene>>(scenes);
+    kiln_result_backend* backend = m_backend;
+    m_resultWriter.run([backend, readied, settings] {
+        for (Scene& scene : *readied)
+            readyCleanedResult(backend, scene, settings);
+    });
+    m_resultWriter.after(this, [this, readied] {
+        Q_EMIT sigUpdateFromDb(*readied);
+        // A restart must find these scenes handed over before their upload jobs exist, or it would analyse and
+        // submit them again; and the upload side reads their files, whole by now.
+        afterStoreFlush([this, readied] {
+            for (const Scene& scene : qAsConst(*readied))
+                m_handingOver.remove(scene.SceneId);
+            onInsertQueue(*readied, QueueE, true);
+            Q_EMIT sigUpload(*readied);
+        });
     });
 }
 
@@ -379,7 +407,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
 
     scene.SceneId = pluginSceneId(scenePath, compressPath, filePath);
 
-    if (queueHolds(QueueE, scene.SceneId))
+    if (queueHolds(QueueE, scene.SceneId) || m_handingOver.contains(scene.SceneId))
         return AlreadyCommitted;
 
     if (QFile::exists(filePath)) {

@@ -91,10 +91,14 @@ void kiln_sceneanalysis::onRemoveQueue(QList<Scene> scenes, int number)
 
 void kiln_sceneanalysis::writeResultJson(const Scene& scene)
 {
-    if (!m_backend)
+    kiln_result_backend* backend = m_backend;
+    if (!backend)
         return;
     const kiln_general_types::GeneralSet settings = general();
-    m_backend->writeResultJson(scene, settings.uploadsenceonly, settings.maxpackagetype);
+    const bool sceneOnly = settings.uploadsenceonly;
+    const int packageType = settings.maxpackagetype;
+    m_resultWriter.run(
+        [backend, scene, sceneOnly, packageType] { backend->writeResultJson(scene, sceneOnly, packageType); });
 }
 
 bool kiln_sceneanalysis::isPluginPath(const QString& path) const
@@ -159,10 +163,23 @@ void kiln_sceneanalysis::onScanDrop(QStringList files, QString projId)
 void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
 {
     log(kiln_log::Database, QStringLiteral("onLoadScene--Begin--count:%1").arg(scenes.size()), KILN_LOG_HERE);
+    const StoredScenes stored = sortStored(scenes);
+    if (stored.handedOver.isEmpty()) {
+        placeStored(stored);
+        return;
+    }
+    // Stored as handed over before the upload side sees them, as a commit from the page is. The whole load waits
+    // for the store with them, so the engine, the page and the upload side hear of the stored scenes in the same
+    // order as ever.
+    Q_EMIT sigUpdateFromDb(stored.handedOver);
+    afterStoreFlush([this, stored] { placeStored(stored); });
+}
+
+kiln_sceneanalysis::StoredScenes kiln_sceneanalysis::sortStored(const QList<Scene>& scenes)
+{
     const kiln_general_types::GeneralSet settings = general();
-    kiln_scene_types::SceneList shown;
-    QList<Scene> handedOver;
-    for (Scene scene : qAsConst(scenes)) {
+    StoredScenes stored;
+    for (Scene scene : scenes) {
         if (scene.AnalysisStatus == 11) {
             Q_EMIT sigRemoveFromDb({scene});
             continue;
@@ -174,23 +191,23 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
             scene.AnalysisStatus = 4;
             log(kiln_log::Error, QStringLiteral("miss project %1!").arg(scene.ProjId), KILN_LOG_HERE);
             scene.ErrorCode = kiln_resultcheck::projectMissingCode;
-            onInsertQueue({scene}, QueueC, true);
+            stored.queued[QueueC].append(scene);
         } else if (scene.AnalysisStatus == 10) {
-            onInsertQueue({scene}, QueueE, true);
+            stored.queued[QueueE].append(scene);
             continue;
         } else if (scene.AnalysisStatus == 3 || (scene.AnalysisStatus == 7 && !settings.analysiserror)) {
             if (!settings.setargument) {
                 scene.AnalysisStatus = 10;
-                handedOver.append(scene);
+                stored.handedOver.append(scene);
                 continue;
             }
-            onInsertQueue({scene}, QueueB, true);
+            stored.queued[QueueB].append(scene);
         } else if (scene.AnalysisStatus == 4 || scene.AnalysisStatus == 5 || scene.AnalysisStatus == 7) {
-            onInsertQueue({scene}, QueueC, true);
+            stored.queued[QueueC].append(scene);
         } else if (scene.AnalysisStatus == 6) {
-            onInsertQueue({scene}, QueueD, true);
+            stored.queued[QueueD].append(scene);
         } else if (scene.AnalysisStatus == 1) {
-            onInsertQueue({scene}, QueueA, true);
+            stored.queued[QueueA].append(scene);
         } else if (scene.AnalysisStatus == 2 || scene.AnalysisStatus == 8 || scene.AnalysisStatus == 9) {
             scene.AnalysisStatus = 1;
             scene.ErrorCode = 0;
@@ -199,23 +216,29 @@ void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
             scene.AnalysisResult = kiln_scene_types::SceneResult();
             scene.CompressState = 0;
             scene.CompressFile.clear();
-            onInsertQueue({scene}, QueueA, true);
+            stored.queued[QueueA].append(scene);
         }
-        if (!shown.contains(scene)) {
+        if (!stored.shown.contains(scene)) {
             log(kiln_log::Database, QStringLiteral("onLoadScene--load: %1- %2").arg(scene.SceneId, scene.SceneName),
                 KILN_LOG_HERE);
-            shown.append(scene);
+            stored.shown.append(scene);
         }
     }
-    if (!handedOver.isEmpty()) {
-        // Stored as handed over before the upload side sees them, as a commit from the page is.
-        Q_EMIT sigUpdateFromDb(handedOver);
-        Q_EMIT sigFlushDb();
-        onInsertQueue(handedOver, QueueE, true);
-        Q_EMIT sigUpload(handedOver);
+    return stored;
+}
+
+void kiln_sceneanalysis::placeStored(const StoredScenes& stored)
+{
+    for (const int number : {QueueA, QueueD, QueueB, QueueE, QueueC}) {
+        if (!stored.queued[number].isEmpty())
+            onInsertQueue(stored.queued[number], number, true);
     }
-    log(kiln_log::Database, QStringLiteral("onLoadScene--End--count:%1").arg(shown.size()), KILN_LOG_HERE);
-    Q_EMIT sigLoadSceneForUi(shown.toList());
+    if (!stored.handedOver.isEmpty()) {
+        onInsertQueue(stored.handedOver, QueueE, true);
+        Q_EMIT sigUpload(stored.handedOver);
+    }
+    log(kiln_log::Database, QStringLiteral("onLoadScene--End--count:%1").arg(stored.shown.size()), KILN_LOG_HERE);
+    Q_EMIT sigLoadSceneForUi(stored.shown.toList());
     const QMutexLocker lock(&m_data.waiting.sync.mutex);
     m_data.waiting.sync.condition.wakeAll();
 }

@@ -34,6 +34,9 @@ void StallMeter::start()
 {
     m_clock.start();
     m_last = 0;
+    m_worstPerSecond.clear();
+    m_msOverGoal = 0;
+    m_stallsOverGoal = 0;
     m_timer.start(kTickMs);
 }
 
@@ -59,6 +62,10 @@ void StallMeter::tick()
     const qint64 stall = qMax<qint64>(0, now - m_last - kTickMs);
     m_last = now;
     traceStall(stall);
+    if (stall > kStallGoalMs) {
+        m_msOverGoal += stall;
+        ++m_stallsOverGoal;
+    }
     qint64& worst = m_worstPerSecond[now / 1000];
     worst = qMax(worst, stall);
 }
@@ -66,8 +73,10 @@ void StallMeter::tick()
 void report(const char* name, const StallMeter& meter)
 {
     const long long goal = StallMeter::kStallGoalMs;
-    std::printf("%-34s worst stall %6lld ms, %4d of %4lld s with a stall over %lld ms (goal: no stall over %lld ms)\n",
-                name, static_cast<long long>(meter.worstMs()), meter.secondsOver(goal),
-                static_cast<long long>(meter.seconds() + 1), goal, goal);
+    std::printf("%-34s worst stall %6lld ms, %6lld ms in %4d stalls over %lld ms, %4d of %4lld s with one (goal: no "
+                "stall over %lld ms)\n",
+                name, static_cast<long long>(meter.worstMs()), static_cast<long long>(meter.msInStallsOverGoal()),
+                meter.stallsOverGoal(), goal, meter.secondsOver(goal), static_cast<long long>(meter.seconds() + 1),
+                goal);
     std::fflush(stdout);
 }

@@ -22,6 +22,9 @@ public:
 
     qint64 worstMs() const;
     int secondsOver(qint64 limitMs) const;
+    /// The time spent in stalls longer than the goal, each counted whole.
+    qint64 msInStallsOverGoal() const { return m_msOverGoal; }
+    int stallsOverGoal() const { return m_stallsOverGoal; }
     qint64 seconds() const { return m_clock.elapsed() / 1000; }
 
 private:
@@ -31,7 +34,9 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     QMap<qint64, qint64> m_worstPerSecond;
+    qint64 m_msOverGoal = 0;
+    int m_stallsOverGoal = 0;
 };
 
-/// Prints one line: the worst stall and the seconds with a stall over the goal, against the goal.
+/// Prints one line: the worst stall, the time in stalls over the goal and the seconds with one, against the goal.
 void report(const char* name, const StallMeter& meter);

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +77,19 @@ QMap<QString, int> statesOf(const QList<Scene>& scenes)
     for (const Scene& s : scenes)
         states.insert(s.SceneId, s.AnalysisStatus);
     return states;
+}
+
+/// A service with the one Maya project of the stored scenes, which hands analysed scenes over by itself.
+void serveMayaScenes(kiln_sceneanalysis& service, const QString& projId)
+{
+    kiln_general_types::Project project;
+    project.ProjId = projId;
+    project.ProjName = QStringLiteral("shots");
+    project.ProjType = kiln_general_types::RENDER_MAYA;
+    service.onLoadProjects({project});
+    kiln_general_types::GeneralSet general;
+    general.setargument = false;
+    service.onGeneralSetChanged(general);
 }
 
 /// The facade with its per-user stores open.
@@ -183,14 +200,7 @@ private Q_SLOTS:
         QCOMPARE(storedState("A"), QStringList({"3"}));
 
         kiln_sceneanalysis service;
-        kiln_general_types::Project project;
-        project.ProjId = fromPage.ProjId;
-        project.ProjName = QStringLiteral("shots");
-        project.ProjType = kiln_general_types::RENDER_MAYA;
-        service.onLoadProjects({project});
-        kiln_general_types::GeneralSet general;
-        general.setargument = false; // analysed scenes go to the upload side by themselves
-        service.onGeneralSetChanged(general);
+        serveMayaScenes(service, fromPage.ProjId);
         KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
 
         QMap<QString, QStringList> seenOnUpload;
@@ -220,17 +230,25 @@ private Q_SLOTS:
         QCOMPARE(storedState("B"), QStringList({"10"}));
     }
 
-    // The commits come from the GUI thread: a store busy with other work must not hold it. The commit returns while
-    // the store's thread is held, and the upload side hears of the scene once the row is on disk.
-    void aCommitDoesNotWaitForABusyStore()
+    void handOversDoNotWaitForABusyStore_data()
     {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::addRow("committed from the page") << false;
+        QTest::addRow("restored as analysed at start-up") << true;
+    }
+    // The commits and the start-up load run on the GUI thread: a store busy with other work must not hold it. Each
+    // returns while the store's thread is held, and the upload side hears of the scene once the row is on disk.
+    void handOversDoNotWaitForABusyStore()
+    {
+        QFETCH(bool, atStartUp);
         const std::unique_ptr<kiln_db> db = storesOfAUser();
         db->analysisStore()->SetFlushInterval(3600 * 1000);
         const QString store = db->analysisStore()->DatabasePath();
-        Scene committed = scene("A", 3);
-        committed.SceneType = kiln_general_types::RENDER_MAYA;
-        writeCleanedFile(committed);
+        Scene analysed = scene("A", 3);
+        analysed.SceneType = kiln_general_types::RENDER_MAYA;
+        writeCleanedFile(analysed);
         kiln_sceneanalysis service;
+        serveMayaScenes(service, analysed.ProjId);
         KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
         QStringList storedWhenHandedOver;
         bool handedOver = false;
@@ -239,25 +257,77 @@ private Q_SLOTS:
             storedWhenHandedOver = StoreFixture::query(store, QStringLiteral("select AnalysisStatus from tb_scene"));
         });
 
-        // The store's thread is held until the commit has returned, or for 10 s when the commit waits for it.
+        // The store's thread is held until the call has returned, or for 10 s when the call waits for it.
         QSemaphore storeHeld;
-        QSemaphore commitReturned;
+        QSemaphore callReturned;
         std::atomic<bool> releasedByTimeOut{false};
         QMetaObject::invokeMethod(
             db->analysisStore(), [&] { storeHeld.acquire(); }, Qt::QueuedConnection);
         std::thread releaser([&] {
-            if (!commitReturned.tryAcquire(1, 10000))
+            if (!callReturned.tryAcquire(1, 10000))
                 releasedByTimeOut = true;
             storeHeld.release();
         });
-        service.onPreCommit({committed});
-        commitReturned.release();
+        if (atStartUp)
+            service.onLoadScene({analysed});
+        else
+            service.onPreCommit({analysed});
+        callReturned.release();
         releaser.join();
-        QVERIFY2(!releasedByTimeOut, "the commit waited for the store's thread");
+        QVERIFY2(!releasedByTimeOut, "the call waited for the store's thread");
         QVERIFY(!handedOver);
 
-        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, kiln_test::kEventBoundMs);
         QCOMPARE(storedWhenHandedOver, QStringList({"10"}));
+    }
+
+    void handOverComesOnceTheCleanedFileIsWhole_data()
+    {
+        QTest::addColumn<bool>("endedFirst");
+        QTest::addRow("written for the commit") << false;
+        QTest::addRow("written at the analysis' end") << true;
+    }
+    // The cleaned result file is written away from the GUI thread: a writer kept busy (a slow disk) holds neither
+    // the analysis' end nor the commit, and the upload side, which reads the file, hears of the scene once the file
+    // is whole and its user's alone.
+    void handOverComesOnceTheCleanedFileIsWhole()
+    {
+        QFETCH(bool, endedFirst);
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        Scene analysed = scene("A", 3);
+        analysed.SceneType = kiln_general_types::RENDER_MAYA;
+        analysed.ResultFile = QStringLiteral("/scenes/shot_A.ret");
+        analysed.OutputKey = QStringLiteral("render-key-A");
+        const QString cleaned = kiln_scenetemp::cleanedResultFile(analysed.SceneName, analysed.SceneId);
+        kiln_sceneanalysis service;
+        serveMayaScenes(service, analysed.ProjId);
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        std::optional<QJsonObject> readWhenHandedOver;
+        connect(&service, &kiln_sceneanalysis::sigUpload, this, [&](QList<Scene>) {
+            QFile file(cleaned);
+            readWhenHandedOver =
+                file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        });
+
+        const auto held = std::make_shared<QSemaphore>();
+        const auto release = qScopeGuard([held] { held->release(); });
+        service.resultWriter().run([held] { held->acquire(); });
+        if (endedFirst)
+            service.onEnd(analysed);
+        service.onPreCommit({analysed});
+        QCoreApplication::processEvents();
+        QVERIFY2(!QFile::exists(cleaned), "the file was written while the writer was held");
+        QVERIFY(!readWhenHandedOver);
+
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(readWhenHandedOver.has_value(), kiln_test::kEventBoundMs);
+        QCOMPARE(readWhenHandedOver->value("render_key").toString(), analysed.OutputKey);
+        QCOMPARE(readWhenHandedOver->value("retfile").toString(), analysed.ResultFile);
+        const QJsonArray files = readWhenHandedOver->value("files").toArray();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(0).toObject().value("src").toString(), analysed.SceneFile.path);
+        QCOMPARE(QFile::permissions(cleaned) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     // A resumed job whose files are all on the server asks for its submit at once: by then the service must

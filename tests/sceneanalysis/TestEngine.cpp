@@ -192,6 +192,10 @@ private Q_SLOTS:
         const QString temp = m_fixture->appPath("script/temp");
         const QString folder = temp + "/secret";
         expected << QFileInfo(scene.ResultFile).fileName() << "%1.json";
+        // The cleaned result file is written behind the analysis' end, on a thread of its own.
+        bool written = false;
+        m_fixture->service().resultWriter().after(this, [&written] { written = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(written, kiln_test::kEventBoundMs);
         for (const QString& name : qAsConst(expected))
             QVERIFY2(QFileInfo(folder + '/' + name.arg(scene.SceneId)).isFile(), qPrintable(name));
         // Every folder 0700 and every file 0600, from the temp folder down; what is not is listed with its mode.

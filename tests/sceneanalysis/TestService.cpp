@@ -7,10 +7,14 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtConcurrent>
 #include <QtTest>
+
+#include <memory>
 
 #include "DuplicateJobRoutes.h"
 #include "EngineFixture.h"
@@ -196,6 +200,7 @@ private Q_SLOTS:
         Scene two = storedScene("two", 7);
         service.onInsertQueue({one, two}, 2, true);
         service.onPreCommit({one, two});
+        QTRY_COMPARE_WITH_TIMEOUT(uploads.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().first().value<QList<Scene>>().size(), 2);
         QCOMPARE(uploads.size(), 1);
@@ -236,7 +241,9 @@ private Q_SLOTS:
         QVERIFY2(unnamed.contains("not submitted") && !unnamed.contains("gone"), qPrintable(unnamed));
 
         Scene refused = storedScene("refused", 3);
+        QSignalSpy uploads(&service, &kiln_sceneanalysis::sigUpload);
         service.onPreCommit({refused});
+        QTRY_COMPARE_WITH_TIMEOUT(uploads.size(), 1, kiln_test::kEventBoundMs);
         service.onSubmitFailed("refused");
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().first().toString().contains(refused.SceneName));
@@ -267,6 +274,7 @@ private Q_SLOTS:
         m_fixture->applyGeneral();
 
         service.onPreCommit({scene});
+        QTRY_COMPARE_WITH_TIMEOUT(uploads.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(stored.last().first().value<QList<Scene>>().first().AutoDownload, atCommit);
         QCOMPARE(uploads.last().first().value<QList<Scene>>().first().AutoDownload, atCommit);
         service.onCommit("analysed");
@@ -353,7 +361,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(outside));
         const bool accepted = code == 10001;
         QCOMPARE(QFile::exists(request.value("filePath").toString()), !accepted && change != "no-result");
-        QCOMPARE(idsOf(service.data().committed).size(), accepted ? 1 : 0);
+        if (accepted)
+            QTRY_COMPARE_WITH_TIMEOUT(idsOf(service.data().committed).size(), 1, kiln_test::kEventBoundMs);
+        else
+            QCOMPARE(idsOf(service.data().committed).size(), 0);
         if (accepted) {
             Scene scene = service.data().committed.scenes.at(0);
             QCOMPARE(scene.ResultFile, m_fixture->general().scriptTempPath + "/shot/" + scene.SceneId + ".ret");
@@ -369,6 +380,22 @@ private Q_SLOTS:
             QCOMPARE(pluginRequest(QString::fromUtf8(QJsonDocument(request).toJson())), QString("{\"ret\":10009}"));
             QVERIFY(QFile::exists(request.value("filePath").toString()));
         }
+    }
+
+    // The plug-in may send its request again before the first one's scene has reached the upload side (its files
+    // still on their way to the disk): that scene is already committed.
+    void aPluginSceneOnItsWayIsAlreadyCommitted()
+    {
+        kiln_sceneanalysis& service = m_fixture->service();
+        const QJsonObject request = makeRequest("2018");
+        const QString result = request.value("filePath").toString();
+        QVERIFY(QFile::copy(result, result + ".again"));
+        const auto held = std::make_shared<QSemaphore>();
+        const auto release = qScopeGuard([held] { held->release(); });
+        service.resultWriter().run([held] { held->acquire(); });
+        QCOMPARE(pluginRequest(request), QString("{\"ret\":10001}"));
+        QVERIFY(QFile::rename(result + ".again", result)); // the accepted request's file went
+        QCOMPARE(pluginRequest(request), QString("{\"ret\":10009}"));
     }
 
     void duplicateJobRepliesBecomeScenes_data()
