@@ -3043,6 +3043,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_service_wait</name>
     <message>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
         <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
         <translation>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</translation>
     </message>

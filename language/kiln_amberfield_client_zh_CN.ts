@@ -3039,6 +3039,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_service_wait</name>
     <message>
+        <source>Connection lost</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
         <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
         <translation>无法连接渲染农场服务。客户端每 %1 秒重试一次，服务一旦响应即继续。</translation>
     </message>

@@ -3039,6 +3039,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_service_wait</name>
     <message>
+        <source>Connection lost</source>
+        <translation>連線已中斷</translation>
+    </message>
+    <message>
         <source>The render farm service cannot be reached. The client tries again every %1 seconds and goes on as soon as the service answers.</source>
         <translation>無法連線至渲染農場服務。用戶端每 %1 秒重試一次，服務一旦回應即繼續。</translation>
     </message>

@@ -54,6 +54,7 @@ bool kiln_service_wait::wait()
     if (!m_service.isValid())
         return true;
     kiln_messagebox_dialog notice;
+    notice.setTitle(tr("Connection lost"));
     notice.setText(tr("The render farm service cannot be reached. The client tries again every %1 seconds and goes "
                       "on as soon as the service answers.")
                        .arg(qMax(1, m_retryInterval / 1000)));

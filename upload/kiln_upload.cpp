@@ -237,7 +237,8 @@ void kiln_upload::OnUpload(QList<Job*> jobs)
             delete job;
             continue;
         }
-        if (job->JobStatus != Paused)
+        // A paused job or a refused submit waits for the user; every other job is checked (again).
+        if (job->JobStatus != Paused && job->JobStatus != FinishedNotSubmitted)
             job->JobStatus = WaitForCheck;
         m_jobs.append(job);
         m_knownIds.append(job->JobId);
@@ -576,6 +577,8 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
     if (!ok) {
         job->JobStatus = FinishedNotSubmitted;
         emitJob(job, JobChanged);
+        // Stored as refused, a restart shows it so and leaves the next submit to the user.
+        saveJob(job);
         StartNextJob();
         return;
     }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 
+#include "ClientTranslation.h"
 #include "LocalFarm.h"
 #include "MessageBoxCapture.h"
 #include "TestAppFolder.h"
@@ -126,6 +128,8 @@ private Q_SLOTS:
     void goneServiceBringsOneNoticeUntilItIsBack();
     void passWithTheServiceStillGoneWaitsForItWithOneNotice();
     void quittingTheWaitEndsTheProgram();
+    void lostServiceNoticeIsTitledByWhatItSays_data();
+    void lostServiceNoticeIsTitledByWhatItSays();
     void passAfterTheServiceRestartedLogsInAnew();
     void refusedTokenLogsInAnew_data();
     void refusedTokenLogsInAnew();
@@ -546,6 +550,34 @@ void TestLaunchPasses::quittingTheWaitEndsTheProgram()
     QVERIFY(result.ended);
     QVERIFY(!result.mainWindowShown);
     QCOMPARE(boxes.count(), 1);
+}
+
+void TestLaunchPasses::lostServiceNoticeIsTitledByWhatItSays_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("en_US") << "en_US" << QStringLiteral("Connection lost");
+    QTest::addRow("zh_CN") << "zh_CN" << QStringLiteral("连接已断开");
+    QTest::addRow("zh_TW") << "zh_TW" << QStringLiteral("連線已中斷");
+}
+
+void TestLaunchPasses::lostServiceNoticeIsTitledByWhatItSays()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    const ClientTranslation translation(language);
+    QVERIFY(translation.isLoaded());
+    // A port nothing listens on: every probe is refused at once.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    MessageBoxCapture boxes(QStringLiteral("btn_cancel"));
+    kiln_service_wait wait(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    QVERIFY(!wait.wait());
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown().first().title, title);
+    QCOMPARE(boxes.shown().first().windowTitle, title);
 }
 
 void TestLaunchPasses::passAfterTheServiceRestartedLogsInAnew()

@@ -2,8 +2,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QTranslator>
 
+#include "ClientTranslation.h"
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
 #include "MovableGroupBox.h"
@@ -271,10 +271,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, title);
         QFETCH(QStringList, buttons);
-        QTranslator translator;
-        QVERIFY(translator.load(qEnvironmentVariable("KILN_BINARY_DIR")
-                                + QStringLiteral("/language/kiln_amberfield_client_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&translator);
+        const ClientTranslation translation(language);
+        QVERIFY(translation.isLoaded());
         MessageBoxCapture capture(QStringLiteral("btn_close"));
         if (kind == QLatin1String("inform")) {
             kiln_messagebox_dialog::inform(nullptr, QStringLiteral("The plug-ins are up to date."));
@@ -291,7 +289,6 @@ private Q_SLOTS:
             }
             box.exec();
         }
-        QCoreApplication::removeTranslator(&translator);
         QCOMPARE(capture.count(), 1);
         const MessageBoxCapture::Shown& shown = capture.shown().first();
         const QString inBar = kind == QLatin1String("error") ? shown.errorTitle : shown.title;

@@ -59,6 +59,18 @@ struct Session
     std::unique_ptr<ManagerProbe> probe = std::make_unique<ManagerProbe>(manager.get());
 };
 
+/// Takes in the job of @p id, uploads its files and answers its submit with @p accepted.
+void uploadAndAnswerTheSubmit(Session& session, const QString& id, bool accepted)
+{
+    session.probe->post([m = session.manager.get(), id] { m->OnUpload({newJob(id, id + ".ma")}); });
+    QTRY_COMPARE(session.probe->started.size(), 1);
+    session.probe->post([m = session.manager.get(), files = session.probe->started.first().JobFileCopies] {
+        m->OnUploadFileFinish(files);
+    });
+    QTRY_COMPARE(session.probe->submitted, QStringList{id});
+    session.probe->post([m = session.manager.get(), id, accepted] { m->OnSubmitFinish(id, accepted); });
+}
+
 } // namespace
 
 class TestUploadStore : public QObject
@@ -164,6 +176,46 @@ private Q_SLOTS:
         QCOMPARE(second.probe->handedOver.first().value("name").toString(), QStringLiteral("once.ret"));
     }
 
+    // The service refused the submit: the store keeps the job as refused, so a restart shows it so, neither checks
+    // nor submits it again by itself, and the user can still submit it again from its row.
+    void aRefusedSubmitStaysRefusedAfterARestart()
+    {
+        StoreFixture fixture;
+        QVERIFY(fixture.isValid());
+        QTemporaryDir sources;
+        for (const QString& id : {QStringLiteral("refused"), QStringLiteral("later")}) {
+            const QString src = sources.filePath(id + ".bin");
+            writeBytes(src, 100);
+            writeAnalysisFile(id + ".ma", id, {{src, "/" + id + ".bin"}}, 1, QString(), "k1");
+        }
+        QString store;
+        {
+            Session first;
+            store = first.db->uploadStore()->DatabasePath();
+            uploadAndAnswerTheSubmit(first, QStringLiteral("refused"), false);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE(first.probe->statusOf("refused"), int(FinishedNotSubmitted));
+            QTRY_COMPARE(StoreFixture::query(store, "select JobId, JobStatus from tb_jobs"), QStringList{"refused|8"});
+        }
+
+        Session second;
+        QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+        QTRY_COMPARE(second.probe->total, 1);
+        QCOMPARE(second.probe->statusOf("refused"), int(FinishedNotSubmitted));
+        // A job added after the load is the first to start: the refused one, ahead of it, is not checked again.
+        second.probe->post([m = second.manager.get()] { m->OnUpload({newJob("later", "later.ma")}); });
+        QTRY_COMPARE(second.probe->started.size(), 1);
+        QCOMPARE(second.probe->started.first().JobId, QStringLiteral("later"));
+        QVERIFY(second.probe->submitted.isEmpty());
+        QCOMPARE(second.probe->statusOf("refused"), int(FinishedNotSubmitted));
+
+        Job refused;
+        refused.JobId = QStringLiteral("refused");
+        second.probe->post([m = second.manager.get(), refused] { m->OnResubmitOption({refused}); });
+        QTRY_COMPARE(second.probe->submitted, QStringList{"refused"});
+    }
+
     // An unchanged scene has the same id each time it is rendered: a render accepted earlier in the same run
     // leaves its mark, and the next render of it, stopped by a kill before its submit, is still submitted.
     void aSceneRenderedAgainIsSubmittedAfterARestart()
@@ -179,13 +231,9 @@ private Q_SLOTS:
         {
             Session first;
             store = first.db->uploadStore()->DatabasePath();
-            first.probe->post([m = first.manager.get()] { m->OnUpload({newJob("again", "again.ma")}); });
-            QTRY_COMPARE(first.probe->started.size(), 1);
-            first.probe->post([m = first.manager.get(), files = first.probe->started.first().JobFileCopies] {
-                m->OnUploadFileFinish(files);
-            });
-            QTRY_COMPARE(first.probe->submitted, QStringList{"again"});
-            first.probe->post([m = first.manager.get()] { m->OnSubmitFinish(QStringLiteral("again"), true); });
+            uploadAndAnswerTheSubmit(first, QStringLiteral("again"), true);
+            if (QTest::currentTestFailed())
+                return;
             QTRY_COMPARE(first.probe->deleted.size(), 1);
             QTRY_VERIFY(StoreFixture::query(store, "select JobId from tb_jobs").isEmpty());
 
