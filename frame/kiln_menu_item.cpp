@@ -6,8 +6,27 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include "kiln_render_type.h"
+
+namespace {
+
+// Every entry is this many average characters wide, so the names line up and the list's width does not follow
+// its longest name.
+constexpr int kNameChars = 26;
+
+/// The width that @p button, of @p width, leaves its text inside its border, padding and icon.
+int textRoom(QPushButton* button, int width)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = QRect(QPoint(0, 0), QSize(width, button->sizeHint().height()));
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    return button->icon().isNull() ? room : room - button->iconSize().width() - 4;
+}
+
+} // namespace
 
 kiln_menu_item::kiln_menu_item(bool current, kiln_general_types::Project project, QObject* parent)
     : QWidgetAction(parent)
@@ -57,7 +76,11 @@ QWidget* kiln_menu_item::createWidget(QWidget* parent)
         m_nameButton->setStyle(QApplication::style());
     }
     m_nameButton->installEventFilter(this);
-    m_nameButton->setText(container->fontMetrics().elidedText(m_project.ProjName, Qt::ElideMiddle, 130));
+    m_nameButton->ensurePolished();
+    const int width = m_nameButton->fontMetrics().averageCharWidth() * kNameChars;
+    m_nameButton->setFixedWidth(width);
+    m_nameButton->setText(
+        m_nameButton->fontMetrics().elidedText(m_project.ProjName, Qt::ElideRight, textRoom(m_nameButton, width)));
     m_nameButton->setToolTip(m_project.ProjName);
 
     auto* preview = new QPushButton(container);

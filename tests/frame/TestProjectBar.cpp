@@ -1,5 +1,7 @@
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 
 #include "ProjectFixture.h"
@@ -81,6 +83,61 @@ private Q_SLOTS:
         bar.onUpdateProjectFlash({{QStringLiteral("z"), project("z", "Only")}});
         QCOMPARE(name->text(), QStringLiteral("First")); // the shown name stays
         QCOMPARE(bar.projects().keys(), QStringList{"z"});
+    }
+
+    // The list under a bar at the right of a window of the main window's size: inside the window and below "New
+    // Project", every name one width and cut only at its end, with the whole name as its tip.
+    void listStaysInsideTheWindow()
+    {
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.resize(1150, 700);
+        // The offscreen screen is 800 wide: off its left, the window's right edge lies where the list can pass it.
+        window.move(-400, 0);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addStretch();
+        auto* bar = new kiln_project(&m_set, nullptr, m_bridge.get(), nullptr);
+        layout->addWidget(bar, 0, Qt::AlignTop);
+        const QString longName = QStringLiteral("Product shot for the spring catalogue (Maya)");
+        bar->onLoadProject({project("a", "Logo (Cinema 4D)", kiln_general_types::RENDER_C4D),
+                            project("b", "Forest (Clarisse)", kiln_general_types::RENDER_CLARISSE),
+                            project("c", longName, kiln_general_types::RENDER_MAYA)},
+                           QStringLiteral("a"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QRect list;
+        QSet<int> widths;
+        QStringList texts;
+        QStringList tips;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            list = menu->geometry();
+            for (QPushButton* name : menu->findChildren<QPushButton*>(QStringLiteral("btnProjectName"))) {
+                widths << name->width();
+                texts << name->text();
+                tips << name->toolTip();
+            }
+            menu->close();
+        });
+        poll.start(10);
+        bar->onSelectProject();
+
+        QVERIFY2(
+            window.geometry().contains(list),
+            qPrintable(
+                QStringLiteral("list %1,%2 %3x%4").arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())));
+        auto* create = bar->findChild<QPushButton*>(QStringLiteral("btnCreateProject"));
+        QVERIFY(!list.intersects(QRect(create->mapToGlobal(QPoint(0, 0)), create->size())));
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(widths.size(), 1);
+        QCOMPARE(tips, (QStringList{"Logo (Cinema 4D)", "Forest (Clarisse)", longName}));
+        QCOMPARE(texts.mid(0, 2), tips.mid(0, 2));
+        QVERIFY2(texts.at(2).endsWith(QChar(0x2026)) && longName.startsWith(texts.at(2).chopped(1)),
+                 qPrintable(texts.at(2)));
     }
 
     void iconTypes_data()

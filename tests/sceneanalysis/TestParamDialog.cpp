@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,6 +108,54 @@ private Q_SLOTS:
         QCOMPARE(dialog.run(), 0);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!scene.SetParam);
+    }
+
+    // A duplicated job has no local file: the title names its file on the farm or its scene name, never a bare dash.
+    void titleNamesTheScene_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("destFile");
+        QTest::addColumn<QString>("sceneName");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("analysed scene") << "/scenes/shot_010.max"
+                                        << ""
+                                        << "shot_010"
+                                        << "shot_010.max";
+        QTest::addRow("duplicated job") << ""
+                                        << "/jobs/shot/shot.max"
+                                        << "shot"
+                                        << "shot.max";
+        QTest::addRow("job scene name only") << ""
+                                             << ""
+                                             << "shot"
+                                             << "shot";
+        QTest::addRow("nothing known") << ""
+                                       << ""
+                                       << ""
+                                       << "";
+    }
+
+    void titleNamesTheScene()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, destFile);
+        QFETCH(QString, sceneName);
+        QFETCH(QString, shown);
+        Scene scene = maxScene();
+        scene.SceneFile.path = path;
+        scene.SceneFile.dest_file = destFile;
+        scene.SceneName = sceneName;
+        kiln_paramset dialog({}, &scene, {}, nullptr);
+        QString name;
+        bool dash = false;
+        whileModal("kiln_paramset", [&](QWidget* d) {
+            name = d->findChild<QLabel*>(QStringLiteral("label_sceneName"))->text();
+            dash = d->findChild<QLabel*>(QStringLiteral("label_24"))->isVisibleTo(d);
+            click(d, "btn_close");
+        });
+        dialog.run();
+        QCOMPARE(name, shown);
+        QCOMPARE(dash, !shown.isEmpty());
     }
 
     void maxEditsCamerasAndWritesBack()
