@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QSettings>
 
+#include <atomic>
+
 #include <sys/stat.h>
 #include <time.h>
 
@@ -45,27 +47,38 @@ FileStamp stampOf(const QString& file)
 /// stamp as it was; its snapshot is not trusted until the file is older than this.
 constexpr qint64 kSettledNs = 2000000000;
 
-qint64 nowNs()
+qint64 nowNs(clockid_t clock)
 {
     struct timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+std::atomic<quint64> reads{0};
 
 struct Snapshot
 {
     FileStamp stamp;
     bool settled = false;
+    /// When it was read, on the monotonic clock: a young file is read again only once this is long enough ago.
+    qint64 readAtNs = 0;
     QHash<QString, QVariant> values;
+
+    bool stillHolds(const FileStamp& now) const
+    {
+        return stamp == now && (settled || nowNs(CLOCK_MONOTONIC) - readAtNs < kiln_ini_snapshot::kYoungRecheckNs);
+    }
 };
 
 Snapshot read(const QString& file, const FileStamp& stamp)
 {
     Snapshot snapshot;
     snapshot.stamp = stamp;
-    snapshot.settled = nowNs() - stamp.modifiedNs > kSettledNs;
+    snapshot.settled = nowNs(CLOCK_REALTIME) - stamp.modifiedNs > kSettledNs;
+    snapshot.readAtNs = nowNs(CLOCK_MONOTONIC);
     if (!stamp.exists)
         return snapshot;
+    ++reads;
     const QSettings settings(file, QSettings::IniFormat);
     const QStringList keys = settings.allKeys();
     for (const QString& key : keys)
@@ -94,7 +107,7 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
     {
         const QMutexLocker lock(&all.mutex);
         const auto known = all.byFile.constFind(file);
-        if (known != all.byFile.constEnd() && known->settled && known->stamp == stamp)
+        if (known != all.byFile.constEnd() && known->stillHolds(stamp))
             return known->values.value(key);
     }
     // Parsed outside the lock: a slow disk holds up only the thread that asked for this file.
@@ -109,4 +122,9 @@ void kiln_ini_snapshot::forget(const QString& file)
     Snapshots& all = snapshots();
     const QMutexLocker lock(&all.mutex);
     all.byFile.remove(file);
+}
+
+quint64 kiln_ini_snapshot::readCount()
+{
+    return reads;
 }

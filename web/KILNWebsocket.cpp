@@ -390,7 +390,10 @@ void KILNWebsocket::onReceived(const QString& text)
     const QString downloadId = textOf(data.value(QStringLiteral("download_id")));
 
     m_lastJobId = jobId;
-    m_settings->setValue(kLastJobIdKey, jobId);
+    // Every message of a downloading job carries its id; writing it unchanged would rewrite the defaults file, which
+    // the GUI thread reads per request, several times a second.
+    if (jobId != lastJobId)
+        m_settings->setValue(kLastJobIdKey, jobId);
 
     if (event == kEventOutputCached && callbackData.isEmpty() && autoDownload == 1) {
         WebInfo watched;

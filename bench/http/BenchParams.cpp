@@ -1,6 +1,7 @@
 // The cost of one request's parameters (kiln_httpparam reads four keys of the defaults file) while other threads
 // read the same file through QSettings, as the transfer and download threads do, against four QSettings reads of
-// the same keys, the way each request read them before.
+// the same keys, the way each request read them before. A second row takes the same parameters from a defaults
+// file written a moment ago, as one is while a download writes to it, against the same file once it has settled.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,12 +11,15 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 #include "kiln_httpparam.h"
 #include "kiln_paths.h"
 #include "kiln_timezone.h"
+#include "kiln_types.h"
 
 namespace {
 
@@ -40,6 +44,13 @@ template <typename Work> double usPerRequest(int requests, Work work)
     for (int i = 0; i < requests; ++i)
         work();
     return timer.nsecsElapsed() / 1e3 / requests;
+}
+
+/// Dates the file an hour back, so that its snapshot is trusted as an older file's is.
+bool makeSettled(const QString& path)
+{
+    const struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0) == 0;
 }
 
 } // namespace
@@ -67,11 +78,19 @@ int main(int argc, char* argv[])
             }
         });
     const int requests = 20000;
+    const int youngRequests = 2000;
     int sink = 0;
     double snapshot = 1e12;
     double settings = 1e12;
+    double young = 1e12;
+    const auto request = [&] { sink += kiln_httpparam().getParamUid().size() % 2; };
     for (int round = 0; round < 3; ++round) {
-        snapshot = qMin(snapshot, usPerRequest(requests, [&] { sink += kiln_httpparam().getParamUid().size() % 2; }));
+        // Written by the process itself, as its own settings writes do, so it is seconds younger than the clock tick.
+        kiln_types::setValue(QStringLiteral("kiln.bench/round"), QString::number(round), ini);
+        young = qMin(young, usPerRequest(youngRequests, request));
+        if (!makeSettled(ini))
+            return 1;
+        snapshot = qMin(snapshot, usPerRequest(requests, request));
         settings = qMin(settings, usPerRequest(requests, [&] {
                             for (const char* key : kKeys)
                                 sink += QSettings(ini, QSettings::IniFormat).value(QLatin1String(key)).isValid();
@@ -83,5 +102,8 @@ int main(int argc, char* argv[])
     std::printf("request parameters beside 4 threads reading the defaults file: kiln_httpparam %.2f us, four "
                 "QSettings reads %.2f us, ratio %.3f [%d]\n",
                 snapshot, settings, snapshot / settings, sink % 2);
+    std::printf("request parameters from a defaults file written a moment ago: kiln_httpparam %.2f us, from the "
+                "settled file %.2f us, ratio %.3f\n",
+                young, snapshot, young / snapshot);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "kiln_ini_snapshot.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 
@@ -22,6 +23,7 @@ private slots:
     void valueIsOnDiskBeforeReturn();
     void changesOnDiskAreSeen_data();
     void changesOnDiskAreSeen();
+    void youngOwnFileIsNotReadPerLookup();
 
 private:
     QString writeIni(const QByteArray& text);
@@ -118,13 +120,17 @@ void TestIniAccess::changesOnDiskAreSeen_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("sameTick");
     QTest::addColumn<QString>("expected");
     QTest::addRow("rewritten in place, same size")
-        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=8\n") << false << QStringLiteral("8");
+        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=8\n") << false << false << QStringLiteral("8");
     QTest::addRow("another file renamed over it")
-        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=9\n") << true << QStringLiteral("9");
-    QTest::addRow("created after a miss") << QByteArray() << QByteArray("[g]\nk=1\n") << false << QStringLiteral("1");
-    QTest::addRow("removed") << QByteArray("[g]\nk=7\n") << QByteArray() << false << QString();
+        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=9\n") << true << false << QStringLiteral("9");
+    QTest::addRow("created after a miss")
+        << QByteArray() << QByteArray("[g]\nk=1\n") << false << false << QStringLiteral("1");
+    QTest::addRow("removed") << QByteArray("[g]\nk=7\n") << QByteArray() << false << false << QString();
+    QTest::addRow("rewritten in the same clock tick while young")
+        << QByteArray("[g]\nk=7\n") << QByteArray("[g]\nk=16\n") << false << true << QStringLiteral("16");
 }
 
 // Another process (the settings window of a second program, the updater) writes the files the client reads.
@@ -133,16 +139,21 @@ void TestIniAccess::changesOnDiskAreSeen()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(bool, replaced);
+    QFETCH(bool, sameTick);
     QFETCH(QString, expected);
     const QString ini = m_dir->filePath(QStringLiteral("settings.ini"));
     const auto write = [](const QString& path, const QByteArray& text) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     };
+    struct stat firstState = {};
     if (!before.isEmpty()) {
         QVERIFY(write(ini, before));
-        // Read once it has settled, as the client's files are; the change below comes later.
-        QVERIFY(makeOld(ini));
+        // Read once it has settled, as the client's files are; the change below comes later. A change in the same
+        // tick can only meet a young file.
+        if (!sameTick)
+            QVERIFY(makeOld(ini));
+        QVERIFY(::stat(QFile::encodeName(ini).constData(), &firstState) == 0);
     }
     const QString first = kiln_types::getValue(QStringLiteral("g/k"), ini);
     QCOMPARE(first.isEmpty(), before.isEmpty());
@@ -156,7 +167,29 @@ void TestIniAccess::changesOnDiskAreSeen()
     } else {
         QVERIFY(write(ini, after));
     }
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), expected);
+    if (sameTick) {
+        const struct timespec unchanged[2] = {firstState.st_atim, firstState.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(ini).constData(), unchanged, 0) == 0);
+    }
+    // A young file is served from its last read for a short interval; a change is seen by the end of it.
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), expected, kiln_test::kEventBoundMs);
+}
+
+// Another thread of the client rewrites the defaults file while the GUI thread builds a request per job from it:
+// each lookup of the young file must not read and parse it again.
+void TestIniAccess::youngOwnFileIsNotReadPerLookup()
+{
+    const QString ini = writeIni("[kiln.general]\nappid=7\n");
+    kiln_types::setValue(QStringLiteral("kiln.general/jobId"), QStringLiteral("123"), ini);
+    const quint64 readsBefore = kiln_ini_snapshot::readCount();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int lookup = 0; lookup < 1000; ++lookup)
+        QCOMPARE(kiln_types::getValue(QStringLiteral("kiln.general/appid"), ini), QStringLiteral("7"));
+    const quint64 allowed = 1 + quint64(elapsed.nsecsElapsed() / kiln_ini_snapshot::kYoungRecheckNs);
+    const quint64 reads = kiln_ini_snapshot::readCount() - readsBefore;
+    QVERIFY2(reads <= allowed,
+             qPrintable(QStringLiteral("%1 reads for 1000 lookups, at most %2 expected").arg(reads).arg(allowed)));
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
