@@ -38,7 +38,7 @@ SingleApplication::SingleApplication(int& argc, char** argv)
     case kiln_userdata_guard::Outcome::Taken:
         break;
     case kiln_userdata_guard::Outcome::HandedOver:
-        std::fprintf(stderr, "%s already running.\n", data.holderGuardName().toUtf8().constData());
+        std::fprintf(stderr, "%s already running.\n", data.handedOverTo().toUtf8().constData());
         m_alreadyRunning = true;
         return;
     case kiln_userdata_guard::Outcome::InUse:

@@ -55,7 +55,8 @@ kiln_userdata_guard::Outcome kiln_userdata_guard::take(const QString& guardName)
         if (!m_lock.tryLock(0)) {
             if (m_lock.error() == QLockFile::LockFailedError) {
                 QLocalSocket holder;
-                holder.connectToServer(holderGuardName());
+                m_handedOverTo = holderGuardName();
+                holder.connectToServer(m_handedOverTo);
                 return holder.waitForConnected(kConnectTimeoutMs) ? Outcome::HandedOver : Outcome::InUse;
             }
             // Without a writable configuration folder nothing is stored either: the session is not refused for it.

@@ -30,6 +30,9 @@ public:
     Outcome take(const QString& guardName);
     /// The single-instance guard of the session that holds the lock, as the guard file names it (empty: none).
     QString holderGuardName() const;
+    /// The guard that take() handed over to. The guard file may already be gone: the session it names ends once
+    /// it has been raised.
+    QString handedOverTo() const { return m_handedOverTo; }
     /// Says that the data is in use, on the console and in a message box (its own program: no skin is loaded yet).
     void tellInUse() const;
 
@@ -42,4 +45,5 @@ private:
 
     QString m_folder;
     QLockFile m_lock;
+    QString m_handedOverTo;
 };
