@@ -340,12 +340,12 @@ void KILNDownload::addListedFile(const DownloadFile& listed, const QString& outp
     file.FileDest = folder.dest;
     file.SubCenterId = task->SubCenterId;
     file.FileSrc = source.key(); // one text per listed folder, not one per file
-    file.FileId = kiln_download::fileKeyOfNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
+    file.FileId = QString();     // a key in its own form is held as its bytes: see kiln_download::held_key
     file.BeginTime = now;
     file.CurSize = file.TotalSize = 0;
     file.Rate = 0;
     file.TransferId = 0;
-    const FileKey key = FileKey::fromText(file.FileId);
+    const FileKey key = FileKey::ofNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
     addFileTaskId(key, file.TaskUId);
     for (const QString& holder : holdersOf(key)) {
         auto other = m_tasks.constFind(holder);
@@ -404,7 +404,7 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     setFileStatus(stored, key, status);
     if (status == kiln_download::Waiting) {
         task.Status = kiln_download::Waiting;
-        queueFile(holder, stored, !isNew || stored.ReStart != 0);
+        queueFile(holder, key, !isNew || stored.ReStart != 0);
     }
     touched << qMakePair(holder, key);
 }
