@@ -311,6 +311,7 @@ void KILNDownload::dropTaskState(const QString& uId)
         }
     }
     leaveHandOver(uId);
+    m_intakes.remove(uId);
     m_failedRequests.remove(uId);
     m_sorted.removeAll(uId);
     m_filtered.removeAll(uId);

@@ -323,6 +323,9 @@ private:
     int m_outstandingLoads = 0;
     QSet<QString> m_loadedFiles, m_requestAfterLoad;
     QSet<QString> m_retriedAtLoad; ///< tasks loaded failed, whose failed files are queued as they are loaded
+    /// The long lists being taken in, round by round, by task key; a task dropped meanwhile takes no more rounds.
+    QMultiHash<QString, int> m_intakes;
+    int m_intakeCount = 0;
 
     QRecursiveMutex m_cacheMutex;
     RefreshCache m_cache;

@@ -259,6 +259,7 @@ void KILNDownload::onClearAllTask()
         m_cache.createMap.clear();
         m_cache.restartMap.clear();
     }
+    m_intakes.clear();
     m_filtered.clear();
     m_sorted.clear();
     m_buckets.clear();

@@ -290,6 +290,54 @@ private Q_SLOTS:
         QVERIFY(a.TaskUId.isSharedWith(b.TaskUId));
     }
 
+    void aTaskMadeAgainTakesNoRoundsOfItsOldList_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("restarted") << true;
+        QTest::newRow("removed and added again") << false;
+    }
+
+    // A long list is taken in round by round. A task restarted, or removed and added again, before the last round
+    // takes none of the rest: what it downloads is its new list, and its new request stays in flight.
+    void aTaskMadeAgainTakesNoRoundsOfItsOldList()
+    {
+        QFETCH(bool, restart);
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        QList<DownloadFile> files;
+        for (int i = 0; i < 2500; ++i) {
+            files << listed(QStringLiteral("f%1.exr").arg(i), "beauty");
+            files.last().TaskUId = key;
+        }
+        QVariantMap data = m_requests->last().at(1).toMap();
+        data.insert("ret", true);
+        data.insert("output", "out");
+        data.insert("nTotalFiles", files.size());
+        const DownloadTask again = job("job1");
+        m_harness->inWorker([files, data, key, restart, again](KILNDownload* w) {
+            w->onAddFile(files, data); // the first round; the others are queued behind this call
+            if (restart) {
+                w->onReStartTask(key);
+            } else {
+                w->onRemoveTask(key);
+                w->onAddTask({again});
+            }
+        });
+        // Each round queues the next as it ends: once three calls have passed through the worker after that one,
+        // every round of the old list has been served.
+        for (int i = 0; i < 3; ++i)
+            m_harness->inWorker([](KILNDownload*) {});
+        QCOMPARE(m_harness->proxy()->task(key).WaitFiles, 0);
+        QVERIFY(m_harness->proxy()->task(key).Requesting);
+        QTRY_COMPARE(m_requests->size(), 2);
+        QTRY_COMPARE(m_harness->log().filter("rest of a list of task[" + key + "] dropped").size(), 1);
+        QSignalSpy restarted(m_harness->proxy(), &KILNDownloadProxy::sigReStart);
+        reply("job1", {listed("new.exr", "beauty")});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created) + namesOf(restarted), QStringList{"new.exr"});
+        QCOMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+    }
+
     void pauseStartRestartRemoveAndPrior()
     {
         QSignalSpy paused(m_harness->proxy(), &KILNDownloadProxy::sigPause);
