@@ -21,41 +21,48 @@ bool DownloadFileBuckets::newestFirst(int index)
     return kStatuses[index] == kiln_download::Finished || kStatuses[index] == kiln_download::Failed;
 }
 
-void DownloadFileBuckets::place(const kiln_download::FileKey& key, const QString& text, int status)
+void DownloadFileBuckets::place(const kiln_download::FileKey& key, int status)
 {
     const int index = bucketIndex(status);
     auto slot = m_slots.find(key);
-    if (slot != m_slots.end()) {
-        const int from = int(*slot & 0xf);
-        Bucket& old = m_buckets[from];
-        old.entries[int(*slot >> 4)] = QString();
-        --old.live;
-        if (index < 0)
+    const int left = slot == m_slots.end() ? -1 : int(*slot & 0xf);
+    if (left >= 0)
+        --m_buckets[left].live;
+    if (index < 0) {
+        if (slot != m_slots.end())
             m_slots.erase(slot);
-        if (old.entries.size() - old.live > qMax(old.live, kSweepFloor))
-            sweep(from);
+    } else {
+        Bucket& bucket = m_buckets[index];
+        const Slot into = packed(bucket.entries.size(), index);
+        if (slot != m_slots.end())
+            *slot = into;
+        else
+            m_slots.insert(key, into);
+        bucket.entries.append(key);
+        ++bucket.live;
     }
-    if (index < 0)
-        return;
-    Bucket& bucket = m_buckets[index];
-    const Slot packed = Slot(bucket.entries.size()) << 4 | Slot(index);
-    if (slot != m_slots.end())
-        *slot = packed;
-    else
-        m_slots.insert(key, packed);
-    bucket.entries.append(text);
-    ++bucket.live;
+    if (left >= 0)
+        sweepWhenSparse(left);
 }
 
-void DownloadFileBuckets::sweep(int index)
+bool DownloadFileBuckets::isLive(int index, int position) const
+{
+    const auto slot = m_slots.constFind(m_buckets[index].entries.at(position));
+    return slot != m_slots.constEnd() && *slot == packed(position, index);
+}
+
+void DownloadFileBuckets::sweepWhenSparse(int index)
 {
     Bucket& bucket = m_buckets[index];
-    QVector<QString> kept;
+    if (bucket.entries.size() - bucket.live <= qMax(bucket.live, kSweepFloor))
+        return;
+    QVector<kiln_download::FileKey> kept;
     kept.reserve(bucket.live);
-    for (const QString& key : qAsConst(bucket.entries)) {
-        if (key.isNull())
+    for (int position = 0; position < bucket.entries.size(); ++position) {
+        if (!isLive(index, position))
             continue;
-        m_slots[kiln_download::FileKey::fromText(key)] = Slot(kept.size()) << 4 | Slot(index);
+        const kiln_download::FileKey& key = bucket.entries.at(position);
+        m_slots[key] = packed(kept.size(), index);
         kept.append(key);
     }
     bucket.entries = kept;
@@ -86,16 +93,17 @@ DownloadTaskState::Counts DownloadFileBuckets::counts() const
     return c;
 }
 
-kiln_download::StatusBuckets DownloadFileBuckets::toMap() const
+kiln_download::StatusBuckets
+DownloadFileBuckets::toMap(const std::function<QString(const kiln_download::FileKey&)>& textOf) const
 {
     kiln_download::StatusBuckets map;
     for (int index = 0; index < int(kStatuses.size()); ++index) {
         const Bucket& bucket = m_buckets[index];
         QList<QString> keys;
         keys.reserve(bucket.live);
-        for (const QString& key : bucket.entries) {
-            if (!key.isNull())
-                keys.append(key);
+        for (int position = 0; position < bucket.entries.size(); ++position) {
+            if (isLive(index, position))
+                keys.append(textOf(bucket.entries.at(position)));
         }
         if (newestFirst(index))
             std::reverse(keys.begin(), keys.end());

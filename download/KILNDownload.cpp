@@ -31,6 +31,32 @@ int fileCount(const DownloadTask& t)
     return t.WaitFiles + t.RunFiles + t.PauseFiles + t.FinishFiles + t.FailedFiles;
 }
 
+/// Equal texts of stored files made one: the store gives every row texts of its own, while a task's files mostly
+/// share a few folders and one sub-center.
+class SharedTexts
+{
+public:
+    void share(DownloadFile& file, const QString& taskKey)
+    {
+        file.TaskUId = taskKey;
+        share(file.SubCenterId);
+        share(file.FileSrc);
+        share(file.FileDest);
+    }
+
+private:
+    void share(QString& text)
+    {
+        const auto found = m_texts.constFind(text);
+        if (found == m_texts.constEnd())
+            m_texts.insert(text);
+        else
+            text = *found;
+    }
+
+    QSet<QString> m_texts;
+};
+
 } // namespace
 
 KILNDownload::KILNDownload()
@@ -99,14 +125,9 @@ QVariant KILNDownload::generalConfig(const QString& key, const QVariant& fallbac
 
 // ---- files, buckets, holders -------------------------------------------------------------------------------
 
-void KILNDownload::setFileStatus(DownloadFile& file, int status)
-{
-    setFileStatus(file, FileKey::fromText(file.FileId), status);
-}
-
 void KILNDownload::setFileStatus(DownloadFile& file, const FileKey& key, int status)
 {
-    m_buckets[file.TaskUId].place(key, file.FileId, status);
+    m_buckets[file.TaskUId].place(key, status);
     file.Status = status;
 }
 
@@ -171,61 +192,82 @@ DownloadFile* KILNDownload::knownFile(const QString& taskKey, const FileKey& fil
 
 namespace {
 
-template <typename Record, typename Table> QList<Record*> recordsInKeyOrder(Table& files)
+template <typename Keyed> void sortByKeyText(QVector<Keyed>& records)
 {
-    QList<Record*> records;
+    std::sort(records.begin(), records.end(), [](const Keyed& a, const Keyed& b) {
+        return kiln_download::held_key::textBefore(a.key, *a.file, b.key, *b.file);
+    });
+}
+
+template <typename Keyed, typename Table> QVector<Keyed> recordsInKeyOrder(Table& files)
+{
+    QVector<Keyed> records;
     records.reserve(files.size());
     for (auto it = files.begin(); it != files.end(); ++it)
-        records.append(&it.value());
-    std::sort(records.begin(), records.end(), [](Record* a, Record* b) { return a->FileId < b->FileId; });
+        records.append({it.key(), &it.value()});
+    sortByKeyText(records);
     return records;
+}
+
+template <typename Keyed> QList<DownloadFile> handedOut(const QVector<Keyed>& records)
+{
+    QList<DownloadFile> list;
+    list.reserve(records.size());
+    for (const Keyed& record : records)
+        list.append(kiln_download::held_key::handedOut(record.key, *record.file));
+    return list;
 }
 
 } // namespace
 
-QList<DownloadFile*> KILNDownload::orderedRecords(FileTable& files)
+QVector<KILNDownload::Keyed<DownloadFile>> KILNDownload::orderedRecords(FileTable& files)
 {
-    return recordsInKeyOrder<DownloadFile>(files);
+    return recordsInKeyOrder<Keyed<DownloadFile>>(files);
 }
 
-QList<const DownloadFile*> KILNDownload::orderedRecords(const FileTable& files)
+QVector<KILNDownload::Keyed<const DownloadFile>> KILNDownload::orderedRecords(const FileTable& files)
 {
-    return recordsInKeyOrder<const DownloadFile>(files);
+    return recordsInKeyOrder<Keyed<const DownloadFile>>(files);
 }
 
 KILNDownload::FileMap KILNDownload::ordered(const FileTable& files)
 {
     FileMap map;
-    for (const DownloadFile& file : files)
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const DownloadFile file = kiln_download::held_key::handedOut(it.key(), it.value());
         map.insert(file.FileId, file);
+    }
     return map;
 }
 
 QList<DownloadFile> KILNDownload::orderedFiles(const FileTable& files)
 {
-    QList<DownloadFile> list;
-    list.reserve(files.size());
-    for (const DownloadFile* file : orderedRecords(files))
-        list.append(*file);
-    return list;
+    return handedOut(orderedRecords(files));
 }
 
 QList<DownloadFile> KILNDownload::orderedFiles(const QString& uId, const QVector<FileKey>& keys) const
 {
-    QList<const DownloadFile*> chosen;
+    QVector<Keyed<const DownloadFile>> chosen;
     chosen.reserve(keys.size());
     for (const FileKey& key : keys) {
         if (const DownloadFile* file = knownFile(uId, key))
-            chosen.append(file);
+            chosen.append({key, file});
     }
-    std::sort(chosen.begin(), chosen.end(),
-              [](const DownloadFile* a, const DownloadFile* b) { return a->FileId < b->FileId; });
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end()); // a key queued twice, one record
-    QList<DownloadFile> list;
-    list.reserve(chosen.size());
-    for (const DownloadFile* file : qAsConst(chosen))
-        list.append(*file);
-    return list;
+    sortByKeyText(chosen);
+    // A key queued twice, one record.
+    chosen.erase(
+        std::unique(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.file == b.file; }),
+        chosen.end());
+    return handedOut(chosen);
+}
+
+kiln_download::StatusBuckets KILNDownload::bucketsOf(const QString& uId) const
+{
+    const FileTable files = m_files.value(uId);
+    return m_buckets.value(uId).toMap([&files](const FileKey& key) {
+        const auto file = files.constFind(key);
+        return file == files.constEnd() ? key.toText() : kiln_download::held_key::text(key, *file);
+    });
 }
 
 bool KILNDownload::hasActiveHolder(const FileKey& fileKey, const QString& except) const
@@ -269,6 +311,7 @@ void KILNDownload::dropTaskState(const QString& uId)
         }
     }
     leaveHandOver(uId);
+    m_intakes.remove(uId);
     m_failedRequests.remove(uId);
     m_sorted.removeAll(uId);
     m_filtered.removeAll(uId);
@@ -289,8 +332,8 @@ void KILNDownload::saveTouched(const Touched& pairs)
             continue;
         if (!keys.contains(pair.first))
             keys << pair.first;
-        files << *file;
-        markFileRefresh(pair.first, file->FileId);
+        files << kiln_download::held_key::handedOut(pair.second, *file);
+        markFileRefresh(pair.first, files.last().FileId);
     }
     updateTasks(keys, false);
     if (!files.isEmpty())
@@ -423,25 +466,27 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
 {
     Touched touched;
     QSet<QString> tasks;
+    SharedTexts texts;
     for (DownloadFile file : list) {
         auto task = m_tasks.constFind(file.TaskUId);
         if (task == m_tasks.constEnd())
             continue;
-        const FileKey key = FileKey::fromText(file.FileId);
+        texts.share(file, task.key());
+        const FileKey key = kiln_download::held_key::hold(file);
         addFileTaskId(key, file.TaskUId);
         FileTable& files = m_files[file.TaskUId];
         if (files.contains(key))
             continue;
-        setFileStatus(file, file.Status);
+        setFileStatus(file, key, file.Status);
         const int s = file.Status;
         const bool retried = s == kiln_download::Failed && m_retriedAtLoad.contains(file.TaskUId);
         const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
                             || s == kiln_download::Connecting || s == kiln_download::Checking || retried;
         if (task->Status != kiln_download::Paused && active) {
-            setFileStatus(file, kiln_download::Waiting);
-            queueFile(file.TaskUId, file, false);
+            setFileStatus(file, key, kiln_download::Waiting);
+            queueFile(file.TaskUId, key, false);
         } else if (task->Status == kiln_download::Paused && !isDone(s)) {
-            setFileStatus(file, kiln_download::Paused);
+            setFileStatus(file, key, kiln_download::Paused);
         }
         files.insert(key, file);
         tasks.insert(file.TaskUId);
@@ -484,13 +529,15 @@ void KILNDownload::onLoadFileEnd(QString uId, QList<DownloadFile> list)
         FileTable& files = m_files[uId];
         files.clear();
         QList<DownloadFile> stale;
+        SharedTexts texts;
         for (DownloadFile file : list) {
             if (!file.FileDest.startsWith(task->Dest, Qt::CaseSensitive)) {
                 stale << file;
                 continue;
             }
-            const FileKey key = FileKey::fromText(file.FileId);
-            setFileStatus(file, file.Status);
+            texts.share(file, task.key());
+            const FileKey key = kiln_download::held_key::hold(file);
+            setFileStatus(file, key, file.Status);
             addFileTaskId(key, uId);
             files.insert(key, file);
         }
@@ -540,5 +587,8 @@ void KILNDownload::onGetTask(QString uId)
 
 void KILNDownload::onGetFile(QString uId, QString fileId)
 {
-    Q_EMIT sigReturnFile(m_files.value(uId).value(FileKey::fromText(fileId)));
+    const FileKey key = FileKey::fromText(fileId);
+    const FileTable files = m_files.value(uId);
+    const auto file = files.constFind(key);
+    Q_EMIT sigReturnFile(file == files.constEnd() ? DownloadFile() : kiln_download::held_key::handedOut(key, *file));
 }

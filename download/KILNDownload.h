@@ -160,8 +160,15 @@ private:
     using FileKey = kiln_download::FileKey;
     using FileMap = QMap<QString, kiln_download::DownloadFile>;
     /// A task's files by key, the one copy of each: looked up for every listed file and every event, so hashed;
-    /// FileMap where the order of keys shows (views, the transfer side, the file buckets).
+    /// FileMap where the order of keys shows (views, the transfer side, the file buckets). The records are held as
+    /// kiln_download::held_key describes: what leaves the worker goes through held_key::handedOut().
     using FileTable = QHash<FileKey, kiln_download::DownloadFile>;
+    /// A held record and its key, which the record may not spell.
+    template <typename Record> struct Keyed
+    {
+        FileKey key;
+        Record* file;
+    };
     using Touched = QVector<QPair<QString, FileKey>>; // (task key, file key)
     /// A file's holders: mostly one, so kept without a heap block of their own.
     using Holders = QVarLengthArray<QString, 4>;
@@ -210,7 +217,6 @@ private:
 
     // Files, buckets and the file-to-tasks map.
     /// Sets the file's status and moves its key to the bucket of @p status.
-    void setFileStatus(kiln_download::DownloadFile& file, int status);
     void setFileStatus(kiln_download::DownloadFile& file, const FileKey& key, int status);
     /// Makes room in the task's tables for @p files more, so a long list grows them once.
     void reserveFiles(const QString& uId, int files);
@@ -221,13 +227,15 @@ private:
     const kiln_download::DownloadFile* knownFile(const QString& taskKey, const FileKey& fileKey) const;
     kiln_download::DownloadFile* knownFile(const QString& taskKey, const FileKey& fileKey);
     /// The files of @p files in the order of their keys' texts, as a FileMap holds them.
-    static QList<kiln_download::DownloadFile*> orderedRecords(FileTable& files);
-    static QList<const kiln_download::DownloadFile*> orderedRecords(const FileTable& files);
+    static QVector<Keyed<kiln_download::DownloadFile>> orderedRecords(FileTable& files);
+    static QVector<Keyed<const kiln_download::DownloadFile>> orderedRecords(const FileTable& files);
     static FileMap ordered(const FileTable& files);
     static QList<kiln_download::DownloadFile> orderedFiles(const FileTable& files);
     /// The known files of @p keys in the order of their keys' texts, each once.
     QList<kiln_download::DownloadFile> orderedFiles(const QString& uId, const QVector<FileKey>& keys) const;
     bool hasActiveHolder(const FileKey& fileKey, const QString& except) const;
+    /// The task's file buckets as the page takes them.
+    kiln_download::StatusBuckets bucketsOf(const QString& uId) const;
     /// The tasks that hold @p fileKey, the one that took it last at the end.
     Holders holdersOf(const FileKey& fileKey) const;
     QList<kiln_download::DownloadFile> takeTaskFiles(const QString& uId, bool cancelUnheld);
@@ -236,7 +244,7 @@ private:
     // Saving and deriving.
     void saveTouched(const Touched& pairs);
     /// What an event does to one held copy of a reported file; true when the copy changed and must be saved.
-    using FileChange = std::function<bool(const QString& holder, kiln_download::DownloadFile& file,
+    using FileChange = std::function<bool(const QString& holder, const FileKey& key, kiln_download::DownloadFile& file,
                                           const kiln_download::DownloadFile& reported)>;
     /// Applies @p change to every known copy of each reported file (of open tasks only, when asked) and saves them.
     void applyToHolders(const QList<kiln_download::DownloadFile>& list, bool openTasksOnly, const FileChange& change);
@@ -270,7 +278,7 @@ private:
 
     // Cache marking.
     void markRetry(const QString& uId);
-    void queueFile(const QString& uId, const kiln_download::DownloadFile& file, bool restart);
+    void queueFile(const QString& uId, const FileKey& key, bool restart);
     void leaveHandOver(const QString& uId);
     void webList(QList<QString>& list, const QString& jobId);
     void webStart(const QString& jobId);
@@ -315,6 +323,9 @@ private:
     int m_outstandingLoads = 0;
     QSet<QString> m_loadedFiles, m_requestAfterLoad;
     QSet<QString> m_retriedAtLoad; ///< tasks loaded failed, whose failed files are queued as they are loaded
+    /// The long lists being taken in, round by round, by task key; a task dropped meanwhile takes no more rounds.
+    QMultiHash<QString, int> m_intakes;
+    int m_intakeCount = 0;
 
     QRecursiveMutex m_cacheMutex;
     RefreshCache m_cache;

@@ -48,12 +48,12 @@ void KILNDownload::startOne(const QString& uId)
             getDownloadFile(*task, false, !task->WholeJob);
     }
     Touched touched;
-    for (DownloadFile* file : orderedRecords(m_files[uId])) {
-        if (isDone(file->Status))
+    for (const auto& held : orderedRecords(m_files[uId])) {
+        if (isDone(held.file->Status))
             continue;
-        setFileStatus(*file, kiln_download::Waiting);
-        queueFile(uId, *file, false);
-        touched << qMakePair(uId, FileKey::fromText(file->FileId));
+        setFileStatus(*held.file, held.key, kiln_download::Waiting);
+        queueFile(uId, held.key, false);
+        touched << qMakePair(uId, held.key);
     }
     if (m_files.value(uId).isEmpty())
         m_files.remove(uId);
@@ -66,9 +66,10 @@ void KILNDownload::startFailed(const QString& uId)
 {
     log(actionText("start", m_tasks.value(uId)), __LINE__);
     QList<QString> failed;
-    for (const DownloadFile& file : m_files.value(uId)) {
-        if (file.Status == kiln_download::Failed)
-            failed << file.FileId;
+    const FileTable files = m_files.value(uId);
+    for (auto file = files.constBegin(); file != files.constEnd(); ++file) {
+        if (file->Status == kiln_download::Failed)
+            failed << kiln_download::held_key::text(file.key(), *file);
     }
     onStartFile(uId, failed);
     updateTasks({uId}, true);
@@ -104,14 +105,13 @@ void KILNDownload::onPauseTask(QString uId)
     }
     Touched touched;
     QList<DownloadFile> pause;
-    for (DownloadFile* file : orderedRecords(m_files[uId])) {
-        if (isDone(file->Status))
+    for (const auto& held : orderedRecords(m_files[uId])) {
+        if (isDone(held.file->Status))
             continue;
-        const FileKey key = FileKey::fromText(file->FileId);
-        setFileStatus(*file, kiln_download::Paused);
-        touched << qMakePair(uId, key);
-        if (!hasActiveHolder(key, uId))
-            pause << *file;
+        setFileStatus(*held.file, held.key, kiln_download::Paused);
+        touched << qMakePair(uId, held.key);
+        if (!hasActiveHolder(held.key, uId))
+            pause << kiln_download::held_key::handedOut(held.key, *held.file);
     }
     Q_EMIT sigPause(pause);
     saveTouched(touched);
@@ -234,9 +234,9 @@ void KILNDownload::onStartFile(QString uId, QList<QString> fileIds)
         auto file = files.find(key);
         if (file == files.end())
             continue;
-        setFileStatus(*file, kiln_download::Waiting);
+        setFileStatus(*file, key, kiln_download::Waiting);
         addFileTaskId(key, uId); // a finished file left the map; its new events must find this task again
-        queueFile(uId, *file, false);
+        queueFile(uId, key, false);
         touched << qMakePair(uId, key);
     }
     // A finished or failed task ignores transfer events; downloading files again reopens it, so their events count.
@@ -259,6 +259,7 @@ void KILNDownload::onClearAllTask()
         m_cache.createMap.clear();
         m_cache.restartMap.clear();
     }
+    m_intakes.clear();
     m_filtered.clear();
     m_sorted.clear();
     m_buckets.clear();

@@ -36,11 +36,11 @@ void KILNDownload::markRetry(const QString& uId)
     m_cache.retryList.append(qMakePair(uId, QDateTime::currentDateTime()));
 }
 
-void KILNDownload::queueFile(const QString& uId, const DownloadFile& file, bool restart)
+void KILNDownload::queueFile(const QString& uId, const FileKey& key, bool restart)
 {
     QMutexLocker lock(&m_cacheMutex);
     // A key queued twice is handed over once: the hand-over sorts the keys and takes each file once.
-    (restart ? m_cache.restartMap : m_cache.createMap)[uId].append(FileKey::fromText(file.FileId));
+    (restart ? m_cache.restartMap : m_cache.createMap)[uId].append(key);
     m_cache.handOver.prependNew(uId);
 }
 
@@ -140,7 +140,7 @@ void KILNDownload::applyToHolders(const QList<DownloadFile>& list, bool openTask
             DownloadFile* file = knownFile(holder, key);
             if (!file || (openTasksOnly && isSettled(m_tasks.value(holder).Status)))
                 continue;
-            if (change(holder, *file, reported))
+            if (change(holder, key, *file, reported))
                 touched << qMakePair(holder, key);
         }
     }
@@ -149,24 +149,26 @@ void KILNDownload::applyToHolders(const QList<DownloadFile>& list, bool openTask
 
 void KILNDownload::onStartEnd(QList<DownloadFile> list)
 {
-    applyToHolders(list, false, [this](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
-        file.TransferId = reported.TransferId;
-        if (isSettled(m_tasks.value(holder).Status))
-            return false;
-        setFileStatus(file, kiln_download::Waiting);
-        return true;
-    });
+    applyToHolders(list, false,
+                   [this](const QString& holder, const FileKey& key, DownloadFile& file, const DownloadFile& reported) {
+                       file.TransferId = reported.TransferId;
+                       if (isSettled(m_tasks.value(holder).Status))
+                           return false;
+                       setFileStatus(file, key, kiln_download::Waiting);
+                       return true;
+                   });
 }
 
 void KILNDownload::onPauseEnd(QList<DownloadFile> list)
 {
-    applyToHolders(list, false, [this](const QString& holder, DownloadFile& file, const DownloadFile&) {
-        if (m_tasks.value(holder).Status != kiln_download::Paused || file.Status == kiln_download::Finished
-            || file.Status == kiln_download::Failed)
-            return false;
-        setFileStatus(file, kiln_download::Paused);
-        return true;
-    });
+    applyToHolders(list, false,
+                   [this](const QString& holder, const FileKey& key, DownloadFile& file, const DownloadFile&) {
+                       if (m_tasks.value(holder).Status != kiln_download::Paused
+                           || file.Status == kiln_download::Finished || file.Status == kiln_download::Failed)
+                           return false;
+                       setFileStatus(file, key, kiln_download::Paused);
+                       return true;
+                   });
 }
 
 void KILNDownload::onCancelEnd(QList<DownloadFile>) {}
@@ -177,58 +179,63 @@ void KILNDownload::onExist(QList<DownloadFile>) {}
 
 void KILNDownload::onProgress(DownloadFile reported)
 {
-    applyToHolders({reported}, true, [this](const QString&, DownloadFile& file, const DownloadFile& reported) {
-        const bool unchanged = file.CurSize == reported.CurSize && file.TotalSize == reported.TotalSize
-                               && qAbs(file.Rate - reported.Rate) <= 0.001;
-        const int s = file.Status;
-        if (s == kiln_download::Waiting && unchanged) {
-            setFileStatus(file, kiln_download::Connecting);
-            return true;
-        }
-        const bool moving = s == kiln_download::Waiting || s == kiln_download::Connecting
-                            || s == kiln_download::Downloading || s == kiln_download::Checking;
-        if (!moving || unchanged)
-            return false;
-        file.CurSize = reported.CurSize;
-        file.TotalSize = reported.TotalSize;
-        file.Rate = reported.Rate;
-        setFileStatus(file, kiln_download::Downloading);
-        return true;
-    });
+    applyToHolders({reported}, true,
+                   [this](const QString&, const FileKey& key, DownloadFile& file, const DownloadFile& reported) {
+                       const bool unchanged = file.CurSize == reported.CurSize && file.TotalSize == reported.TotalSize
+                                              && qAbs(file.Rate - reported.Rate) <= 0.001;
+                       const int s = file.Status;
+                       if (s == kiln_download::Waiting && unchanged) {
+                           setFileStatus(file, key, kiln_download::Connecting);
+                           return true;
+                       }
+                       const bool moving = s == kiln_download::Waiting || s == kiln_download::Connecting
+                                           || s == kiln_download::Downloading || s == kiln_download::Checking;
+                       if (!moving || unchanged)
+                           return false;
+                       file.CurSize = reported.CurSize;
+                       file.TotalSize = reported.TotalSize;
+                       file.Rate = reported.Rate;
+                       setFileStatus(file, key, kiln_download::Downloading);
+                       return true;
+                   });
 }
 
 void KILNDownload::onFinished(QList<DownloadFile> list)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    applyToHolders(list, true, [this, now](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
-        delFileTaskId(FileKey::fromText(reported.FileId), holder);
-        file.CurSize = file.TotalSize = reported.TotalSize;
-        file.EndTime = now;
-        setFileStatus(file, kiln_download::Finished);
-        return true;
-    });
+    applyToHolders(
+        list, true,
+        [this, now](const QString& holder, const FileKey& key, DownloadFile& file, const DownloadFile& reported) {
+            delFileTaskId(key, holder);
+            file.CurSize = file.TotalSize = reported.TotalSize;
+            file.EndTime = now;
+            setFileStatus(file, key, kiln_download::Finished);
+            return true;
+        });
 }
 
 void KILNDownload::onRetrans(QList<DownloadFile> list)
 {
-    applyToHolders(list, true, [this](const QString& holder, DownloadFile& file, const DownloadFile& reported) {
-        file.TaskUId = holder;
-        file.CurSize = reported.CurSize;
-        file.TotalSize = reported.TotalSize;
-        file.TransferId = reported.TransferId;
-        setFileStatus(file, kiln_download::Waiting);
-        return true;
-    });
+    applyToHolders(list, true,
+                   [this](const QString& holder, const FileKey& key, DownloadFile& file, const DownloadFile& reported) {
+                       file.TaskUId = holder;
+                       file.CurSize = reported.CurSize;
+                       file.TotalSize = reported.TotalSize;
+                       file.TransferId = reported.TransferId;
+                       setFileStatus(file, key, kiln_download::Waiting);
+                       return true;
+                   });
 }
 
 void KILNDownload::onFailure(DownloadFile reported)
 {
     log(QStringLiteral("failure file[(%1)].").arg(reported.FileId), __LINE__);
-    applyToHolders({reported}, true, [this](const QString&, DownloadFile& file, const DownloadFile& reported) {
-        setFileStatus(file, kiln_download::Failed);
-        file.Reason = reported.Reason;
-        return true;
-    });
+    applyToHolders({reported}, true,
+                   [this](const QString&, const FileKey& key, DownloadFile& file, const DownloadFile& reported) {
+                       setFileStatus(file, key, kiln_download::Failed);
+                       file.Reason = reported.Reason;
+                       return true;
+                   });
 }
 
 // ---- the tick --------------------------------------------------------------------------------------------------
@@ -333,7 +340,7 @@ void KILNDownload::onCacheTimer()
         }
         fileKey = m_cache.fileViewKey;
         if (m_cache.fileViewFlag && !m_loadedFiles.contains(fileKey) && m_tasks.contains(fileKey)) {
-            buckets = m_buckets.value(fileKey).toMap();
+            buckets = bucketsOf(fileKey);
             viewFiles = ordered(m_files.value(fileKey));
             showFile = true;
             m_cache.fileViewFlag = false;
@@ -348,11 +355,12 @@ void KILNDownload::onCacheTimer()
         m_cache.refreshKeys.clear();
         refreshTasks = tasksForKeys(refreshKeys);
         if (!m_cache.refreshFileKeys.isEmpty()) {
-            refreshBuckets = m_buckets.value(fileKey).toMap();
+            refreshBuckets = bucketsOf(fileKey);
             for (const QString& id : qAsConst(m_cache.refreshFileKeys)) {
-                if (const DownloadFile* file = knownFile(fileKey, FileKey::fromText(id))) {
+                const FileKey key = FileKey::fromText(id);
+                if (const DownloadFile* file = knownFile(fileKey, key)) {
                     refreshFileIds << id;
-                    refreshFileMap.insert(id, *file);
+                    refreshFileMap.insert(id, kiln_download::held_key::handedOut(key, *file));
                 }
             }
             m_cache.refreshFileKeys.clear();

@@ -256,6 +256,12 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     // itself is passed on whole, so a long list is not copied once per round) and only add files.
     const bool firstRound = !map.contains(QStringLiteral("offset"));
     const int offset = map.value(QStringLiteral("offset"), 0).toInt();
+    const int intake = map.value(QStringLiteral("intake"), 0).toInt();
+    if (!firstRound && !m_intakes.contains(uId, intake)) {
+        // The task was removed or made again since the list began: the rest is of a list no task waits for.
+        log(QStringLiteral("rest of a list of task[%1] dropped: the task has changed since.").arg(uId), __LINE__);
+        return;
+    }
     auto task = m_tasks.find(uId);
     if (firstRound) {
         if (task != m_tasks.end()) {
@@ -307,9 +313,15 @@ void KILNDownload::onAddFile(QList<DownloadFile> list, QVariant data)
     if (list.size() > end) {
         QVariantMap rest = map;
         rest.insert(QStringLiteral("offset"), end);
+        if (firstRound) {
+            rest.insert(QStringLiteral("intake"), ++m_intakeCount);
+            m_intakes.insert(uId, m_intakeCount);
+        }
         Q_EMIT sigAddFile(list, rest);
-    } else if (task != m_tasks.end() && !firstRound) {
-        task->Requesting = false; // the last round of a long list
+    } else if (!firstRound) {
+        m_intakes.remove(uId, intake);
+        if (task != m_tasks.end())
+            task->Requesting = false; // the last round of a long list
     }
     askAgainIfWanted(uId);
     saveTouched(round.touched);
@@ -340,12 +352,12 @@ void KILNDownload::addListedFile(const DownloadFile& listed, const QString& outp
     file.FileDest = folder.dest;
     file.SubCenterId = task->SubCenterId;
     file.FileSrc = source.key(); // one text per listed folder, not one per file
-    file.FileId = kiln_download::fileKeyOfNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
+    file.FileId = QString();     // a key in its own form is held as its bytes: see kiln_download::held_key
     file.BeginTime = now;
     file.CurSize = file.TotalSize = 0;
     file.Rate = 0;
     file.TransferId = 0;
-    const FileKey key = FileKey::fromText(file.FileId);
+    const FileKey key = FileKey::ofNormal(file.SubCenterId, source.value(), file.FileDest, file.FileName);
     addFileTaskId(key, file.TaskUId);
     for (const QString& holder : holdersOf(key)) {
         auto other = m_tasks.constFind(holder);
@@ -404,7 +416,7 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
     setFileStatus(stored, key, status);
     if (status == kiln_download::Waiting) {
         task.Status = kiln_download::Waiting;
-        queueFile(holder, stored, !isNew || stored.ReStart != 0);
+        queueFile(holder, key, !isNew || stored.ReStart != 0);
     }
     touched << qMakePair(holder, key);
 }

@@ -66,8 +66,10 @@ QString fileKey(const QString& subCenterId, const QString& src, const QString& d
     return fileKeyOfNormal(subCenterId, normalFolder(src), normalFolder(dest), name);
 }
 
-QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
-                        const QString& name)
+namespace {
+
+QByteArray digestOfNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
+                          const QString& name)
 {
     // One text and one hash a thread: a list of a million files makes its keys without a million of either.
     thread_local QString text = [] {
@@ -81,11 +83,32 @@ QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc, co
     text.append(subCenterId).append(at).append(normalSrc).append(at).append(normalDest).append(at).append(name);
     hash.reset();
     hash.addData(text.toUtf8());
-    return hexOf(hash.result());
+    return hash.result();
+}
+
+} // namespace
+
+QString fileKeyOfNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
+                        const QString& name)
+{
+    return hexOf(digestOfNormal(subCenterId, normalSrc, normalDest, name));
+}
+
+FileKey FileKey::ofNormal(const QString& subCenterId, const QString& normalSrc, const QString& normalDest,
+                          const QString& name)
+{
+    return fromBytes(digestOfNormal(subCenterId, normalSrc, normalDest, name).constData());
 }
 
 FileKey FileKey::fromText(const QString& text)
 {
+    bool inKeyForm = false;
+    return fromText(text, &inKeyForm);
+}
+
+FileKey FileKey::fromText(const QString& text, bool* inKeyForm)
+{
+    *inKeyForm = false;
     if (text.size() == 2 * kDigestBytes) {
         char bytes[kDigestBytes];
         const QChar* in = text.constData();
@@ -97,11 +120,68 @@ FileKey FileKey::fromText(const QString& text)
                 break;
             bytes[i] = char(high << 4 | low);
         }
-        if (i == kDigestBytes)
+        if (i == kDigestBytes) {
+            *inKeyForm = true;
             return fromBytes(bytes);
+        }
     }
     return fromBytes(md5(text).constData());
 }
+
+QString FileKey::toText() const
+{
+    QByteArray bytes(kDigestBytes, Qt::Uninitialized);
+    qToBigEndian(m_high, bytes.data());
+    qToBigEndian(m_low, bytes.data() + 8);
+    return hexOf(bytes);
+}
+
+namespace held_key {
+
+namespace {
+
+// A held key with no text at all: a null text marks a key in its own form, so this one stands for it.
+const QString& noText()
+{
+    static const QString mark = QStringLiteral("(no key text)");
+    return mark;
+}
+
+} // namespace
+
+FileKey hold(DownloadFile& file)
+{
+    bool inKeyForm = false;
+    const FileKey key = FileKey::fromText(file.FileId, &inKeyForm);
+    if (inKeyForm)
+        file.FileId = QString();
+    else if (file.FileId.isNull())
+        file.FileId = noText();
+    return key;
+}
+
+QString text(const FileKey& key, const DownloadFile& held)
+{
+    if (held.FileId.isNull())
+        return key.toText();
+    return held.FileId.isSharedWith(noText()) ? QString() : held.FileId;
+}
+
+DownloadFile handedOut(const FileKey& key, const DownloadFile& held)
+{
+    DownloadFile file = held;
+    file.FileId = text(key, held);
+    return file;
+}
+
+bool textBefore(const FileKey& a, const DownloadFile& heldA, const FileKey& b, const DownloadFile& heldB)
+{
+    if (heldA.FileId.isNull() && heldB.FileId.isNull())
+        return a < b;
+    return text(a, heldA) < text(b, heldB);
+}
+
+} // namespace held_key
 
 FileKey FileKey::fromBytes(const char* bytes)
 {

@@ -5,8 +5,9 @@
 //    QHash by that key; goal: at most 2x, and the same cost a file at both sizes; QJsonDocument::fromJson alone is
 //    printed beside it;
 //  - memory: what the worker holds for 100,000 jobs of 10 files each (or as asked) once their lists are in, before
-//    and after the hand-over to the transfer side, per file and against the replies' JSON size and the parsed
-//    documents (heap in use by malloc, mallinfo2, after malloc_trim);
+//    and after the hand-over to the transfer side (alone, and with the handed-over lists kept as a receiver holds
+//    them), per file and against the replies' JSON size, the parsed documents and one copy of each file (the
+//    parsed records in one QHash by key text) (heap in use by malloc, mallinfo2, after malloc_trim);
 //  - events: one progress event on a 100,000- and a 1,000,000-file task, deriving the task's status from its status
 //    buckets, for a file that keeps downloading and for one from the middle of the waiting bucket that leaves it
 //    (status changes per second).
@@ -72,18 +73,25 @@ QList<DownloadFile> recordsOf(const QByteArray& bytes, const QString& uId, const
     return files;
 }
 
-// The least work a list needs: the records, each under its MD5 key text in one hash.
-qint64 baselineNs(const QByteArray& bytes, const QString& uId, const QString& jobId)
+using RecordsByKey = QHash<QString, DownloadFile>;
+
+// The least a list needs: the records, each under its MD5 key text in one hash, each once.
+void keyRecords(const QByteArray& bytes, const QString& uId, const QString& jobId, RecordsByKey& byKey)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QHash<QString, DownloadFile> byKey;
     const QLatin1Char at('@');
     for (DownloadFile& file : recordsOf(bytes, uId, jobId)) {
         const QString text = QStringLiteral("s1") + at + file.FileSrc + at + file.FileDest + at + file.FileName;
         file.FileId = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
         byKey.insert(file.FileId, file);
     }
+}
+
+qint64 baselineNs(const QByteArray& bytes, const QString& uId, const QString& jobId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    RecordsByKey byKey;
+    keyRecords(bytes, uId, jobId, byKey);
     return timer.nsecsElapsed();
 }
 
@@ -124,6 +132,9 @@ struct Worker
     QTemporaryDir local;
     KILNDownload worker;
     std::atomic<int> saved{0};
+    /// The lists handed over, kept as they came, as a receiving side holds them until it has queued them.
+    QList<QList<DownloadFile>> handedOver;
+    int handedOverFiles = 0;
 
     Worker()
     {
@@ -131,6 +142,12 @@ struct Worker
         QObject::connect(
             &worker, &KILNDownload::sigSaveFileData, &worker,
             [this](const QList<DownloadFile>& files) { saved += files.size(); }, Qt::DirectConnection);
+        const auto keep = [this](const QList<DownloadFile>& files) {
+            handedOver << files;
+            handedOverFiles += files.size();
+        };
+        QObject::connect(&worker, &KILNDownload::sigCreate, &worker, keep, Qt::DirectConnection);
+        QObject::connect(&worker, &KILNDownload::sigReStart, &worker, keep, Qt::DirectConnection);
         QObject::connect(
             &worker, &KILNDownload::sigGetGeneralConfig, &worker,
             [this](const QString& key, QVariant& value) {
@@ -193,9 +210,21 @@ size_t parsedHeap(const QByteArray& bytes)
     return heapInUse() - before;
 }
 
+// The heap the records of @p jobs replies take, each once, in one QHash by its key text.
+size_t oneCopyHeap(int jobs, const QByteArray& bytes)
+{
+    const size_t before = heapInUse();
+    RecordsByKey byKey;
+    for (int n = 0; n < jobs; ++n) {
+        const DownloadTask task = taskOf(n);
+        keyRecords(bytes, kiln_download::taskKey(task.TaskId, false), task.TaskId, byKey);
+    }
+    return heapInUse() - before;
+}
+
 void printHeld(const char* when, size_t held, int files, qint64 jsonBytes, double parsedBytes)
 {
-    std::printf("memory: %s: the worker holds %.1f MiB, %.0f bytes a file: %.2fx the replies' JSON (%.1f MiB), "
+    std::printf("memory: %s: %.1f MiB, %.0f bytes a file: %.2fx the replies' JSON (%.1f MiB), "
                 "%.2fx their parsed documents (%.1f MiB)\n",
                 when, held / 1048576.0, double(held) / files, double(held) / double(jsonBytes), jsonBytes / 1048576.0,
                 double(held) / parsedBytes, parsedBytes / 1048576.0);
@@ -225,9 +254,22 @@ void memory(int jobs, int filesPerJob)
     w->waitForSaved(files);
     inWorker(&w->worker, [] {}); // the last round has returned
     std::printf("memory: %d jobs, %d files (tasks alone %.1f MiB)\n", jobs, files, (withTasks - before) / 1048576.0);
-    printHeld("lists in, before the hand-over", heapInUse() - before, files, jsonBytes, parsedBytes);
+    printHeld("the worker, lists in, before the hand-over", heapInUse() - before, files, jsonBytes, parsedBytes);
     w->handOver();
-    printHeld("after the hand-over", heapInUse() - before, files, jsonBytes, parsedBytes);
+    const size_t withHandedOver = heapInUse() - before;
+    const int handedOver = w->handedOverFiles;
+    w->handedOver.clear();
+    const size_t workerAlone = heapInUse() - before;
+    w.reset();
+    const size_t oneCopy = oneCopyHeap(jobs, bytes);
+    printHeld("the worker alone, after the hand-over", workerAlone, files, jsonBytes, parsedBytes);
+    printHeld("the worker and the lists it handed over, kept as a receiver holds them", withHandedOver, files,
+              jsonBytes, parsedBytes);
+    std::printf("memory: %d files handed over; one copy (the parsed records, each once in one QHash by its key text) "
+                "%.0f bytes a file; after the hand-over the worker alone %.2fx one copy, the worker and the lists it "
+                "handed over %.2fx\n",
+                handedOver, double(oneCopy) / files, double(workerAlone) / double(oneCopy),
+                double(withHandedOver) / double(oneCopy));
 }
 
 void events(int count)

@@ -174,6 +174,45 @@ private Q_SLOTS:
             QCOMPARE(qHash(FileKey::fromText(a)), qHash(FileKey::fromText(b)));
     }
 
+    void heldKeysLeaveAsTheyCame_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("held"); // as its bytes only
+        const QString key = kiln_download::fileKey("s1", "/out/", "/d/", "f.exr");
+        QTest::newRow("a key") << key << true;
+        QTest::newRow("a key of zeros") << QString(32, QLatin1Char('0')) << true;
+        QTest::newRow("in capitals") << key.toUpper() << false;
+        QTest::newRow("one digit short") << key.left(31) << false;
+        QTest::newRow("of an older client") << "a.exr of an older client" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("null") << QString() << false;
+    }
+
+    // What the store and the transfer side read of a held record is the key text it came with, byte for byte,
+    // and records leave in the order of those texts.
+    void heldKeysLeaveAsTheyCame()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, held);
+        namespace held_key = kiln_download::held_key;
+        kiln_download::DownloadFile file;
+        file.FileId = text;
+        const kiln_download::FileKey key = held_key::hold(file);
+        QCOMPARE(key, kiln_download::FileKey::fromText(text));
+        QCOMPARE(file.FileId.isNull(), held);
+        const QString out = held_key::handedOut(key, file).FileId;
+        QCOMPARE(out, text);
+        QCOMPARE(out.isNull(), text.isNull());
+        QCOMPARE(held_key::text(key, file), text);
+        for (const QString& other : {kiln_download::fileKey("s1", "/out/", "/d/", "g.exr"), QString("b.exr")}) {
+            kiln_download::DownloadFile second;
+            second.FileId = other;
+            const kiln_download::FileKey otherKey = held_key::hold(second);
+            QCOMPARE(held_key::textBefore(key, file, otherKey, second), text < other);
+            QCOMPARE(held_key::textBefore(otherKey, second, key, file), other < text);
+        }
+    }
+
     void destinationFollowsTheRule_data()
     {
         QTest::addColumn<int>("customerType");
@@ -525,14 +564,17 @@ private Q_SLOTS:
         QRandomGenerator random{quint32(keys)};
         DownloadFileBuckets buckets;
         ListBuckets lists;
+        QHash<kiln_download::FileKey, QString> texts;
+        const auto textOf = [&texts](const kiln_download::FileKey& key) { return texts.value(key); };
         for (int i = 0; i < moves; ++i) {
             const QString key = QStringLiteral("file%1").arg(random.bounded(keys));
             // Mostly along the road of a download, now and then anywhere.
             const int status = statuses.at(random.bounded(random.bounded(4) == 0 ? statuses.size() : 5));
-            buckets.place(kiln_download::FileKey::fromText(key), key, status);
+            texts.insert(kiln_download::FileKey::fromText(key), key);
+            buckets.place(kiln_download::FileKey::fromText(key), status);
             lists.place(key, status);
             if (i % 97 == 0 || i == moves - 1) {
-                QCOMPARE(buckets.toMap(), lists.buckets);
+                QCOMPARE(buckets.toMap(textOf), lists.buckets);
                 const auto counts = buckets.counts(), expected = DownloadTaskState::countsOf(lists.buckets);
                 QCOMPARE(counts.waiting, expected.waiting);
                 QCOMPARE(counts.downloading, expected.downloading);

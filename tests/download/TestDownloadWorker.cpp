@@ -230,6 +230,114 @@ private Q_SLOTS:
         }
     }
 
+    void storedFilesOfAFolderShareItsTexts_data()
+    {
+        QTest::addColumn<bool>("atTheStart");
+        QTest::newRow("an unfinished task, loaded at the start") << true;
+        QTest::newRow("a finished task, loaded for its file view") << false;
+    }
+
+    // The store gives every row texts of its own: the files of one folder keep one text of it, of their
+    // sub-center and of their task's key, and each its stored key as it stands.
+    void storedFilesOfAFolderShareItsTexts()
+    {
+        QFETCH(bool, atTheStart);
+        DownloadTask row = job(QStringLiteral("job8"), true);
+        row.UniqueId = kiln_download::taskKey(row.TaskId, true);
+        row.Status = atTheStart ? int(kiln_download::Downloading) : int(kiln_download::Finished);
+        row.RenderStatus = 4;
+        row.TotalFiles = 2;
+        (atTheStart ? row.WaitFiles : row.FinishFiles) = 2;
+        row.BeginTime = QDateTime::currentDateTime().addDays(atTheStart ? 0 : -30);
+        row.Dest = kiln_download::normalFolder(m_local->path()) + "east/shotjob8_8/";
+        const auto own = [](const QString& text) { return QString(text.constData(), text.size()); };
+        QList<DownloadFile> stored;
+        for (const char* name : {"a.exr", "b.exr"}) {
+            DownloadFile file = listed(QString::fromLatin1(name), "beauty");
+            file.TaskUId = own(row.UniqueId);
+            file.SubCenterId = own("s1");
+            file.FileSrc = own("/out/beauty/");
+            file.FileDest = own(row.Dest + "beauty/");
+            file.FileId = kiln_download::fileKey("s1", file.FileSrc, file.FileDest, file.FileName);
+            file.Status = atTheStart ? int(kiln_download::Waiting) : int(kiln_download::Finished);
+            stored << file;
+        }
+        QVERIFY(!stored[0].FileDest.isSharedWith(stored[1].FileDest));
+        QSignalSpy batches(m_harness->proxy(), &KILNDownloadProxy::sigLoadFiles);
+        QSignalSpy viewLoads(m_harness->proxy(), &KILNDownloadProxy::sigLoadFile);
+        Q_EMIT m_harness->proxy()->sigLoadTaskDataEnd({row});
+        if (atTheStart) {
+            QTRY_COMPARE(batches.size(), 1);
+            Q_EMIT m_harness->proxy()->sigLoadFileDataEnd(stored);
+        } else {
+            QTRY_COMPARE(m_harness->proxy()->task(row.UniqueId).FinishFiles, 2);
+            m_harness->inWorker([row](KILNDownload* w) { w->onShowFile(row.UniqueId); });
+            QTRY_COMPARE(viewLoads.size(), 1);
+            Q_EMIT m_harness->proxy()->sigLoadFileEnd(row.UniqueId, stored);
+        }
+        QTRY_COMPARE(m_harness->proxy()->file(row.UniqueId, stored[1].FileId).FileName, QString("b.exr"));
+        const DownloadFile a = m_harness->proxy()->file(row.UniqueId, stored[0].FileId);
+        const DownloadFile b = m_harness->proxy()->file(row.UniqueId, stored[1].FileId);
+        for (const DownloadFile* file : {&a, &b}) {
+            const DownloadFile& was = file == &a ? stored[0] : stored[1];
+            QCOMPARE(file->FileId, was.FileId);
+            QCOMPARE(file->FileDest, was.FileDest);
+            QCOMPARE(file->FileSrc, was.FileSrc);
+        }
+        QVERIFY(a.FileDest.isSharedWith(b.FileDest));
+        QVERIFY(a.FileSrc.isSharedWith(b.FileSrc));
+        QVERIFY(a.SubCenterId.isSharedWith(b.SubCenterId));
+        QVERIFY(a.TaskUId.isSharedWith(b.TaskUId));
+    }
+
+    void aTaskMadeAgainTakesNoRoundsOfItsOldList_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("restarted") << true;
+        QTest::newRow("removed and added again") << false;
+    }
+
+    // A long list is taken in round by round. A task restarted, or removed and added again, before the last round
+    // takes none of the rest: what it downloads is its new list, and its new request stays in flight.
+    void aTaskMadeAgainTakesNoRoundsOfItsOldList()
+    {
+        QFETCH(bool, restart);
+        const QString key = kiln_download::taskKey("job1", false);
+        addTask(job("job1"));
+        QList<DownloadFile> files;
+        for (int i = 0; i < 2500; ++i) {
+            files << listed(QStringLiteral("f%1.exr").arg(i), "beauty");
+            files.last().TaskUId = key;
+        }
+        QVariantMap data = m_requests->last().at(1).toMap();
+        data.insert("ret", true);
+        data.insert("output", "out");
+        data.insert("nTotalFiles", files.size());
+        const DownloadTask again = job("job1");
+        m_harness->inWorker([files, data, key, restart, again](KILNDownload* w) {
+            w->onAddFile(files, data); // the first round; the others are queued behind this call
+            if (restart) {
+                w->onReStartTask(key);
+            } else {
+                w->onRemoveTask(key);
+                w->onAddTask({again});
+            }
+        });
+        // Each round queues the next as it ends: once three calls have passed through the worker after that one,
+        // every round of the old list has been served.
+        for (int i = 0; i < 3; ++i)
+            m_harness->inWorker([](KILNDownload*) {});
+        QCOMPARE(m_harness->proxy()->task(key).WaitFiles, 0);
+        QVERIFY(m_harness->proxy()->task(key).Requesting);
+        QTRY_COMPARE(m_requests->size(), 2);
+        QTRY_COMPARE(m_harness->log().filter("rest of a list of task[" + key + "] dropped").size(), 1);
+        QSignalSpy restarted(m_harness->proxy(), &KILNDownloadProxy::sigReStart);
+        reply("job1", {listed("new.exr", "beauty")});
+        Q_EMIT m_harness->proxy()->sigInitTransfer();
+        QTRY_COMPARE(namesOf(*m_created) + namesOf(restarted), QStringList{"new.exr"});
+        QCOMPARE(m_harness->proxy()->task(key).WaitFiles, 1);
+    }
+
     void pauseStartRestartRemoveAndPrior()
     {
         QSignalSpy paused(m_harness->proxy(), &KILNDownloadProxy::sigPause);
