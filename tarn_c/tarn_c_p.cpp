@@ -328,11 +328,10 @@ TarnTransTask TarnClientPrivate::FindTask(const TarnTransTask& task)
         if (const TarnTransTask* found = queue->pending.findIdentical(task))
             return *found;
     }
-    const QString key = TarnTaskList::identityKey(task);
     const QMutexLocker lock(&queue->runningMutex);
     for (TarnRequestBase* request : qAsConst(queue->runningRequests)) {
         const TarnTransTask current = request->GetTask();
-        if (TarnTaskList::identityKey(current) == key)
+        if (TarnTaskList::sameIdentity(current, task))
             return current;
     }
     return TarnTransTask();

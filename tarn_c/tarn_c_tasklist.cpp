@@ -1,10 +1,21 @@
 #include "tarn_c_tasklist.h"
 
-QString TarnTaskList::identityKey(const TarnTransTask& task)
+namespace {
+
+uint identityHash(const TarnTransTask& task)
 {
-    const QChar separator(0x1f);
-    return QString::number(int(task.type)) % separator % task.srcPath % separator % task.destPath % separator
-           % task.name % separator % task.fileId % separator % task.config.serverId;
+    uint seed = qHash(int(task.type));
+    for (const QString* part : {&task.srcPath, &task.destPath, &task.name, &task.fileId, &task.config.serverId})
+        seed = qHash(*part, seed * 31 + 1);
+    return seed;
+}
+
+} // namespace
+
+bool TarnTaskList::sameIdentity(const TarnTransTask& a, const TarnTransTask& b)
+{
+    return a.type == b.type && a.srcPath == b.srcPath && a.destPath == b.destPath && a.name == b.name
+           && a.fileId == b.fileId && a.config.serverId == b.config.serverId;
 }
 
 void TarnTaskList::index(Iterator it)
@@ -12,7 +23,7 @@ void TarnTaskList::index(Iterator it)
     m_byId.insert(it->id, it);
     if (!it->fileId.isEmpty())
         m_byFileId.insert(it->fileId, it);
-    m_byIdentity.insert(identityKey(*it), it);
+    m_byIdentity.insert(identityHash(*it), it);
 }
 
 void TarnTaskList::unindex(Iterator it)
@@ -20,7 +31,7 @@ void TarnTaskList::unindex(Iterator it)
     m_byId.remove(it->id, it);
     if (!it->fileId.isEmpty())
         m_byFileId.remove(it->fileId, it);
-    m_byIdentity.remove(identityKey(*it), it);
+    m_byIdentity.remove(identityHash(*it), it);
 }
 
 void TarnTaskList::append(const TarnTransTask& task)
@@ -64,8 +75,12 @@ TarnTransTask TarnTaskList::takeById(qint64 id, TARNCMDTYPE type)
 
 const TarnTransTask* TarnTaskList::findIdentical(const TarnTransTask& task) const
 {
-    const auto hit = m_byIdentity.constFind(identityKey(task));
-    return hit == m_byIdentity.constEnd() ? nullptr : &*hit.value();
+    const uint hash = identityHash(task);
+    for (auto hit = m_byIdentity.constFind(hash); hit != m_byIdentity.constEnd() && hit.key() == hash; ++hit) {
+        if (sameIdentity(*hit.value(), task))
+            return &*hit.value();
+    }
+    return nullptr;
 }
 
 bool TarnTaskList::moveToFront(const TarnTransTask& wanted)

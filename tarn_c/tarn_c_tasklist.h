@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tarn_c_export.h"
 #include "tarn_types.h"
 
 #include <QHash>
@@ -13,11 +14,11 @@
  * server id), so that the look-ups of cancel, pause, priority and duplicate checks cost the same however many
  * tasks wait. Not thread-safe: the owner guards it.
  */
-class TarnTaskList
+class TARN_C_EXPORT TarnTaskList
 {
 public:
-    /// The identity under which the core treats two tasks as the same transfer.
-    static QString identityKey(const TarnTransTask& task);
+    /// Whether the core treats @p a and @p b as the same transfer.
+    static bool sameIdentity(const TarnTransTask& a, const TarnTransTask& b);
 
     bool isEmpty() const { return m_items.empty(); }
     int size() const { return int(m_items.size()); }
@@ -50,5 +51,7 @@ private:
     std::list<TarnTransTask> m_items;
     QMultiHash<qint64, Iterator> m_byId;
     QMultiHash<QString, Iterator> m_byFileId; ///< non-empty file ids only
-    QMultiHash<QString, Iterator> m_byIdentity;
+    /// By a hash of the identity rather than a joined text of it: a queued file's paths, name and file id are not
+    /// copied again for the index.
+    QMultiHash<uint, Iterator> m_byIdentity;
 };

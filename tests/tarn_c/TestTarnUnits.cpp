@@ -3,6 +3,7 @@
 #include "tarn_c_p.h"
 #include "tarn_c_request.h"
 #include "tarn_c_taskids.h"
+#include "tarn_c_tasklist.h"
 #include "tarn_c_timing.h"
 
 #include "kiln_paths.h"
@@ -17,7 +18,11 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+
+using TaskChange = std::function<void(TarnTransTask&)>;
+Q_DECLARE_METATYPE(TaskChange)
 
 /// A UDT listener on loopback that accepts and holds connections, counting them.
 class UdtListener
@@ -84,6 +89,8 @@ private Q_SLOTS:
     void taskIdsStepOverWhatIsInTheWay();
     void taskIdsNeverZeroAcrossTheTop();
     void freshIdsStepOverDispatchedIds();
+    void queuedTasksAreFoundByTheirIdentity_data();
+    void queuedTasksAreFoundByTheirIdentity();
 
 private:
     static TarnTransConfig configFor(const QString& port, bool retrans = true);
@@ -368,6 +375,54 @@ void TestTarnUnits::freshIdsStepOverDispatchedIds()
         QVERIFY(!given.contains(id));
         given.insert(id);
     }
+}
+
+void TestTarnUnits::queuedTasksAreFoundByTheirIdentity_data()
+{
+    QTest::addColumn<TaskChange>("change");
+    QTest::addColumn<bool>("identical");
+    using Change = TaskChange;
+    QTest::newRow("another id and state") << Change([](TarnTransTask& t) { t.id = 99, t.state = 3; }) << true;
+    QTest::newRow("another job") << Change([](TarnTransTask& t) { t.jobId = "other"; }) << true;
+    QTest::newRow("another type") << Change([](TarnTransTask& t) { t.type = TARN_DOWNLOAD; }) << false;
+    QTest::newRow("another source") << Change([](TarnTransTask& t) { t.srcPath += "x"; }) << false;
+    QTest::newRow("another target") << Change([](TarnTransTask& t) { t.destPath += "x"; }) << false;
+    QTest::newRow("another name") << Change([](TarnTransTask& t) { t.name += "x"; }) << false;
+    QTest::newRow("another file id") << Change([](TarnTransTask& t) { t.fileId += "x"; }) << false;
+    QTest::newRow("another server") << Change([](TarnTransTask& t) { t.config.serverId += "x"; }) << false;
+    // The parts' boundaries count: the same letters split differently are another transfer.
+    QTest::newRow("a letter moved between parts")
+        << Change([](TarnTransTask& t) { t.srcPath.chop(1), t.destPath.prepend('c'); }) << false;
+}
+
+void TestTarnUnits::queuedTasksAreFoundByTheirIdentity()
+{
+    QFETCH(TaskChange, change);
+    QFETCH(bool, identical);
+    TarnTransTask queued;
+    queued.id = 7;
+    queued.type = TARN_UPLOAD;
+    queued.srcPath = "/scenes/abc";
+    queued.destPath = "/store/job";
+    queued.name = "abc.ma";
+    queued.fileId = "f1";
+    queued.config.serverId = "s1";
+    TarnTaskList list;
+    for (int i = 0; i < 50; ++i) {
+        TarnTransTask other = queued;
+        other.id = 100 + i, other.name = QString::number(i);
+        list.append(other);
+    }
+    list.append(queued);
+    TarnTransTask asked = queued;
+    change(asked);
+    const TarnTransTask* found = list.findIdentical(asked);
+    QCOMPARE(found != nullptr, identical);
+    QCOMPARE(TarnTaskList::sameIdentity(queued, asked), identical);
+    if (found)
+        QCOMPARE(found->id, queued.id);
+    list.takeById(queued.id, queued.type);
+    QVERIFY(!list.findIdentical(queued));
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnUnits)
