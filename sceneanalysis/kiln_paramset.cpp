@@ -243,59 +243,94 @@ void kiln_paramset::fillGlobalCameras()
     m_ui->lneStepGlobal->setText(m_scene->AnalysisResult.render_setting.by_frame_step);
 }
 
-void kiln_paramset::fitListToRows()
+int kiln_paramset::widestRow() const
 {
-    QListWidget* list = m_ui->listWidget;
+    const QListWidget* list = m_ui->listWidget;
     int widest = 0;
     for (int i = 0; i < list->count(); ++i) {
         if (QWidget* row = list->itemWidget(list->item(i)))
             widest = qMax(widest, row->minimumSizeHint().width());
     }
+    return widest;
+}
+
+void kiln_paramset::fitListToRows()
+{
+    QListWidget* list = m_ui->listWidget;
+    const int widest = widestRow();
     if (widest == 0)
         return;
     // The rows were measured again in the dialog's style: the list takes their width now, narrower or wider.
-    const int chrome = 2 * list->frameWidth()
-                       + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
-    list->setMinimumWidth(widest + chrome);
+    list->setMinimumWidth(widest + listChrome());
     // Items sized for an earlier, wider list would scroll sideways in this one.
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setSizeHint(QSize(widest, list->item(i)->sizeHint().height()));
 }
 
+int kiln_paramset::listChrome() const
+{
+    const QListWidget* list = m_ui->listWidget;
+    return 2 * list->frameWidth()
+           + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+}
+
+QList<QPair<QLabel*, const char*>> kiln_paramset::headerTitles() const
+{
+    Ui::kiln_param_set& ui = *m_ui;
+    if (m_kind == Kind::Clarisse)
+        return {{ui.label_LayerName, "label_LayerName"},
+                {ui.label_SubLayerName, "label_SubLayerName"},
+                {ui.label_RenderOutput, "groupBox"},
+                {ui.label_CommonOutput, "comboBox_outputType"},
+                {ui.label_OutputName, "label_OutputName"},
+                {ui.label_UseDeepOutput, "label_IsDeepOutput"},
+                {ui.label_DeepOutputName, "label_DeepOutputName"},
+                {ui.label_ImageFormat, "label_Format"},
+                {ui.label_PreRender, "widget_prerender"}};
+    return {{ui.label_frameCol, "groupBox_frame"},
+            {ui.label_cameraCol, "groupBox_camera"},
+            {ui.label_outfilename, "gbx_outFileName"},
+            {ui.lblGpu, "lblGpu"},
+            {ui.label_format, "groupBox_format|label_output_format"},
+            {ui.label_blocks, "groupBox_blocks"},
+            {ui.label_size, "groupBox_lne_size"},
+            {ui.label_prerender, "groupBox_prerender"},
+            {ui.label_xgt_frame, "groupBox_xgt_frame"},
+            {ui.label_class, "class_label"},
+            {ui.label_priority, "priority_lineEdit"}};
+}
+
 void kiln_paramset::alignHeader()
 {
     Ui::kiln_param_set& ui = *m_ui;
-    if (m_kind == Kind::Clarisse) {
-        if (m_clarisseRows.isEmpty())
-            return;
-        const QList<QPair<QLabel*, const char*>> titles = {{ui.label_LayerName, "label_LayerName"},
-                                                           {ui.label_SubLayerName, "label_SubLayerName"},
-                                                           {ui.label_RenderOutput, "groupBox"},
-                                                           {ui.label_CommonOutput, "comboBox_outputType"},
-                                                           {ui.label_OutputName, "label_OutputName"},
-                                                           {ui.label_UseDeepOutput, "label_IsDeepOutput"},
-                                                           {ui.label_DeepOutputName, "label_DeepOutputName"},
-                                                           {ui.label_ImageFormat, "label_Format"},
-                                                           {ui.label_PreRender, "widget_prerender"}};
-        kiln_paramset_header::align(ui.groupBox_head_clarisse, ui.checkBox_row_clarisse, titles, m_clarisseRows.first(),
-                                    ui.listWidget->viewport());
+    const bool clarisse = m_kind == Kind::Clarisse;
+    const QList<QWidget*> rows = clarisse ? QList<QWidget*>(m_clarisseRows.cbegin(), m_clarisseRows.cend())
+                                          : QList<QWidget*>(m_rowItems.cbegin(), m_rowItems.cend());
+    if (rows.isEmpty())
         return;
+    const QList<QPair<QLabel*, const char*>> titles = headerTitles();
+    if (clarisse) {
+        // Titles longer than their columns take the room the list has beside its rows, and the dialog grows for
+        // them within the window that opened it, before any is cut.
+        const int room = ui.listWidget->width() - listChrome() - widestRow();
+        growWithinParent(kiln_paramset_header::missingWidth(titles, rows.first()) - room);
+        kiln_paramset_header::widenToTitles(titles, rows, ui.listWidget->width() - listChrome());
+        fitListToRows();
     }
-    if (m_rowItems.isEmpty())
-        return;
-    const QList<QPair<QLabel*, const char*>> titles = {{ui.label_frameCol, "groupBox_frame"},
-                                                       {ui.label_cameraCol, "groupBox_camera"},
-                                                       {ui.label_outfilename, "gbx_outFileName"},
-                                                       {ui.lblGpu, "lblGpu"},
-                                                       {ui.label_format, "groupBox_format|label_output_format"},
-                                                       {ui.label_blocks, "groupBox_blocks"},
-                                                       {ui.label_size, "groupBox_lne_size"},
-                                                       {ui.label_prerender, "groupBox_prerender"},
-                                                       {ui.label_xgt_frame, "groupBox_xgt_frame"},
-                                                       {ui.label_class, "class_label"},
-                                                       {ui.label_priority, "priority_lineEdit"}};
-    kiln_paramset_header::align(ui.groupBox_head, ui.checkBox_row, titles, m_rowItems.first(),
+    kiln_paramset_header::align(clarisse ? ui.groupBox_head_clarisse : ui.groupBox_head,
+                                clarisse ? ui.checkBox_row_clarisse : ui.checkBox_row, titles, rows.first(),
                                 ui.listWidget->viewport());
+}
+
+void kiln_paramset::growWithinParent(int by)
+{
+    const int room = parentWidget() ? parentWidget()->window()->width() - width() : 0;
+    const int growth = qMin(by, room);
+    if (growth <= 0)
+        return;
+    setWidth(this, width() + growth);
+    move(pos() - QPoint(growth / 2, 0));
+    layout()->activate();
 }
 
 void kiln_paramset::fitDialogWidth()

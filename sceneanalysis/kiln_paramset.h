@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QStringList>
 
@@ -17,6 +18,7 @@
 namespace Ui {
 class kiln_param_set;
 }
+class QLabel;
 class QRegExpValidator;
 class kiln_row_item;
 class kiln_row_clarisseitem;
@@ -87,7 +89,15 @@ private:
     void adjustWidths();
     /// The list as wide as its widest row, so that no row's columns run into each other.
     void fitListToRows();
+    /// The list's frame and scroll bar: what it needs beside its rows.
+    int listChrome() const;
+    /// The width of the widest row.
+    int widestRow() const;
     void fitDialogWidth();
+    /// Grows the dialog by up to @p by, as far as the window that opened it allows, keeping its middle in place.
+    void growWithinParent(int by);
+    /// The column titles of the dialog's kind, each with the name of its column in a row.
+    QList<QPair<QLabel*, const char*>> headerTitles() const;
     /// The column titles over their columns in the first row.
     void alignHeader();
     void fillGlobalCameras();

@@ -24,6 +24,41 @@ void clear(QLayout* layout)
         delete item;
 }
 
+/// The first shown of the columns of @p row that @p names lists, separated by '|'; else the last one found.
+QWidget* shownColumn(QWidget* row, const char* names)
+{
+    QWidget* column = nullptr;
+    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char('|'))) {
+        column = row->findChild<QWidget*>(name);
+        if (column && !column->isHidden())
+            break;
+    }
+    return column;
+}
+
+/// A text's whole version, also after an earlier elision: it is kept as the tool tip.
+QString wholeText(const QLabel* label)
+{
+    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+}
+
+/// The width @p title needs to show its whole text.
+int titleWidth(const QLabel* title)
+{
+    return title->fontMetrics().horizontalAdvance(wholeText(title)) + 2;
+}
+
+/// What the fixed-width column of @p title in @p row lacks for the whole title; 0 for other columns.
+int lackOf(const QPair<QLabel*, const char*>& title, QWidget* row, QWidget** column)
+{
+    *column = shownColumn(row, title.second);
+    // Columns without a fixed width already take the width the layout gives them.
+    if (title.first->isHidden() || !*column || (*column)->isHidden()
+        || (*column)->minimumWidth() != (*column)->maximumWidth())
+        return 0;
+    return qMax(0, titleWidth(title.first) - (*column)->minimumWidth());
+}
+
 } // namespace
 
 void kiln_paramset_header::showElided(QLabel* label, const QString& text)
@@ -45,13 +80,7 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
     const int offset = rows->mapTo(window, QPoint(0, 0)).x() - head->mapTo(window, QPoint(0, 0)).x();
     QList<Place> places;
     for (const auto& title : titles) {
-        // The first shown of the column names that '|' separates.
-        QWidget* column = nullptr;
-        for (const QString& name : QString::fromLatin1(title.second).split(QLatin1Char('|'))) {
-            column = row->findChild<QWidget*>(name);
-            if (column && !column->isHidden())
-                break;
-        }
+        QWidget* column = shownColumn(row, title.second);
         const bool shown = column && !column->isHidden() && !title.first->isHidden();
         title.first->setVisible(shown);
         if (shown)
@@ -77,16 +106,47 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
         if (place.x > cursor)
             layout->addSpacing(place.x - cursor);
         // A title longer than its column takes the free room up to the next title before it is elided.
-        const QString whole = place.title->toolTip().isEmpty() ? place.title->text() : place.title->toolTip();
+        const QString whole = wholeText(place.title);
         // Some space is kept before the next title, so that two titles never read as one word.
         const int room = (i + 1 < places.size() ? places.at(i + 1).x - kTitleGap : end) - place.x;
-        const int wanted = place.title->fontMetrics().horizontalAdvance(whole) + 2;
-        const int width = qMax(place.width, qMin(wanted, room));
+        const int width = qMax(place.width, qMin(titleWidth(place.title), room));
         place.title->setFixedWidth(width);
-        // The whole title, also after an earlier elision: it is kept as the tool tip.
         showElided(place.title, whole);
         layout->addWidget(place.title);
         cursor = qMax(cursor, place.x) + width;
     }
     layout->addStretch();
+}
+
+int kiln_paramset_header::missingWidth(const QList<QPair<QLabel*, const char*>>& titles, QWidget* row)
+{
+    int missing = 0;
+    QWidget* column = nullptr;
+    for (const auto& title : titles)
+        missing += lackOf(title, row, &column);
+    return missing;
+}
+
+void kiln_paramset_header::widenToTitles(const QList<QPair<QLabel*, const char*>>& titles, const QList<QWidget*>& rows,
+                                         int width)
+{
+    if (rows.isEmpty())
+        return;
+    int room = width - rows.first()->minimumSizeHint().width();
+    for (const auto& title : titles) {
+        QWidget* column = nullptr;
+        const int extra = qMin(room, lackOf(title, rows.first(), &column));
+        if (extra <= 0)
+            continue;
+        room -= extra;
+        for (QWidget* row : rows) {
+            QWidget* same = row->findChild<QWidget*>(column->objectName());
+            if (!same)
+                continue;
+            same->setFixedWidth(same->minimumWidth() + extra);
+            // A text cut for the narrower column shows more of itself now.
+            if (auto* label = qobject_cast<QLabel*>(same))
+                showElided(label, wholeText(label));
+        }
+    }
 }

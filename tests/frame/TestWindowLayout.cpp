@@ -124,6 +124,7 @@ private Q_SLOTS:
     void uploadRowsShowTheirCellsWhole();
     void dialogsShareOneTitleBar();
     void buttonsAndCombosWearTheSkin();
+    void comboListsWearTheSkin();
 
 private:
     void openWindowWithRows();
@@ -965,6 +966,21 @@ void TestWindowLayout::buttonsAndCombosWearTheSkin()
         faults << prefixed(where, LookWalk::unskinned(window));
     });
     report(faults);
+}
+
+void TestWindowLayout::comboListsWearTheSkin()
+{
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QStringList faults = eachPage([](QWidget* page) { return LookWalk::unskinnedLists(page); });
+    QStringList vray;
+    visitTopLevels([&](QWidget* window, const QString& where) {
+        (where == QLatin1String("kiln_vray_set") ? vray : faults) << prefixed(where, LookWalk::unskinnedLists(window));
+    });
+    report(faults);
+    // Known: the V-Ray dialog's combo box takes the skin's sheet but opens the platform's menu list; kept visible.
+    QEXPECT_FAIL("", "the V-Ray dialog's list keeps the platform's menu look", Continue);
+    QVERIFY2(vray.isEmpty(), qPrintable(vray.join(QLatin1Char('\n'))));
 }
 
 void TestWindowLayout::jobInformationShowsItsLabelsWhole()

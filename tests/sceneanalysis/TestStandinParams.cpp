@@ -3,10 +3,12 @@
 // dialog's rows show it, in the skin and in each language, whole within a main window of the default size.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTranslator>
 #include <QtTest>
 
@@ -74,6 +76,39 @@ RowView view(kiln_row_clarisseitem* row)
     return v;
 }
 
+/// The column titles cut although there is room for the rest of them: beside the rows in the list, or for the dialog
+/// to grow within the window that opened it.
+QStringList titlesCutWithRoom(QWidget* dialog)
+{
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (QWidget* row = list->itemWidget(list->item(i)))
+            widest = qMax(widest, row->minimumSizeHint().width());
+    }
+    const int chrome = 2 * list->frameWidth()
+                       + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    const int growth = dialog->parentWidget() ? dialog->parentWidget()->window()->width() - dialog->width() : 0;
+    const int room = list->width() - chrome - widest + qMax(0, growth);
+    QStringList faults;
+    for (const char* head : {"groupBox_head", "groupBox_head_clarisse"}) {
+        auto* box = dialog->findChild<QWidget*>(QLatin1String(head));
+        if (!box || !box->isVisible())
+            continue;
+        for (QLabel* title : box->findChildren<QLabel*>()) {
+            const QString whole = title->toolTip();
+            if (!title->isVisible() || whole.isEmpty() || title->text() == whole)
+                continue;
+            const int missing = title->fontMetrics().horizontalAdvance(whole) + 2 - title->width();
+            if (missing <= room)
+                faults << QStringLiteral("the title \"%1\" shows as \"%2\" with %3 px of room")
+                              .arg(whole, title->text())
+                              .arg(room);
+        }
+    }
+    return faults;
+}
+
 QString describe(const RowView& v)
 {
     return QStringLiteral("%1 %2 %3 [%4] %5").arg(v.name, v.checked, v.frames, v.cameras.join(','), v.size);
@@ -139,7 +174,8 @@ private Q_SLOTS:
         }
     }
 
-    /// Nothing cut without an ellipsis and a tip, nothing overlapping, the dialog within the main window's size.
+    /// Nothing cut without an ellipsis and a tip, no column title cut while there is room for it, nothing
+    /// overlapping, the dialog within the main window's size.
     void dialogsFitTheWindowInEachLanguage()
     {
         QFETCH(int, type);
@@ -163,7 +199,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             keepPicture(dialog);
             const LayoutWalk walk;
-            faults << walk.faults(dialog) << walk.fieldFaults(dialog);
+            faults << walk.faults(dialog) << walk.fieldFaults(dialog) << titlesCutWithRoom(dialog);
             if (dialog->findChild<QListWidget*>(QStringLiteral("listWidget"))->horizontalScrollBar()->isVisible())
                 faults << QStringLiteral("the rows need a horizontal scroll bar");
             // Every row says how many frames a task renders, from the scene or else from its project.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QColor>
 #include <QImage>
@@ -96,6 +98,35 @@ public:
         return found;
     }
 
+    /**
+     * The visible combo boxes under @p root whose opened list does not draw in the skin's look: its current row is
+     * not filled with the list's selection colour (the platform draws the rows as menu entries), or that colour is
+     * the platform's own (no skin rule reaches the list).
+     */
+    static QStringList unskinnedLists(QWidget* root)
+    {
+        QStringList found;
+        QList<QComboBox*> combos = root->findChildren<QComboBox*>();
+        if (auto* self = qobject_cast<QComboBox*>(root))
+            combos.prepend(self);
+        const QColor platform = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        for (QComboBox* combo : qAsConst(combos)) {
+            if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0)
+                continue;
+            if (combo->currentIndex() < 0)
+                combo->setCurrentIndex(0);
+            combo->showPopup();
+            QAbstractItemView* list = combo->view();
+            QCoreApplication::processEvents();
+            const QString fault = listFault(list, platform);
+            combo->hidePopup();
+            if (!fault.isEmpty())
+                found << describe(combo) + QStringLiteral(": its list ") + fault;
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
     static QString describe(const QWidget* widget)
     {
         QString name = widget->objectName();
@@ -118,6 +149,28 @@ private:
         QTextDocument document;
         document.setHtml(label->text());
         return document.toPlainText();
+    }
+
+    /// Why the shown @p list's current row is not drawn in a skin's selection colour, or empty.
+    static QString listFault(QAbstractItemView* list, const QColor& platform)
+    {
+        // The row as the list shows it: a row may reach past the list's width.
+        const QRect row = list->visualRect(list->currentIndex()) & list->viewport()->rect();
+        if (!list->isVisible() || row.isEmpty())
+            return QStringLiteral("did not open");
+        const QColor selection = list->palette().color(QPalette::Active, QPalette::Highlight);
+        // The pop-up as a whole: the platform draws parts of the rows' look on it, not on the list.
+        QWidget* popup = list->window();
+        const QImage image = popup->grab().toImage();
+        // Right of the row's text, where only its background is drawn.
+        const QPoint beside = list->viewport()->mapTo(popup, QPoint(row.right() - 3, row.center().y()));
+        const QColor drawn(image.pixel(beside * image.devicePixelRatio()));
+        if (drawn != selection)
+            return QStringLiteral("draws its current row in %1, not in its selection colour %2")
+                .arg(drawn.name(), selection.name());
+        if (selection == platform)
+            return QStringLiteral("selects in the platform's colour %1").arg(platform.name());
+        return QString();
     }
 
     /// The label showing the window's title, else the first text label in the top 50 pixels of its frame.

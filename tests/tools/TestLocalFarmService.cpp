@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AdRoutes.h"
 #include "FarmRenderer.h"
 #include "HttpServer.h"
 #include "LocalFarm.h"
+#include "ProjectRoutes.h"
 #include "DemoRequest.h"
 #include "TarnStorage.h"
 #include "kiln_testmain.h"
@@ -29,6 +31,8 @@ private slots:
     void restartedServiceNumbersAfterItsStoredJobs();
     void submittedJobCarriesTheListedFields();
     void fileCheckOfHeldFilesEndsAtTheFirstPoll();
+    void advertisementImagesDifferWithoutAMark();
+    void demoProjectsNameAListedPool();
 
 private:
     void startFarm();
@@ -218,6 +222,43 @@ void TestLocalFarmService::fileCheckOfHeldFilesEndsAtTheFirstPoll()
     QCOMPARE(files.size(), 2);
     QCOMPARE(files.at(0).toObject().value("check").toBool(), true);
     QCOMPARE(files.at(1).toObject().value("check").toBool(), false);
+}
+
+void TestLocalFarmService::advertisementImagesDifferWithoutAMark()
+{
+    // More images than colours: a later round of the same colour differs as well.
+    const int count = 9;
+    m_farm->ads().setAdvertisement("3.0", count);
+    QSet<QRgb> shades;
+    for (int i = 0; i < count; ++i) {
+        QImage image;
+        QVERIFY(image.loadFromData(callRaw("GET", QString("/ad/ad%1.png").arg(i + 1)), "PNG"));
+        QCOMPARE(image.size(), QSize(24, 40));
+        // The client scales the picture up: any pixel of its own would show as a mark.
+        const QRgb shade = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(image.pixel(x, y) == shade, qPrintable(QString("image %1 at %2,%3").arg(i).arg(x).arg(y)));
+        }
+        shades.insert(shade);
+    }
+    QCOMPARE(shades.size(), count);
+}
+
+void TestLocalFarmService::demoProjectsNameAListedPool()
+{
+    m_farm->setProjects(localfarm::ProjectRoutes::demoProjects());
+    QSet<QString> pools;
+    for (const QJsonValue& pool : call("GET", "/api/web/v1/pool/list").value("data").toArray())
+        pools.insert(pool.toObject().value("pool_id").toString());
+    const QJsonArray projects = call("GET", "/api/web/v1/project/list").value("data").toArray();
+    QCOMPARE(projects.size(), 5);
+    for (const QJsonValue& project : projects) {
+        const QJsonObject settings =
+            QJsonDocument::fromJson(project.toObject().value("tag_settings").toString().toUtf8()).object();
+        const QString pool = settings.value("tag_pool").toString();
+        QVERIFY2(pools.contains(pool), qPrintable(project.toObject().value("tag_name").toString() + ": " + pool));
+    }
 }
 
 KILN_TEST_GUILESS_MAIN(TestLocalFarmService)

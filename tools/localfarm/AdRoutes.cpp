@@ -12,15 +12,17 @@ namespace localfarm {
 
 namespace {
 
-/// A small one-colour PNG; the client scales it to its slide size.
+/// A small one-colour PNG; the client scales it to its slide size. Each index has a shade of its own (four colours,
+/// darker at each round), so that no two of the first 200 have equal bytes and none shows a mark.
 QByteArray makePng(int index)
 {
     static const QColor colours[] = {QColor(200, 40, 40), QColor(40, 90, 200), QColor(40, 160, 70),
                                      QColor(220, 160, 30)};
+    const int kinds = int(sizeof(colours) / sizeof(colours[0]));
+    QColor shade = colours[index % kinds];
+    shade.setHsv(shade.hsvHue(), shade.hsvSaturation(), qMax(0, shade.value() - 3 * (index / kinds)));
     QImage image(24, 40, QImage::Format_RGB32);
-    image.fill(colours[index % 4]);
-    // A mark per index, so two images never have equal bytes.
-    image.setPixel(index % 24, 0, qRgb(255, 255, 255));
+    image.fill(shade);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

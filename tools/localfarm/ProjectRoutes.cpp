@@ -106,6 +106,27 @@ QJsonArray ProjectRoutes::defaultPools()
                       pool(QStringLiteral("gpu-1"), QStringLiteral("GPU pool"), 3)};
 }
 
+QJsonArray ProjectRoutes::demoProjects()
+{
+    const QString pool = defaultPools().first().toObject().value(QStringLiteral("pool_id")).toString();
+    const auto tag = [&pool](const char* id, const char* name, int type, const char* version) {
+        const QJsonObject settings{{QStringLiteral("tag_type"), type},
+                                   {QStringLiteral("tag_pool"), pool},
+                                   {QStringLiteral("tag_sub_type"), 4096},
+                                   {QStringLiteral("soft_version"), QLatin1String(version)},
+                                   {QStringLiteral("output_dir"), QString()}};
+        return QJsonObject{{QStringLiteral("tag_id"), QLatin1String(id)},
+                           {QStringLiteral("tag_name"), QLatin1String(name)},
+                           {QStringLiteral("tag_settings"),
+                            QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
+    };
+    return QJsonArray{tag("demo-max", "Interior (3ds Max)", 0x1000, "3ds Max 2020"),
+                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2022"),
+                      tag("demo-houdini", "Smoke (Houdini)", 0x4000, "Houdini 19.5"),
+                      tag("demo-c4d", "Logo (Cinema 4D)", 0x8000, "Cinema 4D R25"),
+                      tag("demo-clarisse", "Forest (Clarisse)", 0x10001, "Clarisse 4.0")};
+}
+
 void ProjectRoutes::setPools(const QJsonArray& pools)
 {
     const QMutexLocker lock(&m_mutex);

@@ -22,6 +22,9 @@ public:
     void setPools(const QJsonArray& pools);
 
     static QJsonArray defaultPools();
+    /// A project of the demo account for each application the run command installs, so that a first log-in shows
+    /// a project list and every sample has its project; each names the first of defaultPools().
+    static QJsonArray demoProjects();
 
 private:
     QJsonArray pools() const;

@@ -1,6 +1,7 @@
 // localfarm: the local stand-in of the render-farm service, on 127.0.0.1 only, until SIGINT or SIGTERM.
 
 #include "LocalFarm.h"
+#include "ProjectRoutes.h"
 #include "PushServer.h"
 #include "kiln_timezone.h"
 #include "RenderJobRoutes.h"
@@ -10,9 +11,6 @@
 #include "TarnBase.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -35,32 +33,6 @@ bool readPort(const QStringList& args, int& i, quint16& port)
     }
     port = static_cast<quint16>(value);
     return true;
-}
-
-} // namespace
-
-namespace {
-
-/// A project of the demo account for each application the run command installs, so that a first log-in shows a
-/// project list and every sample has its project.
-QJsonArray demoProjects()
-{
-    const auto tag = [](const char* id, const char* name, int type, const char* version) {
-        const QJsonObject settings{{QStringLiteral("tag_type"), type},
-                                   {QStringLiteral("tag_pool"), QStringLiteral("1")},
-                                   {QStringLiteral("tag_sub_type"), 4096},
-                                   {QStringLiteral("soft_version"), QLatin1String(version)},
-                                   {QStringLiteral("output_dir"), QString()}};
-        return QJsonObject{{QStringLiteral("tag_id"), QLatin1String(id)},
-                           {QStringLiteral("tag_name"), QLatin1String(name)},
-                           {QStringLiteral("tag_settings"),
-                            QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
-    };
-    return QJsonArray{tag("demo-max", "Interior (3ds Max)", 0x1000, "3ds Max 2020"),
-                      tag("demo-maya", "Product shot (Maya)", 0x2000, "Maya 2022"),
-                      tag("demo-houdini", "Smoke (Houdini)", 0x4000, "Houdini 19.5"),
-                      tag("demo-c4d", "Logo (Cinema 4D)", 0x8000, "Cinema 4D R25"),
-                      tag("demo-clarisse", "Forest (Clarisse)", 0x10001, "Clarisse 4.0")};
 }
 
 } // namespace
@@ -104,7 +76,7 @@ int main(int argc, char* argv[])
     }
 
     localfarm::LocalFarm farm;
-    farm.setProjects(demoProjects());
+    farm.setProjects(localfarm::ProjectRoutes::demoProjects());
     farm.setJobs(localfarm::RenderJobRoutes::demoJobs());
     farm.setTasks(localfarm::RenderJobRoutes::demoTasks());
     if (!farm.start(port, pushPort)) {
