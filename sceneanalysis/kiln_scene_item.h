@@ -95,6 +95,12 @@ private:
     void checkNoMoreWarning();
     void showErrorBox(const QString& text, const QString& detail, const QString& hint);
     void setResultText(const QString& text);
+    /**
+     * The whole text of a cut cell (the scene's file for its name, the state, the result), given when the user's
+     * pointer rests on the cell: a page change shows every row's cells anew, and each tip set on its widget would
+     * be an event sent through the application.
+     */
+    QString tipOf(const QObject* cell) const;
     /// The width that the result cell leaves its text button beside the cell's other buttons; -1 for any width.
     int resultRoom() const;
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "MessageBoxCapture.h"
+#include "ShownTip.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_page_bar.h"
 #include "kiln_scene_headerview.h"
@@ -107,14 +108,14 @@ QStringList shownCells(const kiln_scene_item& row)
     std::sort(widgets.begin(), widgets.end(),
               [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
     QStringList cells;
-    for (const QWidget* widget : qAsConst(widgets)) {
+    for (QWidget* widget : qAsConst(widgets)) {
         QString text;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             text = label->text();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text() + (button->isChecked() ? "[x]" : "[ ]");
         cells.append(QStringList{widget->objectName(), widget->isVisibleTo(&row) ? "shown" : "hidden", text,
-                                 widget->toolTip(), widget->property("icon_type").toString(),
+                                 shownTip(widget), widget->property("icon_type").toString(),
                                  widget->property("color_type").toString(),
                                  widget->palette().color(widget->foregroundRole()).name()}
                          .join('|'));
