@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -371,6 +372,34 @@ private Q_SLOTS:
         settings.countperpage = -5;
         f.table->generalSetChanged(settings);
         QCOMPARE(f.table->pageSize(), 1);
+    }
+
+    void twoFingersPanTheListOverItsRows()
+    {
+        TableFixture f(20);
+        for (int i = 0; i < 20; ++i)
+            f.table->addScene(makeScene(i));
+        f.list->resize(800, 150);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QScrollBar* bar = f.list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        // Both fingers rest on a row's cells and move up: the list follows them.
+        QWidget* cell = f.table->row(1)->findChild<QWidget*>("label_sceneName");
+        QVERIFY(cell->isVisible());
+        QTouchDevice* device = QTest::createTouchDevice();
+        QWidget* viewport = f.list->viewport();
+        QPoint first = cell->mapTo(viewport, cell->rect().center());
+        QPoint second = first + QPoint(40, 0);
+        QTest::touchEvent(viewport, device).press(0, first, viewport).press(1, second, viewport);
+        for (int step = 0; step < 10; ++step) {
+            first -= QPoint(0, 10);
+            second -= QPoint(0, 10);
+            QTest::touchEvent(viewport, device).move(0, first, viewport).move(1, second, viewport);
+        }
+        QTest::touchEvent(viewport, device).release(0, first, viewport).release(1, second, viewport);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, kiln_test::kEventBoundMs);
     }
 
     void selectionDecidesTheCheckBoxes()
