@@ -584,7 +584,7 @@ void kiln_scene_item::setChecked(bool checked)
     m_ui->chb_scene->setChecked(checked);
 }
 
-void kiln_scene_item::setScene(Scene scene)
+void kiln_scene_item::setScene(Scene&& scene)
 {
     if (m_scene.CompressState == 2 && scene.AnalysisStatus == 8)
         scene.AnalysisStatus = 9;

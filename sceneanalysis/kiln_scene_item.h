@@ -43,7 +43,9 @@ public:
     Qt::CheckState checkState() const;
     void setChecked(bool checked);
     /// Takes a new state of the scene (a packing scene keeps its progress text), or another scene, and redraws.
-    void setScene(kiln_scene_types::Scene scene);
+    void setScene(const kiln_scene_types::Scene& scene) { setScene(kiln_scene_types::Scene(scene)); }
+    /// The same, taking the record over (a page change hands each row its scene without a copy).
+    void setScene(kiln_scene_types::Scene&& scene);
     /// Shows the row's scene: texts cut to the cells' widths, the state's look, the result cell's buttons.
     void updateUi();
     /// The same redraw under the name the table's settings change uses.

@@ -166,7 +166,7 @@ void kiln_scene_table::reshowPage()
     m_pageBar->setCurrentPage(m_currentPage, true);
 }
 
-void kiln_scene_table::showRow(int index, Scene scene)
+void kiln_scene_table::showRow(int index, Scene&& scene)
 {
     const QString sceneId = scene.SceneId;
     m_rows.at(index)->setScene(std::move(scene));
