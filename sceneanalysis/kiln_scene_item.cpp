@@ -509,6 +509,9 @@ private:
     {
         auto* button = new QPushButton(parent);
         button->setObjectName(QLatin1String(name));
+        // A row is never part of a dialog, so no button of it is a dialog's default; said once, a button need not
+        // look for a dialog among its parents each time it is measured.
+        button->setAutoDefault(false);
         layout->addWidget(button);
         return button;
     }
