@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include <QStyleOptionButton>
 #include <QTextCodec>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QVarLengthArray>
 
 #include "kiln_messagebox_dialog.h"
@@ -38,6 +40,40 @@
 #include "kiln_warning_info.h"
 
 using kiln_scene_types::Scene;
+
+/**
+ * A label of the state cell. The skin's selectors read the state from its properties "icon_type" and "color_type";
+ * declared, they are written without the event that a dynamic property sends to its widget on each change.
+ */
+class kiln_scene_state_label : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString icon_type READ iconType WRITE setIconType)
+    Q_PROPERTY(QString color_type READ colorType WRITE setColorType)
+
+public:
+    using QLabel::QLabel;
+
+    QString iconType() const { return m_iconType; }
+    void setIconType(const QString& type) { restyle(m_iconType, type); }
+    QString colorType() const { return m_colorType; }
+    void setColorType(const QString& type) { restyle(m_colorType, type); }
+
+private:
+    /// Style sheets see a new value only after the label is polished again, which costs a style sheet pass: the
+    /// label is polished when the value changes, never when the row shows another scene in the same state.
+    void restyle(QString& kept, const QString& value)
+    {
+        if (kept == value)
+            return;
+        kept = value;
+        style()->unpolish(this);
+        style()->polish(this);
+    }
+
+    QString m_iconType;
+    QString m_colorType;
+};
 
 namespace {
 
@@ -55,36 +91,6 @@ QGroupBox* cellBox(const char* name, QWidget* parent, QHBoxLayout*& layout, cons
     layout->setContentsMargins(0, 0, 0, 0);
     return box;
 }
-
-/**
- * A dynamic property that the skin's selectors read (the state icon's "icon_type", the state text's "color_type").
- * Style sheets see a new value only after the widget is polished again, which costs a style sheet pass: the
- * widget is polished when the value changes, never when the row shows another scene in the same state.
- */
-class StyleProperty
-{
-public:
-    explicit StyleProperty(const char* name)
-        : m_name(name)
-    {
-    }
-
-    void set(QWidget* widget, const QString& value)
-    {
-        if (m_set && value == m_value)
-            return;
-        m_set = true;
-        m_value = value;
-        widget->setProperty(m_name, value);
-        widget->style()->unpolish(widget);
-        widget->style()->polish(widget);
-    }
-
-private:
-    const char* m_name;
-    QString m_value;
-    bool m_set = false;
-};
 
 /**
  * Texts of one font cut with an ellipsis to a width, as the font's metrics cut them. Laying a text out through the
@@ -120,12 +126,17 @@ public:
 
 private:
     static const ushort kLatinEnd = 0x250; ///< Latin-1, Latin Extended-A and -B; no combining marks
+    /// Printable ASCII, of which most names are made: its pairs are kept in a table, looked up without hashing.
+    static const ushort kAsciiFirst = 0x20;
+    static const ushort kAsciiEnd = 0x7f;
+    static const int kAsciiSpan = kAsciiEnd - kAsciiFirst;
 
     /// Two neighbouring characters: how kerning moves the second, and whether they are drawn as one glyph.
     struct Pair
     {
         qreal kerning = 0;
         bool ligature = false;
+        bool measured = false;
     };
 
     QString cutByMetrics(const QString& text, int width)
@@ -205,10 +216,25 @@ private:
     /// the font's metrics.
     Pair pairOf(QChar left, QChar right)
     {
-        const quint32 key = quint32(left.unicode()) << 16 | right.unicode();
+        const ushort first = left.unicode();
+        const ushort second = right.unicode();
+        if (first >= kAsciiFirst && first < kAsciiEnd && second >= kAsciiFirst && second < kAsciiEnd) {
+            if (m_asciiPairs.empty())
+                m_asciiPairs.resize(size_t(kAsciiSpan) * kAsciiSpan);
+            Pair& pair = m_asciiPairs[size_t(first - kAsciiFirst) * kAsciiSpan + (second - kAsciiFirst)];
+            if (!pair.measured)
+                pair = measuredPair(left, right);
+            return pair;
+        }
+        const quint32 key = quint32(first) << 16 | second;
         const auto found = m_pairs.constFind(key);
         if (found != m_pairs.constEnd())
             return found.value();
+        return m_pairs.insert(key, measuredPair(left, right)).value();
+    }
+
+    Pair measuredPair(QChar left, QChar right)
+    {
         const QString both = QString(left) + right;
         QTextLayout layout(both, m_font);
         layout.beginLayout();
@@ -217,8 +243,7 @@ private:
         int glyphs = 0;
         for (const QGlyphRun& run : layout.glyphRuns())
             glyphs += run.glyphIndexes().size();
-        const Pair pair{m_metricsF.horizontalAdvance(both) - advance(left) - advance(right), glyphs < 2};
-        return m_pairs.insert(key, pair).value();
+        return Pair{m_metricsF.horizontalAdvance(both) - advance(left) - advance(right), glyphs < 2, true};
     }
 
     const QFont m_font;
@@ -228,7 +253,8 @@ private:
     QString m_ellipsis;
     qreal m_ellipsisWidth = 0;
     std::array<qreal, kLatinEnd> m_advances;
-    QHash<quint32, Pair> m_pairs;
+    std::vector<Pair> m_asciiPairs; ///< filled as pairs are met
+    QHash<quint32, Pair> m_pairs;   ///< the other pairs
     QHash<QPair<QString, int>, QString> m_cut;
 };
 
@@ -298,13 +324,6 @@ private:
     const QList<QLayout*>& m_layouts;
 };
 
-/// A tool tip is sent to its widget as an event; an unchanged tip is left alone.
-void setTip(QWidget* widget, const QString& tip)
-{
-    if (widget->toolTip() != tip)
-        widget->setToolTip(tip);
-}
-
 /// The width that @p button takes beside its text: its frame, padding and icon, as its style sizes them.
 int buttonChrome(const QPushButton* button)
 {
@@ -319,9 +338,9 @@ int buttonChrome(const QPushButton* button)
 }
 
 /**
- * A button's text cut with an ellipsis to the room its cell leaves it, the whole text in its tool tip. Progress
- * texts name the scene's files and are often wider than their column: uncut, the button would grow over the next
- * column. The button is never wider than its room, so a style's least button width cannot push it over either.
+ * A button's text cut with an ellipsis to the room its cell leaves it; the row gives the whole text as its tip.
+ * Progress texts name the scene's files and are often wider than their column: uncut, the button would grow over the
+ * next column. The button is never wider than its room, so a style's least button width cannot push it over either.
  */
 class ElidedButtonText
 {
@@ -333,7 +352,6 @@ public:
     {
         if (!m_last.changed(text, room, button->font()))
             return;
-        setTip(button, text);
         if (room < 0) {
             button->setMaximumWidth(QWIDGETSIZE_MAX);
             button->setText(text);
@@ -372,8 +390,8 @@ public:
     QGroupBox* gbx_sceneName = nullptr;
     QLabel* label_sceneName = nullptr;
     QGroupBox* gbx_state = nullptr;
-    QLabel* label_anaIcon = nullptr;
-    QLabel* label_anaState = nullptr;
+    kiln_scene_state_label* label_anaIcon = nullptr;
+    kiln_scene_state_label* label_anaState = nullptr;
     QGroupBox* gbx_startTime = nullptr;
     QLabel* label_startTime = nullptr;
     QGroupBox* gbx_result = nullptr;
@@ -423,8 +441,8 @@ public:
         horizontalLayout_2->addWidget(gbx_sceneName);
 
         gbx_state = cellBox("gbx_state", groupBox, cell, "horizontalLayout_4", 5);
-        label_anaIcon = addLabel(gbx_state, cell, "label_anaIcon");
-        label_anaState = addLabel(gbx_state, cell, "label_anaState");
+        label_anaIcon = addLabel<kiln_scene_state_label>(gbx_state, cell, "label_anaIcon");
+        label_anaState = addLabel<kiln_scene_state_label>(gbx_state, cell, "label_anaState");
         cell->addStretch();
         horizontalLayout_2->addWidget(gbx_state);
 
@@ -478,9 +496,9 @@ public:
     }
 
 private:
-    static QLabel* addLabel(QWidget* parent, QHBoxLayout* layout, const char* name)
+    template <typename Label = QLabel> static Label* addLabel(QWidget* parent, QHBoxLayout* layout, const char* name)
     {
-        auto* label = new QLabel(parent);
+        auto* label = new Label(parent);
         label->setObjectName(QLatin1String(name));
         // Scene and project names come from files and the service: shown as they are, never as markup.
         label->setTextFormat(Qt::PlainText);
@@ -491,6 +509,9 @@ private:
     {
         auto* button = new QPushButton(parent);
         button->setObjectName(QLatin1String(name));
+        // A row is never part of a dialog, so no button of it is a dialog's default; said once, a button need not
+        // look for a dialog among its parents each time it is measured.
+        button->setAutoDefault(false);
         layout->addWidget(button);
         return button;
     }
@@ -505,8 +526,6 @@ public:
     ElidedText startTime;
     ElidedText state;
     ElidedButtonText result;
-    StyleProperty iconType{"icon_type"};
-    StyleProperty colorType{"color_type"};
     QList<QLayout*> layouts; ///< every layout of the row, held while cells are shown or hidden
 };
 
@@ -525,7 +544,10 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
-    m_ui->btn_result->installEventFilter(this);
+    // The row gives these cells' tips when they are asked for (see tipOf).
+    for (QWidget* tipped : {static_cast<QWidget*>(m_ui->label_sceneName), static_cast<QWidget*>(m_ui->label_anaState),
+                            static_cast<QWidget*>(m_ui->btn_icon), static_cast<QWidget*>(m_ui->btn_result)})
+        tipped->installEventFilter(this);
     if (m_header)
         connect(m_header, &kiln_scene_headerview::sigColumnWidthChanged, this, &kiln_scene_item::adjustUi);
     connect(m_ui->btn_priority, &QPushButton::clicked, this, &kiln_scene_item::onPriority);
@@ -565,7 +587,7 @@ void kiln_scene_item::setChecked(bool checked)
     m_ui->chb_scene->setChecked(checked);
 }
 
-void kiln_scene_item::setScene(Scene scene)
+void kiln_scene_item::setScene(Scene&& scene)
 {
     if (m_scene.CompressState == 2 && scene.AnalysisStatus == 8)
         scene.AnalysisStatus = 9;
@@ -615,8 +637,8 @@ void kiln_scene_item::updateUi()
 void kiln_scene_item::showState(const StatusText& status)
 {
     m_ui->label_anaIcon->setVisible(!status.iconType.isEmpty());
-    m_shown->iconType.set(m_ui->label_anaIcon, status.iconType);
-    m_shown->colorType.set(m_ui->label_anaState, status.colorType);
+    m_ui->label_anaIcon->setIconType(status.iconType);
+    m_ui->label_anaState->setColorType(status.colorType);
 }
 
 void kiln_scene_item::showResult()
@@ -644,14 +666,10 @@ void kiln_scene_item::showTexts(const QString& state)
     const int kCellPadding = 15;
     m_shown->project.show(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width() - kCellPadding);
     m_shown->sceneName.show(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width() - kCellPadding);
-    setTip(m_ui->label_sceneName, m_scene.SceneFile.path);
     m_shown->startTime.show(m_ui->label_startTime, m_scene.StartTime.toString(QLatin1String(kTimeFormat)),
                             m_ui->gbx_startTime->width() - kCellPadding);
-    // The state shares its cell, as wide as the header's column, with the state icon; the whole text stays in the
-    // tool tip. Without a header the cell has no set width and the state is shown whole.
-    setTip(m_ui->label_anaState, state);
-    // The result's picture stands for the state it marks.
-    setTip(m_ui->btn_icon, state);
+    // The state shares its cell, as wide as the header's column, with the state icon; the whole text is the cell's
+    // tip. Without a header the cell has no set width and the state is shown whole.
     if (!m_header) {
         m_ui->label_anaState->setText(state);
         return;
@@ -816,12 +834,31 @@ bool kiln_scene_item::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(this, &onRow);
         return true;
     }
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = tipOf(watched);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
     if (watched == m_ui->btn_result && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
         const QString text = m_shown->result.text();
         m_shown->result.restyled();
         setResultText(text);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString kiln_scene_item::tipOf(const QObject* cell) const
+{
+    if (cell == m_ui->label_sceneName)
+        return m_scene.SceneFile.path;
+    // The result's picture stands for the state it marks.
+    if (cell == m_ui->label_anaState || cell == m_ui->btn_icon)
+        return analysisStatusText(m_scene.AnalysisStatus).text;
+    if (cell == m_ui->btn_result)
+        return m_shown->result.text();
+    return QString();
 }
 
 void kiln_scene_item::mouseReleaseEvent(QMouseEvent* event)
@@ -839,3 +876,5 @@ void kiln_scene_item::changeEvent(QEvent* event)
     }
     QWidget::changeEvent(event);
 }
+
+#include "kiln_scene_item.moc"

@@ -43,7 +43,9 @@ public:
     Qt::CheckState checkState() const;
     void setChecked(bool checked);
     /// Takes a new state of the scene (a packing scene keeps its progress text), or another scene, and redraws.
-    void setScene(kiln_scene_types::Scene scene);
+    void setScene(const kiln_scene_types::Scene& scene) { setScene(kiln_scene_types::Scene(scene)); }
+    /// The same, taking the record over (a page change hands each row its scene without a copy).
+    void setScene(kiln_scene_types::Scene&& scene);
     /// Shows the row's scene: texts cut to the cells' widths, the state's look, the result cell's buttons.
     void updateUi();
     /// The same redraw under the name the table's settings change uses.
@@ -95,6 +97,12 @@ private:
     void checkNoMoreWarning();
     void showErrorBox(const QString& text, const QString& detail, const QString& hint);
     void setResultText(const QString& text);
+    /**
+     * The whole text of a cut cell (the scene's file for its name, the state, the result), given when the user's
+     * pointer rests on the cell: a page change shows every row's cells anew, and each tip set on its widget would
+     * be an event sent through the application.
+     */
+    QString tipOf(const QObject* cell) const;
     /// The width that the result cell leaves its text button beside the cell's other buttons; -1 for any width.
     int resultRoom() const;
 

@@ -62,6 +62,10 @@ kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, QWidget* h
     if (pageBarHost && pageBarHost->layout())
         pageBarHost->layout()->addWidget(m_pageBar);
 
+    // A scroll area pans on the touch events of its viewport. Rows take no touch events of their own, so the pan
+    // gesture starts on the viewport alone: otherwise every event sent to a row's cells (each text, picture and
+    // shown or hidden button of a page change) first passes the gesture's recognition over the row's parents.
+    m_list->viewport()->grabGesture(Qt::PanGesture, Qt::DontStartGestureOnChildren);
     ensureRows();
 
     // The pager's count slot is protected: joined by its signature.
@@ -162,12 +166,13 @@ void kiln_scene_table::reshowPage()
     m_pageBar->setCurrentPage(m_currentPage, true);
 }
 
-void kiln_scene_table::showRow(int index, Scene scene)
+void kiln_scene_table::showRow(int index, Scene&& scene)
 {
     const QString sceneId = scene.SceneId;
     m_rows.at(index)->setScene(std::move(scene));
-    // Each change of a row's visibility lays the list out again; a page change mostly keeps them.
-    if (m_items.at(index)->isHidden())
+    // Each change of a row's visibility lays the list out again; a page change mostly keeps them. The rows in use
+    // are the shown ones (asking an item costs a lookup in the list's hidden rows).
+    if (index >= m_rowsInUse)
         m_items.at(index)->setHidden(false);
     m_rowIndex.insert(sceneId, index);
 }

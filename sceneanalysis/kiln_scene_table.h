@@ -134,7 +134,7 @@ private:
      * them, so a burst of ends costs the window and the store one update, not one each.
      */
     void takeEndedScenes();
-    void showRow(int index, kiln_scene_types::Scene scene);
+    void showRow(int index, kiln_scene_types::Scene&& scene);
     void emptyRow(int index);
     void reshowPage();
     void setHeaderCheckFromSelection();

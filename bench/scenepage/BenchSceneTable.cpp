@@ -1,6 +1,8 @@
 // The scene table with 10,000 scenes and a page of 20 rows (the settings' default): changing the page, searching and
 // removing a scene, per operation, each against the same operation on a plain QList of the scene records (the slice of
-// one page, a filtered copy, a removal by id) without any row widget.
+// one page, a filtered copy, a removal by id) without any row widget. A page change gives every row another scene in
+// another state; beside it, a page change whose scenes are in the states of the rows' last ones (other names, the
+// same looks) shows what the states' pictures, colours and buttons cost.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +90,14 @@ int main(int argc, char* argv[])
     const double pagePlain =
         perOperation(runs, [&](int i) { shown = plain.mid(((i * 37) % pages) * kPageSize, kPageSize); });
     report("change page", pageTable, pagePlain);
+    // The states repeat every nine scenes: pages nine apart start in the same state.
+    const int statePeriod = 9;
+    const int samePages = pages - pages % statePeriod;
+    const auto sameStatePage = [&](int i) { return (i * statePeriod * 7) % samePages; };
+    const double sameTable = perOperation(runs, [&](int i) { table.pageBar()->setCurrentPage(1 + sameStatePage(i)); });
+    const double samePlain =
+        perOperation(runs, [&](int i) { shown = plain.mid(sameStatePage(i) * kPageSize, kPageSize); });
+    report("change page, same states", sameTable, samePlain);
 
     const QStringList texts{QStringLiteral("shot_12"), QStringLiteral("harbour"), QStringLiteral("_v3, _v5"),
                             QStringLiteral("nothing like it"), QString()};

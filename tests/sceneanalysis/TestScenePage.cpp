@@ -20,6 +20,7 @@
 #include "EngineFixture.h"
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
+#include "ShownTip.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_scene_item.h"
@@ -80,7 +81,7 @@ QString stateOf(kiln_scene_item* row)
     const int right = label->mapTo(cellBox, QPoint(label->fontMetrics().horizontalAdvance(label->text()), 0)).x();
     if (right > cellBox->width())
         return QStringLiteral("overflows its column: ") + label->text();
-    return label->toolTip();
+    return shownTip(label);
 }
 
 /// The result text of a row: the whole text (its tool tip), after checking that the button shows it whole or cut
@@ -89,7 +90,7 @@ QString resultOf(kiln_scene_item* row)
 {
     auto* button = row->findChild<QPushButton*>("btn_result");
     const QString shown = button->text();
-    const QString whole = button->toolTip();
+    const QString whole = shownTip(button);
     if (shown == whole || shown.isEmpty() || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
         return whole;
     return QStringLiteral("shown as \"%1\" of \"%2\"").arg(shown, whole);

@@ -339,7 +339,7 @@ private Q_SLOTS:
         auto* button = row.findChild<QPushButton*>("btn_result");
         auto* cell = row.findChild<QWidget*>("gbx_result");
         const QString shown = button->text();
-        QCOMPARE(button->toolTip(), whole);
+        QCOMPARE(shownTip(button), whole);
         QCOMPARE(shown != whole, cut);
         if (cut) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
@@ -379,7 +379,7 @@ private Q_SLOTS:
         laidOut();
         QVERIFY2(fitsItsButton(button), qPrintable(button->text()));
         QVERIFY(button->text().size() < plain.size());
-        QCOMPARE(button->toolTip(), scene.ProgressText);
+        QCOMPARE(shownTip(button), scene.ProgressText);
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "MessageBoxCapture.h"
+#include "ShownTip.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_page_bar.h"
 #include "kiln_scene_headerview.h"
@@ -107,14 +109,14 @@ QStringList shownCells(const kiln_scene_item& row)
     std::sort(widgets.begin(), widgets.end(),
               [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
     QStringList cells;
-    for (const QWidget* widget : qAsConst(widgets)) {
+    for (QWidget* widget : qAsConst(widgets)) {
         QString text;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             text = label->text();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text() + (button->isChecked() ? "[x]" : "[ ]");
         cells.append(QStringList{widget->objectName(), widget->isVisibleTo(&row) ? "shown" : "hidden", text,
-                                 widget->toolTip(), widget->property("icon_type").toString(),
+                                 shownTip(widget), widget->property("icon_type").toString(),
                                  widget->property("color_type").toString(),
                                  widget->palette().color(widget->foregroundRole()).name()}
                          .join('|'));
@@ -370,6 +372,34 @@ private Q_SLOTS:
         settings.countperpage = -5;
         f.table->generalSetChanged(settings);
         QCOMPARE(f.table->pageSize(), 1);
+    }
+
+    void twoFingersPanTheListOverItsRows()
+    {
+        TableFixture f(20);
+        for (int i = 0; i < 20; ++i)
+            f.table->addScene(makeScene(i));
+        f.list->resize(800, 150);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QScrollBar* bar = f.list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        // Both fingers rest on a row's cells and move up: the list follows them.
+        QWidget* cell = f.table->row(1)->findChild<QWidget*>("label_sceneName");
+        QVERIFY(cell->isVisible());
+        QTouchDevice* device = QTest::createTouchDevice();
+        QWidget* viewport = f.list->viewport();
+        QPoint first = cell->mapTo(viewport, cell->rect().center());
+        QPoint second = first + QPoint(40, 0);
+        QTest::touchEvent(viewport, device).press(0, first, viewport).press(1, second, viewport);
+        for (int step = 0; step < 10; ++step) {
+            first -= QPoint(0, 10);
+            second -= QPoint(0, 10);
+            QTest::touchEvent(viewport, device).move(0, first, viewport).move(1, second, viewport);
+        }
+        QTest::touchEvent(viewport, device).release(0, first, viewport).release(1, second, viewport);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, kiln_test::kEventBoundMs);
     }
 
     void selectionDecidesTheCheckBoxes()

@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "ShownTip.h"
+
 /**
  * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
  * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
@@ -281,7 +283,7 @@ private:
             needed = combo->fontMetrics().horizontalAdvance(text);
             room = comboTextRoom(combo);
             // A combo cannot elide: its whole text in its tip is what a user can read.
-            if (needed > room + 1 && !combo->toolTip().isEmpty())
+            if (needed > room + 1 && !shownTip(combo).isEmpty())
                 return QString();
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
             text = box->title().trimmed();
@@ -295,7 +297,7 @@ private:
         // One pixel of rounding either way.
         if (needed <= room + 1)
             return QString();
-        if (elided(text) && !widget->toolTip().isEmpty())
+        if (elided(text) && !shownTip(widget).isEmpty())
             return QString();
         return text;
     }
@@ -398,7 +400,7 @@ private:
     static QString paddedText(QPushButton* button)
     {
         const QString text = button->text().remove(QLatin1Char('&')).trimmed();
-        if (text.isEmpty() || (elided(text) && !button->toolTip().isEmpty()))
+        if (text.isEmpty() || (elided(text) && !shownTip(button).isEmpty()))
             return QString();
         QStyleOptionButton option;
         option.initFrom(button);
@@ -416,7 +418,7 @@ private:
         QStringList found;
         if (isUntitledButton(widget) && picture(static_cast<QAbstractButton*>(widget)).isNull())
             found << describe(widget) + QStringLiteral(": a button without a text or a picture");
-        if (isPictureOnlyButton(widget) && widget->toolTip().isEmpty())
+        if (isPictureOnlyButton(widget) && shownTip(widget).isEmpty())
             found << describe(widget) + QStringLiteral(": picture without a tool tip");
         return found;
     }
