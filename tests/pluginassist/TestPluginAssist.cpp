@@ -535,6 +535,19 @@ private Q_SLOTS:
                  QString::number(fixture.announced));
     }
 
+    void closingWhileAPortIsProbedEndsCleanly()
+    {
+        QTcpServer occupier;
+        QVERIFY(occupier.listen(QHostAddress::LocalHost));
+        PluginEndpointFixture fixture(occupier.serverPort());
+        fixture.endpoint->setProbePauseMs(300);
+        fixture.endpoint->Start();
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.log.isEmpty(); }, kiln_test::kEventBoundMs));
+        // Closed in the middle of the probe's pause: the server it was setting up is gone with it.
+        fixture.endpoint.reset();
+        QCOMPARE(fixture.announced, 0);
+    }
+
     void sequenceWrapsAndShutdownAbortsConnections()
     {
         PluginEndpointFixture fixture;
