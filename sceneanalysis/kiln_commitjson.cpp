@@ -2,13 +2,13 @@
 
 #include "kiln_commitblocks.h"
 
+#include "kiln_ini_snapshot.h"
 #include "kiln_pathform.h"
 #include "kiln_paths.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSettings>
 
 using kiln_general_types::GeneralSet;
 using kiln_scene_types::Scene;
@@ -29,10 +29,12 @@ bool isDrivePath(const QString& path)
     return drive.match(path).hasMatch();
 }
 
+/// Asked for at each commit on the GUI thread: from the snapshot, not a QSettings of the defaults file, which
+/// would wait for (or write) the push channel's write of the last job id.
 QString softIdSetting(const char* key, const char* fallback)
 {
-    const QSettings settings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
-    return settings.value(QLatin1String(key), QString::fromLatin1(fallback)).toString();
+    const QVariant value = kiln_ini_snapshot::value(kiln_paths::defaultIniFile(), QLatin1String(key));
+    return value.isValid() ? value.toString() : QString::fromLatin1(fallback);
 }
 
 QString guidOf(const Scene& scene)

@@ -530,7 +530,8 @@ public:
 };
 
 kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, kiln_scene_types::SceneData* data,
-                                 kiln_scene_headerview* header, QWidget* parentWidget)
+                                 kiln_cleaned_result_writer& resultWriter, kiln_scene_headerview* header,
+                                 QWidget* parentWidget)
     : QWidget(nullptr)
     , m_parentWidget(parentWidget)
     , m_ui(std::make_unique<Ui_kiln_sceneitem_widget>())
@@ -538,6 +539,7 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     , m_table(table)
     , m_header(header)
     , m_data(data)
+    , m_resultWriter(resultWriter)
 {
     m_ui->setupUi(this);
     m_shown->layouts = findChildren<QLayout*>();
@@ -749,7 +751,7 @@ void kiln_scene_item::showMore()
     switch (m_scene.AnalysisStatus) {
     case 7: {
         const kiln_general_types::GeneralSet settings = general();
-        kiln_warning_info dialog(settings.uploadsenceonly, settings.maxpackagetype, m_parentWidget);
+        kiln_warning_info dialog(m_resultWriter, settings.uploadsenceonly, settings.maxpackagetype, m_parentWidget);
         dialog.execScene(&m_scene);
         checkNoMoreWarning();
         break;

@@ -13,6 +13,7 @@
 #include "kiln_scene_texts.h"
 #include "kiln_scene_types.h"
 
+class kiln_cleaned_result_writer;
 class kiln_scene_headerview;
 class kiln_scene_table;
 class Ui_kiln_sceneitem_widget;
@@ -34,9 +35,10 @@ class KILN_SCENEANALYSIS_EXPORT kiln_scene_item : public QWidget
     Q_DISABLE_COPY_MOVE(kiln_scene_item)
 
 public:
-    /// @p parentWidget is the parent of every dialog the row opens; the row itself has no Qt parent.
+    /// @p parentWidget is the parent of every dialog the row opens; the row itself has no Qt parent. The warning
+    /// dialog's re-check writes through @p resultWriter (the service's), which outlives the row.
     kiln_scene_item(kiln_scene_table* table, const kiln_scene_types::Scene& scene, kiln_scene_types::SceneData* data,
-                    kiln_scene_headerview* header, QWidget* parentWidget);
+                    kiln_cleaned_result_writer& resultWriter, kiln_scene_headerview* header, QWidget* parentWidget);
     ~kiln_scene_item() override;
 
     kiln_scene_types::Scene scene() const { return m_scene; }
@@ -113,5 +115,6 @@ private:
     kiln_scene_headerview* m_header = nullptr;
     kiln_scene_types::Scene m_scene;
     kiln_scene_types::SceneData* m_data = nullptr;
+    kiln_cleaned_result_writer& m_resultWriter;
     bool m_progressFrozen = false;
 };

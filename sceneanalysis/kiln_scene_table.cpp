@@ -32,10 +32,11 @@ QVariant filterEntry(const QString& text, const QVariant& value)
 
 } // namespace
 
-kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, QWidget* headerHost, QWidget* pageBarHost,
-                                   QListWidget* list, QWidget* page)
+kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, kiln_cleaned_result_writer& resultWriter,
+                                   QWidget* headerHost, QWidget* pageBarHost, QListWidget* list, QWidget* page)
     : QObject(nullptr)
     , m_data(data)
+    , m_resultWriter(resultWriter)
     , m_page(page)
     , m_list(list)
 {
@@ -356,7 +357,7 @@ void kiln_scene_table::ensureRows()
         m_items.at(i)->setSelected(false);
     }
     while (m_rows.size() < m_pageSize) {
-        auto* row = new kiln_scene_item(this, Scene(), m_data, m_header, m_page);
+        auto* row = new kiln_scene_item(this, Scene(), m_data, m_resultWriter, m_header, m_page);
         connect(row, &kiln_scene_item::sigRemoveFromTable, this, &kiln_scene_table::removeFromTable);
         connect(row, &kiln_scene_item::sigPrority, this, &kiln_scene_table::priorityScene);
         connect(row, &kiln_scene_item::sigResizeItem, this, &kiln_scene_table::resizeSceneItem);

@@ -16,6 +16,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QWidget;
+class kiln_cleaned_result_writer;
 class kiln_page_bar;
 class kiln_scene_headerview;
 class kiln_scene_item;
@@ -38,8 +39,9 @@ class KILN_SCENEANALYSIS_EXPORT kiln_scene_table : public QObject
 
 public:
     /// Builds the header into @p headerHost's layout and the pager into @p pageBarHost's; @p page parents the rows.
-    kiln_scene_table(kiln_scene_types::SceneData* data, QWidget* headerHost, QWidget* pageBarHost, QListWidget* list,
-                     QWidget* page);
+    /// The rows' dialogs write cleaned result files through @p resultWriter (the service's, which outlives the table).
+    kiln_scene_table(kiln_scene_types::SceneData* data, kiln_cleaned_result_writer& resultWriter, QWidget* headerHost,
+                     QWidget* pageBarHost, QListWidget* list, QWidget* page);
     ~kiln_scene_table() override;
 
     /// The first project of the service's list with that id, else a default project.
@@ -148,6 +150,7 @@ private:
     static int normalisedPageSize(int size);
 
     kiln_scene_types::SceneData* m_data = nullptr;
+    kiln_cleaned_result_writer& m_resultWriter;
     QWidget* m_page = nullptr;
     QListWidget* m_list = nullptr;
     kiln_scene_headerview* m_header = nullptr;

@@ -305,7 +305,7 @@ void kiln_scene_table::contextMenu(const QPoint& /*pos*/)
 void kiln_scene_table::onDuplicateJobRep2ParamSetST(Scene scene, kiln_scene_types::Project project)
 {
     // A row of its own for the copy, never shown in the list; it lives for this hand-over only.
-    kiln_scene_item row(this, scene, m_data, m_header, m_page);
+    kiln_scene_item row(this, scene, m_data, m_resultWriter, m_header, m_page);
     const auto asked = connect(this, &kiln_scene_table::sigDuplicateJobRep2ParamSetST, &row,
                                &kiln_scene_item::onDuplicateJobRep2ParamSet);
     connect(&row, &kiln_scene_item::sigCommit, this, &kiln_scene_table::commitCopyScene);

@@ -167,8 +167,8 @@ kiln_sceneanalysis_widget::kiln_sceneanalysis_widget(QWidget* parent)
     if (m_parentWidget)
         m_parentWidget->installEventFilter(this);
     m_service = new kiln_sceneanalysis;
-    m_table = new kiln_scene_table(&m_service->data(), m_ui->gbxHeader, m_ui->gbxPageBar, m_ui->analyzeListWidget,
-                                   m_parentWidget);
+    m_table = new kiln_scene_table(&m_service->data(), m_service->resultWriter(), m_ui->gbxHeader, m_ui->gbxPageBar,
+                                   m_ui->analyzeListWidget, m_parentWidget);
     // The clipboard is only watched, never cleared: what the user copied elsewhere stays theirs.
     m_clipboard = QGuiApplication::clipboard();
     m_clipboardArmed = false;

@@ -21,6 +21,7 @@
 #include <QtConcurrent>
 
 #include "kiln_analysis_result.h"
+#include "kiln_cleaned_result.h"
 #include "kiln_duplicatefiles.h"
 #include "kiln_sceneanalysis_log.h"
 #include "kiln_scenefile_ops.h"
@@ -261,8 +262,10 @@ private:
     }
 };
 
-kiln_warning_info::kiln_warning_info(bool uploadSceneOnly, int maxPackageType, QWidget* parent)
+kiln_warning_info::kiln_warning_info(kiln_cleaned_result_writer& resultWriter, bool uploadSceneOnly, int maxPackageType,
+                                     QWidget* parent)
     : QDialog(parent)
+    , m_resultWriter(resultWriter)
     , m_uploadSceneOnly(uploadSceneOnly)
     , m_maxPackageType(maxPackageType)
     , m_ui(std::make_unique<Ui_kiln_warning_info>())
@@ -438,7 +441,10 @@ void kiln_warning_info::recheck(Scene* scene)
             kiln_analysis_result reader(scene);
             reader.switchResult(m_maxPackageType);
         }
-        kiln_analysis_result::writeResultJson(*scene, m_uploadSceneOnly, m_maxPackageType);
+        // Not on this thread, which must not wait for the disk; in order with the service's writes of the file.
+        m_resultWriter.run([rechecked = *scene, sceneOnly = m_uploadSceneOnly, packageType = m_maxPackageType] {
+            kiln_analysis_result::writeResultJson(rechecked, sceneOnly, packageType);
+        });
     }
     fillWarnings(scene);
 }

@@ -15,12 +15,14 @@
 #include "kiln_scene_types.h"
 
 class Ui_kiln_warning_info;
+class kiln_cleaned_result_writer;
 
 /**
  * The dialog that explains a scene's analysis warnings: the warning texts (with the analyser's ".err" text), the
  * missing files (copy a path, re-check after the user put files in place), the layers with errors and the files
- * that share a name. Re-check changes the caller's scene and rewrites its cleaned result file; the duplicate
- * check runs on the global pool and is waited for before the dialog goes.
+ * that share a name. Re-check changes the caller's scene and has its cleaned result file rewritten on the cleaned
+ * result writer's thread, behind the file jobs asked for before; the duplicate check runs on the global pool and is
+ * waited for before the dialog goes.
  */
 class KILN_SCENEANALYSIS_EXPORT kiln_warning_info : public QDialog
 {
@@ -28,7 +30,9 @@ class KILN_SCENEANALYSIS_EXPORT kiln_warning_info : public QDialog
     Q_DISABLE_COPY_MOVE(kiln_warning_info)
 
 public:
-    kiln_warning_info(bool uploadSceneOnly, int maxPackageType, QWidget* parent);
+    /// @p resultWriter (the analysis service's) outlives the dialog.
+    kiln_warning_info(kiln_cleaned_result_writer& resultWriter, bool uploadSceneOnly, int maxPackageType,
+                      QWidget* parent);
     ~kiln_warning_info() override;
 
     /// Fills the dialog from @p scene (which must outlive the call) and runs it modally: 1 "ok", 0 closed.
@@ -56,6 +60,7 @@ private:
     void showMissingFileMenu(const QPoint& pos);
     void removeTab(QWidget* tab);
 
+    kiln_cleaned_result_writer& m_resultWriter;
     bool m_uploadSceneOnly = false;
     int m_maxPackageType = 1;
     const std::unique_ptr<Ui_kiln_warning_info> m_ui;

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -63,6 +65,8 @@ struct Snapshot
     /// When it was read, on the monotonic clock: a young file is read again only once this is long enough ago.
     qint64 readAtNs = 0;
     QHash<QString, QVariant> values;
+    /// Tells a snapshot from the one that replaced it, so that a read begun before a change is not kept after it.
+    quint64 generation = 0;
 
     bool stillHolds(const FileStamp& now) const
     {
@@ -90,6 +94,21 @@ struct Snapshots
 {
     QMutex mutex;
     QHash<QString, Snapshot> byFile;
+    /// Files being read again on the refresher.
+    QSet<QString> refreshing;
+    quint64 lastGeneration = 0;
+    /// Counts forget(): a first read begun before a writer's forget() is not kept after it.
+    quint64 forgets = 0;
+    /// One thread reads known files again, in the order their changes were seen.
+    QThreadPool refresher;
+
+    Snapshots() { refresher.setMaxThreadCount(1); }
+
+    void insert(const QString& file, Snapshot snapshot)
+    {
+        snapshot.generation = ++lastGeneration;
+        byFile.insert(file, std::move(snapshot));
+    }
 };
 
 Snapshots& snapshots()
@@ -98,23 +117,49 @@ Snapshots& snapshots()
     return instance;
 }
 
+/// Reads @p file again unless it was forgotten or read afresh meanwhile (its snapshot no longer of @p generation).
+void refresh(const QString& file, quint64 generation)
+{
+    Snapshots& all = snapshots();
+    Snapshot fresh = read(file, stampOf(file));
+    const QMutexLocker lock(&all.mutex);
+    all.refreshing.remove(file);
+    const auto known = all.byFile.constFind(file);
+    if (known != all.byFile.constEnd() && known->generation == generation)
+        all.insert(file, std::move(fresh));
+}
+
 } // namespace
 
 QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
 {
     Snapshots& all = snapshots();
     const FileStamp stamp = stampOf(file);
+    quint64 forgetsBefore = 0;
     {
         const QMutexLocker lock(&all.mutex);
         const auto known = all.byFile.constFind(file);
-        if (known != all.byFile.constEnd() && known->stillHolds(stamp))
+        if (known != all.byFile.constEnd()) {
+            // A known file that changed is read again on the refresher, never here: the read takes the file's
+            // QSettings lock, which another thread's write of the file holds through its sync to disk, and may
+            // itself write that thread's pending changes. Until then the last read answers.
+            if (!known->stillHolds(stamp) && !all.refreshing.contains(file)) {
+                all.refreshing.insert(file);
+                const quint64 generation = known->generation;
+                all.refresher.start([file, generation] { refresh(file, generation); });
+            }
             return known->values.value(key);
+        }
+        forgetsBefore = all.forgets;
     }
-    // Parsed outside the lock: a slow disk holds up only the thread that asked for this file.
-    const Snapshot fresh = read(file, stamp);
+    // The first read of a file is the asker's. Parsed outside the lock: a slow disk holds up only the thread that
+    // asked for this file.
+    Snapshot fresh = read(file, stamp);
+    const QVariant value = fresh.values.value(key);
     const QMutexLocker lock(&all.mutex);
-    all.byFile.insert(file, fresh);
-    return fresh.values.value(key);
+    if (all.forgets == forgetsBefore && !all.byFile.contains(file))
+        all.insert(file, std::move(fresh));
+    return value;
 }
 
 void kiln_ini_snapshot::forget(const QString& file)
@@ -122,6 +167,7 @@ void kiln_ini_snapshot::forget(const QString& file)
     Snapshots& all = snapshots();
     const QMutexLocker lock(&all.mutex);
     all.byFile.remove(file);
+    ++all.forgets;
 }
 
 quint64 kiln_ini_snapshot::readCount()

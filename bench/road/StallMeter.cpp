@@ -1,5 +1,7 @@
 #include "StallMeter.h"
 
+#include "StallStacks.h"
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -30,6 +32,8 @@ StallMeter::StallMeter()
     m_timer.setTimerType(Qt::PreciseTimer);
 }
 
+StallMeter::~StallMeter() = default;
+
 void StallMeter::start()
 {
     m_clock.start();
@@ -38,6 +42,19 @@ void StallMeter::start()
     m_msOverGoal = 0;
     m_stallsOverGoal = 0;
     m_timer.start(kTickMs);
+    if (qEnvironmentVariableIsSet("KILN_STALL_STACKS")) {
+        const int limitMs = qEnvironmentVariableIntValue("KILN_STALL_STACKS");
+        m_stacks = std::make_unique<StallStacks>(limitMs > 0 ? limitMs : kStallGoalMs, kTickMs);
+    }
+}
+
+void StallMeter::stop()
+{
+    m_timer.stop();
+    if (m_stacks) {
+        m_stacks->stopAndPrint();
+        m_stacks.reset();
+    }
 }
 
 qint64 StallMeter::worstMs() const
@@ -61,6 +78,8 @@ void StallMeter::tick()
     const qint64 now = m_clock.elapsed();
     const qint64 stall = qMax<qint64>(0, now - m_last - kTickMs);
     m_last = now;
+    if (m_stacks)
+        m_stacks->beat();
     traceStall(stall);
     if (stall > kStallGoalMs) {
         m_msOverGoal += stall;

@@ -4,9 +4,14 @@
 #include <QMap>
 #include <QTimer>
 
+#include <memory>
+
+class StallStacks;
+
 /**
  * The lateness of a 10 ms timer on the thread it lives on, kept per second of the run: how long that thread's
- * event loop was kept from its events.
+ * event loop was kept from its events. With KILN_STALL_STACKS set, the thread's stacks in each stall over the goal
+ * (or over the value it gives, in ms) are printed on stderr when the meter stops.
  */
 class StallMeter
 {
@@ -16,9 +21,10 @@ public:
     static constexpr qint64 kStallGoalMs = 100;
 
     StallMeter();
+    ~StallMeter();
 
     void start();
-    void stop() { m_timer.stop(); }
+    void stop();
 
     qint64 worstMs() const;
     int secondsOver(qint64 limitMs) const;
@@ -36,6 +42,7 @@ private:
     QMap<qint64, qint64> m_worstPerSecond;
     qint64 m_msOverGoal = 0;
     int m_stallsOverGoal = 0;
+    std::unique_ptr<StallStacks> m_stacks;
 };
 
 /// Prints one line: the worst stall, the time in stalls over the goal and the seconds with one, against the goal.

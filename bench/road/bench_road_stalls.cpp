@@ -3,7 +3,9 @@
 // the GUI thread measures how late it fires. Prints the worst stall (the gap between two timeouts minus 10 ms) and
 // the seconds with a stall over 100 ms, against the goal "no stall over 100 ms". Arguments
 // "[<scenes> [<seconds at most>]]" (2,000 scenes, an hour); the run ends when no scene on the page has been
-// analysing for 5 seconds.
+// analysing for 5 seconds. With KILN_STALL_STACKS set (to the limit in ms, 100 when empty) the GUI thread's stacks
+// in each stall over the limit, and those of the threads that then run or wait for a disk, go to stderr at the end;
+// leave it unset for the figures.
 
 #include "RoadBenchFailure.h"
 #include "RoadClient.h"

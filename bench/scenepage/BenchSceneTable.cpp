@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "kiln_cleaned_result.h"
 #include "kiln_page_bar.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
@@ -75,7 +76,8 @@ int main(int argc, char* argv[])
     kiln_scene_types::SceneData data;
     data.general.countperpage = kPageSize;
     data.general.setargument = true;
-    kiln_scene_table table(&data, headerHost, barHost, list, &page);
+    kiln_cleaned_result_writer resultWriter;
+    kiln_scene_table table(&data, resultWriter, headerHost, barHost, list, &page);
     QList<Scene> scenes;
     for (int i = 0; i < kScenes; ++i)
         scenes.append(makeScene(i));

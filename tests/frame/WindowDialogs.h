@@ -16,6 +16,8 @@
 #include "kiln_messagebox_dialog.h"
 #include "kiln_priority.h"
 #include "kiln_scene_types.h"
+#include "kiln_sceneanalysis.h"
+#include "kiln_sceneanalysis_widget.h"
 #include "kiln_selectproject.h"
 #include "kiln_setcolumn.h"
 #include "kiln_vray_set.h"
@@ -24,7 +26,7 @@
 /// The dialogs that the window's pages open, and the scenes whose parameter dialogs the tests open.
 namespace window_dialogs {
 
-/// Makers of the pages' dialogs, each a new child of @p parent.
+/// Makers of the pages' dialogs, each a new child of @p parent (the window, with its scene page).
 inline QList<std::function<QDialog*()>> makers(QWidget* parent)
 {
     static int priority = 50;
@@ -43,7 +45,11 @@ inline QList<std::function<QDialog*()>> makers(QWidget* parent)
             return new kiln_downloadpath({"job_id", "scene_name"}, QString(), parent);
         },
         [parent] { return new kiln_vray_set(result, parent); },
-        [parent] { return new kiln_warning_info(false, 1, parent); },
+        [parent] {
+            // Its re-check writes through the scene page's analysis service.
+            kiln_sceneanalysis* service = parent->findChild<kiln_sceneanalysis_widget*>()->service();
+            return new kiln_warning_info(service->resultWriter(), false, 1, parent);
+        },
         [parent] { return new kiln_selectproject(parent); },
         [parent] { return new kiln_camera_size(parent); },
     };

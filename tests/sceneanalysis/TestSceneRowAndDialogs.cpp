@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionButton>
@@ -23,11 +24,13 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include "LayoutWalk.h"
 #include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
+#include "kiln_cleaned_result.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
@@ -193,7 +196,7 @@ private Q_SLOTS:
                             makeScene(status, status == 7   ? 0x20000002
                                               : status == 4 ? 0x10000002
                                                             : 0),
-                            &data, nullptr, nullptr);
+                            &data, m_writer, nullptr, nullptr);
         QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), analysisStatusText(status).text);
         QCOMPARE(row.findChild<QLabel*>("label_anaState")->property("color_type").toString(),
                  analysisStatusText(status).colorType);
@@ -206,7 +209,7 @@ private Q_SLOTS:
         kiln_scene_types::SceneData data;
         Scene scene = makeScene(1);
         scene.SceneName = QString(200, QLatin1Char('w'));
-        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, scene, &data, m_writer, nullptr, nullptr);
         auto* name = row.findChild<QLabel*>("label_sceneName");
         auto* cellBox = row.findChild<QWidget*>("gbx_sceneName");
         const auto shownAt = [&](int width) {
@@ -251,7 +254,7 @@ private Q_SLOTS:
         Scene scene = makeScene(1);
         scene.SceneName = sceneName;
         scene.ProjName = projectName;
-        const kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        const kiln_scene_item row(nullptr, scene, &data, m_writer, nullptr, nullptr);
         const QList<QPair<const char*, QString>> labels{{"label_sceneName", sceneName},
                                                         {"label_projName", projectName}};
         for (const auto& [name, typedText] : labels) {
@@ -285,7 +288,7 @@ private Q_SLOTS:
         kiln_scene_types::SceneData data;
         Scene scene = makeScene(1);
         scene.SceneName = sceneName;
-        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, scene, &data, m_writer, nullptr, nullptr);
         auto* name = row.findChild<QLabel*>("label_sceneName");
         auto* cellBox = row.findChild<QWidget*>("gbx_sceneName");
         const int whole = name->fontMetrics().horizontalAdvance(sceneName) + 15;
@@ -328,7 +331,7 @@ private Q_SLOTS:
         Scene scene = status == 7 ? makeScene(status, 0x20000002, text) : makeScene(status);
         scene.ProgressText = text;
         const QString whole = status == 7 ? analysisResultText(scene, nullptr).text : text;
-        kiln_scene_item row(nullptr, scene, &data, &header, nullptr);
+        kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         header.setColumnWidth(5, columnWidth);
@@ -363,7 +366,7 @@ private Q_SLOTS:
         header.setColumnWidth(5, 300);
         Scene scene = makeScene(2);
         scene.ProgressText = "Opening living_room_take_38_lighting_pass.max for the scene check";
-        kiln_scene_item row(nullptr, scene, &data, &header, nullptr);
+        kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         const auto laidOut = [] {
@@ -387,7 +390,7 @@ private Q_SLOTS:
         kiln_scene_types::SceneData data;
         Scene scene = makeScene(2);
         scene.ProgressText = "packing 10%";
-        kiln_scene_item row(nullptr, scene, &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, scene, &data, m_writer, nullptr, nullptr);
         QCOMPARE(resultText(row), QString("packing 10%"));
         Scene update = scene;
         update.AnalysisStatus = 8;
@@ -411,7 +414,7 @@ private Q_SLOTS:
     void detailButtonActsByState()
     {
         kiln_scene_types::SceneData data;
-        kiln_scene_item row(nullptr, makeScene(5), &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, makeScene(5), &data, m_writer, nullptr, nullptr);
         QSignalSpy restart(&row, &kiln_scene_item::sigRestart);
         row.showMore();
         QCOMPARE(restart.size(), 1);
@@ -439,7 +442,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(bool, cleared);
         kiln_scene_types::SceneData data;
-        kiln_scene_item row(nullptr, makeScene(7, code, "msg"), &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, makeScene(7, code, "msg"), &data, m_writer, nullptr, nullptr);
         QSignalSpy nomore(&row, &kiln_scene_item::sigNomoreWarning);
         ModalDialogDriver::answerNext("kiln_warning_info", "btn_ok");
         row.showMore();
@@ -451,7 +454,7 @@ private Q_SLOTS:
     void parameterButtonActsOnlyForFinishedAndWarningScenes()
     {
         kiln_scene_types::SceneData data;
-        kiln_scene_item row(nullptr, makeScene(1), &data, nullptr, nullptr);
+        kiln_scene_item row(nullptr, makeScene(1), &data, m_writer, nullptr, nullptr);
         QSignalSpy commit(&row, &kiln_scene_item::sigCommit);
         QTimer closer;
         connect(&closer, &QTimer::timeout, [] {
@@ -477,7 +480,7 @@ private Q_SLOTS:
         QVERIFY(err.open(QIODevice::WriteOnly));
         err.write("<b>camera</b> &amp; <a href=\"http://x\">link</a>");
         err.close();
-        kiln_warning_info dialog(false, 1, nullptr);
+        kiln_warning_info dialog(m_writer, false, 1, nullptr);
         QString shownText;
         QStringList tabs;
         whileModal("kiln_warning_info", [&](QWidget* modal) {
@@ -517,7 +520,7 @@ private Q_SLOTS:
         scene.ResultFile = "/nonexistent/shot.ret";
         scene.AnalysisResult.missing_file = missing;
         scene.AnalysisResult.errors.layers = layers;
-        kiln_warning_info dialog(false, 1, nullptr);
+        kiln_warning_info dialog(m_writer, false, 1, nullptr);
         QStringList shownTabs;
         bool recheckShown = false;
         QStringList items;
@@ -540,7 +543,7 @@ private Q_SLOTS:
     {
         Scene scene = makeScene(7, 0x20000002);
         scene.AnalysisResult.missing_file = QStringList{"/maps/one.png", "/maps/two.png"};
-        kiln_warning_info dialog(false, 1, nullptr);
+        kiln_warning_info dialog(m_writer, false, 1, nullptr);
         whileModal("kiln_warning_info", [](QWidget* modal) {
             auto* list = modal->findChild<QListWidget*>("lwtMissingFiles");
             QTimer::singleShot(0, qApp, [] {
@@ -557,6 +560,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QString("/maps/two.png"));
     }
 
+    // The click runs on the GUI thread, which must not wait for the disk: the cleaned result file is written on the
+    // writer's thread, behind the file jobs asked for before (one held here until the dialog has gone).
     void recheckMovesFilesThatAppearedIntoTheReferences()
     {
         TestAppFolder app;
@@ -572,18 +577,31 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        kiln_warning_info dialog(false, 1, nullptr);
+        const QString cleaned = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+        auto held = std::make_shared<QSemaphore>();
+        m_writer.run([held] { held->acquire(); });
+        auto release = qScopeGuard([held] { held->release(); });
+        kiln_warning_info dialog(m_writer, false, 1, nullptr);
         QStringList tabsAfter;
+        bool writtenByTheClick = true;
         whileModal("kiln_warning_info", [&](QWidget* modal) {
             modal->findChild<QPushButton*>("btn_recheck")->click();
+            writtenByTheClick = QFile::exists(cleaned);
             tabsAfter = tabNames(modal);
         });
         dialog.execScene(&scene);
         QCOMPARE(scene.AnalysisResult.missing_file, QStringList{still});
         QCOMPARE(scene.AnalysisResult.reference_file.size(), 2);
         QCOMPARE(scene.ErrorCode, 0x20000002);
-        QVERIFY(QFile::exists(kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId)));
         QCOMPARE(tabsAfter, QStringList{"tab_missingfile"});
+        QVERIFY2(!writtenByTheClick, "the re-check wrote the cleaned result file on the GUI thread");
+
+        release.dismiss();
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cleaned), kiln_test::kEventBoundMs);
+        QFile file(cleaned);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains(QFile::encodeName(back)), "the file lists the re-checked references");
     }
 
     void duplicateCheckFillsTheTreeAndNeverOutlivesTheDialog()
@@ -592,7 +610,7 @@ private Q_SLOTS:
         scene.AnalysisResult.reference_file = {kiln_scene_types::SceneFile("/a/x.png"),
                                                kiln_scene_types::SceneFile("/b/X.png")};
         {
-            kiln_warning_info dialog(false, 1, nullptr);
+            kiln_warning_info dialog(m_writer, false, 1, nullptr);
             QStringList tree;
             whileModal("kiln_warning_info", [&](QWidget* modal) {
                 auto* widget = modal->findChild<QTreeWidget*>("treeWidget");
@@ -606,7 +624,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300000; ++i)
             scene.AnalysisResult.reference_file.append(kiln_scene_types::SceneFile(QString("/f%1/x.png").arg(i)));
         for (int round = 0; round < 2; ++round) {
-            kiln_warning_info dialog(false, 1, nullptr);
+            kiln_warning_info dialog(m_writer, false, 1, nullptr);
             whileModal("kiln_warning_info", [](QWidget*) {});
             dialog.execScene(&scene);
         }
@@ -704,6 +722,10 @@ private Q_SLOTS:
         ModalDialogDriver::answerNext("kiln_vray_set", "btn_close");
         QCOMPARE(dialog.exec(), 0);
     }
+
+private:
+    /// Where the rows' dialogs write cleaned result files, as the analysis service's writer.
+    kiln_cleaned_result_writer m_writer;
 };
 
 KILN_TEST_MAIN(TestSceneRowAndDialogs)

@@ -20,6 +20,7 @@
 #include "MessageBoxCapture.h"
 #include "ShownTip.h"
 #include "UrlOpenerCapture.h"
+#include "kiln_cleaned_result.h"
 #include "kiln_page_bar.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
@@ -67,7 +68,7 @@ struct TableFixture
         data.general.countperpage = pageSize;
         data.general.setargument = setargument;
         data.projects = {makeProject("pa", "Alpha"), makeProject("pb", "Beta")};
-        table = std::make_unique<kiln_scene_table>(&data, &headerHost, &barHost, list, &page);
+        table = std::make_unique<kiln_scene_table>(&data, resultWriter, &headerHost, &barHost, list, &page);
     }
 
     QStringList shownIds() const
@@ -84,6 +85,7 @@ struct TableFixture
     QWidget barHost;
     QListWidget* list = nullptr;
     kiln_scene_types::SceneData data;
+    kiln_cleaned_result_writer resultWriter;
     std::unique_ptr<kiln_scene_table> table;
 };
 
@@ -237,7 +239,8 @@ private Q_SLOTS:
         QCOMPARE(f.table->row(0), row);
         QCOMPARE(row->scene().SceneId, after.SceneId);
         const auto freshRow = [&f](const Scene& scene) {
-            auto row = std::make_unique<kiln_scene_item>(f.table.get(), scene, &f.data, f.table->header(), &f.page);
+            auto row = std::make_unique<kiln_scene_item>(f.table.get(), scene, &f.data, f.resultWriter,
+                                                         f.table->header(), &f.page);
             row->show();
             return row;
         };

@@ -1,6 +1,10 @@
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +28,7 @@ private slots:
     void changesOnDiskAreSeen_data();
     void changesOnDiskAreSeen();
     void youngOwnFileIsNotReadPerLookup();
+    void changedKnownFileIsNotReadByTheAsker();
 
 private:
     QString writeIni(const QByteArray& text);
@@ -190,6 +195,42 @@ void TestIniAccess::youngOwnFileIsNotReadPerLookup()
     const quint64 reads = kiln_ini_snapshot::readCount() - readsBefore;
     QVERIFY2(reads <= allowed,
              qPrintable(QStringLiteral("%1 reads for 1000 lookups, at most %2 expected").arg(reads).arg(allowed)));
+}
+
+// The GUI thread asks per request while another thread of the client writes the file, whose QSettings holds it
+// through its sync to disk: a lookup of a known file that changed must neither read it again nor wait, and sees the
+// change once it has been read elsewhere. A pipe in the file's place holds whoever opens it until the test writes.
+void TestIniAccess::changedKnownFileIsNotReadByTheAsker()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+    const QString pipe = m_dir->filePath(QStringLiteral("settings.pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(::rename(QFile::encodeName(pipe).constData(), QFile::encodeName(ini).constData()) == 0);
+
+    // The pipe is opened for writing (and closed: its reader finds it empty) once the lookup has returned, or after
+    // 10 s when the lookup waits for it.
+    QSemaphore lookupReturned;
+    std::atomic<bool> openedByTimeOut{false};
+    std::thread writer([&] {
+        if (!lookupReturned.tryAcquire(1, 10000))
+            openedByTimeOut = true;
+        QFile(ini).open(QIODevice::WriteOnly);
+    });
+    const QString during = kiln_types::getValue(QStringLiteral("g/k"), ini);
+    lookupReturned.release();
+    writer.join();
+    QVERIFY2(!openedByTimeOut, "the lookup read the changed file itself");
+    QCOMPARE(during, QStringLiteral("7"));
+
+    const QString next = m_dir->filePath(QStringLiteral("next.ini"));
+    const QByteArray text("[g]\nk=9\n");
+    QFile file(next);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(ini).constData()) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("9"),
+                              kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
