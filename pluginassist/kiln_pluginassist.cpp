@@ -112,6 +112,9 @@ void kiln_pluginassist::SlotInit()
     m_server = new kiln_pluginserver;
     const int configured = m_port;
     if (!listenFromConfiguredPort()) {
+        // Also when the endpoint closes while it still probes: without a server there is nothing to close.
+        delete m_server;
+        m_server = nullptr;
         log(kiln_log::Error, QStringLiteral("Http server found no port to listen on"), KILN_LOG_HERE);
         return;
     }

@@ -535,6 +535,22 @@ private Q_SLOTS:
                  QString::number(fixture.announced));
     }
 
+    // Closed while it waits between two ports (a window closed as soon as it was built): it ends without a server
+    // and says so.
+    void closedWhileItStillProbesEndsCleanly()
+    {
+        QTcpServer occupier;
+        QVERIFY(occupier.listen(QHostAddress::LocalHost));
+        PluginEndpointFixture fixture(occupier.serverPort());
+        // Long enough for the close to come during the pause.
+        fixture.endpoint->setProbePauseMs(2000);
+        fixture.endpoint->Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.log.filter("failed").isEmpty(), kiln_test::kEventBoundMs);
+        fixture.endpoint.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.log.filter("found no port").isEmpty(), kiln_test::kEventBoundMs);
+        QCOMPARE(fixture.announced, 0);
+    }
+
     void sequenceWrapsAndShutdownAbortsConnections()
     {
         PluginEndpointFixture fixture;
