@@ -64,6 +64,7 @@
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "kiln_upload.h"
+#include "kiln_userdata_guard.h"
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
 
@@ -108,6 +109,12 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     , m_auth(auth)
     , m_loginInfo(auth->getLoginInfo())
 {
+    // The user's data is one session's at a time, whoever builds the window: a window of a second session opens
+    // none of it. The main program holds it already; a window built without it takes it here.
+    kiln_userdata_guard& userData = kiln_userdata_guard::session();
+    if (!userData.enter(QString()))
+        return;
+    m_userData = &userData;
     ui->setupUi(this);
     if (layout())
         layout()->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +195,9 @@ kiln_amfclient_frame::~kiln_amfclient_frame()
     m_pluginAssist = nullptr;
     qCDebug(lcFrame).noquote() << QStringLiteral("kiln_amfclient_frame::~kiln_amfclient_frame    ")
                                << QThread::currentThreadId();
+    // Every store of the window has been flushed and closed above.
+    if (m_userData)
+        m_userData->release();
 }
 
 QMap<QString, QObject*> kiln_amfclient_frame::components()

@@ -47,6 +47,7 @@ class kiln_db;
 class kiln_http;
 class kiln_logger;
 class kiln_tray;
+class kiln_userdata_guard;
 class kiln_wizard;
 
 namespace Ui {
@@ -89,6 +90,10 @@ public:
     ~kiln_amfclient_frame() override;
 
     E_CODE exitCode() const { return m_exitCode; }
+    /// True when another session of the user holds the user's data: the window has built nothing, has raised that
+    /// session's window or told the user, and ends with E_QUIT. Never for a window of the main program, which holds
+    /// the data from its start.
+    bool userDataInUse() const { return !m_userData; }
     /// True once the window took the lost-connection road; it can happen while the constructor still runs.
     bool lostConnection() const { return m_lostConnectionHandled; }
     void setExitCode(E_CODE code) { m_exitCode = code; }
@@ -345,6 +350,7 @@ private:
     bool m_lostConnectionPending = false;
     bool m_building = true; ///< the constructor has not finished its wait for the stored data
     bool m_lostConnectionHandled = false;
+    kiln_userdata_guard* m_userData = nullptr; ///< held while the window lives; none when another session has it
     static bool s_serviceWaitAfterLoss;
     kiln_connection_watch m_connectionWatch;
 

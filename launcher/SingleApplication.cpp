@@ -32,17 +32,9 @@ SingleApplication::SingleApplication(int& argc, char** argv)
         m_alreadyRunning = true;
         return;
     }
-    // A session in another runtime folder shares the user's data: it is handed over to, or the data is in use.
-    kiln_userdata_guard& data = kiln_userdata_guard::session();
-    switch (data.take(m_serverName)) {
-    case kiln_userdata_guard::Outcome::Taken:
-        break;
-    case kiln_userdata_guard::Outcome::HandedOver:
-        std::fprintf(stderr, "%s already running.\n", data.handedOverTo().toUtf8().constData());
-        m_alreadyRunning = true;
-        return;
-    case kiln_userdata_guard::Outcome::InUse:
-        data.tellInUse();
+    // A session in another runtime folder shares the user's data: it is handed over to, or the data is in use. The
+    // hold lasts until the process ends: the passes' windows come and go, the session stays.
+    if (!kiln_userdata_guard::session().enter(m_serverName)) {
         m_alreadyRunning = true;
         return;
     }

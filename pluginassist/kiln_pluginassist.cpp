@@ -112,12 +112,10 @@ void kiln_pluginassist::SlotInit()
     m_server = new kiln_pluginserver;
     const int configured = m_port;
     if (!listenFromConfiguredPort()) {
-        // Also the way out when the endpoint closes in the middle of the probe: no half-built server is left for
-        // the close to tear down.
+        // Also when the endpoint closes while it still probes: without a server there is nothing to close.
         delete m_server;
         m_server = nullptr;
-        if (!m_closing)
-            log(kiln_log::Error, QStringLiteral("Http server found no port to listen on"), KILN_LOG_HERE);
+        log(kiln_log::Error, QStringLiteral("Http server found no port to listen on"), KILN_LOG_HERE);
         return;
     }
     qCDebug(lcPluginAssist).noquote() << "Http server listen on port " << m_port << " success.";

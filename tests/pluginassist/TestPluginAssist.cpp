@@ -535,16 +535,19 @@ private Q_SLOTS:
                  QString::number(fixture.announced));
     }
 
-    void closingWhileAPortIsProbedEndsCleanly()
+    // Closed while it waits between two ports (a window closed as soon as it was built): it ends without a server
+    // and says so.
+    void closedWhileItStillProbesEndsCleanly()
     {
         QTcpServer occupier;
         QVERIFY(occupier.listen(QHostAddress::LocalHost));
         PluginEndpointFixture fixture(occupier.serverPort());
-        fixture.endpoint->setProbePauseMs(300);
+        // Long enough for the close to come during the pause.
+        fixture.endpoint->setProbePauseMs(2000);
         fixture.endpoint->Start();
-        QVERIFY(QTest::qWaitFor([&] { return !fixture.log.isEmpty(); }, kiln_test::kEventBoundMs));
-        // Closed in the middle of the probe's pause: the server it was setting up is gone with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.log.filter("failed").isEmpty(), kiln_test::kEventBoundMs);
         fixture.endpoint.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.log.filter("found no port").isEmpty(), kiln_test::kEventBoundMs);
         QCOMPARE(fixture.announced, 0);
     }
 

@@ -20,6 +20,7 @@
 #include "FarmRenderer.h"
 #include "FtpStorage.h"
 #include "LocalFarm.h"
+#include "MessageBoxCapture.h"
 #include "ModalDialogDriver.h"
 #include "PushServer.h"
 #include "TarnStorage.h"
@@ -52,6 +53,35 @@ bool isProgramEntry(const QString& name)
                                     QStringLiteral("kiln_singletransfer")};
     return !own.contains(name) && !name.startsWith(QLatin1String("bench_"));
 }
+
+/// The texts of the message boxes a client shows, one a line, added to @p path as they come; the boxes are left as
+/// they are. No path: nothing is watched.
+class NoticeRecord
+{
+public:
+    explicit NoticeRecord(const QString& path)
+        : m_path(path)
+        , m_capture(path.isEmpty() ? nullptr : std::make_unique<MessageBoxCapture>(QString()))
+    {
+    }
+    ~NoticeRecord() { write(); }
+    NoticeRecord(const NoticeRecord&) = delete;
+    NoticeRecord& operator=(const NoticeRecord&) = delete;
+
+    void write()
+    {
+        QFile file(m_path);
+        if (!m_capture || m_capture->count() == m_written || !file.open(QIODevice::Append))
+            return;
+        for (; m_written < m_capture->count(); ++m_written)
+            file.write(m_capture->shown().at(m_written).text.toUtf8() + '\n');
+    }
+
+private:
+    const QString m_path;
+    const std::unique_ptr<MessageBoxCapture> m_capture;
+    int m_written = 0;
+};
 
 QJsonObject maxProject()
 {
@@ -168,11 +198,11 @@ localfarm::LocalFarm& RoadClient::farm()
 
 bool RoadClient::linkBuiltPrograms()
 {
-    // A kept folder has them from the client before.
+    // A kept folder has them from the client before, and a test may have put a stand-in in a program's place.
     const QDir built(TestAppFolder::buildAppDir());
     for (const QString& name : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         const QString link = m_app->filePath(name);
-        if (!isProgramEntry(name) || QFileInfo(link).isSymLink())
+        if (!isProgramEntry(name) || QFileInfo(link).isSymLink() || QFileInfo::exists(link))
             continue;
         if (!QFile::link(built.filePath(name), link)) {
             qWarning("cannot link %s into the application folder", qPrintable(name));
@@ -344,6 +374,8 @@ kiln_amfclient_frame& RoadClient::openWindow(const QStringList& files)
     m_auth->autoLogin(m_login);
     m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
                                                       m_tray.get(), files);
+    if (m_window->userDataInUse())
+        return *m_window; // built nothing: another session has the user's data
     m_window->resize(1150, 700);
     m_window->onChangedSkin(QStringLiteral("default"));
     m_window->show();
@@ -424,11 +456,15 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(Road
         client.setCompressScenes(true);
     if (qEnvironmentVariableIsSet("KILN_ROAD_MAX_PACKAGE_TYPE"))
         client.setMaxPackageType(qEnvironmentVariableIntValue("KILN_ROAD_MAX_PACKAGE_TYPE"));
-    client.openWindow();
+    NoticeRecord notices(qEnvironmentVariable("KILN_ROAD_NOTICES"));
+    // Another session of the user has its data: this one ends as the main program's second session does.
+    if (client.openWindow().userDataInUse())
+        return 0;
     if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;
     QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &app, [&client, &app, &done] {
+    QObject::connect(&check, &QTimer::timeout, &app, [&client, &app, &done, &notices] {
+        notices.write();
         if (done(client))
             app.quit();
     });

@@ -94,7 +94,8 @@ public:
     /// of a scene; 1 (the default) in a folder of each render's own.
     void setMaxPackageType(int type);
 
-    /// Builds the main window as the main program does after a log-in, with @p files on its command line.
+    /// Builds the main window as the main program does after a log-in, with @p files on its command line; shown
+    /// unless another session holds the user's data (kiln_amfclient_frame::userDataInUse()).
     kiln_amfclient_frame& openWindow(const QStringList& files = QStringList());
     /// Closes the window as the user's quit does, ending its threads and storing its jobs.
     void closeWindow();
@@ -124,7 +125,9 @@ public:
      * The main() of a client that a test runs as a child process to kill it: "<switch> <folder> <address x4>
      * [scene...]". Logs in, opens the window, drops the scenes (together) when some are named, and runs until it
      * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD in the environment ("ftp", "aspera")
-     * makes it transfer by that method instead of TARN, KILN_ROAD_COMPRESS=1 pack its scenes.
+     * makes it transfer by that method instead of TARN, KILN_ROAD_COMPRESS=1 pack its scenes; KILN_ROAD_NOTICES
+     * names a file that gets the text of every message box it shows, one a line. When another session of the user
+     * holds the user's data, its window builds nothing and it ends at once with 0.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(RoadClient&)>& done);
     /// Starts this program as such a child: "<@p childSwitch> <@p folder> <@p address> [@p scenes]".

@@ -1,9 +1,9 @@
 #include "kiln_userdata_guard.h"
 
 #include "kiln_language.h"
-#include "kiln_launcher_logging.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
+#include "kiln_types_logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,8 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -39,8 +41,12 @@ kiln_userdata_guard::~kiln_userdata_guard()
 
 kiln_userdata_guard& kiln_userdata_guard::session()
 {
-    static kiln_userdata_guard guard(kiln_paths::userConfigDir());
-    return guard;
+    static std::map<QString, std::unique_ptr<kiln_userdata_guard>> guards;
+    const QString folder = kiln_paths::userConfigDir();
+    std::unique_ptr<kiln_userdata_guard>& guard = guards[folder];
+    if (!guard)
+        guard = std::make_unique<kiln_userdata_guard>(folder);
+    return *guard;
 }
 
 QString kiln_userdata_guard::guardFile() const
@@ -50,30 +56,65 @@ QString kiln_userdata_guard::guardFile() const
 
 kiln_userdata_guard::Outcome kiln_userdata_guard::take(const QString& guardName)
 {
-    if (!m_lock.isLocked()) {
+    if (m_lock.isLocked()) {
+        if (!guardName.isEmpty())
+            writeGuardName(guardName);
+    } else {
         kiln_privatefiles::makeFolder(m_folder);
-        if (!m_lock.tryLock(0)) {
-            if (m_lock.error() == QLockFile::LockFailedError) {
-                QLocalSocket holder;
-                m_handedOverTo = holderGuardName();
-                holder.connectToServer(m_handedOverTo);
-                return holder.waitForConnected(kConnectTimeoutMs) ? Outcome::HandedOver : Outcome::InUse;
-            }
+        if (m_lock.tryLock(0)) {
+            // Qt makes it with the umask's mode: it is the user's own, as every file of the folder.
+            kiln_privatefiles::restrictFile(m_folder + QLatin1String(kLockFile));
+            // A name left by a session that is gone would be tried by the next session in vain.
+            writeGuardName(guardName);
+        } else if (m_lock.error() == QLockFile::LockFailedError) {
+            return reachHolder();
+        } else {
             // Without a writable configuration folder nothing is stored either: the session is not refused for it.
-            qCWarning(lcLauncher).noquote()
+            qCWarning(lcUserData).noquote()
                 << QStringLiteral("the user's data folder cannot be locked: %1").arg(m_folder);
-            return Outcome::Taken;
         }
     }
-    writeGuardName(guardName);
+    ++m_holds;
     return Outcome::Taken;
+}
+
+kiln_userdata_guard::Outcome kiln_userdata_guard::reachHolder()
+{
+    QLocalSocket holder;
+    m_handedOverTo = holderGuardName();
+    holder.connectToServer(m_handedOverTo);
+    return holder.waitForConnected(kConnectTimeoutMs) ? Outcome::HandedOver : Outcome::InUse;
+}
+
+bool kiln_userdata_guard::enter(const QString& guardName)
+{
+    switch (take(guardName)) {
+    case Outcome::Taken:
+        return true;
+    case Outcome::HandedOver:
+        std::fprintf(stderr, "%s already running.\n", m_handedOverTo.toUtf8().constData());
+        return false;
+    case Outcome::InUse:
+        tellInUse();
+        return false;
+    }
+    return false;
+}
+
+void kiln_userdata_guard::release()
+{
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    if (m_lock.isLocked())
+        QFile::remove(guardFile());
+    m_lock.unlock();
 }
 
 void kiln_userdata_guard::writeGuardName(const QString& guardName)
 {
     QSaveFile file(guardFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(guardName.toUtf8()) < 0 || !kiln_privatefiles::commit(file))
-        qCWarning(lcLauncher).noquote() << QStringLiteral("cannot write %1: %2").arg(guardFile(), file.errorString());
+        qCWarning(lcUserData).noquote() << QStringLiteral("cannot write %1: %2").arg(guardFile(), file.errorString());
 }
 
 QString kiln_userdata_guard::holderGuardName() const

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "kiln_types_export.h"
+
 #include <QLockFile>
 #include <QString>
 
 /**
  * The guard of the user's data: the settings and stores in the user's configuration folder, which every session of
  * the user shares whatever its runtime folder (the single-instance guard covers one runtime folder only). A session
- * holds the lock "kiln_render_farm.lock" there until it ends, and names its single-instance guard in
+ * holds the lock "kiln_render_farm.lock" there while it uses the data, and names its single-instance guard in
  * "kiln_render_farm.guard" beside it, so that a second session can hand over to it. Only a lock whose session is
  * gone (killed, crashed) is taken over; a lock of another host's session is never taken.
+ *
+ * The main program holds it from its start to its end; the main window holds it as well, so that no window opens
+ * the data of a user whose data another session holds, whoever builds the window.
  */
-class kiln_userdata_guard
+class KILN_TYPES_EXPORT kiln_userdata_guard
 {
 public:
     enum class Outcome {
@@ -26,24 +31,34 @@ public:
     kiln_userdata_guard& operator=(const kiln_userdata_guard&) = delete;
 
     /// Takes the lock, or keeps it when this process holds it already, and names @p guardName as this session's
-    /// guard; when another session holds it, connects to that session's guard.
+    /// guard (empty: the name given before stays; a session without a guard of its own names none); when another
+    /// session holds it, connects to that session's guard. Each Taken is a hold that release() gives back.
     Outcome take(const QString& guardName);
+    /// take(), and when another session holds the data, what a second start says: "<guard> already running."
+    /// once handed over, tellInUse() when that session cannot be reached. True when this session holds the data.
+    bool enter(const QString& guardName);
+    /// Gives back one hold of take(); the lock goes with the last one.
+    void release();
     /// The single-instance guard of the session that holds the lock, as the guard file names it (empty: none).
     QString holderGuardName() const;
     /// The guard that take() handed over to. The guard file may already be gone: the session it names ends once
     /// it has been raised.
     QString handedOverTo() const { return m_handedOverTo; }
-    /// Says that the data is in use, on the console and in a message box (its own program: no skin is loaded yet).
+    /// Says that the data is in use, on the console and in a message box (its own program: no skin may be loaded).
     void tellInUse() const;
 
-    /// The guard of this process's session, for the user's configuration folder; held until the process ends.
+    /// The guard of this process for the user's configuration folder as it is now (one per folder: a process
+    /// may open windows for several homes, as tests do); it lives until the process ends.
     static kiln_userdata_guard& session();
 
 private:
     QString guardFile() const;
+    /// Connects to the guard that the holder of the lock named.
+    Outcome reachHolder();
     void writeGuardName(const QString& guardName);
 
     QString m_folder;
     QLockFile m_lock;
+    int m_holds = 0;
     QString m_handedOverTo;
 };
