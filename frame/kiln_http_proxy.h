@@ -2,7 +2,6 @@
 
 #include "kiln_amfclient_frame_export.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QList>
 #include <QMap>
@@ -199,10 +198,9 @@ private:
     UploadMarksKeeper& openedMarks(std::unique_ptr<UploadMarksKeeper>& marks, const QString& name);
     /// The submit requests sent and not yet answered, by scene id; read on first use.
     UploadMarksKeeper& sentSubmits();
-    /// The jobs listed before the first send of renders in a shared folder, by render mark; read on first use.
+    /// The jobs listed before the first send of renders in a shared folder, by scene id, kept after the answer;
+    /// read on first use.
     UploadMarksKeeper& earlierJobsOfRenders();
-    /// The render mark of @p sceneId's render being submitted (see UploadSubmittedMarks::markOf()).
-    QString renderMark(const QString& sceneId) const;
     /// Logs and tells the user that the mark file @p path was damaged and kept as @p aside.
     void tellDamagedMarks(const QString& path, const QString& aside);
     /// Whether a submit of @p sceneId may have been sent before without its mark surviving.
@@ -228,8 +226,6 @@ private:
     int m_customerType = 0;
     std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
     std::unique_ptr<UploadMarksKeeper> m_earlierJobsOfRenders;
-    /// Scene id -> the render key of its render being submitted.
-    QHash<QString, QString> m_renderKeys;
     /// Submits answered in this run: a damaged mark file no longer makes them look for their job first.
     QSet<QString> m_settledSubmits;
     /// The upload side's accepted-submit marks were damaged in this run.

@@ -6,6 +6,7 @@
 #include "kiln_http_proxy.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
@@ -58,16 +59,21 @@ QStringList jobsOf(const QVariantList& jobs, const QJsonObject& submitted)
     return ids;
 }
 
-/// Whether the scene goes up into a folder named after this render ("<scene>_<key>/"). Otherwise (a project
-/// folder) every render of an unchanged scene has the same scene file.
+/// Whether the scene goes up into a folder named after its render ("<scene>_<key>/"). Otherwise (a project
+/// folder) every render of an unchanged scene has the same scene file. Read from the path as well: a scene brought
+/// back after a restart may come without its key.
 bool folderNamesRender(const kiln_scene_types::Scene& scene, const QString& json)
 {
-    if (scene.OutputKey.isEmpty() || scene.SceneName.isEmpty())
-        return false;
     const QString sceneFile =
         QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("scene_file")).toString();
-    const QString folder = QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey);
-    return storagePath(QLatin1Char('/') + sceneFile).contains(storagePath(folder));
+    const QString path = storagePath(QLatin1Char('/') + sceneFile);
+    if (!scene.OutputKey.isEmpty() && !scene.SceneName.isEmpty()
+        && path.contains(storagePath(QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey))))
+        return true;
+    const QString folder = path.section(QLatin1Char('/'), -2, -2);
+    const QString base = QFileInfo(path).completeBaseName();
+    return !base.isEmpty() && folder.size() == base.size() + 7 && folder.startsWith(base + QLatin1Char('_'))
+           && QRegularExpression(QStringLiteral("^[0-9a-f]{6}$")).match(folder.right(6)).hasMatch();
 }
 
 const QString kLookingFor = QStringLiteral("looking_for");
@@ -109,11 +115,6 @@ UploadMarksKeeper& kiln_http_proxy::earlierJobsOfRenders()
     return openedMarks(m_earlierJobsOfRenders, QStringLiteral("submit_earlier.json"));
 }
 
-QString kiln_http_proxy::renderMark(const QString& sceneId) const
-{
-    return UploadSubmittedMarks::markOf(sceneId, m_renderKeys.value(sceneId));
-}
-
 void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString& aside)
 {
     m_acceptedMarksDamaged = true;
@@ -132,7 +133,7 @@ bool kiln_http_proxy::mayHaveBeenSent(const QString& sceneId)
 bool kiln_http_proxy::knowsEarlierJobs(const QString& sceneId)
 {
     return !m_sharedFolderSubmits.contains(sceneId) || sentSubmits().contains(sceneId)
-           || earlierJobsOfRenders().contains(renderMark(sceneId));
+           || earlierJobsOfRenders().contains(sceneId);
 }
 
 void kiln_http_proxy::tellDamagedMarks(const QString& file, const QString& keptAs)
@@ -151,7 +152,6 @@ void kiln_http_proxy::tellDamagedMarks(const QString& file, const QString& keptA
 
 void kiln_http_proxy::noteUploadFolder(const kiln_scene_types::Scene& scene, const QString& json)
 {
-    m_renderKeys.insert(scene.SceneId, scene.OutputKey);
     if (folderNamesRender(scene, json))
         m_sharedFolderSubmits.remove(scene.SceneId);
     else
@@ -197,11 +197,10 @@ void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, in
     }
     // A mark file cut by a crash loses the earlier jobs with the mark, and a lost accepted mark makes the upload
     // side submit the render again: the render's earlier jobs are kept a second time, in a file of their own that
-    // outlives the answer, and on the disk before the request leaves.
-    const QString render = renderMark(sceneId);
-    earlierJobsOfRenders().unmarkOtherRenders(render);
+    // outlives the answer, and on the disk before the request leaves. By scene id: a render in a shared folder
+    // gets a new render key when it is analysed again after a restart.
     earlierJobsOfRenders().mark(
-        render,
+        sceneId,
         [this, sceneId, request, earlierJobs](bool written) {
             if (!written)
                 log(kiln_log::Error, QStringLiteral("cannot keep the earlier jobs of %1").arg(sceneId), KILN_LOG_HERE);
@@ -298,7 +297,7 @@ void kiln_http_proxy::endLookUp(const QVariantMap& data, const QStringList& foun
             return;
         }
         // A job listed before this submit's request first left is an earlier render's, never this one.
-        const QStringList earlier = sentSubmits().earlierJobs(id) + earlierJobsOfRenders().earlierJobs(renderMark(id));
+        const QStringList earlier = sentSubmits().earlierJobs(id) + earlierJobsOfRenders().earlierJobs(id);
         for (const QString& jobId : found) {
             if (earlier.contains(jobId))
                 continue;

@@ -70,16 +70,6 @@ void UploadMarksKeeper::unmark(const QString& id)
     startWrite();
 }
 
-void UploadMarksKeeper::unmarkOtherRenders(const QString& mark)
-{
-    const QString jobId = UploadSubmittedMarks::jobIdOf(mark);
-    const QSet<QString> ids = m_ids;
-    for (const QString& id : ids) {
-        if (id != mark && UploadSubmittedMarks::jobIdOf(id) == jobId)
-            unmark(id);
-    }
-}
-
 void UploadMarksKeeper::startWrite()
 {
     if (m_write.isRunning() || m_version == m_writtenVersion)

@@ -50,9 +50,6 @@ public:
     void mark(const QString& id, std::function<void(bool written)> then, const QStringList& earlierJobs = {});
     /// Drops the mark; nothing waits for the write.
     void unmark(const QString& id);
-    /// Drops the marks of the other renders of the job @p mark names (see UploadSubmittedMarks::markOf()); nothing
-    /// waits for the write.
-    void unmarkOtherRenders(const QString& mark);
 
 private:
     struct Waiting

@@ -18,6 +18,11 @@ namespace {
 const QString kIdKey = QStringLiteral("id");
 const QString kEarlierJobsKey = QStringLiteral("earlier_jobs");
 
+QString jobIdOf(const QString& mark)
+{
+    return mark.section(QLatin1Char('/'), 0, 0);
+}
+
 } // namespace
 
 UploadSubmittedMarks::UploadSubmittedMarks(const QString& path)
@@ -81,11 +86,6 @@ QString UploadSubmittedMarks::defaultPath()
 QString UploadSubmittedMarks::markOf(const QString& jobId, const QString& renderKey)
 {
     return renderKey.isEmpty() ? jobId : jobId + QLatin1Char('/') + renderKey;
-}
-
-QString UploadSubmittedMarks::jobIdOf(const QString& mark)
-{
-    return mark.section(QLatin1Char('/'), 0, 0);
 }
 
 bool UploadSubmittedMarks::contains(const QString& jobId) const

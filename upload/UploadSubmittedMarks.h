@@ -33,8 +33,6 @@ public:
     static QString defaultPath();
     /// The mark of one render of @p jobId; the bare id when @p renderKey is empty.
     static QString markOf(const QString& jobId, const QString& renderKey);
-    /// The job id a mark names, without its render.
-    static QString jobIdOf(const QString& mark);
     /// Mark -> the jobs the service listed for its job name and scene file before it was first sent.
     using EarlierJobs = QHash<QString, QStringList>;
 

@@ -588,13 +588,19 @@ private Q_SLOTS:
         const QString id = "LM-" + file;
         const QString sceneFile = "/projects/shared/" + file;
         writeFile(storage() + sceneFile, "scene");
+        // Analysed again after the restart, the render has another key: its folder does not name it.
+        kiln_scene_types::Scene rendered = scene(id);
+        rendered.SceneName = QFileInfo(file).completeBaseName();
+        rendered.OutputKey = "1a1a1a";
+        kiln_scene_types::Scene analysedAgain = rendered;
+        analysedAgain.OutputKey = "2b2b2b";
         localfarm::HttpServer& http = f->m_farm.http();
         const auto accepted = [this, file] { return f->m_farm.renderer().acceptedJobsPerScene().value(file); };
         QString earlierJob;
-        submitAnswered(scene(id), jobDocument(sceneFile), &earlierJob);
+        submitAnswered(rendered, jobDocument(sceneFile), &earlierJob);
         // Rendered again; the service takes the job, the client dies before the answer and its marks are cut.
         const int submitsBefore = http.requestCount(kSubmitPath);
-        submitAndDieBeforeTheAnswer(scene(id), jobDocument(sceneFile));
+        submitAndDieBeforeTheAnswer(rendered, jobDocument(sceneFile));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(accepted(), 2);
@@ -606,7 +612,7 @@ private Q_SLOTS:
         QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
-        Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(sceneFile));
+        Q_EMIT m_proxy->sigCommitStart(analysedAgain, jobDocument(sceneFile));
         QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
         QCOMPARE(accepted(), 2);
@@ -622,7 +628,7 @@ private Q_SLOTS:
                 toldOfThisJob += notice.first().toString().contains("shot.max") ? 1 : 0;
             QCOMPARE(toldOfThisJob, 1);
             // Submitted again by the user: a job of its own, the listed ones taken for earlier renders.
-            Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(sceneFile));
+            Q_EMIT m_proxy->sigCommitStart(analysedAgain, jobDocument(sceneFile));
             QTRY_COMPARE_WITH_TIMEOUT(endedAgain.size(), 2, kiln_test::kEventBoundMs);
             QCOMPARE(endedAgain.last(), QVariantList({id, true}));
             QCOMPARE(accepted(), 3);
@@ -630,6 +636,36 @@ private Q_SLOTS:
         // The files set aside here are no business of the tests that count theirs.
         for (const QString& aside : QDir(kiln_paths::userConfigDir())
                                         .entryList({"submit_sent.json.damaged-*", "submit_earlier.json.damaged-*"}))
+            QVERIFY(QFile::remove(kiln_paths::userConfigDir() + "/" + aside));
+    }
+
+    // A render in a folder of its own, brought back after a restart without its key, and whose submit mark was lost
+    // with a cut file: its folder still names it, so its job is found by its path, neither refused nor made twice.
+    void aRenderBackWithoutItsKeyIsStillFoundByItsFolder()
+    {
+        const QString sceneFile = "/keyless_3c4d5e/keyless.max";
+        writeFile(storage() + sceneFile, "scene");
+        kiln_scene_types::Scene rendered = scene("KL-1");
+        rendered.SceneName = "keyless";
+        rendered.OutputKey = "3c4d5e";
+        const auto accepted = [this] { return f->m_farm.renderer().acceptedJobsPerScene().value("keyless.max"); };
+        submitAndDieBeforeTheAnswer(rendered, jobDocument(sceneFile));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(accepted(), 1);
+        cutBefore(kiln_paths::userConfigDir() + "/submit_sent.json", "KL-1");
+
+        init(); // started again
+        kiln_scene_types::Scene broughtBack = rendered;
+        broughtBack.OutputKey.clear();
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(broughtBack, jobDocument(sceneFile));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedAgain.first(), QVariantList({"KL-1", true}));
+        QCOMPARE(accepted(), 1);
+        QVERIFY(!watchedJob(watchedAgain).isEmpty());
+        for (const QString& aside : QDir(kiln_paths::userConfigDir()).entryList({"submit_sent.json.damaged-*"}))
             QVERIFY(QFile::remove(kiln_paths::userConfigDir() + "/" + aside));
     }
 

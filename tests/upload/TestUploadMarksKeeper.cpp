@@ -49,7 +49,6 @@ private Q_SLOTS:
     void aMarkFileIsReadInEachOfItsForms_data();
     void aMarkFileIsReadInEachOfItsForms();
     void earlierJobsGoWithTheirMark();
-    void aRenderMarkReplacesTheOtherRendersOfItsJob();
 };
 
 void TestUploadMarksKeeper::workStartsOnceItsMarkIsOnTheDisk()
@@ -193,25 +192,6 @@ void TestUploadMarksKeeper::earlierJobsGoWithTheirMark()
     QCOMPARE(restarted.earlierJobs("NEW"), QStringList({"300000", "300001"}));
     restarted.unmark("NEW");
     QCOMPARE(restarted.earlierJobs("NEW"), QStringList());
-}
-
-// A file that keeps one record per job: the newest render's mark drops those of the job's earlier renders, with
-// their earlier jobs, and leaves every other job's.
-void TestUploadMarksKeeper::aRenderMarkReplacesTheOtherRendersOfItsJob()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("earlier.json");
-    QVERIFY(UploadSubmittedMarks::writeMarks(path, {"S1", "S1/k1", "S10/k1", "S2/k1"}, {{"S1/k1", {"300000"}}}));
-    {
-        UploadMarksKeeper keeper(path);
-        keeper.unmarkOtherRenders("S1/k2");
-        bool written = false;
-        keeper.mark("S1/k2", [&written](bool ok) { written = ok; }, {"300001"});
-        QTRY_VERIFY_WITH_TIMEOUT(written, WaitMs);
-    }
-    const UploadSubmittedMarks read(path);
-    QCOMPARE(read.ids(), QSet<QString>({"S1/k2", "S10/k1", "S2/k1"}));
-    QCOMPARE(read.earlierJobs("S1/k2"), QStringList{"300001"});
 }
 
 KILN_TEST_GUILESS_MAIN(TestUploadMarksKeeper)
