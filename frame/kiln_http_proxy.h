@@ -171,9 +171,19 @@ private:
     /// Marks the submit as sent, with @p earlierJobs (the jobs of its name and scene file listed before it first
     /// leaves), and sends it once the mark is on the disk.
     void sendSubmit(const QString& sceneId, const QString& json, int attempt, const QStringList& earlierJobs);
+    /// Marks the submit of @p request as sent and sends it once the mark is on the disk.
+    void markAndSend(const QString& sceneId, const kiln_httpparam& request, const QStringList& earlierJobs);
     /// Asks the job list for the jobs of the submitted name and scene file: whether the service made the job of an
     /// unanswered submit, or (@p earlierOnly) which jobs were there before a first send.
     void findSubmitted(const QString& sceneId, const QString& json, int attempt, bool earlierOnly);
+    /// One page of that job list; @p data carries the submit and what the pages before found.
+    void askJobListPage(const QVariantMap& data, int page);
+    /// Every page read: the job found is taken, or the submit is sent with the jobs found as earlier ones.
+    void endLookUp(const QVariantMap& data, const QStringList& found);
+    /// Whether the jobs listed before the first send of @p sceneId are known (or not needed: its folder is its own).
+    bool knowsEarlierJobs(const QString& sceneId);
+    /// A submit that may have been sent and whose earlier jobs are lost: neither sent nor matched, the user told.
+    void refuseUnknowable(const QString& sceneId, const QString& json);
     /// Whether the scene's upload folder names its render; when it does not, its first send lists earlier jobs.
     void noteUploadFolder(const kiln_scene_types::Scene& scene, const QString& json);
     /// After a connection failure: the same submit later, with a doubled delay each time, until the attempts end.
@@ -183,12 +193,18 @@ private:
     void refuseSubmit(const QString& sceneId, bool tell);
     void failSubmit(const QString& sceneId);
     static QVariantMap submitData(const QString& sceneId, const QString& json, int attempt);
+    /// The mark file @p name of the user's configuration folder, read into @p marks on first use (a damaged one
+    /// is told).
+    UploadMarksKeeper& openedMarks(std::unique_ptr<UploadMarksKeeper>& marks, const QString& name);
     /// The submit requests sent and not yet answered, by scene id; read on first use.
     UploadMarksKeeper& sentSubmits();
+    /// The jobs listed before the first send of renders in a shared folder, by scene id, kept after the answer;
+    /// read on first use.
+    UploadMarksKeeper& earlierJobsOfRenders();
     /// Logs and tells the user that the mark file @p path was damaged and kept as @p aside.
     void tellDamagedMarks(const QString& path, const QString& aside);
     /// Whether a submit of @p sceneId may have been sent before without its mark surviving.
-    bool mayHaveBeenSent(const UploadMarksKeeper& marks, const QString& sceneId) const;
+    bool mayHaveBeenSent(const QString& sceneId);
     /// The fields of a job document that a download task of the job takes, carried with its submission.
     static QVariantMap downloadFieldsOf(const QString& json);
     static QList<kiln_general_types::WebInfo> watchedJobs(const QStringList& ids);
@@ -209,6 +225,7 @@ private:
     bool m_projectListRequested = false;
     int m_customerType = 0;
     std::unique_ptr<UploadMarksKeeper> m_sentSubmits;
+    std::unique_ptr<UploadMarksKeeper> m_earlierJobsOfRenders;
     /// Submits answered in this run: a damaged mark file no longer makes them look for their job first.
     QSet<QString> m_settledSubmits;
     /// The upload side's accepted-submit marks were damaged in this run.

@@ -6,6 +6,7 @@
 #include "kiln_http_proxy.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
@@ -58,20 +59,31 @@ QStringList jobsOf(const QVariantList& jobs, const QJsonObject& submitted)
     return ids;
 }
 
-/// Whether the scene goes up into a folder named after this render ("<scene>_<key>/"). Otherwise (a project
-/// folder) every render of an unchanged scene has the same scene file.
+/// Whether the scene goes up into a folder named after its render ("<scene>_<key>/"). Otherwise (a project
+/// folder) every render of an unchanged scene has the same scene file. Read from the path as well: a scene brought
+/// back after a restart may come without its key.
 bool folderNamesRender(const kiln_scene_types::Scene& scene, const QString& json)
 {
-    if (scene.OutputKey.isEmpty() || scene.SceneName.isEmpty())
-        return false;
     const QString sceneFile =
         QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("scene_file")).toString();
-    const QString folder = QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey);
-    return storagePath(QLatin1Char('/') + sceneFile).contains(storagePath(folder));
+    const QString path = storagePath(QLatin1Char('/') + sceneFile);
+    if (!scene.OutputKey.isEmpty() && !scene.SceneName.isEmpty()
+        && path.contains(storagePath(QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey))))
+        return true;
+    const QString folder = path.section(QLatin1Char('/'), -2, -2);
+    const QString base = QFileInfo(path).completeBaseName();
+    return !base.isEmpty() && folder.size() == base.size() + 7 && folder.startsWith(base + QLatin1Char('_'))
+           && QRegularExpression(QStringLiteral("^[0-9a-f]{6}$")).match(folder.right(6)).hasMatch();
 }
 
 const QString kLookingFor = QStringLiteral("looking_for");
 const QString kEarlierJobs = QStringLiteral("earlier");
+const QString kPage = QStringLiteral("page");
+const QString kFound = QStringLiteral("found");
+const QString kListed = QStringLiteral("listed");
+
+/// A bound on the pages of one look-up (100 jobs each): a service whose total never ends is not asked for ever.
+constexpr int kMaxJobListPages = 1000;
 
 } // namespace
 
@@ -83,15 +95,24 @@ QVariantMap kiln_http_proxy::submitData(const QString& sceneId, const QString& j
             {QStringLiteral("attempt"), attempt}};
 }
 
+UploadMarksKeeper& kiln_http_proxy::openedMarks(std::unique_ptr<UploadMarksKeeper>& marks, const QString& name)
+{
+    if (!marks) {
+        marks = std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QLatin1Char('/') + name);
+        if (marks->wasDamaged())
+            tellDamagedMarks(marks->path(), marks->setAsidePath());
+    }
+    return *marks;
+}
+
 UploadMarksKeeper& kiln_http_proxy::sentSubmits()
 {
-    if (!m_sentSubmits) {
-        m_sentSubmits =
-            std::make_unique<UploadMarksKeeper>(kiln_paths::userConfigDir() + QStringLiteral("/submit_sent.json"));
-        if (m_sentSubmits->wasDamaged())
-            tellDamagedMarks(m_sentSubmits->path(), m_sentSubmits->setAsidePath());
-    }
-    return *m_sentSubmits;
+    return openedMarks(m_sentSubmits, QStringLiteral("submit_sent.json"));
+}
+
+UploadMarksKeeper& kiln_http_proxy::earlierJobsOfRenders()
+{
+    return openedMarks(m_earlierJobsOfRenders, QStringLiteral("submit_earlier.json"));
 }
 
 void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString& aside)
@@ -100,12 +121,19 @@ void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString&
     tellDamagedMarks(path, aside);
 }
 
-bool kiln_http_proxy::mayHaveBeenSent(const UploadMarksKeeper& marks, const QString& sceneId) const
+bool kiln_http_proxy::mayHaveBeenSent(const QString& sceneId)
 {
-    if (marks.contains(sceneId))
+    if (sentSubmits().contains(sceneId))
         return true;
     // A damaged mark file may have lost the mark of this very submit.
-    return (marks.wasDamaged() || m_acceptedMarksDamaged) && !m_settledSubmits.contains(sceneId);
+    const bool damaged = sentSubmits().wasDamaged() || earlierJobsOfRenders().wasDamaged() || m_acceptedMarksDamaged;
+    return damaged && !m_settledSubmits.contains(sceneId);
+}
+
+bool kiln_http_proxy::knowsEarlierJobs(const QString& sceneId)
+{
+    return !m_sharedFolderSubmits.contains(sceneId) || sentSubmits().contains(sceneId)
+           || earlierJobsOfRenders().contains(sceneId);
 }
 
 void kiln_http_proxy::tellDamagedMarks(const QString& file, const QString& keptAs)
@@ -147,7 +175,7 @@ void kiln_http_proxy::submitAttempt(const QString& sceneId, const QString& json,
         Q_EMIT sigCommitEnd(sceneId, false);
         return;
     }
-    if (mayHaveBeenSent(sentSubmits(), sceneId))
+    if (mayHaveBeenSent(sceneId))
         findSubmitted(sceneId, json, attempt, false);
     else if (m_sharedFolderSubmits.contains(sceneId))
         findSubmitted(sceneId, json, attempt, true);
@@ -163,6 +191,26 @@ void kiln_http_proxy::sendSubmit(const QString& sceneId, const QString& json, in
         Q_EMIT sigCommitEnd(sceneId, false);
         return;
     }
+    if (!m_sharedFolderSubmits.contains(sceneId)) {
+        markAndSend(sceneId, request, earlierJobs);
+        return;
+    }
+    // A mark file cut by a crash loses the earlier jobs with the mark, and a lost accepted mark makes the upload
+    // side submit the render again: the render's earlier jobs are kept a second time, in a file of their own that
+    // outlives the answer, and on the disk before the request leaves. By scene id: a render in a shared folder
+    // gets a new render key when it is analysed again after a restart.
+    earlierJobsOfRenders().mark(
+        sceneId,
+        [this, sceneId, request, earlierJobs](bool written) {
+            if (!written)
+                log(kiln_log::Error, QStringLiteral("cannot keep the earlier jobs of %1").arg(sceneId), KILN_LOG_HERE);
+            markAndSend(sceneId, request, earlierJobs);
+        },
+        earlierJobs);
+}
+
+void kiln_http_proxy::markAndSend(const QString& sceneId, const kiln_httpparam& request, const QStringList& earlierJobs)
+{
     // On the disk before the request leaves: killed before the answer, the client asks after its restart. The
     // mark is written beside the window's thread, and the request leaves when the write has ended.
     sentSubmits().mark(
@@ -186,21 +234,28 @@ void kiln_http_proxy::findSubmitted(const QString& sceneId, const QString& json,
     QVariantMap data = submitData(sceneId, json, attempt);
     if (earlierOnly)
         data.insert(kLookingFor, kEarlierJobs);
+    askJobListPage(data, 1);
+}
+
+void kiln_http_proxy::askJobListPage(const QVariantMap& data, int page)
+{
+    const QJsonObject job = QJsonDocument::fromJson(data.value(QStringLiteral("job")).toString().toUtf8()).object();
+    QVariantMap paged = data;
+    paged.insert(kPage, page);
     kiln_httpparam request;
     request.findJobs({{QStringLiteral("key"), job.value(QStringLiteral("job_name")).toVariant()},
                       {QStringLiteral("tag_id"), job.value(QStringLiteral("tag_id")).toVariant()}},
-                     data);
+                     paged, page);
     send(request);
 }
 
 void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
 {
-    const QVariantMap data = params.getUserData().toMap();
+    QVariantMap data = params.getUserData().toMap();
     const QString id = data.value(QStringLiteral("id")).toString();
     const QString json = data.value(QStringLiteral("job")).toString();
-    const int attempt = data.value(QStringLiteral("attempt")).toInt();
     if (kiln_http::isConnectionFailure(doc)) {
-        retrySubmit(id, json, attempt);
+        retrySubmit(id, json, data.value(QStringLiteral("attempt")).toInt());
         return;
     }
     bool isObject = false;
@@ -211,11 +266,38 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
         failSubmit(id);
         return;
     }
-    const QStringList found = jobsOf(reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("jobs")).toList(),
-                                     QJsonDocument::fromJson(json.toUtf8()).object());
+    const QVariantMap listed = reply.value(QStringLiteral("data")).toMap();
+    const QVariantList jobs = listed.value(QStringLiteral("jobs")).toList();
+    const QStringList found =
+        data.value(kFound).toStringList() + jobsOf(jobs, QJsonDocument::fromJson(json.toUtf8()).object());
+    // The newest job of a busy account may be on any page: every page is read before anything is decided.
+    const qint64 seen = data.value(kListed).toLongLong() + jobs.size();
+    const int page = data.value(kPage).toInt();
+    if (!jobs.isEmpty() && seen < listed.value(QStringLiteral("total")).toString().toLongLong()) {
+        if (page >= kMaxJobListPages) {
+            log(kiln_log::Error, QStringLiteral("job list without end: %1 not submitted").arg(id), KILN_LOG_HERE);
+            failSubmit(id);
+            return;
+        }
+        data.insert(kFound, found);
+        data.insert(kListed, seen);
+        askJobListPage(data, page + 1);
+        return;
+    }
+    endLookUp(data, found);
+}
+
+void kiln_http_proxy::endLookUp(const QVariantMap& data, const QStringList& found)
+{
+    const QString id = data.value(QStringLiteral("id")).toString();
+    const QString json = data.value(QStringLiteral("job")).toString();
     if (data.value(kLookingFor).toString() != kEarlierJobs) {
+        if (!found.isEmpty() && !knowsEarlierJobs(id)) {
+            refuseUnknowable(id, json);
+            return;
+        }
         // A job listed before this submit's request first left is an earlier render's, never this one.
-        const QStringList earlier = sentSubmits().earlierJobs(id);
+        const QStringList earlier = sentSubmits().earlierJobs(id) + earlierJobsOfRenders().earlierJobs(id);
         for (const QString& jobId : found) {
             if (earlier.contains(jobId))
                 continue;
@@ -228,7 +310,25 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
     if (!found.isEmpty())
         log(kiln_log::Info, QStringLiteral("jobs %1 are earlier renders of %2").arg(found.join(QLatin1Char(',')), id),
             KILN_LOG_HERE);
-    sendSubmit(id, json, attempt, found);
+    sendSubmit(id, json, data.value(QStringLiteral("attempt")).toInt(), found);
+}
+
+void kiln_http_proxy::refuseUnknowable(const QString& sceneId, const QString& json)
+{
+    const QString name = QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("job_name")).toString();
+    log(kiln_log::Error,
+        QStringLiteral("%1 may have been submitted, and the jobs listed before it was are lost: not submitted again")
+            .arg(sceneId),
+        KILN_LOG_HERE);
+    // Neither taking a listed job, which may be an earlier render's, nor sending, which may make a second job:
+    // the user looks at the job list and, when the job is not there, submits again, as a first send.
+    m_settledSubmits.insert(sceneId);
+    Q_EMIT sigNotice(tr("The job list holds jobs of %1 that may be earlier renders of the same scene file, and the "
+                        "record of which of them were there before this render was submitted is lost. It was not "
+                        "submitted again, so that no job is made twice: if its job is not in the job list, choose "
+                        "re-submit on its row of the upload page.")
+                         .arg(name));
+    Q_EMIT sigCommitEnd(sceneId, false);
 }
 
 void kiln_http_proxy::retrySubmit(const QString& sceneId, const QString& json, int attempt)

@@ -309,10 +309,10 @@ void kiln_httpparam::getJobList(int page, int pageSize, const QMap<QString, QVar
     setUserData(userData);
 }
 
-void kiln_httpparam::findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData)
+void kiln_httpparam::findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData, int page)
 {
     setRequest(HR_JOB_FIND, REQ_GET);
-    setParam(QStringLiteral("page"), 1);
+    setParam(QStringLiteral("page"), page);
     setParam(QStringLiteral("page_size"), kFoundJobsPageSize);
     setConditionsAndSort(conditions, {});
     setUserData(userData);

@@ -56,8 +56,9 @@ public:
 
     void getJobList(int page, int pageSize, const QMap<QString, QVariant>& conditions,
                     const QPair<QString, QString>& sort, const QVariant& userData);
-    /// The first page of the job list that matches @p conditions, answered on its own signal (HR_JOB_FIND).
-    void findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData);
+    /// Page @p page (of 100 jobs) of the job list that matches @p conditions, answered on its own signal
+    /// (HR_JOB_FIND).
+    void findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData, int page = 1);
     void getJobInfo(const QString& jobId, const QString& jobType, const QVariant& userData);
     void getJobOutput(const QString& jobId, const QVariant& userData);
     void stopJobs(const QStringList& jobIds, const QVariant& userData);

@@ -51,6 +51,32 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+/// Cuts the file at @p path just before @p text, as a crash in the middle of its write would.
+void cutBefore(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    const int at = whole.indexOf(text);
+    QVERIFY2(at > 0, qPrintable(path + " does not hold " + text));
+    QVERIFY(file.resize(at));
+}
+
+/// @p count jobs of the account with @p name in the project @p tagId, each with a scene file of its own.
+QJsonArray accountJobs(int count, const QString& name, const QString& tagId)
+{
+    QJsonArray jobs;
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("%1-%2-%3").arg(name, tagId).arg(i);
+        jobs.append(QJsonObject{{"job_id", id},
+                                {"job_name", name},
+                                {"tag_id", tagId},
+                                {"job_status", 3},
+                                {"scene_file", QStringLiteral("/old_%1/%2").arg(i).arg(name)}});
+    }
+    return jobs;
+}
+
 } // namespace
 
 class TestHttpProxyJobs final : public QObject
@@ -80,6 +106,37 @@ private:
                                                            {"tag_id", "P1"},
                                                            {"auto_download", autoDownload}})
                                      .toJson());
+    }
+
+    /// The job the bridge had the push channel follow first; empty when none.
+    static QString watchedJob(const QSignalSpy& watched)
+    {
+        return watched.isEmpty() ? QString() : watched.first().at(0).value<QList<WebInfo>>().value(0).JobId;
+    }
+
+    /// Submits @p document of @p s and waits for its end; @p job: the job the service made.
+    void submitAnswered(const kiln_scene_types::Scene& s, const QString& document, QString* job)
+    {
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(s, document);
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+        *job = watchedJob(watched);
+        QVERIFY(!job->isEmpty());
+    }
+
+    /// Submits @p document of @p s: the service takes the job, and the client dies before the withheld answer.
+    void submitAndDieBeforeTheAnswer(const kiln_scene_types::Scene& s, const QString& document)
+    {
+        localfarm::HttpServer& http = f->m_farm.http();
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
+        QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
+        Q_EMIT m_proxy->sigCommitStart(s, document);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, kiln_test::kEventBoundMs);
+        m_proxy.reset();
+        QVERIFY(lateAnswer.wait(kiln_test::kEventBoundMs));
+        http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
     }
 
 private Q_SLOTS:
@@ -511,6 +568,161 @@ private Q_SLOTS:
         const QString job = jobOf(*watched);
         QVERIFY(!job.isEmpty());
         QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
+    }
+
+    void aLostSubmitMarkStillKnowsTheEarlierJobs_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("earlierKept"); ///< the file of earlier jobs stayed whole
+        QTest::addRow("submit marks cut") << "keptearly.max" << true;
+        QTest::addRow("submit marks and earlier jobs cut") << "lostearly.max" << false;
+    }
+
+    // A render in a project folder whose answer was lost, and whose submit mark went with a cut file: the jobs
+    // listed before it first left are still known, so its own job is found and the earlier render's is not taken.
+    // When they are lost as well, nothing is taken and nothing sent; the user is told and submits again.
+    void aLostSubmitMarkStillKnowsTheEarlierJobs()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, earlierKept);
+        const QString id = "LM-" + file;
+        const QString sceneFile = "/projects/shared/" + file;
+        writeFile(storage() + sceneFile, "scene");
+        // Analysed again after the restart, the render has another key: its folder does not name it.
+        kiln_scene_types::Scene rendered = scene(id);
+        rendered.SceneName = QFileInfo(file).completeBaseName();
+        rendered.OutputKey = "1a1a1a";
+        kiln_scene_types::Scene analysedAgain = rendered;
+        analysedAgain.OutputKey = "2b2b2b";
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this, file] { return f->m_farm.renderer().acceptedJobsPerScene().value(file); };
+        QString earlierJob;
+        submitAnswered(rendered, jobDocument(sceneFile), &earlierJob);
+        // Rendered again; the service takes the job, the client dies before the answer and its marks are cut.
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        submitAndDieBeforeTheAnswer(rendered, jobDocument(sceneFile));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(accepted(), 2);
+        cutBefore(kiln_paths::userConfigDir() + "/submit_sent.json", id.toUtf8());
+        if (!earlierKept)
+            cutBefore(kiln_paths::userConfigDir() + "/submit_earlier.json", id.toUtf8());
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
+        Q_EMIT m_proxy->sigCommitStart(analysedAgain, jobDocument(sceneFile));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(accepted(), 2);
+        QVERIFY2(watchedJob(watchedAgain) != earlierJob, "took the earlier render's job");
+        if (earlierKept) {
+            QCOMPARE(endedAgain.first(), QVariantList({id, true}));
+            QVERIFY(!watchedJob(watchedAgain).isEmpty());
+        } else {
+            QCOMPARE(endedAgain.first(), QVariantList({id, false}));
+            QCOMPARE(watchedAgain.size(), 0);
+            int toldOfThisJob = 0;
+            for (const QList<QVariant>& notice : qAsConst(notices))
+                toldOfThisJob += notice.first().toString().contains("shot.max") ? 1 : 0;
+            QCOMPARE(toldOfThisJob, 1);
+            // Submitted again by the user: a job of its own, the listed ones taken for earlier renders.
+            Q_EMIT m_proxy->sigCommitStart(analysedAgain, jobDocument(sceneFile));
+            QTRY_COMPARE_WITH_TIMEOUT(endedAgain.size(), 2, kiln_test::kEventBoundMs);
+            QCOMPARE(endedAgain.last(), QVariantList({id, true}));
+            QCOMPARE(accepted(), 3);
+        }
+        // The files set aside here are no business of the tests that count theirs.
+        for (const QString& aside : QDir(kiln_paths::userConfigDir())
+                                        .entryList({"submit_sent.json.damaged-*", "submit_earlier.json.damaged-*"}))
+            QVERIFY(QFile::remove(kiln_paths::userConfigDir() + "/" + aside));
+    }
+
+    // A render in a folder of its own, brought back after a restart without its key, and whose submit mark was lost
+    // with a cut file: its folder still names it, so its job is found by its path, neither refused nor made twice.
+    void aRenderBackWithoutItsKeyIsStillFoundByItsFolder()
+    {
+        const QString sceneFile = "/keyless_3c4d5e/keyless.max";
+        writeFile(storage() + sceneFile, "scene");
+        kiln_scene_types::Scene rendered = scene("KL-1");
+        rendered.SceneName = "keyless";
+        rendered.OutputKey = "3c4d5e";
+        const auto accepted = [this] { return f->m_farm.renderer().acceptedJobsPerScene().value("keyless.max"); };
+        submitAndDieBeforeTheAnswer(rendered, jobDocument(sceneFile));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(accepted(), 1);
+        cutBefore(kiln_paths::userConfigDir() + "/submit_sent.json", "KL-1");
+
+        init(); // started again
+        kiln_scene_types::Scene broughtBack = rendered;
+        broughtBack.OutputKey.clear();
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(broughtBack, jobDocument(sceneFile));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedAgain.first(), QVariantList({"KL-1", true}));
+        QCOMPARE(accepted(), 1);
+        QVERIFY(!watchedJob(watchedAgain).isEmpty());
+        for (const QString& aside : QDir(kiln_paths::userConfigDir()).entryList({"submit_sent.json.damaged-*"}))
+            QVERIFY(QFile::remove(kiln_paths::userConfigDir() + "/" + aside));
+    }
+
+    void aLookUpReadsEveryPageOfTheJobList_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("shared"); ///< the scene goes up into a project folder, an earlier render's job there
+        QTest::addRow("own folder") << "busy1.max" << false;
+        QTest::addRow("project folder, rendered before") << "busy2.max" << true;
+    }
+
+    // An account with more jobs of a name and project than one page of the job list holds: a submit whose answer
+    // was lost finds its job on a later page instead of making a second one, and a first send lists the earlier
+    // jobs of every page. The list holds only the jobs of the name and project asked for.
+    void aLookUpReadsEveryPageOfTheJobList()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, shared);
+        const QString id = "BUSY-" + file;
+        const QString key = QFileInfo(file).completeBaseName() + "_4d5e6f";
+        const QString sceneFile = shared ? "/projects/busy/" + file : "/" + key + "/" + file;
+        writeFile(storage() + sceneFile, "scene");
+        kiln_scene_types::Scene busy = scene(id);
+        if (!shared) {
+            busy.SceneName = QFileInfo(file).completeBaseName();
+            busy.OutputKey = "4d5e6f";
+        }
+        const QString document = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"scene_file", sceneFile}, {"job_name", file}, {"tag_id", "P1"}}).toJson());
+        f->m_farm.addJobs(accountJobs(150, file, "P1"));
+        f->m_farm.addJobs(accountJobs(120, file, "P2"));
+        f->m_farm.addJobs(accountJobs(120, "other.max", "P1"));
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this, file] { return f->m_farm.renderer().acceptedJobsPerScene().value(file); };
+        QString earlierJob;
+        if (shared)
+            submitAnswered(busy, document, &earlierJob);
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        submitAndDieBeforeTheAnswer(busy, document);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(accepted(), shared ? 2 : 1);
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        const int listsBefore = http.requestCount(kJobListPath);
+        Q_EMIT m_proxy->sigCommitStart(busy, document);
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedAgain.first(), QVariantList({id, true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(accepted(), shared ? 2 : 1);
+        const QString job = watchedJob(watchedAgain);
+        QVERIFY(!job.isEmpty());
+        QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
+        // 150 older jobs, the earlier render's and this one's: two pages, the other names and projects left out.
+        QCOMPARE(http.requestCount(kJobListPath), listsBefore + 2);
     }
 
     void submissionReplies_data()

@@ -44,18 +44,6 @@ const char* const kPlainGets[] = {
     "/api/web/v1/server/error_codes",
 };
 
-QJsonArray page(const QJsonArray& all, const HttpRequest& request)
-{
-    const int number = qMax(1, request.param(QStringLiteral("page")).toInt());
-    const int size = request.param(QStringLiteral("page_size")).toInt();
-    if (size <= 0)
-        return all;
-    QJsonArray slice;
-    for (int i = (number - 1) * size; i < all.size() && i < number * size; ++i)
-        slice.append(all.at(i));
-    return slice;
-}
-
 } // namespace
 
 JobRoutes::JobRoutes(HttpServer& server, FarmState& state)
@@ -70,29 +58,10 @@ JobRoutes::JobRoutes(HttpServer& server, FarmState& state)
         server.route(get, QString::fromLatin1(path),
                      s->guarded([](const HttpRequest&) { return FarmState::ok(QJsonObject()); }));
 
-    server.route(get, QStringLiteral("/api/web/v1/job/list"), s->guarded([s](const HttpRequest& request) {
-        const QMutexLocker lock(&s->mutex);
-        QJsonObject data;
-        data.insert(QStringLiteral("jobs"), page(s->jobs, request));
-        data.insert(QStringLiteral("total"), s->jobs.size());
-        return FarmState::ok(data);
-    }));
     server.route(get, QStringLiteral("/api/web/v1/job/output_files2"), s->guarded([](const HttpRequest& request) {
         QJsonObject data;
         data.insert(QStringLiteral("files"), QJsonArray());
         data.insert(QStringLiteral("callback_data"), request.param(QStringLiteral("callback_data")));
-        return FarmState::ok(data);
-    }));
-    server.route(get, QStringLiteral("/api/web/v1/task/list"), s->guarded([s](const HttpRequest& request) {
-        const QMutexLocker lock(&s->mutex);
-        QJsonArray mine;
-        for (const QJsonValue& task : s->tasks) {
-            if (task.toObject().value(QStringLiteral("job_id")).toString() == request.param(QStringLiteral("job_id")))
-                mine.append(task);
-        }
-        QJsonObject data;
-        data.insert(QStringLiteral("tasks"), page(mine, request));
-        data.insert(QStringLiteral("total"), mine.size());
         return FarmState::ok(data);
     }));
     server.route(post, QStringLiteral("/api/web/v1/job/submit"), s->guarded([s](const HttpRequest& request) {

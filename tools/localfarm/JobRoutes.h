@@ -5,7 +5,8 @@ namespace localfarm {
 class HttpServer;
 struct FarmState;
 
-/// Jobs, tasks, tags, projects, pools, transfer settings, error codes, announcements and advertisements.
+/// Job and task operations answered plainly, tags, projects, pools, transfer settings, error codes, announcements
+/// and advertisements; the job and task lists are RenderJobRoutes'.
 class JobRoutes
 {
 public:

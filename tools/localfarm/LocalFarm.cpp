@@ -238,6 +238,13 @@ void LocalFarm::setJobs(const QJsonArray& jobs)
     m_state->jobs = jobs;
 }
 
+void LocalFarm::addJobs(const QJsonArray& jobs)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    for (const QJsonValue& job : jobs)
+        m_state->jobs.append(job);
+}
+
 void LocalFarm::setTasks(const QJsonArray& tasks)
 {
     const QMutexLocker lock(&m_state->mutex);

@@ -113,6 +113,8 @@ public:
     void forgetTokens();
     void setProjects(const QJsonArray& projects);
     void setJobs(const QJsonArray& jobs);
+    /// Appends @p jobs to the jobs the service holds, as if submitted after them.
+    void addJobs(const QJsonArray& jobs);
     void setTasks(const QJsonArray& tasks);
     /// Serves @p bytes at "/files/<name>" (the name as it reads decoded).
     void addFile(const QString& name, const QByteArray& bytes);
