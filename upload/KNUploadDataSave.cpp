@@ -52,8 +52,8 @@ void KNUploadDataSave::OnLoadJobDBFinished(const QList<Job>& jobs)
     QList<Job*> loaded;
     for (const Job& stored : jobs) {
         Job* job = new Job(detachedCopy(stored, false));
-        // Jobs that wait for the user keep their status and go ahead of the rest, which are checked again.
-        if (kiln_upload::waitsForTheUser(job->JobStatus)) {
+        // Paused jobs and refused submits keep their status and go ahead of the rest, which are checked again.
+        if (job->JobStatus == FinishedNotSubmitted || job->JobStatus == Paused) {
             loaded.prepend(job);
         } else {
             job->JobStatus = WaitForCheck;

@@ -31,7 +31,7 @@ Q_SIGNALS:
     void SigDelUploadFileData(QList<kiln_upload_types::File> files);
     /// Loaded file rows; the receiver owns the records in the tree.
     void SigLoadFileDBFinish(kiln_upload_types::FileTree files);
-    /// Loaded jobs, those that wait for the user (paused, failed, refused submits) first; the receiver owns them.
+    /// Loaded jobs, paused and refused-submit ones first; the receiver owns them.
     void SigLoadJobsDBFinish(QList<kiln_upload_types::Job*> jobs);
 
 public Q_SLOTS:

@@ -199,11 +199,6 @@ void kiln_upload::emitJob(const Job* job, Update_Type type)
     Q_EMIT SigUpdateUploadJob(detachedCopy(*job, false), type);
 }
 
-bool kiln_upload::waitsForTheUser(int status)
-{
-    return status == Paused || status == Failed || status == FinishedNotSubmitted;
-}
-
 void kiln_upload::saveJob(const Job* job)
 {
     // The store gets a copy made here, never a record this thread goes on changing.
@@ -242,8 +237,8 @@ void kiln_upload::OnUpload(QList<Job*> jobs)
             delete job;
             continue;
         }
-        // A paused job, a failed upload or a refused submit waits for the user; every other job is checked (again).
-        if (!waitsForTheUser(job->JobStatus))
+        // A paused job or a refused submit waits for the user; every other job is checked (again).
+        if (job->JobStatus != Paused && job->JobStatus != FinishedNotSubmitted)
             job->JobStatus = WaitForCheck;
         m_jobs.append(job);
         m_knownIds.append(job->JobId);
@@ -507,8 +502,6 @@ bool kiln_upload::endIfAllDone(Job* job, const QString& lastSource, const QStrin
     log(text.arg(job->JobId).arg(job->JobTotalCount).arg(job->JobFailedCount).arg(lastSource), KILN_LOG_HERE);
     job->JobStatus = Failed;
     emitJob(job, JobChanged);
-    // Kept failed: after a restart the job waits for the user's re-upload instead of going up again by itself.
-    saveJob(job);
     StartNextJob();
     return true;
 }
@@ -658,10 +651,6 @@ void kiln_upload::OnResumeJobs(QList<Job> jobs)
 {
     for (const Job& given : qAsConst(jobs)) {
         Job* job = jobOf(given.JobId);
-        if (job && job->JobStatus == Failed && job->JobFiles.isEmpty()) {
-            checkAgain(job);
-            continue;
-        }
         if (!job || job->JobStatus != Paused)
             continue;
         // Transfers built from now on belong to the start, not to the stop before it; its files report again.
@@ -676,20 +665,6 @@ void kiln_upload::OnResumeJobs(QList<Job> jobs)
         // The user's start outlives this run: the stored job is no longer paused.
         saveJob(job);
     }
-}
-
-void kiln_upload::checkAgain(Job* job)
-{
-    // A failed job loaded from the store has no files to upload again: its re-upload checks it anew from its
-    // analysis file. The check starts after the command has gone on without files, so the transfer side does
-    // not restart them a second time.
-    log(QStringLiteral("job %1 failed before the restart: checked again").arg(job->JobId), KILN_LOG_HERE);
-    job->JobStatus = WaitForCheck;
-    job->JobFinishCount = 0;
-    job->JobFailedCount = 0;
-    emitJob(job, JobChanged);
-    saveJob(job);
-    QMetaObject::invokeMethod(this, &kiln_upload::StartNextJob, Qt::QueuedConnection);
 }
 
 void kiln_upload::OnAttachJobFiles(QList<Job> jobs, int command)

@@ -44,10 +44,6 @@ public:
     explicit kiln_upload(kiln_http* http);
     ~kiln_upload() override;
 
-    /// Whether a job of @p status, stored or taken in, waits for the user (paused, failed, submit refused) instead
-    /// of being checked again.
-    static bool waitsForTheUser(int status);
-
     // Intervals and channel; the defaults are the production values. Safe from any thread.
     void SetSpeedInterval(int ms);                ///< 1000 ms speed tick
     void SetStallInterval(int ms);                ///< 30000 ms stall check
@@ -120,8 +116,7 @@ public Q_SLOTS:
     void OnReqUploadJobFiles(QString strJobId);
     void OnStartJobEnd(QList<kiln_upload_types::File> files);
     void OnPreStopJob(QList<kiln_upload_types::Job> jobs);
-    /// The page starts or restarts these jobs: a paused one waits from now on, so its new transfers are not paused;
-    /// a failed one loaded from the store is checked again.
+    /// The page starts or restarts these jobs: a paused one waits from now on, so its new transfers are not paused.
     void OnResumeJobs(QList<kiln_upload_types::Job> jobs);
     /// The page's jobs of a command, with this manager's files by value, for receivers on other threads; a job
     /// this manager no longer holds goes on without files.
@@ -170,8 +165,6 @@ private:
     /// A stop is pending or done: the job's transfers are to be paused, its files kept until it starts again.
     static bool isHeld(const Job* job);
     void saveJob(const Job* job);
-    /// Takes a failed job without files (loaded from the store) back to the file check.
-    void checkAgain(Job* job);
     /// Ends a job that has nothing to upload: failed, and the next job starts.
     void failWithoutFiles(Job* job);
     /// Fails the job when every file is finished or failed and one failed.

@@ -71,34 +71,6 @@ void uploadAndAnswerTheSubmit(Session& session, const QString& id, bool accepted
     session.probe->post([m = session.manager.get(), id, accepted] { m->OnSubmitFinish(id, accepted); });
 }
 
-/// The analysis files of jobs of one file each (a rendered scene's, render key "k1"), their files in @p sources.
-void writeOneFileJobs(const QTemporaryDir& sources, const QStringList& ids)
-{
-    for (const QString& id : ids) {
-        const QString src = sources.filePath(id + ".bin");
-        writeBytes(src, 100);
-        writeAnalysisFile(id + ".ma", id, {{src, "/" + id + ".bin"}}, 1, QString(), "k1");
-    }
-}
-
-/// Loads the store into @p session: its one job @p waiting keeps @p status, and the job "later", taken in after
-/// the load, is the first to start, its files up. The job ahead of it is neither checked nor submitted again.
-void loadAndStartALaterJob(Session& session, const QString& waiting, int status)
-{
-    QMetaObject::invokeMethod(session.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
-    QTRY_COMPARE(session.probe->total, 1);
-    QCOMPARE(session.probe->statusOf(waiting), status);
-    session.probe->post([m = session.manager.get()] { m->OnUpload({newJob("later", "later.ma")}); });
-    QTRY_COMPARE(session.probe->started.size(), 1);
-    QCOMPARE(session.probe->started.first().JobId, QStringLiteral("later"));
-    QVERIFY(session.probe->submitted.isEmpty());
-    QCOMPARE(session.probe->statusOf(waiting), status);
-    session.probe->post([m = session.manager.get(), files = session.probe->started.first().JobFileCopies] {
-        m->OnUploadFileFinish(files);
-    });
-    QTRY_COMPARE(session.probe->submitted, QStringList{"later"});
-}
-
 } // namespace
 
 class TestUploadStore : public QObject
@@ -211,7 +183,11 @@ private Q_SLOTS:
         StoreFixture fixture;
         QVERIFY(fixture.isValid());
         QTemporaryDir sources;
-        writeOneFileJobs(sources, {"refused", "later"});
+        for (const QString& id : {QStringLiteral("refused"), QStringLiteral("later")}) {
+            const QString src = sources.filePath(id + ".bin");
+            writeBytes(src, 100);
+            writeAnalysisFile(id + ".ma", id, {{src, "/" + id + ".bin"}}, 1, QString(), "k1");
+        }
         QString store;
         {
             Session first;
@@ -224,69 +200,20 @@ private Q_SLOTS:
         }
 
         Session second;
-        loadAndStartALaterJob(second, "refused", FinishedNotSubmitted);
-        if (QTest::currentTestFailed())
-            return;
+        QMetaObject::invokeMethod(second.db.get(), "SlotLoadUploadDataBegin", Qt::QueuedConnection);
+        QTRY_COMPARE(second.probe->total, 1);
+        QCOMPARE(second.probe->statusOf("refused"), int(FinishedNotSubmitted));
+        // A job added after the load is the first to start: the refused one, ahead of it, is not checked again.
+        second.probe->post([m = second.manager.get()] { m->OnUpload({newJob("later", "later.ma")}); });
+        QTRY_COMPARE(second.probe->started.size(), 1);
+        QCOMPARE(second.probe->started.first().JobId, QStringLiteral("later"));
+        QVERIFY(second.probe->submitted.isEmpty());
+        QCOMPARE(second.probe->statusOf("refused"), int(FinishedNotSubmitted));
 
         Job refused;
         refused.JobId = QStringLiteral("refused");
         second.probe->post([m = second.manager.get(), refused] { m->OnResubmitOption({refused}); });
-        QTRY_COMPARE(second.probe->submitted, (QStringList{"later", "refused"}));
-    }
-
-    // A job whose file failed for good is kept failed: a restart neither checks nor uploads it by itself, and the
-    // user's re-upload checks it again from its analysis file and sends it up.
-    void aFailedUploadStaysFailedAfterARestart()
-    {
-        StoreFixture fixture;
-        QVERIFY(fixture.isValid());
-        QTemporaryDir sources;
-        writeOneFileJobs(sources, {"failed", "later"});
-        QString store;
-        {
-            Session first;
-            store = first.db->uploadStore()->DatabasePath();
-            first.probe->post([m = first.manager.get()] { m->OnUpload({newJob("failed", "failed.ma")}); });
-            QTRY_COMPARE(first.probe->started.size(), 1);
-            // The first try and its three retries fail.
-            for (int attempt = 1; attempt <= 4; ++attempt) {
-                File failed = first.probe->started.first().JobFileCopies.value(0);
-                failed.FailReason = QStringLiteral("connection refused");
-                first.probe->post([m = first.manager.get(), failed] { m->OnUploadFileFailed(failed); });
-                if (attempt <= 3)
-                    QTRY_COMPARE(first.probe->retried.size(), attempt);
-            }
-            QTRY_COMPARE(first.probe->statusOf("failed"), int(Failed));
-            QTRY_COMPARE(StoreFixture::query(store, "select JobId, JobStatus, JobFailedCount from tb_jobs"),
-                         QStringList{"failed|5|1"});
-        }
-
-        Session second;
-        loadAndStartALaterJob(second, "failed", Failed);
-        if (QTest::currentTestFailed())
-            return;
-
-        // Re-Upload, as the page asks for it: the job is checked again and its file goes up.
-        Job seen;
-        seen.JobId = QStringLiteral("failed");
-        seen.JobStatus = Failed;
-        QList<QList<Job>> restarted;
-        QObject::connect(second.manager.get(), &kiln_upload::SigJobsWithFiles, second.probe.get(),
-                         [&restarted](const QList<Job>& jobs, int) { restarted << jobs; });
-        second.probe->post([m = second.manager.get(), seen] {
-            m->OnResumeJobs({seen});
-            m->OnAttachJobFiles({seen}, 1);
-        });
-        QTRY_COMPARE(second.probe->started.size(), 2);
-        QCOMPARE(second.probe->started.last().JobId, QStringLiteral("failed"));
-        QCOMPARE(second.probe->started.last().JobFileCopies.size(), 1);
-        // The restart command carried no files: nothing is restarted beside the new check.
-        QCOMPARE(restarted.size(), 1);
-        QVERIFY(restarted.first().value(0).JobFileCopies.isEmpty());
-        second.probe->post([m = second.manager.get(), files = second.probe->started.last().JobFileCopies] {
-            m->OnUploadFileFinish(files);
-        });
-        QTRY_COMPARE(second.probe->submitted, (QStringList{"later", "failed"}));
+        QTRY_COMPARE(second.probe->submitted, QStringList{"refused"});
     }
 
     // An unchanged scene has the same id each time it is rendered: a render accepted earlier in the same run
