@@ -1,10 +1,13 @@
 #include "kiln_ini_snapshot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -62,6 +65,8 @@ struct Snapshot
     bool settled = false;
     /// When it was read, on the monotonic clock: a young file is read again only once this is long enough ago.
     qint64 readAtNs = 0;
+    /// A read of the file's newer state is under way on a pool thread.
+    bool rereading = false;
     QHash<QString, QVariant> values;
 
     bool stillHolds(const FileStamp& now) const
@@ -98,6 +103,27 @@ Snapshots& snapshots()
     return instance;
 }
 
+/// The GUI thread never waits for a read: QSettings takes the file's lock file, whose write is synced to disk, and
+/// under a stream of writes (frames coming down) that sync alone can take a second.
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void store(const QString& file, const Snapshot& snapshot)
+{
+    Snapshots& all = snapshots();
+    const QMutexLocker lock(&all.mutex);
+    all.byFile.insert(file, snapshot);
+}
+
+/// Reads @p file again on a pool thread; lookups meanwhile get its last read.
+void rereadLater(const QString& file)
+{
+    QThreadPool::globalInstance()->start([file] { store(file, read(file, stampOf(file))); });
+}
+
 } // namespace
 
 QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
@@ -106,14 +132,19 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
     const FileStamp stamp = stampOf(file);
     {
         const QMutexLocker lock(&all.mutex);
-        const auto known = all.byFile.constFind(file);
-        if (known != all.byFile.constEnd() && known->stillHolds(stamp))
+        const auto known = all.byFile.find(file);
+        const bool holds = known != all.byFile.end() && known->stillHolds(stamp);
+        if (known != all.byFile.end() && (holds || onGuiThread())) {
+            if (!holds && !known->rereading) {
+                known->rereading = true;
+                rereadLater(file);
+            }
             return known->values.value(key);
+        }
     }
     // Parsed outside the lock: a slow disk holds up only the thread that asked for this file.
     const Snapshot fresh = read(file, stamp);
-    const QMutexLocker lock(&all.mutex);
-    all.byFile.insert(file, fresh);
+    store(file, fresh);
     return fresh.values.value(key);
 }
 

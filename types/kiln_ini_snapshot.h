@@ -10,7 +10,8 @@
  * when it changed on disk since the last read (another file in its place, another size or modification time) and,
  * while it is so new that a change within the same tick of the file system's clock could go unseen, once per short
  * interval, so that code on the GUI thread that asks for a setting per request does not read and parse a file each
- * time, even one that another thread rewrites often, nor wait for another thread's QSettings.
+ * time, even one that another thread rewrites often, nor wait for another thread's QSettings. A lookup on the GUI
+ * thread never reads a file it has read before: it gets the last read while a pool thread reads the newer state.
  */
 class KILN_TYPES_EXPORT kiln_ini_snapshot
 {

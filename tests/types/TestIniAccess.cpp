@@ -24,6 +24,7 @@ private slots:
     void changesOnDiskAreSeen_data();
     void changesOnDiskAreSeen();
     void youngOwnFileIsNotReadPerLookup();
+    void guiThreadDoesNotReadAChangedFile();
 
 private:
     QString writeIni(const QByteArray& text);
@@ -190,6 +191,19 @@ void TestIniAccess::youngOwnFileIsNotReadPerLookup()
     const quint64 reads = kiln_ini_snapshot::readCount() - readsBefore;
     QVERIFY2(reads <= allowed,
              qPrintable(QStringLiteral("%1 reads for 1000 lookups, at most %2 expected").arg(reads).arg(allowed)));
+}
+
+// Reading a file takes QSettings' lock file, whose write is synced to disk: under a stream of downloads that took
+// most of a second. A lookup on the GUI thread answers from the last read and leaves the read to a pool thread.
+void TestIniAccess::guiThreadDoesNotReadAChangedFile()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    QVERIFY(makeOld(ini));
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+    QVERIFY(!writeIni("[g]\nk=8\n").isEmpty());
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("8"),
+                              kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
