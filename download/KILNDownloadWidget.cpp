@@ -397,17 +397,17 @@ void KILNDownloadWidget::showPendingPage()
     });
 }
 
-// Row @p row showing @p task. A row that already shows the task is drawn again only where the task's look changed;
+// Row @p row showing @p task. A row that already shows the task is drawn again only in the cells whose look changed;
 // another row is filled anew.
 TableWidgetItem* KILNDownloadWidget::placeTaskInRow(QTableWidget* table, int row, const DownloadTask& task)
 {
     DownloadTask*& copy = m_pageTasks[task.UniqueId];
     TableWidgetItem* shown = m_taskRows.value(task.UniqueId);
     if (copy && shown && shown->row() == row && !table->isRowHidden(row)) {
-        const bool alike = KILNItemWidget::showsAlike(*copy, task);
+        const int changed = KILNItemWidget::changedTaskColumns(*copy, task);
         *copy = task;
-        if (!alike)
-            refreshTaskRow(table, row);
+        if (changed)
+            refreshTaskRow(table, row, changed);
         return shown;
     }
     if (copy)
@@ -430,10 +430,11 @@ TableWidgetItem* KILNDownloadWidget::placeTaskInRow(QTableWidget* table, int row
     return first;
 }
 
-void KILNDownloadWidget::refreshTaskRow(QTableWidget* table, int row)
+void KILNDownloadWidget::refreshTaskRow(QTableWidget* table, int row, int columns)
 {
     for (int column = 0; column < table->columnCount(); ++column) {
-        if (auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column)))
+        auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column));
+        if (item && (columns & (1 << column)))
             item->refreshText();
     }
 }
@@ -451,9 +452,12 @@ void KILNDownloadWidget::onRefreshTask(QList<DownloadTask> tasks)
         TableWidgetItem* first = m_taskRows.value(task.UniqueId);
         if (!copy)
             continue;
+        // A refresh comes for any change of the task, most of them to fields no cell shows: only the cells that
+        // show something new are drawn again.
+        const int changed = KILNItemWidget::changedTaskColumns(*copy, task);
         *copy = task;
-        if (first)
-            refreshTaskRow(table, first->row());
+        if (first && changed)
+            refreshTaskRow(table, first->row(), changed);
     }
 }
 

@@ -199,7 +199,8 @@ private:
     void showTaskRow(QTableWidget* table);
     void showPendingPage();
     TableWidgetItem* placeTaskInRow(QTableWidget* table, int row, const kiln_download::DownloadTask& task);
-    void refreshTaskRow(QTableWidget* table, int row);
+    /// Draws again the cells of row @p row in @p columns (bit n for column n).
+    void refreshTaskRow(QTableWidget* table, int row, int columns);
 
     const std::unique_ptr<Ui::KILNDownloadWidget> m_ui;
     KILNDownload* m_worker = nullptr;

@@ -261,13 +261,23 @@ void KILNItemWidget::showFilePath()
     showText(m_file->FileDest + m_file->FileName);
 }
 
-bool KILNItemWidget::showsAlike(const DownloadTask& a, const DownloadTask& b)
+int KILNItemWidget::changedTaskColumns(const DownloadTask& a, const DownloadTask& b)
 {
-    return a.UniqueId == b.UniqueId && a.ProjName == b.ProjName && a.AutoDownload == b.AutoDownload
-           && a.SceneName == b.SceneName && a.Layer == b.Layer && a.Status == b.Status && a.WaitFiles == b.WaitFiles
-           && a.RunFiles == b.RunFiles && a.PauseFiles == b.PauseFiles && a.FinishFiles == b.FinishFiles
-           && a.FailedFiles == b.FailedFiles && a.SkippedFiles == b.SkippedFiles && a.BeginTime == b.BeginTime
-           && a.EndTime == b.EndTime;
+    const bool changed[] = {
+        a.ProjName != b.ProjName,
+        a.UniqueId != b.UniqueId || a.AutoDownload != b.AutoDownload,
+        a.SceneName != b.SceneName,
+        a.Layer != b.Layer,
+        a.WaitFiles != b.WaitFiles || a.RunFiles != b.RunFiles || a.PauseFiles != b.PauseFiles
+            || a.FinishFiles != b.FinishFiles || a.FailedFiles != b.FailedFiles || a.SkippedFiles != b.SkippedFiles,
+        a.Status != b.Status,
+        a.BeginTime != b.BeginTime,
+        a.EndTime != b.EndTime,
+    };
+    int columns = 0;
+    for (int column = 0; column < int(sizeof(changed) / sizeof(changed[0])); ++column)
+        columns |= changed[column] ? 1 << column : 0;
+    return columns;
 }
 
 void KILNItemWidget::fillTaskCell(int column)

@@ -70,8 +70,9 @@ public:
     static QString rateText(double rate);
     /// "yyyy-MM-dd HH:mm:ss"; empty for a null time.
     static QString timeText(const QDateTime& time);
-    /// True when the task rows of @p a and @p b look the same: every field that a task cell shows is equal.
-    static bool showsAlike(const kiln_download::DownloadTask& a, const kiln_download::DownloadTask& b);
+    /// The task table's columns whose cells show @p a otherwise than @p b, bit n for column n (the operation
+    /// buttons of the last column never change).
+    static int changedTaskColumns(const kiln_download::DownloadTask& a, const kiln_download::DownloadTask& b);
 
 Q_SIGNALS:
     void sigClicked();

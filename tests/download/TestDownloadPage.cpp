@@ -27,12 +27,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <functional>
 #include <memory>
 
 using kiln_download::DownloadFile;
 using kiln_download::DownloadTask;
 
+/// A change a test makes to a task the page shows.
+using TaskChange = std::function<void(DownloadTask&)>;
+
 Q_DECLARE_METATYPE(QList<QString>)
+Q_DECLARE_METATYPE(TaskChange)
 
 namespace {
 
@@ -420,7 +425,7 @@ private Q_SLOTS:
         QTRY_COMPARE(visibleRows(), 3);
         QList<std::shared_ptr<EventCounter>> shows;
         for (int row = 0; row < 3; ++row) {
-            QWidget* label = cellWidget(row, 2)->findChild<QWidget*>("label_text");
+            QWidget* label = cellWidget(row, 5)->findChild<QWidget*>("label_text");
             // The first drawing ends with its labels shown, which a loaded machine may get to late.
             QTRY_VERIFY(label->isVisible());
             shows << std::make_shared<EventCounter>(label, QEvent::Show);
@@ -435,6 +440,45 @@ private Q_SLOTS:
         QCOMPARE(firstCell(1)->task()->FinishFiles, 3);
         QCOMPARE(labelOf(cellWidget(0, 5)), KILNItemWidget::statusText(1));
         QCOMPARE(visibleRows(), 3);
+    }
+
+    void aTaskRefreshRedrawsOnlyTheCellsThatShowANewValue_data()
+    {
+        QTest::addColumn<TaskChange>("change");
+        QTest::addColumn<QList<int>>("redrawn");
+        QTest::newRow("a field no cell shows")
+            << TaskChange([](DownloadTask& task) { task.TotalFiles += 4; }) << QList<int>();
+        QTest::newRow("one more file down")
+            << TaskChange([](DownloadTask& task) { task.FinishFiles += 1; }) << QList<int>{4};
+        QTest::newRow("status and end time") << TaskChange([](DownloadTask& task) {
+            task.Status = kiln_download::Finished;
+            task.EndTime = task.BeginTime.addSecs(60);
+        }) << QList<int>{5, 7};
+    }
+
+    // The worker sends a refresh for every change of a task, most of them while its files come down.
+    void aTaskRefreshRedrawsOnlyTheCellsThatShowANewValue()
+    {
+        QFETCH(const TaskChange, change);
+        QFETCH(const QList<int>, redrawn);
+        QList<DownloadTask> page{stored("r1", 1, "one", 1)};
+        postPage(page);
+        QTRY_COMPARE(visibleRows(), 1);
+        QMap<int, std::shared_ptr<EventCounter>> shows;
+        for (int column = 0; column < table()->columnCount(); ++column) {
+            if (table()->isColumnHidden(column))
+                continue;
+            QWidget* margin = cellWidget(0, column)->findChild<QWidget*>("widget_margin_left");
+            QTRY_VERIFY(margin->isVisible());
+            shows.insert(column, std::make_shared<EventCounter>(margin, QEvent::Show));
+        }
+        change(page[0]);
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onRefreshTask", Qt::DirectConnection,
+                                          QGenericArgument("QList<kiln_download::DownloadTask>", &page)));
+        for (auto it = shows.cbegin(); it != shows.cend(); ++it)
+            QCOMPARE(it.value()->count() > 0, redrawn.contains(it.key()));
+        QCOMPARE(firstCell(0)->task()->TotalFiles, page[0].TotalFiles);
+        QCOMPARE(labelOf(cellWidget(0, 5)), KILNItemWidget::statusText(page[0].Status));
     }
 
     void fileUpdatesMoveRowsBetweenTabs()
