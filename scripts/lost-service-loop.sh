@@ -10,11 +10,12 @@
 # a round whose client ended abnormally or that showed the crash box says so, with the exit status or signal.
 #
 # Usage: scripts/lost-service-loop.sh [-b release|ci] [-d :71] [-p 19110] [-n rounds] [-s seed] [-o out-dir]
-#        [-m moments] [-w window-manager]
+#        [-m moments] [-D min-max] [-w window-manager]
 #   -b  the build: release (build/release, as the run command builds it) or ci (build/ci as configured, e.g. with
 #       -DKILN_SANITIZE=ON; its sanitizer reports go to the client's stderr)
 #   -p  first of four ports: HTTP API, push channel, TARN, FTP
 #   -m  the moments to choose from, comma-separated (login,loading,idle,upload,download)
+#   -D  the range of the time the stand-in stays down, in seconds (10-120)
 #   -w  a window manager to start on the display (none unless given)
 # Needs Xvfb, xdotool, xwininfo and import (ImageMagick). The stand-in's storage is the build's, as for the run
 # command; the lost-connection detection takes about a minute, so a round takes one to four minutes.
@@ -22,11 +23,11 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 kind=release display=:71 port=19110 rounds=10 seed=$(( $(date +%s) % 32768 )) out="" moments="login,loading,idle"
-wm=""
-while getopts "b:d:p:n:s:o:m:w:" opt; do
+wm="" downRange=10-120
+while getopts "b:d:p:n:s:o:m:D:w:" opt; do
   case $opt in
     b) kind=$OPTARG ;; d) display=$OPTARG ;; p) port=$OPTARG ;; n) rounds=$OPTARG ;; s) seed=$OPTARG ;;
-    o) out=$OPTARG ;; m) moments=$OPTARG ;; w) wm=$OPTARG ;;
+    o) out=$OPTARG ;; m) moments=$OPTARG ;; D) downRange=$OPTARG ;; w) wm=$OPTARG ;;
     *) sed -n '2,20p' "$0"; exit 2 ;;
   esac
 done
@@ -35,8 +36,9 @@ bin="$build/bin"
 out=${out:-"$root/build/lost-service-loop/$kind-$(date -u +%Y%m%d-%H%M%S)"}
 mkdir -p "$out"
 IFS=, read -r -a momentList <<<"$moments"
+downMin=${downRange%-*} downMax=${downRange#*-}
 RANDOM=$seed
-echo "seed $seed, build $kind, display $display, ports $port..$((port + 3)), moments $moments, out $out" | tee "$out/summary.txt"
+echo "seed $seed, build $kind, display $display, ports $port..$((port + 3)), moments $moments, down ${downMin}-${downMax}s, out $out" | tee "$out/summary.txt"
 
 export DISPLAY=$display
 export KILN_LOCALFARM_PORT=$port KILN_LOCALFARM_PUSH_PORT=$((port + 1)) KILN_LOCALFARM_TARN_PORT=$((port + 2))
@@ -122,7 +124,7 @@ for round in $(seq 1 "$rounds"); do
   mkdir -p "$dir/home" "$dir/run"
   chmod 0700 "$dir/home" "$dir/run"
   moment=${momentList[$((RANDOM % ${#momentList[@]}))]}
-  down=$((10 + RANDOM % 111))
+  down=$((downMin + RANDOM % (downMax - downMin + 1)))
   extra=$((RANDOM % 20))
   rm -f "$bin/log/crash.dmp"
   for f in "$bin"/log/*.log; do [ -f "$f" ] && : >"$f"; done
