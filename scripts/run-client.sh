@@ -45,10 +45,9 @@ export KILN_ASCP_PASSWORD=local-secret
 
 service_pid=""
 cleanup() {
-  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
   # Another build folder gets its own copy of the defaults back, which its tests read.
-  [ -z "${KILN_CLIENT_BUILD:-}" ] || cp "$root/data/kiln_default.ini" "$bin/data/kiln_default.ini"
-  true
+  [ -z "${KILN_CLIENT_BUILD:-}" ] || cp "$root/data/kiln_default.ini" "$bin/data/kiln_default.ini" || true
 }
 trap cleanup EXIT
 
