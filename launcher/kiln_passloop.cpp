@@ -1,11 +1,14 @@
 #include "kiln_passloop.h"
 
+#include "kiln_display_hold.h"
 #include "kiln_launcher_logging.h"
 
 #include <exception>
 
 int kiln_passloop::run(const std::function<bool()>& pass)
 {
+    // Each pass's application object closes its display connection: the display must outlive them.
+    const kiln_display_hold display;
     try {
         while (pass()) {
         }

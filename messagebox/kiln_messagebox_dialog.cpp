@@ -123,6 +123,15 @@ void kiln_messagebox_dialog::inform(QWidget* parent, const QString& text)
     box.exec();
 }
 
+int kiln_messagebox_dialog::tell(const QString& text, const QString& title)
+{
+    kiln_messagebox_dialog box;
+    box.setText(text);
+    box.setTitle(title);
+    box.setButtonVisible(QStringLiteral("cancel"), false);
+    return box.exec();
+}
+
 void kiln_messagebox_dialog::setButtonVisible(const QString& name, bool visible)
 {
     if (name == QLatin1String("ok"))

@@ -1,4 +1,5 @@
-// kiln_messagebox_app <text> <title>: shows one skinned message box and exits with its result (1 OK, 0 otherwise).
+// kiln_messagebox_app <text> <title>: shows one skinned message box with OK alone and exits with its result (1 OK,
+// 0 when it was closed otherwise).
 // The main program starts it from its crash and out-of-memory handlers, when it can no longer show a box itself.
 
 #include <QApplication>
@@ -51,9 +52,8 @@ int main(int argc, char* argv[])
     if (kiln_language::load(&translator, kiln_language::currentFile()))
         QApplication::installTranslator(&translator);
 
-    kiln_messagebox_dialog box;
     qCDebug(lcMessageBox) << "kiln_messagebox_app:" << argv[1];
-    box.setText(QString::fromLocal8Bit(argv[1]));
-    box.setTitle(QString::fromLocal8Bit(argv[2]));
-    return box.exec();
+    // Every box the program shows tells of something that has already happened (a crash, a damaged file, data in
+    // use elsewhere): nobody reads its answer, so it offers nothing to decline.
+    return kiln_messagebox_dialog::tell(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
 }

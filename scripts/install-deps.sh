@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool xauth
   fonts-wqy-microhei      # a small CJK font: the language buttons show 简体中文 and 繁體中文
   libqt5x11extras5-dev    # whether the X11 window system composites (the dialogs' drop shadow)
+  libxcb1-dev             # the launcher holds the X display open between its start-up passes
   # libqt5svg5 (above) holds Qt's SVG image plugin: the build renders the skins' SVG pictures to PNG with it
 )
 

@@ -5,9 +5,11 @@
 # Ports of the stand-in, from the environment (defaults in brackets): KILN_LOCALFARM_PORT (18080: HTTP API,
 # update endpoints, the speed test's clean-up), KILN_LOCALFARM_PUSH_PORT (18081: push channel),
 # KILN_LOCALFARM_TARN_PORT (18082: TARN storage over UDT), KILN_LOCALFARM_FTP_PORT (18021: FTP storage).
+# KILN_CLIENT_BUILD names another build folder to run, built as it is configured (for example a sanitizer build),
+# with its copy of the defaults pointed at the stand-in while the client runs; without it build/release runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/release"
+build="${KILN_CLIENT_BUILD:-$root/build/release}"
 export KILN_LOCALFARM_PORT=${KILN_LOCALFARM_PORT:-18080}
 export KILN_LOCALFARM_PUSH_PORT=${KILN_LOCALFARM_PUSH_PORT:-18081}
 export KILN_LOCALFARM_TARN_PORT=${KILN_LOCALFARM_TARN_PORT:-18082}
@@ -15,7 +17,8 @@ export KILN_LOCALFARM_FTP_PORT=${KILN_LOCALFARM_FTP_PORT:-18021}
 port=$KILN_LOCALFARM_PORT
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=OFF -DKILN_TESTS=OFF >/dev/null
+[ -n "${KILN_CLIENT_BUILD:-}" ] ||
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=OFF -DKILN_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 bin="$build/bin"
 
@@ -41,7 +44,11 @@ export KILN_ASCP_ROOT="$storage/storage"
 export KILN_ASCP_PASSWORD=local-secret
 
 service_pid=""
-cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
+cleanup() {
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+  # Another build folder gets its own copy of the defaults back, which its tests read.
+  [ -z "${KILN_CLIENT_BUILD:-}" ] || cp "$root/data/kiln_default.ini" "$bin/data/kiln_default.ini" || true
+}
 trap cleanup EXIT
 
 if [ -x "$bin/localfarm" ]; then

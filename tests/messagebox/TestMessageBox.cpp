@@ -256,6 +256,8 @@ private Q_SLOTS:
             QTest::addRow("%s information", language) << language << "inform" << (english ? "Information" : "") << ok;
             QTest::addRow("%s own title", language) << language << "titled"
                                                     << "Update Notes:" << ok;
+            QTest::addRow("%s program's box", language) << language << "told"
+                                                        << "app crash" << ok;
             QTest::addRow("%s error report", language) << language << "error"
                                                        << "analysis failed" << QStringList();
             QTest::addRow("%s notice", language)
@@ -276,6 +278,8 @@ private Q_SLOTS:
         MessageBoxCapture capture(QStringLiteral("btn_close"));
         if (kind == QLatin1String("inform")) {
             kiln_messagebox_dialog::inform(nullptr, QStringLiteral("The plug-ins are up to date."));
+        } else if (kind == QLatin1String("told")) {
+            QCOMPARE(kiln_messagebox_dialog::tell(QStringLiteral("amber field is crashed!"), title), 0);
         } else {
             kiln_messagebox_dialog box;
             box.setText(QStringLiteral("text"));

@@ -71,9 +71,12 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("Xvfb and xdotool are needed to drive the program");
+        // Each box is the server's only client: without -noreset the server resets as one box ends, and the next
+        // box, connecting during that reset, could not open the display.
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                      QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                      QStringLiteral("-noreset")});
         QVERIFY(m_xvfb.waitForStarted(kiln_test::kEventBoundMs));
         QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, 10000));
         m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
