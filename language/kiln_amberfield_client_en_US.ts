@@ -1692,6 +1692,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_http_proxy</name>
     <message>
+        <source>The job list holds jobs of %1 that may be earlier renders of the same scene file, and the record of which of them were there before this render was submitted is lost. It was not submitted again, so that no job is made twice: if its job is not in the job list, choose re-submit on its row of the upload page.</source>
+        <translation>The job list holds jobs of %1 that may be earlier renders of the same scene file, and the record of which of them were there before this render was submitted is lost. The render was not submitted again, so that no job is made twice: if its job is not in the job list, select its row on the upload page and choose &quot;Submit Again&quot;.</translation>
+    </message>
+    <message>
         <source>The service refused the project (code %1).</source>
         <translation>The service refused the project (code %1).</translation>
     </message>

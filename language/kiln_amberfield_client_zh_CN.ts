@@ -1692,6 +1692,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_http_proxy</name>
     <message>
+        <source>The job list holds jobs of %1 that may be earlier renders of the same scene file, and the record of which of them were there before this render was submitted is lost. It was not submitted again, so that no job is made twice: if its job is not in the job list, choose re-submit on its row of the upload page.</source>
+        <translation>作业列表中有 %1 的作业，可能是同一场景文件之前的渲染，而记录本次渲染提交前已有哪些作业的文件已丢失。为避免重复创建作业，本次渲染未再次提交：如果作业列表中没有它的作业，请在上传页面该作业所在行选择“重新提交”。</translation>
+    </message>
+    <message>
         <source>The service refused the project (code %1).</source>
         <translation>服务拒绝了该项目（代码 %1）。</translation>
     </message>

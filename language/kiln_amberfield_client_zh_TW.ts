@@ -1692,6 +1692,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_http_proxy</name>
     <message>
+        <source>The job list holds jobs of %1 that may be earlier renders of the same scene file, and the record of which of them were there before this render was submitted is lost. It was not submitted again, so that no job is made twice: if its job is not in the job list, choose re-submit on its row of the upload page.</source>
+        <translation>作業列表中有 %1 的作業，可能是同一場景檔案之前的渲染，而記錄本次渲染提交前已有哪些作業的檔案已遺失。為避免重複建立作業，本次渲染未再次提交：如果作業列表中沒有它的作業，請在上傳頁面該作業所在行選擇「重新提交」。</translation>
+    </message>
+    <message>
         <source>The service refused the project (code %1).</source>
         <translation>服務拒絕了該專案（程式碼 %1）。</translation>
     </message>
