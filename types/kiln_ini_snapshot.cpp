@@ -1,12 +1,14 @@
 #include "kiln_ini_snapshot.h"
 
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -93,6 +95,8 @@ Snapshot read(const QString& file, const FileStamp& stamp)
 struct Snapshots
 {
     QMutex mutex;
+    /// Woken when a file's new read has landed.
+    QWaitCondition refreshed;
     QHash<QString, Snapshot> byFile;
     /// Files being read again on the refresher.
     QSet<QString> refreshing;
@@ -127,6 +131,7 @@ void refresh(const QString& file, quint64 generation)
     const auto known = all.byFile.constFind(file);
     if (known != all.byFile.constEnd() && known->generation == generation)
         all.insert(file, std::move(fresh));
+    all.refreshed.wakeAll();
 }
 
 } // namespace
@@ -138,18 +143,22 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
     quint64 forgetsBefore = 0;
     {
         const QMutexLocker lock(&all.mutex);
-        const auto known = all.byFile.constFind(file);
-        if (known != all.byFile.constEnd()) {
-            // A known file that changed is read again on the refresher, never here: the read takes the file's
-            // QSettings lock, which another thread's write of the file holds through its sync to disk, and may
-            // itself write that thread's pending changes. Until then the last read answers.
-            if (!known->stillHolds(stamp) && !all.refreshing.contains(file)) {
-                all.refreshing.insert(file);
-                const quint64 generation = known->generation;
-                all.refresher.start([file, generation] { refresh(file, generation); });
+        auto known = all.byFile.constFind(file);
+        // A known file that changed is read again on the refresher, never here: the read takes the file's QSettings
+        // lock, which another thread's write of the file holds through its sync to disk, and may itself write that
+        // thread's pending changes. The lookup that sees the change waits a little for the new read (later ones do
+        // not wait again for the same read); after that the last read answers until the new one lands.
+        if (known != all.byFile.constEnd() && !known->stillHolds(stamp) && !all.refreshing.contains(file)) {
+            all.refreshing.insert(file);
+            const quint64 generation = known->generation;
+            all.refresher.start([file, generation] { refresh(file, generation); });
+            const QDeadlineTimer deadline(kRefreshWaitMs);
+            while (all.refreshing.contains(file) && all.refreshed.wait(&all.mutex, deadline)) {
             }
-            return known->values.value(key);
+            known = all.byFile.constFind(file);
         }
+        if (known != all.byFile.constEnd())
+            return known->values.value(key);
         forgetsBefore = all.forgets;
     }
     // The first read of a file is the asker's. Parsed outside the lock: a slow disk holds up only the thread that

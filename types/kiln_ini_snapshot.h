@@ -26,4 +26,7 @@ public:
     static quint64 readCount();
     /// How long a file too new to be trusted is served from its last read before it is read again.
     static constexpr qint64 kYoungRecheckNs = 100000000;
+    /// How long a lookup that found its file changed waits for the new read before the last read answers: a read
+    /// that is not held up by another thread's write comes in well within it, so the change is seen at once.
+    static constexpr int kRefreshWaitMs = 40;
 };

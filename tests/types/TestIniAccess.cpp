@@ -29,6 +29,7 @@ private slots:
     void changesOnDiskAreSeen();
     void youngOwnFileIsNotReadPerLookup();
     void changedKnownFileIsNotReadByTheAsker();
+    void unhinderedChangeIsSeenByTheNextLookup();
 
 private:
     QString writeIni(const QByteArray& text);
@@ -231,6 +232,20 @@ void TestIniAccess::changedKnownFileIsNotReadByTheAsker()
     QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(ini).constData()) == 0);
     QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("9"),
                               kiln_test::kEventBoundMs);
+}
+
+// A setting read once, as a component does when it is built, right after another program changed the file: when
+// nothing holds up the read, that one lookup already gets the new value, not the one before the change.
+void TestIniAccess::unhinderedChangeIsSeenByTheNextLookup()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    QVERIFY(makeOld(ini));
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+    for (const QByteArray& text : {QByteArray("[g]\nk=82\n"), QByteArray("[g]\nk=903\n")}) {
+        QVERIFY(!writeIni(text).isEmpty());
+        QVERIFY(makeOld(ini));
+        QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QString::fromLatin1(text.mid(6).trimmed()));
+    }
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
