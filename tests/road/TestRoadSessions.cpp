@@ -152,10 +152,10 @@ void TestRoadSessions::twoSessionsOfOneUserRenderEachSceneOnce()
     Session second;
     QVERIFY(first.start(space.clientFolder, space.holdFile, farm.address(), scenes));
     const QString storage = farm.userFolder();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (whileDownloading ? bytesUnder(space.downloads) : bytesUnder(storage, {"quay*", "dune*"})) > 0
-            || !first.running(),
-        kStartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT((whileDownloading ? bytesUnder(space.downloads) : bytesUnder(storage, {"quay*", "dune*"}))
+                                     > 0
+                                 || !first.running(),
+                             kStartTimeoutMs);
     QVERIFY(first.running());
     QVERIFY(second.start(space.clientFolder, space.holdFile, farm.address(), scenes));
     const bool secondEnded = second.waitForEnd(kSecondTimeoutMs);
