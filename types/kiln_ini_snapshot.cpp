@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -33,18 +34,23 @@ struct FileStamp
     }
 };
 
-FileStamp stampOf(const QString& file)
+FileStamp stampOf(const struct stat& info)
 {
     FileStamp stamp;
-    struct stat info = {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return stamp;
     stamp.exists = true;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.size = info.st_size;
     stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return stamp;
+}
+
+FileStamp stampOf(const QString& file)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return FileStamp();
+    return stampOf(info);
 }
 
 /// A file changed this recently may change again within the same tick of the file system's clock, leaving its
@@ -76,19 +82,40 @@ struct Snapshot
     }
 };
 
-Snapshot read(const QString& file, const FileStamp& stamp)
+/// The keys of INI text @p text. QSettings parses only files, and keeps what it read of a path under the size and
+/// time it finds after reading; a file replaced during that read would stay cached with the old keys under the new
+/// file's stamp. The text is therefore parsed from a private copy whose name is never read again.
+QHash<QString, QVariant> parse(const QByteArray& text)
 {
-    Snapshot snapshot;
-    snapshot.stamp = stamp;
-    snapshot.settled = nowNs(CLOCK_REALTIME) - stamp.modifiedNs > kSettledNs;
-    snapshot.readAtNs = nowNs(CLOCK_MONOTONIC);
-    if (!stamp.exists)
-        return snapshot;
-    ++reads;
-    const QSettings settings(file, QSettings::IniFormat);
+    QHash<QString, QVariant> values;
+    QTemporaryFile copy;
+    if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return values;
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
     const QStringList keys = settings.allKeys();
     for (const QString& key : keys)
-        snapshot.values.insert(key, settings.value(key));
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+/// Reads @p file once; its stamp is taken from the opened file, so that it always tells the state that was read.
+Snapshot read(const QString& file)
+{
+    Snapshot snapshot;
+    snapshot.readAtNs = nowNs(CLOCK_MONOTONIC);
+    QFile source(file);
+    const bool opened = source.open(QIODevice::ReadOnly);
+    struct stat info = {};
+    if (opened ? ::fstat(source.handle(), &info) != 0 : ::stat(QFile::encodeName(file).constData(), &info) != 0) {
+        // A missing file is known to be missing until something appears in its place.
+        snapshot.settled = true;
+        return snapshot;
+    }
+    ++reads;
+    snapshot.stamp = stampOf(info);
+    snapshot.settled = nowNs(CLOCK_REALTIME) - snapshot.stamp.modifiedNs > kSettledNs;
+    if (opened)
+        snapshot.values = parse(source.readAll());
     return snapshot;
 }
 
@@ -125,7 +152,7 @@ Snapshots& snapshots()
 void refresh(const QString& file, quint64 generation)
 {
     Snapshots& all = snapshots();
-    Snapshot fresh = read(file, stampOf(file));
+    Snapshot fresh = read(file);
     const QMutexLocker lock(&all.mutex);
     all.refreshing.remove(file);
     const auto known = all.byFile.constFind(file);
@@ -163,7 +190,7 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
     }
     // The first read of a file is the asker's. Parsed outside the lock: a slow disk holds up only the thread that
     // asked for this file.
-    Snapshot fresh = read(file, stamp);
+    Snapshot fresh = read(file);
     const QVariant value = fresh.values.value(key);
     const QMutexLocker lock(&all.mutex);
     if (all.forgets == forgetsBefore && !all.byFile.contains(file))

@@ -4,10 +4,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kiln_ini_snapshot.h"
 #include "kiln_testmain.h"
@@ -30,6 +32,7 @@ private slots:
     void youngOwnFileIsNotReadPerLookup();
     void changedKnownFileIsNotReadByTheAsker();
     void unhinderedChangeIsSeenByTheNextLookup();
+    void fileReplacedDuringItsReadIsReadAgain();
 
 private:
     QString writeIni(const QByteArray& text);
@@ -246,6 +249,45 @@ void TestIniAccess::unhinderedChangeIsSeenByTheNextLookup()
         QVERIFY(makeOld(ini));
         QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QString::fromLatin1(text.mid(6).trimmed()));
     }
+}
+
+// Another program replaces the file while it is being read: the read is held in a pipe that stands in the file's
+// place, and the next file is renamed over it before the pipe gives its text. What that read got belongs to the
+// file it opened; the next lookup must read the new file, not keep the old text under the new file's size and time.
+void TestIniAccess::fileReplacedDuringItsReadIsReadAgain()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+    const QByteArray pipe = QFile::encodeName(m_dir->filePath(QStringLiteral("held.pipe")));
+    const QByteArray swap = QFile::encodeName(m_dir->filePath(QStringLiteral("swap")));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    QVERIFY(::link(pipe.constData(), swap.constData()) == 0);
+    QVERIFY(::rename(swap.constData(), QFile::encodeName(ini).constData()) == 0);
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
+
+    // Opening the pipe's other name without blocking succeeds once the read of the changed file holds it open.
+    int held = -1;
+    const auto holdThePipe = [&] {
+        if (held < 0)
+            held = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        return held >= 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holdThePipe(), kiln_test::kEventBoundMs);
+    const QString next = m_dir->filePath(QStringLiteral("next.ini"));
+    const QByteArray nextText("[g]\nk=9\n");
+    QFile file(next);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(nextText) == nextText.size());
+    file.close();
+    QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(ini).constData()) == 0);
+    const QByteArray heldText("[g]\nk=8\n");
+    // A reader that left the pipe unread makes the write fail, not the test die of the pipe's signal.
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    const bool written = ::write(held, heldText.constData(), size_t(heldText.size())) == heldText.size();
+    std::signal(SIGPIPE, previousHandler);
+    ::close(held);
+    QVERIFY2(written, "the read of the changed file did not read the file it opened");
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("9"),
+                              kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
