@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +33,6 @@
 #include <QTextCodec>
 #include <QTextLayout>
 #include <QToolTip>
-#include <QVarLengthArray>
 
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
@@ -67,8 +70,12 @@ private:
         if (kept == value)
             return;
         kept = value;
-        style()->unpolish(this);
-        style()->polish(this);
+        // Only a style sheet reads the properties; a plain style draws the label alike in every state.
+        QStyle* shown = style();
+        if (!shown->inherits("QStyleSheetStyle"))
+            return;
+        shown->unpolish(this);
+        shown->polish(this);
     }
 
     QString m_iconType;
@@ -121,7 +128,13 @@ public:
     {
         if (text.size() <= 1)
             return text;
-        return measurable(text) ? cutLatin(text, width) : cutByMetrics(text, width);
+        // A row shows the same state texts again and again, each of them one shared string: a text held here is
+        // the same text while its characters are (a shared string is copied before it changes).
+        Recent& recent = m_recent[(quintptr(text.constData()) / sizeof(QChar) ^ quintptr(width)) % m_recent.size()];
+        if (recent.width == width && recent.text.constData() == text.constData() && recent.text.size() == text.size())
+            return recent.cut;
+        recent = Recent{text, width, measurable(text) ? cutLatin(text, width) : cutByMetrics(text, width)};
+        return recent.cut;
     }
 
 private:
@@ -130,6 +143,14 @@ private:
     static const ushort kAsciiFirst = 0x20;
     static const ushort kAsciiEnd = 0x7f;
     static const int kAsciiSpan = kAsciiEnd - kAsciiFirst;
+
+    /// A text cut lately, held so that its characters stay where they are.
+    struct Recent
+    {
+        QString text;
+        int width = -1;
+        QString cut;
+    };
 
     /// Two neighbouring characters: how kerning moves the second, and whether they are drawn as one glyph.
     struct Pair
@@ -182,26 +203,27 @@ private:
 
     QString cutLatin(const QString& text, int width)
     {
-        QVarLengthArray<qreal, 64> widths(text.size());
+        const qreal available = width - m_ellipsisWidth;
+        // The characters kept before the ellipsis: those before the first one whose end reaches the room that the
+        // ellipsis leaves.
+        int kept = -1;
         qreal total = 0;
-        for (int i = 0; i < text.size(); ++i) {
+        const QChar* chars = text.constData();
+        const int size = text.size();
+        for (int i = 0; i < size; ++i) {
             // The kerning of a pair moves the glyphs after its first character.
-            const Pair pair = i + 1 < text.size() ? pairOf(text.at(i), text.at(i + 1)) : Pair();
+            const Pair pair = i + 1 < size ? pairOf(chars[i], chars[i + 1]) : Pair();
             if (pair.ligature)
                 return cutByMetrics(text, width);
-            widths[i] = advance(text.at(i)) + pair.kerning;
-            total += widths[i];
+            total += advance(chars[i]) + pair.kerning;
+            if (kept < 0 && total >= available)
+                kept = i;
         }
         if (total <= width)
             return text;
-        const qreal available = width - m_ellipsisWidth;
         if (available < 0)
             return QString();
-        int kept = 0;
-        qreal shown = widths[0];
-        while (kept + 1 < text.size() && shown < available)
-            shown += widths[++kept];
-        return text.left(kept) + m_ellipsis;
+        return text.left(kept < 0 ? size - 1 : kept) + m_ellipsis;
     }
 
     qreal advance(QChar ch)
@@ -256,6 +278,7 @@ private:
     std::vector<Pair> m_asciiPairs; ///< filled as pairs are met
     QHash<quint32, Pair> m_pairs;   ///< the other pairs
     QHash<QPair<QString, int>, QString> m_cut;
+    std::array<Recent, 61> m_recent;
 };
 
 /// The text, room and font that a cell was last cut for: a page change often shows the same again.
@@ -322,6 +345,35 @@ public:
 
 private:
     const QList<QLayout*>& m_layouts;
+};
+
+/**
+ * Whether an assistive tool reads the window, kept up to date as tools come and go. Qt builds a widget's accessible
+ * description from its tool tip; the row's cut cells give their tips only when asked, so the row sets their
+ * descriptions itself, and only while a tool reads them: each description set sends an event of its own.
+ */
+class AccessibilityWatch : public QAccessible::ActivationObserver
+{
+public:
+    explicit AccessibilityWatch(std::function<void()> changed)
+        : m_changed(std::move(changed))
+        , m_active(QAccessible::isActive())
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~AccessibilityWatch() override { QAccessible::removeActivationObserver(this); }
+    Q_DISABLE_COPY_MOVE(AccessibilityWatch)
+
+    bool isActive() const { return m_active; }
+    void accessibilityActiveChanged(bool active) override
+    {
+        m_active = active;
+        m_changed();
+    }
+
+private:
+    const std::function<void()> m_changed;
+    bool m_active = false;
 };
 
 /// The width that @p button takes beside its text: its frame, padding and icon, as its style sizes them.
@@ -526,7 +578,62 @@ public:
     ElidedText startTime;
     ElidedText state;
     ElidedButtonText result;
-    QList<QLayout*> layouts; ///< every layout of the row, held while cells are shown or hidden
+    QList<QLayout*> layouts;       ///< every layout of the row, held while cells are shown or hidden
+    std::optional<QDateTime> time; ///< the start time that timeText was made of
+    QString timeText;
+
+    /// The state's texts, translated once per language: a page change asks for each row's state.
+    const StatusText& status(int state)
+    {
+        if (state < 0 || state >= int(m_states.size())) {
+            m_otherState = analysisStatusText(state);
+            return m_otherState;
+        }
+        auto& kept = m_states[size_t(state)];
+        if (!kept)
+            kept = analysisStatusText(state);
+        return *kept;
+    }
+    /// The result cell's texts of @p scene and whether its parameters may be set. Only failures and warnings are
+    /// texts of their scene; the other states' texts are translated once per language.
+    const ResultText& resultOf(const kiln_scene_types::Scene& scene, bool& paramAllowed)
+    {
+        const int state = scene.AnalysisStatus;
+        if (state == 4 || state == 7 || state < 0 || state >= int(m_results.size())) {
+            m_other.result = analysisResultText(scene, &m_other.paramAllowed);
+            paramAllowed = m_other.paramAllowed;
+            return m_other.result;
+        }
+        auto& kept = m_results[size_t(state)];
+        if (!kept) {
+            kept.emplace();
+            kept->result = analysisResultText(scene, &kept->paramAllowed);
+        }
+        paramAllowed = kept->paramAllowed;
+        return kept->result;
+    }
+    /// The language changed: the states are translated again when next shown.
+    void retranslated()
+    {
+        for (auto& kept : m_states)
+            kept.reset();
+        for (auto& kept : m_results)
+            kept.reset();
+    }
+
+    std::unique_ptr<AccessibilityWatch> accessibility;
+    QHash<QString, int> detailWidths; ///< the detail button's width by its text, for this style and font
+
+private:
+    struct Result
+    {
+        ResultText result;
+        bool paramAllowed = false;
+    };
+    std::array<std::optional<StatusText>, 10> m_states;
+    StatusText m_otherState;
+    std::array<std::optional<Result>, 10> m_results;
+    Result m_other;
 };
 
 kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, kiln_scene_types::SceneData* data,
@@ -543,13 +650,18 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
 {
     m_ui->setupUi(this);
     m_shown->layouts = findChildren<QLayout*>();
+    // Safe areas are margins of a whole window (a phone's notch); a row deep inside the list has none of its own,
+    // and each text change of a cell would otherwise look up its window's margins.
+    for (QWidget* part : findChildren<QWidget*>())
+        part->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
     // The row gives these cells' tips when they are asked for (see tipOf).
-    for (QWidget* tipped : {static_cast<QWidget*>(m_ui->label_sceneName), static_cast<QWidget*>(m_ui->label_anaState),
-                            static_cast<QWidget*>(m_ui->btn_icon), static_cast<QWidget*>(m_ui->btn_result)})
+    for (QWidget* tipped : tippedCells())
         tipped->installEventFilter(this);
+    m_ui->btn_resultDetail->installEventFilter(this);
+    m_shown->accessibility = std::make_unique<AccessibilityWatch>([this] { describeCells(); });
     if (m_header)
         connect(m_header, &kiln_scene_headerview::sigColumnWidthChanged, this, &kiln_scene_item::adjustUi);
     connect(m_ui->btn_priority, &QPushButton::clicked, this, &kiln_scene_item::onPriority);
@@ -589,24 +701,36 @@ void kiln_scene_item::setChecked(bool checked)
     m_ui->chb_scene->setChecked(checked);
 }
 
-void kiln_scene_item::setScene(Scene&& scene)
+template <typename SceneRecord> void kiln_scene_item::takeScene(SceneRecord&& scene)
 {
-    if (m_scene.CompressState == 2 && scene.AnalysisStatus == 8)
-        scene.AnalysisStatus = 9;
+    const bool wasPacking = m_scene.CompressState == 2;
     if (scene.CompressState == 2) {
         QString progress = std::move(m_scene.ProgressText);
-        m_scene = std::move(scene);
+        m_scene = std::forward<SceneRecord>(scene);
         m_scene.ProgressText = std::move(progress);
     } else {
-        m_scene = std::move(scene);
+        m_scene = std::forward<SceneRecord>(scene);
     }
+    if (wasPacking && m_scene.AnalysisStatus == 8)
+        m_scene.AnalysisStatus = 9;
     onUpdateResult();
     updateUi();
+}
+
+void kiln_scene_item::setScene(const Scene& scene)
+{
+    takeScene(scene);
+}
+
+void kiln_scene_item::setScene(Scene&& scene)
+{
+    takeScene(std::move(scene));
 }
 
 void kiln_scene_item::setResultText(const QString& text)
 {
     m_shown->result.show(m_ui->btn_result, text, resultRoom());
+    describeCell(m_ui->btn_result);
 }
 
 int kiln_scene_item::resultRoom() const
@@ -618,40 +742,63 @@ int kiln_scene_item::resultRoom() const
     const QLayout* layout = cell->layout();
     const QMargins margins = layout->contentsMargins();
     int room = cell->width() - margins.left() - margins.right();
-    for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_resultDetail, m_ui->btn_set}) {
+    for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_set}) {
         if (!other->isHidden())
             room -= qMax(other->sizeHint().width(), other->minimumWidth()) + layout->spacing();
     }
+    if (!m_ui->btn_resultDetail->isHidden())
+        room -= detailWidth() + layout->spacing();
     return qMax(room, 0);
+}
+
+int kiln_scene_item::detailWidth() const
+{
+    // The detail button takes the text of each state ("more infomation", "rerty", none) in turn, and a button
+    // measures itself anew after each new text.
+    const QPushButton* detail = m_ui->btn_resultDetail;
+    int& width = m_shown->detailWidths[detail->text()];
+    if (width <= 0)
+        width = qMax(detail->sizeHint().width(), detail->minimumWidth());
+    return width;
 }
 
 void kiln_scene_item::updateUi()
 {
-    const StatusText status = analysisStatusText(m_scene.AnalysisStatus);
-    {
-        const LayoutHold hold(m_shown->layouts);
-        showState(status);
-        showResult();
-    }
-    showTexts(status.text);
-}
-
-void kiln_scene_item::showState(const StatusText& status)
-{
-    m_ui->label_anaIcon->setVisible(!status.iconType.isEmpty());
+    const StatusText& status = m_shown->status(m_scene.AnalysisStatus);
+    bool allowed = false;
+    const ResultText& result = m_shown->resultOf(m_scene, allowed);
+    showCells(status, result, allowed);
     m_ui->label_anaIcon->setIconType(status.iconType);
     m_ui->label_anaState->setColorType(status.colorType);
+    showResult(result);
+    showTexts(status.text);
+    describeCells();
 }
 
-void kiln_scene_item::showResult()
+void kiln_scene_item::showCells(const StatusText& status, const ResultText& result, bool paramAllowed)
 {
-    bool allowed = true;
-    const ResultText result = analysisResultText(m_scene, &allowed);
-    m_ui->btn_set->setVisible(allowed && generalFlag(&kiln_general_types::GeneralSet::setargument));
-    m_ui->btn_icon->setVisible(result.showIcon);
-    m_ui->btn_resultDetail->setVisible(result.showDetail);
+    const std::array<QPair<QWidget*, bool>, 5> cells{{
+        {m_ui->label_anaIcon, !status.iconType.isEmpty()},
+        {m_ui->btn_set, paramAllowed && generalFlag(&kiln_general_types::GeneralSet::setargument)},
+        {m_ui->btn_icon, result.showIcon},
+        {m_ui->btn_resultDetail, result.showDetail},
+        {m_ui->btn_result, !result.text.isEmpty() && m_scene.AnalysisStatus != 3},
+    }};
+    // A row that shows another scene in the same state shows and hides nothing; only a cell told once that it is
+    // shown or hidden stays so when the row itself is shown.
+    const bool kept = std::all_of(cells.cbegin(), cells.cend(), [](const QPair<QWidget*, bool>& cell) {
+        return cell.first->testAttribute(Qt::WA_WState_ExplicitShowHide) && cell.first->isHidden() != cell.second;
+    });
+    if (kept)
+        return;
+    const LayoutHold hold(m_shown->layouts);
+    for (const auto& cell : cells)
+        cell.first->setVisible(cell.second);
+}
+
+void kiln_scene_item::showResult(const ResultText& result)
+{
     m_ui->btn_resultDetail->setText(result.detailText);
-    m_ui->btn_result->setVisible(!result.text.isEmpty() && m_scene.AnalysisStatus != 3);
     if (m_scene.AnalysisStatus == 2) {
         m_progressFrozen = false;
         setResultText(m_scene.ProgressText);
@@ -668,8 +815,11 @@ void kiln_scene_item::showTexts(const QString& state)
     const int kCellPadding = 15;
     m_shown->project.show(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width() - kCellPadding);
     m_shown->sceneName.show(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width() - kCellPadding);
-    m_shown->startTime.show(m_ui->label_startTime, m_scene.StartTime.toString(QLatin1String(kTimeFormat)),
-                            m_ui->gbx_startTime->width() - kCellPadding);
+    if (m_shown->time != m_scene.StartTime) {
+        m_shown->time = m_scene.StartTime;
+        m_shown->timeText = m_scene.StartTime.toString(QLatin1String(kTimeFormat));
+    }
+    m_shown->startTime.show(m_ui->label_startTime, m_shown->timeText, m_ui->gbx_startTime->width() - kCellPadding);
     // The state shares its cell, as wide as the header's column, with the state icon; the whole text is the cell's
     // tip. Without a header the cell has no set width and the state is shown whole.
     if (!m_header) {
@@ -700,7 +850,7 @@ void kiln_scene_item::setCellWidths()
 void kiln_scene_item::adjustUi()
 {
     setCellWidths();
-    showTexts(analysisStatusText(m_scene.AnalysisStatus).text);
+    showTexts(m_shown->status(m_scene.AnalysisStatus).text);
     setResultText(m_shown->result.text());
 }
 
@@ -843,12 +993,38 @@ bool kiln_scene_item::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_ui->btn_result && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
+    const bool restyled = event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
+    if (watched == m_ui->btn_resultDetail && restyled)
+        m_shown->detailWidths.clear();
+    if (watched == m_ui->btn_result && restyled) {
+        m_shown->detailWidths.clear();
         const QString text = m_shown->result.text();
         m_shown->result.restyled();
         setResultText(text);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+std::array<QWidget*, 4> kiln_scene_item::tippedCells() const
+{
+    return {m_ui->label_sceneName, m_ui->label_anaState, m_ui->btn_icon, m_ui->btn_result};
+}
+
+void kiln_scene_item::describeCells()
+{
+    for (QWidget* cell : tippedCells())
+        describeCell(cell);
+}
+
+void kiln_scene_item::describeCell(QWidget* cell)
+{
+    const bool wanted = m_shown->accessibility && m_shown->accessibility->isActive();
+    // Without a tool the cells keep no description, and a page change looks no further.
+    if (!wanted && cell->accessibleDescription().isEmpty())
+        return;
+    const QString description = wanted ? tipOf(cell) : QString();
+    if (cell->accessibleDescription() != description)
+        cell->setAccessibleDescription(description);
 }
 
 QString kiln_scene_item::tipOf(const QObject* cell) const
@@ -857,7 +1033,7 @@ QString kiln_scene_item::tipOf(const QObject* cell) const
         return m_scene.SceneFile.path;
     // The result's picture stands for the state it marks.
     if (cell == m_ui->label_anaState || cell == m_ui->btn_icon)
-        return analysisStatusText(m_scene.AnalysisStatus).text;
+        return m_shown->status(m_scene.AnalysisStatus).text;
     if (cell == m_ui->btn_result)
         return m_shown->result.text();
     return QString();
@@ -871,6 +1047,7 @@ void kiln_scene_item::mouseReleaseEvent(QMouseEvent* event)
 void kiln_scene_item::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        m_shown->retranslated();
         updateUi();
         adjustUi();
         m_ui->btn_set->setText(QCoreApplication::translate("kiln_scene_item", "param set"));

@@ -2,6 +2,7 @@
 
 #include "kiln_sceneanalysis_export.h"
 
+#include <array>
 #include <memory>
 
 #include <QList>
@@ -45,8 +46,8 @@ public:
     Qt::CheckState checkState() const;
     void setChecked(bool checked);
     /// Takes a new state of the scene (a packing scene keeps its progress text), or another scene, and redraws.
-    void setScene(const kiln_scene_types::Scene& scene) { setScene(kiln_scene_types::Scene(scene)); }
-    /// The same, taking the record over (a page change hands each row its scene without a copy).
+    void setScene(const kiln_scene_types::Scene& scene);
+    /// The same, taking the record over.
     void setScene(kiln_scene_types::Scene&& scene);
     /// Shows the row's scene: texts cut to the cells' widths, the state's look, the result cell's buttons.
     void updateUi();
@@ -88,12 +89,14 @@ protected:
 private:
     class ShownCells;
 
+    template <typename SceneRecord> void takeScene(SceneRecord&& scene);
     kiln_general_types::GeneralSet general() const;
     /// One flag of the general settings, read under their lock without copying the rest.
     bool generalFlag(bool kiln_general_types::GeneralSet::*flag) const;
     void setCellWidths();
-    void showState(const StatusText& status);
-    void showResult();
+    /// Shows the state's picture and the result cell's buttons that the scene has, hides the others.
+    void showCells(const StatusText& status, const ResultText& result, bool paramAllowed);
+    void showResult(const ResultText& result);
     /// The names, the time and @p state, cut to the cells' widths, and their tool tips.
     void showTexts(const QString& state);
     void checkNoMoreWarning();
@@ -105,8 +108,15 @@ private:
      * be an event sent through the application.
      */
     QString tipOf(const QObject* cell) const;
+    /// The cells whose tips the row gives (see tipOf).
+    std::array<QWidget*, 4> tippedCells() const;
+    /// Gives each tipped cell its tip as its accessible description while an assistive tool reads the window.
+    void describeCells();
+    void describeCell(QWidget* cell);
     /// The width that the result cell leaves its text button beside the cell's other buttons; -1 for any width.
     int resultRoom() const;
+    /// The width of the detail button with its text, measured once per text, style and font.
+    int detailWidth() const;
 
     QWidget* m_parentWidget = nullptr;
     const std::unique_ptr<Ui_kiln_sceneitem_widget> m_ui;

@@ -152,18 +152,26 @@ int kiln_scene_list::filteredCount() const
 
 QList<Scene> kiln_scene_list::page(int page, int pageSize) const
 {
+    QList<Scene> scenes;
+    for (const Scene* scene : pageOf(page, pageSize))
+        scenes.append(*scene);
+    return scenes;
+}
+
+QList<const Scene*> kiln_scene_list::pageOf(int page, int pageSize) const
+{
     pageSize = std::max(1, pageSize);
     const int skip = std::max(0, page - 1) * pageSize;
     const QList<Entry>& list = current();
     const bool unfiltered = m_projectFilter.isEmpty() && m_stateFilter == 0;
-    QList<Scene> scenes;
+    QList<const Scene*> scenes;
     int passed = 0;
     // Without filters the page starts at its offset; with them every scene before it is tested.
     for (int i = unfiltered ? skip : 0; i < list.size() && scenes.size() < pageSize; ++i) {
         const Scene& scene = list.at(i)->scene;
         if (!unfiltered && (!matchesFilters(scene) || passed++ < skip))
             continue;
-        scenes.append(scene);
+        scenes.append(&scene);
     }
     return scenes;
 }

@@ -71,6 +71,9 @@ public:
     int filteredCount() const;
     /// The filtered scenes of page @p page (1-based) of @p pageSize scenes each (a size below 1 counts as 1).
     QList<Scene> page(int page, int pageSize) const;
+    /// The same scenes where the list holds them, valid until the list changes: a page change copies each record
+    /// once, into its row.
+    QList<const Scene*> pageOf(int page, int pageSize) const;
 
     /// Takes the first copy of the scene out of the current list; null when it is not there.
     Entry takeFromCurrent(const QString& sceneId);

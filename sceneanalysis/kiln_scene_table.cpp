@@ -158,7 +158,7 @@ void kiln_scene_table::currentPage(int page)
     clearRowSelection();
     m_header->setCheckState(Qt::Unchecked);
     m_currentPage = page;
-    refreshUi(m_scenes.page(m_currentPage, m_pageSize));
+    refreshUi(m_scenes.pageOf(m_currentPage, m_pageSize));
     emitNumChanged();
 }
 
@@ -167,10 +167,10 @@ void kiln_scene_table::reshowPage()
     m_pageBar->setCurrentPage(m_currentPage, true);
 }
 
-void kiln_scene_table::showRow(int index, Scene&& scene)
+void kiln_scene_table::showRow(int index, const Scene& scene)
 {
     const QString sceneId = scene.SceneId;
-    m_rows.at(index)->setScene(std::move(scene));
+    m_rows.at(index)->setScene(scene);
     // Each change of a row's visibility lays the list out again; a page change mostly keeps them. The rows in use
     // are the shown ones (asking an item costs a lookup in the list's hidden rows).
     if (index >= m_rowsInUse)
@@ -185,13 +185,13 @@ void kiln_scene_table::emptyRow(int index)
     m_rows.at(index)->setScene(Scene());
 }
 
-void kiln_scene_table::refreshUi(QList<Scene> scenes)
+void kiln_scene_table::refreshUi(const QList<const Scene*>& scenes)
 {
     m_rowIndex.clear();
     const int shown = scenes.size();
     int i = 0;
     for (; i < m_rowsInUse && i < shown; ++i)
-        showRow(i, std::move(scenes[i]));
+        showRow(i, *scenes.at(i));
     if (shown < m_rowsInUse) {
         for (int j = shown; j < m_rowsInUse; ++j)
             emptyRow(j);
@@ -199,14 +199,14 @@ void kiln_scene_table::refreshUi(QList<Scene> scenes)
         return;
     }
     for (; i < shown && i < m_pageSize; ++i)
-        addRow(std::move(scenes[i]));
+        addRow(*scenes.at(i));
 }
 
-void kiln_scene_table::addRow(Scene scene)
+void kiln_scene_table::addRow(const Scene& scene)
 {
     if (m_rowsInUse >= m_pageSize)
         return;
-    showRow(m_rowsInUse, std::move(scene));
+    showRow(m_rowsInUse, scene);
     ++m_rowsInUse;
 }
 
@@ -234,9 +234,9 @@ void kiln_scene_table::removeRow(const Scene& scene)
     emptyRow(last);
     m_rows.at(last)->setChecked(false);
     --m_rowsInUse;
-    const QList<Scene> contents = m_scenes.page(m_currentPage, m_pageSize);
+    const QList<const Scene*> contents = m_scenes.pageOf(m_currentPage, m_pageSize);
     if (m_rowsInUse == m_pageSize - 1 && contents.size() > m_rowsInUse)
-        addRow(contents.at(m_rowsInUse));
+        addRow(*contents.at(m_rowsInUse));
 }
 
 void kiln_scene_table::removeScene(const Scene& scene)

@@ -125,9 +125,9 @@ private:
     QList<kiln_scene_types::Scene> checkedScenes() const;
     void clearRowSelection();
     void ensureRows();
-    /// Shows @p scenes in the rows, handing each record to its row.
-    void refreshUi(QList<kiln_scene_types::Scene> scenes);
-    void addRow(kiln_scene_types::Scene scene);
+    /// Shows @p scenes in the rows, each row taking its own copy.
+    void refreshUi(const QList<const kiln_scene_types::Scene*>& scenes);
+    void addRow(const kiln_scene_types::Scene& scene);
     void rowChanged(const kiln_scene_types::Scene& scene);
     void removeRow(const kiln_scene_types::Scene& scene);
     void removeScene(const kiln_scene_types::Scene& scene);
@@ -136,7 +136,7 @@ private:
      * them, so a burst of ends costs the window and the store one update, not one each.
      */
     void takeEndedScenes();
-    void showRow(int index, kiln_scene_types::Scene&& scene);
+    void showRow(int index, const kiln_scene_types::Scene& scene);
     void emptyRow(int index);
     void reshowPage();
     void setHeaderCheckFromSelection();

@@ -1,5 +1,6 @@
 // The scene row's texts, cells and dialogs, the analysis warning dialog and the V-Ray dialog, with their modal
 // runs answered by the test.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -356,6 +357,58 @@ private Q_SLOTS:
         QCOMPARE(cell->width(), header.columnWidth(5));
         const QStringList faults = LayoutWalk().faults(cell);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void cutCellsDescribeTheirWholeTextToAssistiveTools_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("warning") << 7 << 0x20000002 << "Scene analysis found missing maps in living_room_take_38.max";
+        QTest::addRow("failed") << 4 << 0x10000008 << "";
+        QTest::addRow("analysing") << 2 << 0 << "";
+    }
+    void cutCellsDescribeTheirWholeTextToAssistiveTools()
+    {
+        QFETCH(int, status);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        kiln_scene_types::SceneData data;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(5, 160);
+        Scene scene = makeScene(1);
+        scene.SceneFile.path = "/work/scenes/living_room_take_38_lighting_pass.ma";
+        kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QList<QWidget*> cells{row.findChild<QWidget*>("label_sceneName"),
+                                    row.findChild<QWidget*>("label_anaState"), row.findChild<QWidget*>("btn_icon"),
+                                    row.findChild<QWidget*>("btn_result")};
+        const auto description = [](QWidget* cell) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+            return face ? face->text(QAccessible::Description) : QString("no accessible interface");
+        };
+        // A tool that starts reading finds every cell described as its tip reads, and each new text of the row.
+        QAccessible::setActive(true);
+        const auto toolGone = qScopeGuard([] { QAccessible::setActive(false); });
+        for (int pass = 0; pass < 2; ++pass) {
+            for (QWidget* cell : cells) {
+                const QString tip = shownTip(cell);
+                QVERIFY2(!tip.isEmpty(), qPrintable(cell->objectName()));
+                QCOMPARE(description(cell), tip);
+            }
+            scene = makeScene(status, code, message);
+            scene.SceneFile.path = "/work/scenes/kitchen_take_2.ma";
+            scene.ProgressText = "Opening kitchen_take_2_lighting_pass.ma for the scene check";
+            row.setScene(scene);
+        }
+        row.onAnalysisAss("Opening kitchen_take_2.ma, 40%");
+        QCOMPARE(description(cells.last()), shownTip(cells.last()));
+        // Without a tool the cells hold no description to keep up.
+        QAccessible::setActive(false);
+        for (QWidget* cell : cells)
+            QCOMPARE(cell->accessibleDescription(), QString());
     }
 
     void resultTextIsCutAgainForANewSkin()
