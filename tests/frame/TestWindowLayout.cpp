@@ -973,14 +973,9 @@ void TestWindowLayout::comboListsWearTheSkin()
     openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QStringList faults = eachPage([](QWidget* page) { return LookWalk::unskinnedLists(page); });
-    QStringList vray;
-    visitTopLevels([&](QWidget* window, const QString& where) {
-        (where == QLatin1String("kiln_vray_set") ? vray : faults) << prefixed(where, LookWalk::unskinnedLists(window));
-    });
+    visitTopLevels(
+        [&](QWidget* window, const QString& where) { faults << prefixed(where, LookWalk::unskinnedLists(window)); });
     report(faults);
-    // Known: the V-Ray dialog's combo box takes the skin's sheet but opens the platform's menu list; kept visible.
-    QEXPECT_FAIL("", "the V-Ray dialog's list keeps the platform's menu look", Continue);
-    QVERIFY2(vray.isEmpty(), qPrintable(vray.join(QLatin1Char('\n'))));
 }
 
 void TestWindowLayout::jobInformationShowsItsLabelsWhole()
