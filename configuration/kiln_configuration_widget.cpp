@@ -327,6 +327,12 @@ void kiln_configuration_widget::RetranslateUi()
     projects->horizontalHeader()->setVisible(true);
     projects->verticalHeader()->setDefaultSectionSize(38);
     projects->setColumnWidth(0, 105);
+    // A name stays on one line: cut at its end when the table has no room for it, with the whole name as its tip.
+    projects->setWordWrap(false);
+    projects->setTextElideMode(Qt::ElideRight);
+    // The operation column stretches with the table: the names take the room it has to spare.
+    connect(projects->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &kiln_configuration_widget::fitProjectNames, Qt::UniqueConnection);
     projects->setColumnWidth(1, 85);
     projects->setColumnWidth(2, 85);
 

@@ -185,6 +185,8 @@ private:
     void ShowProjectList();
     QString nodePoolName(const QString& poolId) const;
     int rowOfProject(const QString& projectId) const;
+    /// The name column as wide as its longest name, within the room the table has beside its other columns.
+    void fitProjectNames();
     void writeCurrentProject(const QString& projectId);
 
     // Personal page

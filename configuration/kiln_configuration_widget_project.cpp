@@ -11,6 +11,8 @@
 namespace {
 
 const int kProjectIdRole = Qt::UserRole;
+// The name column's width when its names need no more.
+const int kNameColumnWidth = 105;
 
 QString typeText(int type)
 {
@@ -60,6 +62,25 @@ int kiln_configuration_widget::rowOfProject(const QString& projectId) const
     return -1;
 }
 
+void kiln_configuration_widget::fitProjectNames()
+{
+    QTableWidget* table = ui->WgtItem;
+    if (table->columnCount() < 4)
+        return;
+    int operations = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (QWidget* cell = table->cellWidget(row, 3))
+            operations = qMax(operations, cell->sizeHint().width());
+    }
+    const int room = table->viewport()->width() - table->columnWidth(1) - table->columnWidth(2) - operations;
+    // QTableView hides the view's public column measure.
+    const int names = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(0);
+    const int width = qMax(kNameColumnWidth, qMin(names, room));
+    // Setting the same width again would resize the stretching column and call this once more.
+    if (table->columnWidth(0) != width)
+        table->setColumnWidth(0, width);
+}
+
 void kiln_configuration_widget::writeCurrentProject(const QString& projectId)
 {
     if (m_userSettings)
@@ -80,7 +101,9 @@ void kiln_configuration_widget::InsertNewItemToTable(kiln_general_types::Project
     QTableWidget* table = ui->WgtItem;
     const int row = table->rowCount();
     table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(project.ProjName));
+    auto* name = new QTableWidgetItem(project.ProjName);
+    name->setToolTip(project.ProjName);
+    table->setItem(row, 0, name);
     table->setItem(row, 1, new QTableWidgetItem(typeText(project.ProjType)));
     table->setItem(row, 2, new QTableWidgetItem(nodePoolName(project.ProjSetting.node_pool)));
     auto* cell = new kiln_itemoperation_widget;
@@ -93,11 +116,11 @@ void kiln_configuration_widget::InsertNewItemToTable(kiln_general_types::Project
     cell->SetTableItem(item);
     table->setCellWidget(row, 3, cell);
     // The operation column is the stretching last one: the table keeps room for its buttons' whole texts.
-    int fixedColumns = 2 * table->frameWidth();
-    for (int column = 0; column < 3; ++column)
-        fixedColumns += table->columnWidth(column);
+    // The name column takes only spare room, so it counts at its own width here.
+    const int fixedColumns = 2 * table->frameWidth() + kNameColumnWidth + table->columnWidth(1) + table->columnWidth(2);
     table->setMinimumWidth(qMax(table->minimumWidth(), fixedColumns + cell->sizeHint().width()));
     table->doItemsLayout();
+    fitProjectNames();
     if (project.ProjId == m_store.text(QStringLiteral("currentproject")))
         SetProjectToCurrent(project.ProjId);
     EnableApply();

@@ -166,6 +166,12 @@ void kiln_paramset::connectControls()
         m_scene->CommitAfterApply = true;
         m_ui->btn_ok->click();
     });
+    // A scene rebuilt from an earlier job is submitted as soon as its dialog is accepted: there OK would do what
+    // Submit does, so Submit alone is offered, as the default button.
+    if (m_scene->stype == 1) {
+        m_ui->btn_ok->hide();
+        m_ui->btnSubmit->setDefault(true);
+    }
     if (m_kind == Kind::Max)
         connect(m_ui->btnVRaySet, &QPushButton::clicked, this, &kiln_paramset::vraySet);
 }

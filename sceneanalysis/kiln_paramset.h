@@ -31,7 +31,8 @@ class kiln_row_clarisseitem;
  * The caller builds it on its stack with the scene it edits in place, calls run() once and acts on the result:
  * 1 when the user accepted (the rows are written back and the scene's SetParam is set), 0 otherwise. A rejected
  * dialog leaves the scene's parameter set as it was when run() began. Submit additionally sets the scene's
- * CommitAfterApply, which the caller reads after run().
+ * CommitAfterApply, which the caller reads after run(). A scene rebuilt from an earlier job (stype 1) is submitted
+ * whenever its dialog is accepted: it offers Submit alone.
  */
 class KILN_SCENEANALYSIS_EXPORT kiln_paramset : public QDialog
 {

@@ -115,6 +115,9 @@ public:
         gbxMode = fieldRow(gbxContent, "gbxMode", row, label, "label");
         cmbIrradmapMode = new QComboBox(gbxMode);
         cmbIrradmapMode->setObjectName(QStringLiteral("cmbIrradmapMode"));
+        // Each combo box wears the skin's sheet from its making: built under the sheet of the window that opens the
+        // dialog, its list would take that window's look (the platform's menu) and keep it.
+        kiln_controls::apply({cmbIrradmapMode});
         cmbIrradmapMode->setFixedHeight(26);
         row->addWidget(cmbIrradmapMode);
         grid->addWidget(gbxMode, 2, 0);
@@ -122,6 +125,7 @@ public:
         gbxScale = fieldRow(gbxContent, "gbxScale", row, label_1, "label_1");
         cmbGiScale = new QComboBox(gbxScale);
         cmbGiScale->setObjectName(QStringLiteral("cmbGiScale"));
+        kiln_controls::apply({cmbGiScale});
         cmbGiScale->setEditable(false);
         cmbGiScale->setFixedHeight(26);
         row->addWidget(cmbGiScale);
@@ -198,7 +202,6 @@ kiln_vray_set::kiln_vray_set(kiln_scene_types::SceneResult result, QWidget* pare
     kiln_windowshadow::apply(this, m_ui->gbxContent);
     kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title, m_ui->label_16}, m_ui->btn_close);
     kiln_controls::applyMain(m_ui->btn_ok);
-    kiln_controls::apply({m_ui->cmbIrradmapMode, m_ui->cmbGiScale});
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     m_setting = result.vray_setting;

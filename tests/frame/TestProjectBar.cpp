@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include "../rendercore/PopupMenu.h"
 #include "ProjectFixture.h"
 #include "kiln_http_proxy.h"
 #include "kiln_menu_item.h"
@@ -109,12 +110,7 @@ private Q_SLOTS:
         QSet<int> widths;
         QStringList texts;
         QStringList tips;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&]() {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            poll.stop();
+        onNextPopup([&](QMenu* menu) {
             list = menu->geometry();
             for (QPushButton* name : menu->findChildren<QPushButton*>(QStringLiteral("btnProjectName"))) {
                 widths << name->width();
@@ -123,7 +119,6 @@ private Q_SLOTS:
             }
             menu->close();
         });
-        poll.start(10);
         bar->onSelectProject();
 
         QVERIFY2(

@@ -20,12 +20,14 @@
 
 #include <optional>
 
+#include "../rendercore/PopupMenu.h"
 #include "HeaderWalk.h"
 #include "LayoutWalk.h"
 #include "LookWalk.h"
 #include "MenuDriver.h"
 #include "MessageBoxCapture.h"
 #include "ProjectFixture.h"
+#include "ProjectRoutes.h"
 #include "RenderJobRoutes.h"
 #include "ScreenPosition.h"
 #include "WindowDialogs.h"
@@ -39,6 +41,7 @@
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 #include "kiln_preview.h"
+#include "kiln_project.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_upload_types.h"
@@ -57,6 +60,59 @@ void keepPicture(QWidget* widget, const QString& name)
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
     widget->grab().save(folder + QLatin1Char('/') + QTest::currentDataTag() + QLatin1Char('_') + file
                         + QStringLiteral(".png"));
+}
+
+// The least room between a project list entry's picture and the list's right border line.
+constexpr int kPictureClearance = 4;
+
+/// How far each entry's preview picture in the shown project @p list keeps from the list's right border line.
+QList<int> pictureGaps(QMenu* list)
+{
+    const QImage shown = list->grab().toImage();
+    // The border line is the list's last column; the pictures are what differs from the background beside it.
+    const int border = shown.width() - 1;
+    QList<int> gaps;
+    for (QPushButton* preview : list->findChildren<QPushButton*>(QStringLiteral("btnPreview"))) {
+        const QRect area =
+            QRect(preview->mapTo(list, QPoint(0, 0)), preview->size()) & QRect(0, 0, border, shown.height());
+        const QRgb background = shown.pixel(border - 1, area.top());
+        int rightmost = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (shown.pixel(x, y) != background)
+                    rightmost = qMax(rightmost, x);
+            }
+        }
+        gaps << (rightmost < 0 ? -1 : border - 1 - rightmost);
+    }
+    return gaps;
+}
+
+/// Why the names of the settings' project @p table do not show as they should, or nothing.
+QStringList projectNameFaults(QTableWidget* table)
+{
+    if (table->rowCount() != 5)
+        return {QStringLiteral("project page: %1 rows").arg(table->rowCount())};
+    int operations = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        operations = qMax(operations, table->cellWidget(row, 3)->sizeHint().width());
+    const int spare = table->columnWidth(3) - operations;
+    auto* view = static_cast<QAbstractItemView*>(table);
+    QStringList faults;
+    for (const QModelIndex& index : LayoutWalk::cutCells(table)) {
+        const QString name = index.data().toString();
+        if (index.column() != 0)
+            continue;
+        if (table->wordWrap() || index.data(Qt::ToolTipRole).toString() != name)
+            faults << QStringLiteral("project page: \"%1\" wraps or is cut without its tip").arg(name);
+        const int lacks = view->sizeHintForIndex(index).width() - table->columnWidth(0);
+        if (lacks <= spare)
+            faults << QStringLiteral("project page: \"%1\" cut, %2 pixels short, beside %3 spare")
+                          .arg(name)
+                          .arg(lacks)
+                          .arg(spare);
+    }
+    return faults;
 }
 
 QString sizesText(const QList<int>& sizes)
@@ -125,6 +181,7 @@ private Q_SLOTS:
     void dialogsShareOneTitleBar();
     void buttonsAndCombosWearTheSkin();
     void comboListsWearTheSkin();
+    void projectNamesAndPicturesFit();
 
 private:
     void openWindowWithRows();
@@ -973,14 +1030,43 @@ void TestWindowLayout::comboListsWearTheSkin()
     openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QStringList faults = eachPage([](QWidget* page) { return LookWalk::unskinnedLists(page); });
-    QStringList vray;
-    visitTopLevels([&](QWidget* window, const QString& where) {
-        (where == QLatin1String("kiln_vray_set") ? vray : faults) << prefixed(where, LookWalk::unskinnedLists(window));
-    });
+    visitTopLevels(
+        [&](QWidget* window, const QString& where) { faults << prefixed(where, LookWalk::unskinnedLists(window)); });
     report(faults);
-    // Known: the V-Ray dialog's combo box takes the skin's sheet but opens the platform's menu list; kept visible.
-    QEXPECT_FAIL("", "the V-Ray dialog's list keeps the platform's menu look", Continue);
-    QVERIFY2(vray.isEmpty(), qPrintable(vray.join(QLatin1Char('\n'))));
+}
+
+void TestWindowLayout::projectNamesAndPicturesFit()
+{
+    openWindow(localfarm::ProjectRoutes::demoProjects());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* bar = m_window->findChild<kiln_project*>();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 5, kiln_test::kEventBoundMs);
+    QStringList faults;
+    // The settings' Project page: each name on one line, cut (with its whole text as its tip) only when the
+    // operation column has no room to spare for it.
+    onNextModal("wgtConfiguration", [&](QWidget* settings) {
+        settings->findChild<QAbstractButton*>("BtnProject")->click();
+        QCoreApplication::processEvents();
+        keepPicture(settings, QStringLiteral("project page"));
+        faults << projectNameFaults(settings->findChild<QTableWidget*>("WgtItem"));
+        QMetaObject::invokeMethod(settings, "reject");
+    });
+    QTest::mouseClick(m_window->findChild<QPushButton*>("btnSet"), Qt::LeftButton);
+    // The project bar's list: each entry's eye clear of the list's right border.
+    QList<int> gaps;
+    onNextPopup([&](QMenu* list) {
+        keepPicture(list, QStringLiteral("project list"));
+        gaps = pictureGaps(list);
+        list->close();
+    });
+    bar->onSelectProject();
+    if (gaps.size() != 5)
+        faults << QStringLiteral("project list: %1 pictures").arg(gaps.size());
+    for (const int gap : qAsConst(gaps)) {
+        if (gap < kPictureClearance)
+            faults << QStringLiteral("project list: a picture %1 pixels off the border").arg(gap);
+    }
+    report(faults);
 }
 
 void TestWindowLayout::jobInformationShowsItsLabelsWhole()

@@ -263,6 +263,45 @@ private Q_SLOTS:
         QVERIFY(scene.SetParam);
     }
 
+    void eachButtonDoesItsOwnThing_data()
+    {
+        QTest::addColumn<int>("stype");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("byDefault");
+        // An analysed scene is kept (OK) or kept and submitted (Submit); a scene rebuilt from an earlier job is
+        // submitted whenever its dialog is accepted, so a second button would do the same thing.
+        QTest::newRow("analysed scene") << 0 << QStringList{"btnVRaySet", "btnSubmit", "btn_ok"}
+                                        << QStringLiteral("btn_ok");
+        QTest::newRow("earlier job again")
+            << 1 << QStringList{"btnVRaySet", "btnSubmit"} << QStringLiteral("btnSubmit");
+    }
+
+    void eachButtonDoesItsOwnThing()
+    {
+        Scene scene = maxScene();
+        QFETCH(int, stype);
+        scene.stype = stype;
+        QFETCH(QStringList, shown);
+        QFETCH(QString, byDefault);
+        QStringList visible;
+        QString defaultButton;
+        kiln_paramset dialog({}, &scene, {}, nullptr);
+        whileModal("kiln_paramset", [&](QWidget* d) {
+            for (QPushButton* button : d->findChild<QWidget*>("gbx_btn")->findChildren<QPushButton*>()) {
+                if (button->isVisible())
+                    visible << button->objectName();
+                if (button->isDefault())
+                    defaultButton = button->objectName();
+            }
+            // Return presses the default button, which accepts the scene's rows.
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.run(), int(QDialog::Accepted));
+        QCOMPARE(visible, shown);
+        QCOMPARE(defaultButton, byDefault);
+        QVERIFY(scene.SetParam);
+    }
+
     void cancelRestoresTheParameterSet()
     {
         Scene scene = maxScene();
