@@ -56,6 +56,7 @@ kiln_http_proxy::kiln_http_proxy(kiln_general_types::GeneralSet* generalSet, kil
     connect(this, &kiln_http_proxy::sigCommitStart, this, &kiln_http_proxy::commit);
     connect(m_http, &kiln_http::sigJobSubmitRep, this, &kiln_http_proxy::onCommit);
     connect(m_http, &kiln_http::sigJobFindRep, this, &kiln_http_proxy::onFindSubmitted);
+    connect(m_http, &kiln_http::sigJobOperationsRep, this, &kiln_http_proxy::onJobOperations);
     connect(m_http, &kiln_http::sigFileAsyncExtractDoneRep, this, &kiln_http_proxy::onDecompress);
     connect(m_http, &kiln_http::sigRepairJobRep, this, &kiln_http_proxy::onRepairCommit);
     connect(m_http, &kiln_http::sigDuplicateJobRep, this, &kiln_http_proxy::onDuplicateCommit);

@@ -129,6 +129,8 @@ public Q_SLOTS:
     /// The job list asked for before submitting again: the job is there (accepted) or it is submitted now.
     void onFindSubmitted(kiln_httpparam params, QJsonDocument doc);
     void onRepairCommit(kiln_httpparam params, QJsonDocument doc);
+    /// A job operation's reply: jobs the user deleted end the earlier-job records that named only them.
+    void onJobOperations(kiln_httpparam params, QJsonDocument doc);
     void onDuplicateCommit(kiln_httpparam params, QJsonDocument doc);
     void slotAutoDownloadRep(kiln_httpparam params, QJsonDocument doc);
     void onDecompress(QList<kiln_file_stat> list);
@@ -201,6 +203,8 @@ private:
     /// The jobs listed before the first send of renders in a shared folder, by scene id, kept after the answer;
     /// read on first use.
     UploadMarksKeeper& earlierJobsOfRenders();
+    /// Drops the earlier-job records of shared-folder renders whose jobs are all among @p deleted.
+    void forgetDeletedJobs(const QStringList& deleted);
     /// Logs and tells the user that the mark file @p path was damaged and kept as @p aside.
     void tellDamagedMarks(const QString& path, const QString& aside);
     /// Whether a submit of @p sceneId may have been sent before without its mark surviving.

@@ -7,16 +7,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include "UploadMarksKeeper.h"
 #include "kiln_http.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
+#include "kiln_render_folder.h"
 
 namespace {
 
@@ -68,12 +71,12 @@ bool folderNamesRender(const kiln_scene_types::Scene& scene, const QString& json
         QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("scene_file")).toString();
     const QString path = storagePath(QLatin1Char('/') + sceneFile);
     if (!scene.OutputKey.isEmpty() && !scene.SceneName.isEmpty()
-        && path.contains(storagePath(QStringLiteral("/%1_%2/").arg(scene.SceneName, scene.OutputKey))))
+        && path.contains(storagePath(QLatin1Char('/') + kiln_render_folder::name(scene.SceneName, scene.OutputKey)
+                                     + QLatin1Char('/'))))
         return true;
-    const QString folder = path.section(QLatin1Char('/'), -2, -2);
+    // The path is in the storage form (lower case), as the key is.
     const QString base = QFileInfo(path).completeBaseName();
-    return !base.isEmpty() && folder.size() == base.size() + 7 && folder.startsWith(base + QLatin1Char('_'))
-           && QRegularExpression(QStringLiteral("^[0-9a-f]{6}$")).match(folder.right(6)).hasMatch();
+    return !base.isEmpty() && !kiln_render_folder::keyOf(path.section(QLatin1Char('/'), -2, -2), base).isEmpty();
 }
 
 const QString kLookingFor = QStringLiteral("looking_for");
@@ -134,6 +137,38 @@ bool kiln_http_proxy::knowsEarlierJobs(const QString& sceneId)
 {
     return !m_sharedFolderSubmits.contains(sceneId) || sentSubmits().contains(sceneId)
            || earlierJobsOfRenders().contains(sceneId);
+}
+
+void kiln_http_proxy::onJobOperations(kiln_httpparam params, QJsonDocument doc)
+{
+    if (params.getReq() != HR_JOB_DELETE || !doc.isObject()
+        || !retAccepted(doc.object().toVariantMap(), RetRule::Required))
+        return;
+    // The ids the service says it deleted, not those asked for: a job it kept is still listed.
+    const QJsonValue deleted = doc.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("job_id"));
+    QStringList ids;
+    for (const QJsonValue& id : deleted.toArray())
+        ids << id.toVariant().toString();
+    if (!ids.isEmpty())
+        forgetDeletedJobs(ids);
+}
+
+void kiln_http_proxy::forgetDeletedJobs(const QStringList& deleted)
+{
+    // A record keeps a render from taking an earlier render's job for its own. A deleted job is nobody's to take,
+    // so a record of deleted jobs only grows the file; without it, a look-up after a lost mark that meets jobs of
+    // the scene refuses and tells the user rather than take one.
+    const UploadSubmittedMarks::EarlierJobs records = earlierJobsOfRenders().allEarlierJobs();
+    for (auto record = records.cbegin(); record != records.cend(); ++record) {
+        const QStringList& jobs = record.value();
+        if (!std::all_of(jobs.cbegin(), jobs.cend(), [&deleted](const QString& job) { return deleted.contains(job); }))
+            continue;
+        log(kiln_log::Info,
+            QStringLiteral("the earlier jobs %1 of %2 are deleted: their record is dropped")
+                .arg(jobs.join(QLatin1Char(',')), record.key()),
+            KILN_LOG_HERE);
+        earlierJobsOfRenders().unmark(record.key());
+    }
 }
 
 void kiln_http_proxy::tellDamagedMarks(const QString& file, const QString& keptAs)

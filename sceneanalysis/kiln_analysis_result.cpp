@@ -7,6 +7,7 @@
 
 #include "kiln_pathform.h"
 #include "kiln_paths.h"
+#include "kiln_render_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
-#include <QUuid>
 #include <QtConcurrent>
 
 using kiln_general_types::ProjectSetting;
@@ -241,12 +240,9 @@ QString kiln_analysis_result::keptOutputKey(const kiln_scene_types::Scene& scene
     // A scene analysed again (after a restart the store brings back its folder, not its key) keeps its upload
     // folder "/<scene>_<key>/", so its upload continues where the earlier one stopped.
     const QString folder = kiln_pathform::toForwardSlashes(scene.SceneFile.dest_path);
-    const QString prefix = QLatin1Char('/') + scene.SceneName + QLatin1Char('_');
-    if (!folder.startsWith(prefix) || !folder.endsWith(QLatin1Char('/')))
+    if (folder.size() < 2 || !folder.startsWith(QLatin1Char('/')) || !folder.endsWith(QLatin1Char('/')))
         return QString();
-    const QString key = folder.mid(prefix.size(), folder.size() - prefix.size() - 1);
-    static const QRegularExpression keyForm(QStringLiteral("^[0-9a-f]{6}$"));
-    return keyForm.match(key).hasMatch() ? key : QString();
+    return kiln_render_folder::keyOf(folder.mid(1, folder.size() - 2), scene.SceneName);
 }
 
 void kiln_analysis_result::parseResult(ProjectSetting ps)
@@ -273,7 +269,7 @@ void kiln_analysis_result::parseResult(ProjectSetting ps)
 
     m_scene->OutputKey = keptOutputKey(*m_scene);
     if (m_scene->OutputKey.isEmpty())
-        m_scene->OutputKey = QUuid::createUuid().toString().mid(38 - 10, 6);
+        m_scene->OutputKey = kiln_render_folder::newKey();
     m_scene->stype = 0;
 
     SceneResult r;

@@ -5,6 +5,7 @@
 #include "kiln_ini_snapshot.h"
 #include "kiln_pathform.h"
 #include "kiln_paths.h"
+#include "kiln_render_folder.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -106,8 +107,9 @@ void writeCommonKeys(const Scene& scene, const GeneralSet& general, int maxPacka
     const int type = scene.SceneType;
     document.insert(QStringLiteral("guid"), guidOf(scene));
 
-    const QString imagesDir = scene.stype == 1 ? QStringLiteral("/images/%1_%2").arg(scene.SceneName, scene.OutputKey)
-                                               : QStringLiteral("/images/%1").arg(scene.SceneName);
+    const QString imagesDir =
+        scene.stype == 1 ? QStringLiteral("/images/") + kiln_render_folder::name(scene.SceneName, scene.OutputKey)
+                         : QStringLiteral("/images/%1").arg(scene.SceneName);
     const QString outputDir = toServerPath(scene.SceneFile.dest_path + imagesDir, true);
     QString projectDir;
     bool writeOutput = false;

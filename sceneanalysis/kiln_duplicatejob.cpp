@@ -1,11 +1,11 @@
 #include "kiln_duplicatejob.h"
 
 #include "kiln_pathform.h"
+#include "kiln_render_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QUuid>
 
 using kiln_scene_types::RenderSetting;
 using kiln_scene_types::Scene;
@@ -217,8 +217,7 @@ Scene kiln_duplicatejob::buildScene(const QJsonObject& data, const kiln_general_
     scene.AutoDownload = general.autodownload;
     scene.HoudiniCal = houdiniCalculation && general.houdinical;
     scene.stype = 1;
-    const QString uuid = QUuid::createUuid().toString();
-    scene.OutputKey = uuid.mid(uuid.size() - 10, 6);
+    scene.OutputKey = kiln_render_folder::newKey();
     const bool isMax = scene.SceneType == kiln_general_types::RENDER_MAX;
     const int from = scene.ParamSet.from;
     kiln_scene_types::SceneResult& result = scene.AnalysisResult;
@@ -250,7 +249,7 @@ Scene kiln_duplicatejob::buildScene(const QJsonObject& data, const kiln_general_
         if (general.maxpackagetype == 0)
             destination = hasDir ? projectDir : project.ProjName;
         else if (general.maxpackagetype == 1)
-            destination = hasDir ? projectDir : scene.SceneName + QLatin1Char('_') + scene.OutputKey;
+            destination = hasDir ? projectDir : kiln_render_folder::name(scene.SceneName, scene.OutputKey);
         scene.SceneFile.dest_path =
             isMax ? destination : serverRelativeFolder(kiln_pathform::parentPath(name), false, nullptr);
         scene.SceneFile.dest_file = QDir::toNativeSeparators(QLatin1Char('/') + scene.SceneFile.dest_path

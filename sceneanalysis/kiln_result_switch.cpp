@@ -4,6 +4,7 @@
 #include "kiln_scenefile_ops.h"
 
 #include "kiln_pathform.h"
+#include "kiln_render_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ void kiln_analysis_result::assignDestinations(QList<SceneFile>& list)
     if (m_folderMode == 0)
         uploadFolder = m_scene->ProjName;
     else if (m_folderMode == 1)
-        uploadFolder = m_scene->SceneName + QLatin1Char('_') + m_scene->OutputKey;
+        uploadFolder = kiln_render_folder::name(m_scene->SceneName, m_scene->OutputKey);
 
     for (SceneFile& e : list) {
         const QString folder = kiln_pathform::parentPath(e.path);

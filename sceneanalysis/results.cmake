@@ -9,6 +9,8 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     kiln_analysis_result.h
     kiln_analysis_result.cpp
     kiln_result_switch.cpp
+    kiln_render_folder.h
+    kiln_render_folder.cpp
     kiln_cleaned_result.h
     kiln_cleaned_result.cpp
     kiln_clarisse_result.cpp

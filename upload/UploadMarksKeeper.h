@@ -45,6 +45,8 @@ public:
     QString setAsidePath() const { return m_setAside; }
     /// The jobs recorded with the mark @p id (see UploadSubmittedMarks::earlierJobs()).
     QStringList earlierJobs(const QString& id) const { return m_earlier.value(id); }
+    /// The jobs recorded with every mark that has some, by mark.
+    UploadSubmittedMarks::EarlierJobs allEarlierJobs() const { return m_earlier; }
     /// Adds the mark, with @p earlierJobs added to those it has; @p then runs once a write holding it has ended,
     /// @p written false when it failed.
     void mark(const QString& id, std::function<void(bool written)> then, const QStringList& earlierJobs = {});

@@ -669,6 +669,48 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(kiln_paths::userConfigDir() + "/" + aside));
     }
 
+    // The jobs listed before a shared-folder render first left are kept after its answer, against a lost accepted
+    // mark: the record goes when the user has deleted every job it names, and stays while one of them is there.
+    void earlierJobsAreForgottenOnceTheyAreDeleted()
+    {
+        const QString earlierFile = kiln_paths::userConfigDir() + "/submit_earlier.json";
+        const auto recorded = [earlierFile](const QString& id) {
+            return UploadSubmittedMarks(earlierFile).earlierJobs(id);
+        };
+        QMap<QString, QStringList> jobs; ///< scene id -> its first and second render's jobs
+        for (const QString file : {"prunedA.max", "prunedB.max"}) {
+            const QString sceneFile = "/projects/pruned/" + file;
+            writeFile(storage() + sceneFile, "scene");
+            QString first;
+            QString second;
+            submitAnswered(scene("PR-" + file), jobDocument(sceneFile), &first);
+            submitAnswered(scene("PR-" + file), jobDocument(sceneFile), &second);
+            if (QTest::currentTestFailed())
+                return;
+            jobs.insert("PR-" + file, {first, second});
+            QCOMPARE(recorded("PR-" + file), QStringList({first}));
+        }
+        const auto deleteJobs = [this](const QStringList& ids) {
+            QSignalSpy replied(f->m_engine.get(), &kiln_http::sigJobOperationsRep);
+            kiln_httpparam request;
+            request.deleteJobs(ids, QVariant());
+            bool added = false;
+            f->m_engine->httpRequest(request, added);
+            QVERIFY(replied.wait(kiln_test::kEventBoundMs));
+        };
+
+        // A's own job and every job B's record names.
+        deleteJobs({jobs.value("PR-prunedA.max").at(1), jobs.value("PR-prunedB.max").at(0)});
+        QTRY_VERIFY_WITH_TIMEOUT(recorded("PR-prunedB.max").isEmpty(), kiln_test::kEventBoundMs);
+        QVERIFY(UploadSubmittedMarks(earlierFile).ids().contains("PR-prunedA.max"));
+        QCOMPARE(recorded("PR-prunedA.max"), QStringList({jobs.value("PR-prunedA.max").at(0)}));
+        QVERIFY(!UploadSubmittedMarks(earlierFile).ids().contains("PR-prunedB.max"));
+
+        deleteJobs({jobs.value("PR-prunedA.max").at(0)});
+        QTRY_VERIFY_WITH_TIMEOUT(!UploadSubmittedMarks(earlierFile).ids().contains("PR-prunedA.max"),
+                                 kiln_test::kEventBoundMs);
+    }
+
     void aLookUpReadsEveryPageOfTheJobList_data()
     {
         QTest::addColumn<QString>("file");
