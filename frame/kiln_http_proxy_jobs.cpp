@@ -19,7 +19,10 @@ using kiln_general_types::WebInfo;
 
 namespace {
 
-/// Output-file replies of big jobs list many thousands of files: the log keeps their start.
+/// Output-file replies of big jobs list up to a million files. Their log line shows each list's first entries and
+/// how many it leaves out, so that it tells what the service answered (its "ret", the figures, the first files)
+/// without a text of the whole reply, which would be three times its JSON in memory; the line is capped as well.
+constexpr int kLoggedEntries = 10;
 constexpr int kLoggedReplyChars = 4096;
 
 QString capped(const QString& text)
@@ -27,6 +30,36 @@ QString capped(const QString& text)
     if (text.size() <= kLoggedReplyChars)
         return text;
     return text.left(kLoggedReplyChars) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+/// @p value with every array cut to its first kLoggedEntries entries and a note of how many more there were.
+QJsonValue loggedShape(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        QJsonObject shaped;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            shaped.insert(it.key(), loggedShape(it.value()));
+        return shaped;
+    }
+    if (!value.isArray())
+        return value;
+    const QJsonArray array = value.toArray();
+    QJsonArray shaped;
+    for (int i = 0; i < qMin(int(array.size()), kLoggedEntries); ++i)
+        shaped.append(loggedShape(array.at(i)));
+    if (array.size() > kLoggedEntries)
+        shaped.append(QStringLiteral("... %1 more").arg(array.size() - kLoggedEntries));
+    return shaped;
+}
+
+QString loggedReply(const QJsonDocument& doc)
+{
+    if (doc.isNull())
+        return QString();
+    const QJsonDocument shaped = doc.isArray() ? QJsonDocument(loggedShape(doc.array()).toArray())
+                                               : QJsonDocument(loggedShape(doc.object()).toObject());
+    return capped(QString::fromUtf8(shaped.toJson(QJsonDocument::Compact)));
 }
 
 /// Records for automatic whole-job download tasks.
@@ -263,7 +296,7 @@ void kiln_http_proxy::onGetFrameOutputFile(kiln_httpparam params, QJsonDocument 
 void kiln_http_proxy::readOutputReply(const QString& prefix, const kiln_httpparam& params, const QJsonDocument& doc,
                                       bool task)
 {
-    const QString json = capped(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
+    const QString json = loggedReply(doc);
     qCDebug(lcHttpBridge).noquote() << (task ? QStringLiteral("kiln_http_proxy::onGetFrameOutputFile") : json);
     log(kiln_log::Info, prefix.arg(json), KILN_LOG_HERE);
 

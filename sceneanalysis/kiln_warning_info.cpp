@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,33 @@ QString errText(const Scene& scene)
     if (!file.exists() || file.size() <= 0 || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+/// The re-check, on the cleaned result writer's thread: files of the missing list that are there now become
+/// references; when any did, the scene's files get their destinations again and its cleaned result file is rewritten.
+Scene rechecked(Scene scene, bool sceneOnly, int maxPackageType)
+{
+    QStringList& missing = scene.AnalysisResult.missing_file;
+    bool referencesChanged = false;
+    for (int i = 0; i < missing.size();) {
+        if (!QFileInfo::exists(missing.at(i))) {
+            ++i;
+            continue;
+        }
+        const kiln_scene_types::SceneFile file = kiln_scenefile_ops::fromPath(missing.takeAt(i));
+        if (!kiln_scenefile_ops::contains(scene.AnalysisResult.reference_file, file)) {
+            scene.AnalysisResult.reference_file.append(file);
+            referencesChanged = true;
+        }
+    }
+    if (referencesChanged) {
+        {
+            kiln_analysis_result reader(&scene);
+            reader.switchResult(maxPackageType);
+        }
+        kiln_analysis_result::writeResultJson(scene, sceneOnly, maxPackageType);
+    }
+    return scene;
 }
 
 } // namespace
@@ -423,30 +451,34 @@ void kiln_warning_info::onCheckDuplicateFile(QMap<QString, QSet<QString>> files)
 
 void kiln_warning_info::recheck(Scene* scene)
 {
-    QStringList& missing = scene->AnalysisResult.missing_file;
-    bool referencesChanged = false;
-    for (int i = 0; i < missing.size();) {
-        if (!QFileInfo::exists(missing.at(i))) {
-            ++i;
-            continue;
-        }
-        const kiln_scene_types::SceneFile file = kiln_scenefile_ops::fromPath(missing.takeAt(i));
-        if (!kiln_scenefile_ops::contains(scene->AnalysisResult.reference_file, file)) {
-            scene->AnalysisResult.reference_file.append(file);
-            referencesChanged = true;
-        }
+    // The file checks, the settings the destinations need and the file write wait for the disk: not on this thread,
+    // and in order with the service's writes of the same file.
+    auto* answer = new QFutureWatcher<Scene>(this);
+    connect(answer, &QFutureWatcherBase::finished, this, [this, answer, scene] {
+        const Scene result = answer->result();
+        answer->deleteLater();
+        scene->AnalysisResult = result.AnalysisResult;
+        scene->SceneFile = result.SceneFile;
+        fillWarnings(scene);
+        if (--m_rechecksOnTheirWay == 0 && m_endWhenRechecked)
+            QDialog::done(*m_endWhenRechecked);
+    });
+    ++m_rechecksOnTheirWay;
+    answer->setFuture(
+        m_resultWriter.ask<Scene>([scene = *scene, sceneOnly = m_uploadSceneOnly, packageType = m_maxPackageType] {
+            return rechecked(scene, sceneOnly, packageType);
+        }));
+}
+
+void kiln_warning_info::done(int result)
+{
+    if (m_rechecksOnTheirWay == 0) {
+        QDialog::done(result);
+        return;
     }
-    if (referencesChanged) {
-        {
-            kiln_analysis_result reader(scene);
-            reader.switchResult(m_maxPackageType);
-        }
-        // Not on this thread, which must not wait for the disk; in order with the service's writes of the file.
-        m_resultWriter.run([rechecked = *scene, sceneOnly = m_uploadSceneOnly, packageType = m_maxPackageType] {
-            kiln_analysis_result::writeResultJson(rechecked, sceneOnly, packageType);
-        });
-    }
-    fillWarnings(scene);
+    // "ok" closes as well: the first end asked for is the dialog's result.
+    if (!m_endWhenRechecked)
+        m_endWhenRechecked = result;
 }
 
 void kiln_warning_info::onTabChanged(int /*index*/)

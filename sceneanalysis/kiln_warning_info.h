@@ -3,6 +3,7 @@
 #include "kiln_sceneanalysis_export.h"
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QFutureSynchronizer>
@@ -20,9 +21,10 @@ class kiln_cleaned_result_writer;
 /**
  * The dialog that explains a scene's analysis warnings: the warning texts (with the analyser's ".err" text), the
  * missing files (copy a path, re-check after the user put files in place), the layers with errors and the files
- * that share a name. Re-check changes the caller's scene and has its cleaned result file rewritten on the cleaned
- * result writer's thread, behind the file jobs asked for before; the duplicate check runs on the global pool and is
- * waited for before the dialog goes.
+ * that share a name. Re-check runs on the cleaned result writer's thread, behind the file jobs asked for before: it
+ * looks for the missing files, gives the scene's files their destinations again and rewrites its cleaned result
+ * file; its answer changes the caller's scene, and a dialog told to end while one is on its way ends once it has
+ * come. The duplicate check runs on the global pool and is waited for before the dialog goes.
  */
 class KILN_SCENEANALYSIS_EXPORT kiln_warning_info : public QDialog
 {
@@ -37,6 +39,8 @@ public:
 
     /// Fills the dialog from @p scene (which must outlive the call) and runs it modally: 1 "ok", 0 closed.
     int execScene(kiln_scene_types::Scene* scene);
+    /// Ends the dialog, or once the re-checks on their way have come.
+    void done(int result) override;
 
 Q_SIGNALS:
     /// A duplicate-file check finished (emitted on the pool thread that ran it).
@@ -67,4 +71,6 @@ private:
     QList<QWidget*> m_dragBlockers;
     QPoint m_dragOffset;
     QFutureSynchronizer<void> m_checks;
+    int m_rechecksOnTheirWay = 0;
+    std::optional<int> m_endWhenRechecked;
 };

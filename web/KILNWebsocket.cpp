@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QSettings>
 #include <QUrl>
 #include <QWebSocket>
 #include <QtConcurrent>
@@ -19,6 +18,7 @@
 #include "kiln_logmask.h"
 #include "kiln_paths.h"
 #include "kiln_safename.h"
+#include "kiln_types.h"
 #include "kiln_web_logging.h"
 
 using kiln_general_types::WebInfo;
@@ -111,15 +111,12 @@ KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const 
     m_tickTimer.moveToThread(&m_thread);
     m_connectTimeoutTimer.moveToThread(&m_thread);
     m_pongTimeoutTimer.moveToThread(&m_thread);
+    m_jobIdStoreTimer.moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("kiln_websocket"));
     m_thread.start(QThread::InheritPriority);
 
     connect(this, &KILNWebsocket::sigInit, this, &KILNWebsocket::slotInit, Qt::QueuedConnection);
     connect(this, &KILNWebsocket::sigClose, this, &KILNWebsocket::slotClose, Qt::BlockingQueuedConnection);
-
-    m_settings = new QSettings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
-    // The receive handler writes it; its deferred write-back must run in that same thread.
-    m_settings->moveToThread(&m_thread);
     m_constructing = false;
 }
 
@@ -133,8 +130,6 @@ KILNWebsocket::~KILNWebsocket()
     // Nothing but the thread's event loop is left after slotClose, and the delivery task ended there.
     m_thread.wait();
     saveMessages();
-    delete m_settings;
-    m_settings = nullptr;
 }
 
 void KILNWebsocket::setLogger(int loggerId)
@@ -173,6 +168,11 @@ void KILNWebsocket::setDeliveryInterval(int ms)
     m_deliveryIntervalMs = ms;
 }
 
+void KILNWebsocket::setJobIdStoreInterval(int ms)
+{
+    m_jobIdStoreIntervalMs = ms;
+}
+
 quint64 KILNWebsocket::deliveryTick() const
 {
     return m_deliveryTick;
@@ -198,6 +198,13 @@ void KILNWebsocket::slotInit()
 {
     if (m_socket || m_stopping)
         return;
+    // Read here, on the channel thread, once: only this channel writes the key.
+    m_lastJobId = kiln_types::getValue(kLastJobIdKey, kiln_paths::defaultIniFile());
+    m_storedJobId = m_lastJobId;
+    m_jobIdStoreTimer.setInterval(m_jobIdStoreIntervalMs);
+    m_jobIdStoreTimer.setSingleShot(true);
+    connect(&m_jobIdStoreTimer, &QTimer::timeout, this, &KILNWebsocket::storeLastJobId);
+
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
     connect(m_socket, &QWebSocket::connected, this, &KILNWebsocket::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &KILNWebsocket::onClosed);
@@ -333,6 +340,8 @@ void KILNWebsocket::slotClose()
     m_reconnectTimer.stop();
     m_connectTimeoutTimer.stop();
     m_tickTimer.stop();
+    m_jobIdStoreTimer.stop();
+    storeLastJobId();
     // The delivery task checks the running flag under each mutex before it waits, so these wake-ups cannot be
     // missed and the task ends here.
     {
@@ -357,7 +366,7 @@ void KILNWebsocket::slotClose()
 void KILNWebsocket::onReceived(const QString& text)
 {
     ++m_receivedCount;
-    const QString lastJobId = m_settings->value(kLastJobIdKey).toString();
+    const QString lastJobId = m_lastJobId;
 
     const QString masked = kiln_logmask::maskFreeText(text);
     log(kiln_log::Info, QStringLiteral("Websocket receive: %1").arg(masked), KILN_LOG_HERE);
@@ -390,10 +399,10 @@ void KILNWebsocket::onReceived(const QString& text)
     const QString downloadId = textOf(data.value(QStringLiteral("download_id")));
 
     m_lastJobId = jobId;
-    // Every message of a downloading job carries its id; writing it unchanged would rewrite the defaults file, which
-    // the GUI thread reads per request, several times a second.
-    if (jobId != lastJobId)
-        m_settings->setValue(kLastJobIdKey, jobId);
+    // Messages of jobs downloading side by side alternate their ids. Each rewrite of the defaults file makes every
+    // reader in the process read it again, so the id goes to the file at most once per store interval.
+    if (m_lastJobId != m_storedJobId && !m_jobIdStoreTimer.isActive())
+        m_jobIdStoreTimer.start();
 
     if (event == kEventOutputCached && callbackData.isEmpty() && autoDownload == 1) {
         WebInfo watched;
@@ -447,6 +456,15 @@ void KILNWebsocket::onReceived(const QString& text)
         return;
     }
     log(kiln_log::Info, QStringLiteral("jobId:%1, ignore this state").arg(jobId), KILN_LOG_HERE);
+}
+
+void KILNWebsocket::storeLastJobId()
+{
+    if (m_lastJobId == m_storedJobId)
+        return;
+    if (!kiln_types::setValue(kLastJobIdKey, m_lastJobId, kiln_paths::defaultIniFile()))
+        log(kiln_log::Error, QStringLiteral("last job id not stored in the defaults file"), KILN_LOG_HERE);
+    m_storedJobId = m_lastJobId;
 }
 
 void KILNWebsocket::enqueue(const QString& jobId, const QString& event, const QString& taskId,

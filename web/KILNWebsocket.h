@@ -21,7 +21,6 @@
 
 #include <atomic>
 
-class QSettings;
 class QWebSocket;
 
 /**
@@ -36,7 +35,9 @@ class QWebSocket;
  * Received events for this client are filtered by kind and download mode, coalesced per job and kind into one
  * pending message (gathering task and download ids), and handed on by a delivery task on the global thread pool at
  * most once per delivery tick through sigStatusChanged() and sigReceived(). Undelivered messages are kept across
- * runs in "msg_<region server name>.dat" in the user's data folder.
+ * runs in "msg_<region server name>.dat" in the user's data folder. The job id of the last message for this client
+ * is kept across runs in the defaults file ("kiln.general/jobId"): read when the channel starts, written at most
+ * once per store interval while it changes, and at the stop.
  *
  * The owner calls setLogger() and onInit(), may call slotJobStatus() directly from any thread, and destroys the
  * object from a thread other than the channel's; everything else reaches it through signal connections. The
@@ -56,7 +57,8 @@ public:
      */
     KILNWebsocket(const QString& url, const QString& userName, const QString& token, const QString& clientId,
                   const QString& serverName, QObject* parent = nullptr);
-    /// Stops the channel: the timers, the delivery task and the thread end, pending messages are saved.
+    /// Stops the channel: the timers, the delivery task and the thread end, pending messages and the last job id are
+    /// saved.
     ~KILNWebsocket() override;
 
     /// One connection attempt (channel thread); does nothing without a valid url, user name, token and socket, or
@@ -70,6 +72,8 @@ public:
     void setReconnectInterval(int ms);
     void setConnectTimeout(int ms);
     void setDeliveryInterval(int ms);
+    /// The least time between two writes of the last job id to the defaults file (1000 ms).
+    void setJobIdStoreInterval(int ms);
     /// The delivery tick (counted from 1) that let the delivery task through to the message it waits for or hands
     /// on; 0 before the first tick. A direct receiver of sigReceived() reads the tick its message went out on.
     quint64 deliveryTick() const;
@@ -129,6 +133,8 @@ private:
 
     void enqueue(const QString& jobId, const QString& event, const QString& taskId, const QString& downloadId,
                  QJsonObject message);
+    /// Writes the last job id to the defaults file when it is not the one stored there (channel thread).
+    void storeLastJobId();
     void onConnectTimeout();
     void closeSocket();
     void log(int level, const QString& text, const wchar_t* file, int line);
@@ -161,19 +167,23 @@ private:
     QTimer m_pingTimer;
     QTimer m_pongTimeoutTimer;
     QTimer m_connectTimeoutTimer;
+    QTimer m_jobIdStoreTimer;
     int m_pingIntervalMs = 60000;
     int m_pongTimeoutMs = 180000;
     int m_reconnectIntervalMs = 5000;
     int m_connectTimeoutMs = 180000;
     int m_deliveryIntervalMs = 5000;
+    int m_jobIdStoreIntervalMs = 1000;
 
     QList<kiln_general_types::WebInfo> m_watchedJobs;
     QReadWriteLock m_watchedLock;
 
     int m_receivedCount = 0;
+    /// The job id of the last message that passed the client filter, and the one the defaults file holds (it is
+    /// kept across runs there): both channel thread.
     QString m_lastJobId;
+    QString m_storedJobId;
     bool m_reconnectRequested = false;
-    QSettings* m_settings = nullptr;
 
     /// Lines logged before setLogger() (the message store is read in the constructor), handed on once it is set.
     struct EarlyLine

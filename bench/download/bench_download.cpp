@@ -10,13 +10,20 @@
 //    parsed records in one QHash by key text) (heap in use by malloc, mallinfo2, after malloc_trim);
 //  - events: one progress event on a 100,000- and a 1,000,000-file task, deriving the task's status from its status
 //    buckets, for a file that keeps downloading and for one from the middle of the waiting bucket that leaves it
-//    (status changes per second).
+//    (status changes per second);
+//  - reply: the HTTP bridge's handler of a 100,000- and a 1,000,000-file job output reply (its log line, the
+//    records, the hand-on) against the least it needs, reading the parsed reply into records alone
+//    (kiln_output_files::readOutputList): time, and the peak resident memory the call adds (VmHWM after a reset),
+//    beside the length of the log line it writes.
 #include "KILNDownload.h"
 #include "kiln_download_keys.h"
+#include "kiln_http_proxy.h"
+#include "kiln_output_files.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -305,6 +312,113 @@ void events(int count)
                 count, steady / 1e3, leaving / 1e3, 1e9 / leaving);
 }
 
+// The job output reply as the service sends it: the files under "data", with the output folder and the figures.
+QJsonDocument outputReply(int count)
+{
+    QJsonArray files;
+    for (int i = 0; i < count; ++i) {
+        files.append(
+            QJsonObject{{QStringLiteral("file"),
+                         QStringLiteral("/out/J1/layer%1/beauty.%2.exr").arg(i % 7).arg(i, 7, 10, QLatin1Char('0'))},
+                        {QStringLiteral("mtime"), 1767225600 + i}});
+    }
+    const QJsonObject data{{QStringLiteral("files"), files},
+                           {QStringLiteral("output"), QStringLiteral("/out")},
+                           {QStringLiteral("status"), 1},
+                           {QStringLiteral("total"), count}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("data"), data}});
+}
+
+/// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+struct PeakRun
+{
+    qint64 ns = 0;
+    double addedMiB = 0;
+};
+
+/// Resets the peak resident size (VmHWM) to the present one; false where the kernel does not allow it.
+bool resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+/// Runs @p call with the peak resident size reset before it: its time and the resident memory its peak added.
+PeakRun measuredPeak(const std::function<void()>& call)
+{
+    if (!resetPeak())
+        std::printf("reply: the peak resident size cannot be reset here; the peak figures are from the start\n");
+    const qint64 before = statusKiB("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    PeakRun run;
+    run.ns = timer.nsecsElapsed();
+    run.addedMiB = double(statusKiB("VmHWM") - before) / 1024.0;
+    return run;
+}
+
+void reply(int count)
+{
+    const QJsonDocument doc = outputReply(count);
+    const double jsonMiB = doc.toJson(QJsonDocument::Compact).size() / 1048576.0;
+    kiln_http_proxy proxy(nullptr, nullptr, nullptr);
+    int longestLine = 0;
+    // The time and the peak resident size when the handler writes its first log line.
+    QElapsedTimer sinceCall;
+    qint64 atLogNs = -1;
+    qint64 peakAtLogKiB = -1;
+    QObject::connect(
+        &proxy, &kiln_http_proxy::sigLog, &proxy,
+        [&](int, int, const QString& text) {
+            longestLine = qMax(longestLine, int(text.size()));
+            if (atLogNs >= 0)
+                return;
+            atLogNs = sinceCall.nsecsElapsed();
+            peakAtLogKiB = statusKiB("VmHWM");
+        },
+        Qt::DirectConnection);
+    int handedOn = 0;
+    QObject::connect(
+        &proxy, &kiln_http_proxy::sigGetJobOutputFilesEnd, &proxy,
+        [&handedOn](const QList<DownloadFile>& files) { handedOn = files.size(); }, Qt::DirectConnection);
+    kiln_httpparam params;
+    params.getJobOutput(QStringLiteral("J1"), QVariantMap{{QStringLiteral("strTaskUId"), QStringLiteral("u1")}});
+
+    const PeakRun base = measuredPeak([&doc] {
+        const kiln_output_files::OutputList list =
+            kiln_output_files::readOutputList(doc, 0, QStringLiteral("u1"), false);
+        Q_UNUSED(list)
+    });
+    qint64 before = 0;
+    const PeakRun handler = measuredPeak([&] {
+        before = statusKiB("VmRSS");
+        sinceCall.start();
+        proxy.onGetJobOutputFiles(params, doc);
+    });
+    const double toLogMiB = double(peakAtLogKiB - before) / 1024.0;
+    std::printf("reply: %d files (%d handed on), JSON text %.1f MiB: the bridge's handler %.1f ms, peak +%.1f MiB vs "
+                "baseline readOutputList alone %.1f ms, peak +%.1f MiB: %.2fx the time, %.2fx the peak\n",
+                count, handedOn, jsonMiB, handler.ns / 1e6, handler.addedMiB, base.ns / 1e6, base.addedMiB,
+                double(handler.ns) / double(base.ns), handler.addedMiB / base.addedMiB);
+    std::printf("reply: %d files: up to its log line the handler takes %.2f ms and its peak adds %.1f MiB (%.2fx the "
+                "JSON text); its longest log line %d characters\n",
+                count, atLogNs / 1e6, toLogMiB, toLogMiB / jsonMiB, longestLine);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -330,6 +444,10 @@ int main(int argc, char** argv)
     if (wanted("events")) {
         events(100000);
         events(1000000);
+    }
+    if (wanted("reply")) {
+        reply(100000);
+        reply(1000000);
     }
     return 0;
 }

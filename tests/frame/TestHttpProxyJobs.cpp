@@ -907,6 +907,48 @@ private Q_SLOTS:
         QVERIFY(!ended.at(1).at(1).toMap().value("ret").toBool());
     }
 
+    void outputReplyLogLine_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("left");
+        QTest::addRow("small reply as it stands")
+            << 3 << QStringList{"\"ret\":0", "\"total\":3", "/out/J1/f0.exr", "/out/J1/f2.exr"} << QStringList{"more"};
+        // The lists sort first in the text: a cut of the whole text would show files only, never "ret" or "total".
+        QTest::addRow("first entries of a big one")
+            << 5000 << QStringList{"\"ret\":0", "\"total\":5000", "/out/J1/f9.exr\",\"mtime\":5},\"... 4990 more\"]"}
+            << QStringList{"/out/J1/f10.exr", "/out/J1/f4999.exr"};
+    }
+
+    void outputReplyLogLine()
+    {
+        QFETCH(int, files);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, left);
+        QJsonArray list;
+        for (int i = 0; i < files; ++i)
+            list.append(QJsonObject{{"file", QString("/out/J1/f%1.exr").arg(i)}, {"mtime", 5}});
+        const QJsonObject data{{"files", list}, {"output", "/out"}, {"status", 1}, {"total", files}};
+        QSignalSpy logs(m_proxy.get(), &kiln_http_proxy::sigLog);
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigGetJobOutputFilesEnd);
+        m_proxy->onGetJobOutputFiles(withUserData(QVariantMap{}),
+                                     QJsonDocument(QJsonObject{{"ret", 0}, {"data", data}}));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(0).value<QList<DownloadFile>>().size(), files);
+        QStringList lines;
+        for (const QList<QVariant>& log : qAsConst(logs)) {
+            if (log.at(2).toString().startsWith("kiln_http_proxy::onGetJobOutputFiles:Json: "))
+                lines << log.at(2).toString();
+        }
+        QCOMPARE(lines.size(), 1);
+        const QString& line = lines.first();
+        QVERIFY2(line.size() < 1000, qPrintable(QString("%1 characters").arg(line.size())));
+        for (const QString& text : qAsConst(shown))
+            QVERIFY2(line.contains(text), qPrintable(text + " not in " + line));
+        for (const QString& text : qAsConst(left))
+            QVERIFY2(!line.contains(text), qPrintable(text + " in " + line));
+    }
+
     void archiveSourceFolders_data()
     {
         QTest::addColumn<QString>("path");

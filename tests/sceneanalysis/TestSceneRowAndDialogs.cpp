@@ -107,6 +107,34 @@ QStringList tabNames(QWidget* dialog)
     return names;
 }
 
+/// A scene with three missing files, two of them on disk by now (one already a reference), and its scene file.
+struct RecheckScene
+{
+    QTemporaryDir dir;
+    Scene scene = makeScene(7, 0x20000002);
+    QString back = dir.filePath("back.png");
+    QString still = dir.filePath("still-missing.png");
+
+    RecheckScene()
+    {
+        scene.SceneFile = kiln_scene_types::SceneFile(dir.filePath("shot.ma"));
+        const QString known = dir.filePath("known.png");
+        scene.AnalysisResult.reference_file.append(kiln_scene_types::SceneFile(known));
+        scene.AnalysisResult.missing_file = QStringList{back, known, still};
+        for (const QString& path : {back, known, scene.SceneFile.path}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+
+    void verifyRechecked() const
+    {
+        QCOMPARE(scene.AnalysisResult.missing_file, QStringList{still});
+        QCOMPARE(scene.AnalysisResult.reference_file.size(), 2);
+        QCOMPARE(scene.ErrorCode, 0x20000002);
+    }
+};
+
 } // namespace
 
 class TestSceneRowAndDialogs : public QObject
@@ -613,48 +641,62 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QString("/maps/two.png"));
     }
 
-    // The click runs on the GUI thread, which must not wait for the disk: the cleaned result file is written on the
-    // writer's thread, behind the file jobs asked for before (one held here until the dialog has gone).
+    // The click runs on the GUI thread, which must not wait for the disk: the missing files are looked for, the
+    // destinations' settings read and the cleaned result file written on the writer's thread, behind the file jobs
+    // asked for before (one held here until the click has returned), and the answer comes as an event.
     void recheckMovesFilesThatAppearedIntoTheReferences()
     {
         TestAppFolder app;
-        QTemporaryDir dir;
-        Scene scene = makeScene(7, 0x20000002);
-        scene.SceneFile = kiln_scene_types::SceneFile(dir.filePath("shot.ma"));
-        const QString back = dir.filePath("back.png");
-        const QString known = dir.filePath("known.png");
-        const QString still = dir.filePath("still-missing.png");
-        scene.AnalysisResult.reference_file.append(kiln_scene_types::SceneFile(known));
-        scene.AnalysisResult.missing_file = QStringList{back, known, still};
-        for (const QString& path : {back, known, scene.SceneFile.path}) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        const QString cleaned = kiln_scenetemp::cleanedResultFile(scene.SceneName, scene.SceneId);
+        RecheckScene r;
+        const QString cleaned = kiln_scenetemp::cleanedResultFile(r.scene.SceneName, r.scene.SceneId);
         auto held = std::make_shared<QSemaphore>();
         m_writer.run([held] { held->acquire(); });
         auto release = qScopeGuard([held] { held->release(); });
         kiln_warning_info dialog(m_writer, false, 1, nullptr);
-        QStringList tabsAfter;
+        int shownAtTheClick = -1;
         bool writtenByTheClick = true;
+        QStringList shownAfter;
+        QStringList tabsAfter;
         whileModal("kiln_warning_info", [&](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>("lwtMissingFiles");
             modal->findChild<QPushButton*>("btn_recheck")->click();
+            shownAtTheClick = list->count();
             writtenByTheClick = QFile::exists(cleaned);
+            release.dismiss();
+            held->release();
+            QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, kiln_test::kEventBoundMs);
+            shownAfter << list->item(0)->text();
             tabsAfter = tabNames(modal);
         });
-        dialog.execScene(&scene);
-        QCOMPARE(scene.AnalysisResult.missing_file, QStringList{still});
-        QCOMPARE(scene.AnalysisResult.reference_file.size(), 2);
-        QCOMPARE(scene.ErrorCode, 0x20000002);
-        QCOMPARE(tabsAfter, QStringList{"tab_missingfile"});
+        QCOMPARE(dialog.execScene(&r.scene), 1);
+        QCOMPARE(shownAtTheClick, 3);
         QVERIFY2(!writtenByTheClick, "the re-check wrote the cleaned result file on the GUI thread");
-
-        release.dismiss();
-        held->release();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cleaned), kiln_test::kEventBoundMs);
+        QCOMPARE(shownAfter, QStringList{r.still});
+        QCOMPARE(tabsAfter, QStringList{"tab_missingfile"});
+        r.verifyRechecked();
+        // The answer comes after the write.
         QFile file(cleaned);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.readAll().contains(QFile::encodeName(back)), "the file lists the re-checked references");
+        QVERIFY2(file.readAll().contains(QFile::encodeName(r.back)), "the file lists the re-checked references");
+    }
+
+    // "ok" right after the click: the dialog ends with "ok" once the re-check's answer has changed the scene.
+    void okWhileRecheckingEndsWithItsAnswer()
+    {
+        TestAppFolder app;
+        RecheckScene r;
+        auto held = std::make_shared<QSemaphore>();
+        m_writer.run([held] { held->acquire(); });
+        auto release = qScopeGuard([held] { held->release(); });
+        kiln_warning_info dialog(m_writer, false, 1, nullptr);
+        whileModal("kiln_warning_info", [&](QWidget* modal) {
+            modal->findChild<QPushButton*>("btn_recheck")->click();
+            // Let go of the writer only after "ok" has been clicked.
+            QTimer::singleShot(0, qApp, [held] { held->release(); });
+            release.dismiss();
+        });
+        QCOMPARE(dialog.execScene(&r.scene), 1);
+        r.verifyRechecked();
     }
 
     void duplicateCheckFillsTheTreeAndNeverOutlivesTheDialog()

@@ -67,6 +67,19 @@ QString summary(const QString& text)
 const QString kSentinel = ev("sentinel", "S", 1);
 const char kSentinelLine[] = "jobId:S, ignore this state";
 
+/// The job id the defaults file @p ini holds on disk (read from its text, never from a cache); "<none>" without one.
+QString storedJobId(const QString& ini)
+{
+    QFile file(ini);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("jobId="))
+            return QString::fromUtf8(line.mid(6).trimmed());
+    }
+    return "<none>";
+}
+
 QString storePath(const QString& user, const QString& server)
 {
     return kiln_paths::userConfigDir() + "/data/" + user + "/msg_" + server + ".dat";
@@ -212,6 +225,8 @@ private slots:
     void eventsToDeliveredMessages();
     void deliveryIsPaced();
     void receivedTextsAreLoggedMasked();
+    void lastJobIdStoredOncePerInterval_data();
+    void lastJobIdStoredOncePerInterval();
     void watchedJobs();
     void storeSurvivesRestart();
     void storeKeepsLastMessagePerKey();
@@ -424,6 +439,41 @@ void TestWebsocketEvents::receivedTextsAreLoggedMasked()
 
     ws.reset();
     QCOMPARE(kiln_types::getValue("kiln.general/jobId", m_app->iniFile()), QString("S"));
+}
+
+void TestWebsocketEvents::lastJobIdStoredOncePerInterval_data()
+{
+    QTest::addColumn<int>("storeMs");
+    QTest::addColumn<QString>("storedWhileRunning");
+    QTest::addRow("interval not over") << 600000 << "OLD";
+    QTest::addRow("interval over") << 50 << "S";
+}
+
+// Two jobs downloading side by side alternate their messages: the defaults file, which every reader in the process
+// reads again after each rewrite, is not rewritten per message; the last id is there for the next run all the same.
+void TestWebsocketEvents::lastJobIdStoredOncePerInterval()
+{
+    QFETCH(int, storeMs);
+    QFETCH(QString, storedWhileRunning);
+    const QString ini = m_app->iniFile();
+    QVERIFY(kiln_types::setValue("kiln.general/jobId", "OLD", ini));
+    ChannelIntervals intervals;
+    intervals.delivery = 100;
+    intervals.jobIdStore = storeMs;
+    auto ws = makeChannel(m_server->url(), "u1", "t1", "c1", "region1", intervals);
+    LogCollector logs(ws.get());
+    ws->onInit();
+    QTRY_COMPARE(m_server->clientCount(), 1);
+    QVERIFY(pushBurst(logs, {ev("task_finished", "A", 1, 0, "1"), ev("task_finished", "B", 1, 0, "2"),
+                             ev("task_finished", "A", 1, 0, "3"), ev("task_finished", "B", 1, 0, "4")}));
+    // The second burst comes after every write the first one asked for.
+    QVERIFY(pushBurst(logs, {ev("task_finished", "A", 1, 0, "5")}));
+    if (storedWhileRunning == "OLD")
+        QCOMPARE(storedJobId(ini), storedWhileRunning);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(storedJobId(ini), storedWhileRunning, kiln_test::kEventBoundMs);
+    ws.reset();
+    QCOMPARE(storedJobId(ini), QString("S"));
 }
 
 void TestWebsocketEvents::watchedJobs()

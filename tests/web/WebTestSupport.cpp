@@ -43,6 +43,7 @@ std::unique_ptr<KILNWebsocket> makeChannel(const QString& url, const QString& us
     channel->setReconnectInterval(intervals.reconnect);
     channel->setConnectTimeout(intervals.connectTimeout);
     channel->setDeliveryInterval(intervals.delivery);
+    channel->setJobIdStoreInterval(intervals.jobIdStore);
     return channel;
 }
 
