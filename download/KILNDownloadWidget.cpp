@@ -375,10 +375,11 @@ void KILNDownloadWidget::showPendingPage()
     m_pagePending = false;
     const QList<DownloadTask> list = std::exchange(m_pendingPage, {});
     QTableWidget* table = m_ui->tableWidget_tasks;
+    const QVector<DownloadTask> drawn = drawnTasks(table);
     withoutSelectionSignal([&] {
         QMap<QString, TableWidgetItem*> rows;
         for (int i = 0; i < list.size(); ++i)
-            rows.insert(list.at(i).UniqueId, placeTaskInRow(table, i, list.at(i)));
+            rows.insert(list.at(i).UniqueId, placeTaskInRow(table, i, list.at(i), drawn.value(i)));
         for (int row = list.size(); row < table->rowCount(); ++row)
             clearRow(table, row);
         for (auto it = m_pageTasks.begin(); it != m_pageTasks.end();) {
@@ -397,24 +398,43 @@ void KILNDownloadWidget::showPendingPage()
     });
 }
 
-// Row @p row showing @p task. A row that already shows the task is drawn again only in the cells whose look changed;
-// another row is filled anew.
-TableWidgetItem* KILNDownloadWidget::placeTaskInRow(QTableWidget* table, int row, const DownloadTask& task)
+// What each visible row of the task table shows, by row; an empty task for a hidden row. Taken before a page is
+// drawn: the copies the rows point to are overwritten while it is.
+QVector<DownloadTask> KILNDownloadWidget::drawnTasks(const QTableWidget* table)
+{
+    QVector<DownloadTask> drawn(table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto* first = dynamic_cast<const TableWidgetItem*>(table->item(row, 0));
+        if (!table->isRowHidden(row) && first && first->task())
+            drawn[row] = *first->task();
+    }
+    return drawn;
+}
+
+// Row @p row showing @p task, where it showed @p drawn. A row that already shows a task (this one, or another when a
+// new job moves the page on by a row) is drawn again only in the cells whose look changes; an empty row is filled
+// anew.
+TableWidgetItem* KILNDownloadWidget::placeTaskInRow(QTableWidget* table, int row, const DownloadTask& task,
+                                                    const DownloadTask& drawn)
 {
     DownloadTask*& copy = m_pageTasks[task.UniqueId];
-    TableWidgetItem* shown = m_taskRows.value(task.UniqueId);
-    if (copy && shown && shown->row() == row && !table->isRowHidden(row)) {
-        const int changed = KILNItemWidget::changedTaskColumns(*copy, task);
-        *copy = task;
-        if (changed)
-            refreshTaskRow(table, row, changed);
-        return shown;
-    }
     if (copy)
         *copy = task;
     else
         copy = new DownloadTask(task);
-    TableWidgetItem* first = prepareRow(table, row);
+    auto* first = dynamic_cast<TableWidgetItem*>(table->item(row, 0));
+    if (first && !drawn.UniqueId.isEmpty()) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column)))
+                item->setTask(copy);
+        }
+        if (const int changed = KILNItemWidget::changedTaskColumns(drawn, task))
+            refreshTaskRow(table, row, changed);
+        if (drawn.UniqueId != task.UniqueId)
+            first->setRowSelected(m_selection.contains(task.UniqueId));
+        return first;
+    }
+    first = prepareRow(table, row);
     table->setRowHidden(row, false);
     for (int column = 0; column < table->columnCount(); ++column) {
         auto* item = dynamic_cast<TableWidgetItem*>(table->item(row, column));

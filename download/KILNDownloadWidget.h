@@ -198,7 +198,9 @@ private:
                       const QMap<QString, kiln_download::DownloadFile>& files);
     void showTaskRow(QTableWidget* table);
     void showPendingPage();
-    TableWidgetItem* placeTaskInRow(QTableWidget* table, int row, const kiln_download::DownloadTask& task);
+    static QVector<kiln_download::DownloadTask> drawnTasks(const QTableWidget* table);
+    TableWidgetItem* placeTaskInRow(QTableWidget* table, int row, const kiln_download::DownloadTask& task,
+                                    const kiln_download::DownloadTask& drawn);
     /// Draws again the cells of row @p row in @p columns (bit n for column n).
     void refreshTaskRow(QTableWidget* table, int row, int columns);
 

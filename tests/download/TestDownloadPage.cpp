@@ -420,16 +420,11 @@ private Q_SLOTS:
 
     void aChangedTaskRedrawsOnlyItsRow()
     {
-        QList<DownloadTask> page{stored("c1", 1, "one", 1), stored("c2", 1, "two", 2), stored("c3", 1, "three", 3)};
-        postPage(page);
-        QTRY_COMPARE(visibleRows(), 3);
-        QList<std::shared_ptr<EventCounter>> shows;
-        for (int row = 0; row < 3; ++row) {
-            QWidget* label = cellWidget(row, 5)->findChild<QWidget*>("label_text");
-            // The first drawing ends with its labels shown, which a loaded machine may get to late.
-            QTRY_VERIFY(label->isVisible());
-            shows << std::make_shared<EventCounter>(label, QEvent::Show);
-        }
+        QList<DownloadTask> page;
+        showThreeTasksCountingStatusShows(QStringLiteral("c"), page);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<std::shared_ptr<EventCounter>>& shows = m_statusShows;
         page[1].Status = kiln_download::Finished;
         page[1].FinishFiles = 3;
         postPage(page);
@@ -440,6 +435,27 @@ private Q_SLOTS:
         QCOMPARE(firstCell(1)->task()->FinishFiles, 3);
         QCOMPARE(labelOf(cellWidget(0, 5)), KILNItemWidget::statusText(1));
         QCOMPARE(visibleRows(), 3);
+    }
+
+    // Each accepted job comes at the top of the page and moves the others down a row: a row then shows the task of
+    // the row above, and its cells that look the same for both (here the status) are not drawn again.
+    void aNewTaskAtTheTopRedrawsOnlyTheCellsThatDiffer()
+    {
+        QList<DownloadTask> page;
+        showThreeTasksCountingStatusShows(QStringLiteral("m"), page);
+        if (QTest::currentTestFailed())
+            return;
+        page.prepend(stored("m0", 1, "zero", 0));
+        postPage(page);
+        QTRY_COMPARE(visibleRows(), 4);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(m_statusShows.at(row)->count(), 0);
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(taskAt(row), page.at(row).UniqueId);
+            QCOMPARE(labelOf(cellWidget(row, 1)), page.at(row).UniqueId);
+            QCOMPARE(labelOf(cellWidget(row, 2)), page.at(row).SceneName);
+            QCOMPARE(labelOf(cellWidget(row, 5)), KILNItemWidget::statusText(1));
+        }
     }
 
     void aTaskRefreshRedrawsOnlyTheCellsThatShowANewValue_data()
@@ -609,6 +625,23 @@ private:
                                           QGenericArgument("QList<kiln_download::DownloadTask>", &page)));
     }
 
+    /// Draws @p page, three tasks named from @p prefix, and counts from then on in m_statusShows, per row, the shows
+    /// of its status label (a redraw of the cell).
+    void showThreeTasksCountingStatusShows(const QString& prefix, QList<DownloadTask>& page)
+    {
+        page = {stored(prefix + "1", 1, "one", 1), stored(prefix + "2", 1, "two", 2),
+                stored(prefix + "3", 1, "three", 3)};
+        postPage(page);
+        QTRY_COMPARE(visibleRows(), page.size());
+        m_statusShows.clear();
+        for (int row = 0; row < page.size(); ++row) {
+            QWidget* label = cellWidget(row, 5)->findChild<QWidget*>("label_text");
+            // The first drawing ends with its labels shown, which a loaded machine may get to late.
+            QTRY_VERIFY(label->isVisible());
+            m_statusShows << std::make_shared<EventCounter>(label, QEvent::Show);
+        }
+    }
+
     static QString labelOf(KILNItemWidget* cell)
     {
         auto* label = cell->findChild<ElideLabel*>("label_text");
@@ -656,6 +689,7 @@ private:
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<KILNDownloadWidget> m_page;
     QMap<QString, QList<DownloadFile>> m_files;
+    QList<std::shared_ptr<EventCounter>> m_statusShows;
 };
 
 KILN_TEST_MAIN(TestDownloadPage)
