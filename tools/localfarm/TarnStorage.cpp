@@ -163,14 +163,24 @@ void TarnStorage::acceptLoop()
     const int events = UDT_EPOLL_IN;
     UDT::epoll_add_usock(poll, m_listener, &events);
     while (m_running) {
+        // UDT announces a listener only for connections queued after it joined the poll (one that came while this
+        // thread was starting was never taken), and may clear the announcement while another is being queued. So
+        // each round takes whatever is queued, announced or not; the poll only keeps the loop from spinning.
         std::set<UDTSOCKET> readable;
-        if (UDT::epoll_wait(poll, &readable, nullptr, pollMilliseconds) <= 0)
-            continue;
+        UDT::epoll_wait(poll, &readable, nullptr, pollMilliseconds);
+        acceptQueued();
+    }
+    UDT::epoll_release(poll);
+}
+
+void TarnStorage::acceptQueued()
+{
+    for (;;) {
         sockaddr_in peer{};
         int length = sizeof peer;
         const int socket = UDT::accept(m_listener, reinterpret_cast<sockaddr*>(&peer), &length);
         if (socket == UDT::INVALID_SOCK)
-            continue;
+            return;
         const bool blocking = true;
         UDT::setsockopt(socket, 0, UDT_RCVSYN, &blocking, sizeof blocking);
         // The server closes only a connection given up: nothing waits for its unsent bytes.
@@ -180,7 +190,6 @@ void TarnStorage::acceptLoop()
         m_openSockets.push_back(socket);
         m_workers.emplace_back([this, socket] { serve(socket); });
     }
-    UDT::epoll_release(poll);
 }
 
 void TarnStorage::forget(int socket)

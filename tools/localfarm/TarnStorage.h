@@ -56,6 +56,8 @@ public:
 
 private:
     void acceptLoop();
+    /// Takes every connection waiting on the listener.
+    void acceptQueued();
     void serve(int socket);
     void forget(int socket);
 
