@@ -35,6 +35,8 @@
 #include <QToolTip>
 
 #include "kiln_messagebox_dialog.h"
+#include "kiln_scene_cells.h"
+#include "kiln_scene_elision.h"
 #include "kiln_paramset.h"
 #include "kiln_prerender.h"
 #include "kiln_scene_headerview.h"
@@ -42,49 +44,14 @@
 #include "kiln_scene_table.h"
 #include "kiln_warning_info.h"
 
+using kiln_scene_cut::CutFor;
+using kiln_scene_cut::ElisionCache;
 using kiln_scene_types::Scene;
-
-/**
- * A label of the state cell. The skin's selectors read the state from its properties "icon_type" and "color_type";
- * declared, they are written without the event that a dynamic property sends to its widget on each change.
- */
-class kiln_scene_state_label : public QLabel
-{
-    Q_OBJECT
-    Q_PROPERTY(QString icon_type READ iconType WRITE setIconType)
-    Q_PROPERTY(QString color_type READ colorType WRITE setColorType)
-
-public:
-    using QLabel::QLabel;
-
-    QString iconType() const { return m_iconType; }
-    void setIconType(const QString& type) { restyle(m_iconType, type); }
-    QString colorType() const { return m_colorType; }
-    void setColorType(const QString& type) { restyle(m_colorType, type); }
-
-private:
-    /// Style sheets see a new value only after the label is polished again, which costs a style sheet pass: the
-    /// label is polished when the value changes, never when the row shows another scene in the same state.
-    void restyle(QString& kept, const QString& value)
-    {
-        if (kept == value)
-            return;
-        kept = value;
-        // Only a style sheet reads the properties; a plain style draws the label alike in every state.
-        QStyle* shown = style();
-        if (!shown->inherits("QStyleSheetStyle"))
-            return;
-        shown->unpolish(this);
-        shown->polish(this);
-    }
-
-    QString m_iconType;
-    QString m_colorType;
-};
 
 namespace {
 
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const int kCellPadding = 15; ///< what a text cell keeps free beside its text
 const int kErrorBoxWidth = 526;
 const quint32 kWarningClass = 0x20000000u;
 
@@ -98,211 +65,6 @@ QGroupBox* cellBox(const char* name, QWidget* parent, QHBoxLayout*& layout, cons
     layout->setContentsMargins(0, 0, 0, 0);
     return box;
 }
-
-/**
- * Texts of one font cut with an ellipsis to a width, as the font's metrics cut them. Laying a text out through the
- * shaper costs microseconds and a page change shows a page of new names: a Latin text is measured instead from the
- * advances of its characters and the kerning of its pairs, each measured once, and cut where the font's metrics
- * cut it (the characters that fit before the ellipsis, measured from the start). Other texts are cut by the
- * font's metrics, each text and width once.
- */
-class ElisionCache
-{
-public:
-    /// The cache of @p font, shared by every label in that font.
-    static ElisionCache& of(const QFont& font)
-    {
-        const size_t kMaxFonts = 16;
-        static std::vector<std::unique_ptr<ElisionCache>> kept;
-        for (const auto& cache : kept) {
-            if (cache->m_font == font)
-                return *cache;
-        }
-        if (kept.size() >= kMaxFonts)
-            kept.clear();
-        kept.push_back(std::unique_ptr<ElisionCache>(new ElisionCache(font)));
-        return *kept.back();
-    }
-
-    QString elided(const QString& text, int width)
-    {
-        if (text.size() <= 1)
-            return text;
-        // A row shows the same state texts again and again, each of them one shared string: a text held here is
-        // the same text while its characters are (a shared string is copied before it changes).
-        Recent& recent = m_recent[(quintptr(text.constData()) / sizeof(QChar) ^ quintptr(width)) % m_recent.size()];
-        if (recent.width == width && recent.text.constData() == text.constData() && recent.text.size() == text.size())
-            return recent.cut;
-        recent = Recent{text, width, measurable(text) ? cutLatin(text, width) : cutByMetrics(text, width)};
-        return recent.cut;
-    }
-
-private:
-    static const ushort kLatinEnd = 0x250; ///< Latin-1, Latin Extended-A and -B; no combining marks
-    /// Printable ASCII, of which most names are made: its pairs are kept in a table, looked up without hashing.
-    static const ushort kAsciiFirst = 0x20;
-    static const ushort kAsciiEnd = 0x7f;
-    static const int kAsciiSpan = kAsciiEnd - kAsciiFirst;
-
-    /// A text cut lately, held so that its characters stay where they are.
-    struct Recent
-    {
-        QString text;
-        int width = -1;
-        QString cut;
-    };
-
-    /// Two neighbouring characters: how kerning moves the second, and whether they are drawn as one glyph.
-    struct Pair
-    {
-        qreal kerning = 0;
-        bool ligature = false;
-        bool measured = false;
-    };
-
-    QString cutByMetrics(const QString& text, int width)
-    {
-        const int kMaxKept = 4096;
-        const QPair<QString, int> key(text, width);
-        const auto found = m_cut.constFind(key);
-        if (found != m_cut.constEnd())
-            return found.value();
-        if (m_cut.size() >= kMaxKept)
-            m_cut.clear();
-        return m_cut.insert(key, m_metrics.elidedText(text, Qt::ElideRight, width)).value();
-    }
-
-    explicit ElisionCache(const QFont& font)
-        : m_font(font)
-        , m_metrics(font)
-        , m_metricsF(font)
-        , m_measurable(font.letterSpacing() == 0 && font.wordSpacing() == 0
-                       && font.capitalization() == QFont::MixedCase)
-    {
-        m_advances.fill(-1);
-        // The font's own ellipsis: its ellipsis character, three dots when it has none.
-        const QString probe(16, QLatin1Char('m'));
-        m_ellipsis = m_metrics.elidedText(probe, Qt::ElideRight, m_metrics.horizontalAdvance(probe) / 2);
-        while (m_ellipsis.startsWith(QLatin1Char('m')))
-            m_ellipsis.remove(0, 1);
-        for (const QChar ch : qAsConst(m_ellipsis))
-            m_ellipsisWidth += m_metricsF.horizontalAdvance(ch);
-    }
-
-    /// Whether the text's characters are Latin ones the shaper only places side by side: no control characters, no
-    /// soft hyphen (drawn its own way), no combining marks, and no spacing or capitals in the font.
-    bool measurable(const QString& text) const
-    {
-        if (!m_measurable)
-            return false;
-        return std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
-            const ushort code = ch.unicode();
-            return code >= 0x20 && code < kLatinEnd && !(code >= 0x7f && code < 0xa0) && code != 0xad;
-        });
-    }
-
-    QString cutLatin(const QString& text, int width)
-    {
-        const qreal available = width - m_ellipsisWidth;
-        // The characters kept before the ellipsis: those before the first one whose end reaches the room that the
-        // ellipsis leaves.
-        int kept = -1;
-        qreal total = 0;
-        const QChar* chars = text.constData();
-        const int size = text.size();
-        for (int i = 0; i < size; ++i) {
-            // The kerning of a pair moves the glyphs after its first character.
-            const Pair pair = i + 1 < size ? pairOf(chars[i], chars[i + 1]) : Pair();
-            if (pair.ligature)
-                return cutByMetrics(text, width);
-            total += advance(chars[i]) + pair.kerning;
-            if (kept < 0 && total >= available)
-                kept = i;
-        }
-        if (total <= width)
-            return text;
-        if (available < 0)
-            return QString();
-        return text.left(kept < 0 ? size - 1 : kept) + m_ellipsis;
-    }
-
-    qreal advance(QChar ch)
-    {
-        qreal& advance = m_advances[ch.unicode()];
-        if (advance < 0)
-            advance = m_metricsF.horizontalAdvance(ch);
-        return advance;
-    }
-
-    /// A ligature shares its glyph among its characters in a way of the shaper's own: texts with one are cut by
-    /// the font's metrics.
-    Pair pairOf(QChar left, QChar right)
-    {
-        const ushort first = left.unicode();
-        const ushort second = right.unicode();
-        if (first >= kAsciiFirst && first < kAsciiEnd && second >= kAsciiFirst && second < kAsciiEnd) {
-            if (m_asciiPairs.empty())
-                m_asciiPairs.resize(size_t(kAsciiSpan) * kAsciiSpan);
-            Pair& pair = m_asciiPairs[size_t(first - kAsciiFirst) * kAsciiSpan + (second - kAsciiFirst)];
-            if (!pair.measured)
-                pair = measuredPair(left, right);
-            return pair;
-        }
-        const quint32 key = quint32(first) << 16 | second;
-        const auto found = m_pairs.constFind(key);
-        if (found != m_pairs.constEnd())
-            return found.value();
-        return m_pairs.insert(key, measuredPair(left, right)).value();
-    }
-
-    Pair measuredPair(QChar left, QChar right)
-    {
-        const QString both = QString(left) + right;
-        QTextLayout layout(both, m_font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        int glyphs = 0;
-        for (const QGlyphRun& run : layout.glyphRuns())
-            glyphs += run.glyphIndexes().size();
-        return Pair{m_metricsF.horizontalAdvance(both) - advance(left) - advance(right), glyphs < 2, true};
-    }
-
-    const QFont m_font;
-    const QFontMetrics m_metrics;
-    const QFontMetricsF m_metricsF;
-    const bool m_measurable;
-    QString m_ellipsis;
-    qreal m_ellipsisWidth = 0;
-    std::array<qreal, kLatinEnd> m_advances;
-    std::vector<Pair> m_asciiPairs; ///< filled as pairs are met
-    QHash<quint32, Pair> m_pairs;   ///< the other pairs
-    QHash<QPair<QString, int>, QString> m_cut;
-    std::array<Recent, 61> m_recent;
-};
-
-/// The text, room and font that a cell was last cut for: a page change often shows the same again.
-class CutFor
-{
-public:
-    /// True, remembering them, when any of them differs from the last time.
-    bool changed(const QString& text, int width, const QFont& font)
-    {
-        if (width == m_width && text == m_text && font == m_font)
-            return false;
-        m_text = text;
-        m_width = width;
-        m_font = font;
-        return true;
-    }
-    const QString& text() const { return m_text; }
-    const QFont& font() const { return m_font; }
-
-private:
-    QString m_text;
-    int m_width = -2;
-    QFont m_font;
-};
 
 /**
  * One label's text cut with an ellipsis to the room it has. A page change shows other scenes in the same rows, and
@@ -320,31 +82,6 @@ public:
 
 private:
     CutFor m_last;
-};
-
-/**
- * Holds a row's layouts still while cells of the row are shown or hidden. Every picture or button that appears in
- * a visible row would otherwise lay the whole row out at once; held, the row is laid out once, on the next turn
- * of the event loop, as for a changed text. Nothing resizes a cell while the layouts are held.
- */
-class LayoutHold
-{
-public:
-    explicit LayoutHold(const QList<QLayout*>& layouts)
-        : m_layouts(layouts)
-    {
-        for (QLayout* layout : m_layouts)
-            layout->setEnabled(false);
-    }
-    ~LayoutHold()
-    {
-        for (QLayout* layout : m_layouts)
-            layout->setEnabled(true);
-    }
-    Q_DISABLE_COPY_MOVE(LayoutHold)
-
-private:
-    const QList<QLayout*>& m_layouts;
 };
 
 /**
@@ -376,57 +113,6 @@ private:
     bool m_active = false;
 };
 
-/// The width that @p button takes beside its text: its frame, padding and icon, as its style sizes them.
-int buttonChrome(const QPushButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    // Without a text in the option the style adds no least width of a text button.
-    const QSize contents(button->icon().isNull() ? 0 : button->iconSize().width() + 4, button->fontMetrics().height());
-    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, button).width();
-}
-
-/**
- * A button's text cut with an ellipsis to the room its cell leaves it; the row gives the whole text as its tip.
- * Progress texts name the scene's files and are often wider than their column: uncut, the button would grow over the
- * next column. The button is never wider than its room, so a style's least button width cannot push it over either.
- */
-class ElidedButtonText
-{
-public:
-    const QString& text() const { return m_last.text(); }
-
-    /// A negative @p room shows the text whole.
-    void show(QPushButton* button, const QString& text, int room)
-    {
-        if (!m_last.changed(text, room, button->font()))
-            return;
-        if (room < 0) {
-            button->setMaximumWidth(QWIDGETSIZE_MAX);
-            button->setText(text);
-            return;
-        }
-        if (m_chrome < 0)
-            m_chrome = buttonChrome(button);
-        button->setMaximumWidth(room);
-        button->setText(ElisionCache::of(m_last.font()).elided(text, room - m_chrome));
-    }
-
-    /// The button's style or font changed: its frame and padding are measured again at the next cut.
-    void restyled()
-    {
-        m_chrome = -1;
-        m_last = CutFor();
-    }
-
-private:
-    CutFor m_last;
-    int m_chrome = -1; ///< measured once per style and font: a page change cuts every row's text
-};
-
 } // namespace
 
 /// The row's form "kiln_sceneitem_widget", built in code; texts are translated in that context.
@@ -442,15 +128,11 @@ public:
     QGroupBox* gbx_sceneName = nullptr;
     QLabel* label_sceneName = nullptr;
     QGroupBox* gbx_state = nullptr;
-    kiln_scene_state_label* label_anaIcon = nullptr;
-    kiln_scene_state_label* label_anaState = nullptr;
+    kiln_scene_state_cell* stateCell = nullptr;
     QGroupBox* gbx_startTime = nullptr;
     QLabel* label_startTime = nullptr;
     QGroupBox* gbx_result = nullptr;
-    QPushButton* btn_icon = nullptr;
-    QPushButton* btn_result = nullptr;
-    QPushButton* btn_resultDetail = nullptr;
-    QPushButton* btn_set = nullptr;
+    kiln_scene_result_cell* resultCell = nullptr;
     QGroupBox* gbx_oper = nullptr;
     QPushButton* btn_commit = nullptr;
     QPushButton* btn_priority = nullptr;
@@ -493,9 +175,8 @@ public:
         horizontalLayout_2->addWidget(gbx_sceneName);
 
         gbx_state = cellBox("gbx_state", groupBox, cell, "horizontalLayout_4", 5);
-        label_anaIcon = addLabel<kiln_scene_state_label>(gbx_state, cell, "label_anaIcon");
-        label_anaState = addLabel<kiln_scene_state_label>(gbx_state, cell, "label_anaState");
-        cell->addStretch();
+        stateCell = new kiln_scene_state_cell(gbx_state);
+        cell->addWidget(stateCell);
         horizontalLayout_2->addWidget(gbx_state);
 
         gbx_startTime = cellBox("gbx_startTime", groupBox, cell, "horizontalLayout_8", 0);
@@ -505,16 +186,8 @@ public:
 
         gbx_result = cellBox("gbx_result", groupBox, cell, "horizontalLayout_3", 6);
         cell->setContentsMargins(2, 0, 0, 0);
-        btn_icon = addButton(gbx_result, cell, "btn_icon");
-        btn_icon->setIcon(QIcon(QStringLiteral(":/image/image/sanjts.png")));
-        btn_icon->setIconSize(QSize(17, 15));
-        btn_result = addButton(gbx_result, cell, "btn_result");
-        btn_result->setIconSize(QSize(17, 15));
-        btn_resultDetail = addButton(gbx_result, cell, "btn_resultDetail");
-        btn_resultDetail->setCursor(Qt::PointingHandCursor);
-        btn_set = addButton(gbx_result, cell, "btn_set");
-        btn_set->setCursor(Qt::PointingHandCursor);
-        cell->addStretch();
+        resultCell = new kiln_scene_result_cell(gbx_result);
+        cell->addWidget(resultCell);
         horizontalLayout_2->addWidget(gbx_result);
 
         gbx_oper = cellBox("gbx_oper", groupBox, cell, "horizontalLayout_5", 10);
@@ -534,8 +207,7 @@ public:
     void retranslateUi(QWidget* form)
     {
         form->setWindowTitle(QCoreApplication::translate("kiln_sceneitem_widget", "Form"));
-        btn_result->setText(QCoreApplication::translate("kiln_sceneitem_widget", "-"));
-        btn_set->setText(QCoreApplication::translate("kiln_sceneitem_widget", "param set"));
+        resultCell->setParamSetText(QCoreApplication::translate("kiln_sceneitem_widget", "param set"));
         retranslateTips();
     }
 
@@ -576,9 +248,6 @@ public:
     ElidedText project;
     ElidedText sceneName;
     ElidedText startTime;
-    ElidedText state;
-    ElidedButtonText result;
-    QList<QLayout*> layouts;       ///< every layout of the row, held while cells are shown or hidden
     std::optional<QDateTime> time; ///< the start time that timeText was made of
     QString timeText;
 
@@ -622,7 +291,6 @@ public:
     }
 
     std::unique_ptr<AccessibilityWatch> accessibility;
-    QHash<QString, int> detailWidths; ///< the detail button's width by its text, for this style and font
 
 private:
     struct Result
@@ -649,7 +317,6 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     , m_resultWriter(resultWriter)
 {
     m_ui->setupUi(this);
-    m_shown->layouts = findChildren<QLayout*>();
     // Safe areas are margins of a whole window (a phone's notch); a row deep inside the list has none of its own,
     // and each text change of a cell would otherwise look up its window's margins.
     for (QWidget* part : findChildren<QWidget*>())
@@ -658,16 +325,14 @@ kiln_scene_item::kiln_scene_item(kiln_scene_table* table, const Scene& scene, ki
     m_ui->chb_scene->setChecked(m_header && m_header->isChecked());
     m_ui->chb_scene->installEventFilter(this);
     // The row gives these cells' tips when they are asked for (see tipOf).
-    for (QWidget* tipped : tippedCells())
-        tipped->installEventFilter(this);
-    m_ui->btn_resultDetail->installEventFilter(this);
+    m_ui->label_sceneName->installEventFilter(this);
     m_shown->accessibility = std::make_unique<AccessibilityWatch>([this] { describeCells(); });
     if (m_header)
         connect(m_header, &kiln_scene_headerview::sigColumnWidthChanged, this, &kiln_scene_item::adjustUi);
     connect(m_ui->btn_priority, &QPushButton::clicked, this, &kiln_scene_item::onPriority);
     connect(m_ui->btn_delete, &QPushButton::clicked, this, &kiln_scene_item::onRemove);
-    connect(m_ui->btn_resultDetail, &QPushButton::clicked, this, &kiln_scene_item::showMore);
-    connect(m_ui->btn_set, &QPushButton::clicked, this, &kiln_scene_item::onParamset);
+    connect(m_ui->resultCell, &kiln_scene_result_cell::detailClicked, this, &kiln_scene_item::showMore);
+    connect(m_ui->resultCell, &kiln_scene_result_cell::paramSetClicked, this, &kiln_scene_item::onParamset);
     connect(m_ui->btn_commit, &QPushButton::clicked, this, &kiln_scene_item::onCommit);
     setCellWidths();
     setScene(scene);
@@ -729,37 +394,24 @@ void kiln_scene_item::setScene(Scene&& scene)
 
 void kiln_scene_item::setResultText(const QString& text)
 {
-    m_shown->result.show(m_ui->btn_result, text, resultRoom());
-    describeCell(m_ui->btn_result);
+    m_ui->resultCell->setText(text);
 }
 
-int kiln_scene_item::resultRoom() const
+int kiln_scene_item::resultCellWidth() const
 {
     // Without a header the cell has no set width and the text is shown whole.
     if (!m_header)
         return -1;
-    const QWidget* cell = m_ui->gbx_result;
-    const QLayout* layout = cell->layout();
-    const QMargins margins = layout->contentsMargins();
-    int room = cell->width() - margins.left() - margins.right();
-    for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_set}) {
-        if (!other->isHidden())
-            room -= qMax(other->sizeHint().width(), other->minimumWidth()) + layout->spacing();
-    }
-    if (!m_ui->btn_resultDetail->isHidden())
-        room -= detailWidth() + layout->spacing();
-    return qMax(room, 0);
+    const QMargins margins = m_ui->gbx_result->layout()->contentsMargins();
+    return qMax(m_ui->gbx_result->width() - margins.left() - margins.right(), 0);
 }
 
-int kiln_scene_item::detailWidth() const
+void kiln_scene_item::showState(const StatusText& status)
 {
-    // The detail button takes the text of each state ("more infomation", "rerty", none) in turn, and a button
-    // measures itself anew after each new text.
-    const QPushButton* detail = m_ui->btn_resultDetail;
-    int& width = m_shown->detailWidths[detail->text()];
-    if (width <= 0)
-        width = qMax(detail->sizeHint().width(), detail->minimumWidth());
-    return width;
+    // The state shares its cell, as wide as the header's column, with the state's picture; the whole text is the
+    // cell's tip. Without a header the cell has no set width and the state is shown whole.
+    m_ui->stateCell->setState(status, m_header ? m_ui->gbx_state->width() - kCellPadding : -1);
+    m_ui->resultCell->setIconTip(status.text);
 }
 
 void kiln_scene_item::updateUi()
@@ -767,52 +419,31 @@ void kiln_scene_item::updateUi()
     const StatusText& status = m_shown->status(m_scene.AnalysisStatus);
     bool allowed = false;
     const ResultText& result = m_shown->resultOf(m_scene, allowed);
-    showCells(status, result, allowed);
-    m_ui->label_anaIcon->setIconType(status.iconType);
-    m_ui->label_anaState->setColorType(status.colorType);
-    showResult(result);
-    showTexts(status.text);
+    showState(status);
+    kiln_scene_result_cell::Parts parts;
+    parts.icon = result.showIcon;
+    parts.text = !result.text.isEmpty() && m_scene.AnalysisStatus != 3;
+    parts.detail = result.showDetail;
+    parts.detailText = result.detailText;
+    parts.paramSet = allowed && generalFlag(&kiln_general_types::GeneralSet::setargument);
+    showResult(parts, result);
+    showTexts();
     describeCells();
 }
 
-void kiln_scene_item::showCells(const StatusText& status, const ResultText& result, bool paramAllowed)
+void kiln_scene_item::showResult(const kiln_scene_result_cell::Parts& parts, const ResultText& result)
 {
-    const std::array<QPair<QWidget*, bool>, 5> cells{{
-        {m_ui->label_anaIcon, !status.iconType.isEmpty()},
-        {m_ui->btn_set, paramAllowed && generalFlag(&kiln_general_types::GeneralSet::setargument)},
-        {m_ui->btn_icon, result.showIcon},
-        {m_ui->btn_resultDetail, result.showDetail},
-        {m_ui->btn_result, !result.text.isEmpty() && m_scene.AnalysisStatus != 3},
-    }};
-    // A row that shows another scene in the same state shows and hides nothing; only a cell told once that it is
-    // shown or hidden stays so when the row itself is shown.
-    const bool kept = std::all_of(cells.cbegin(), cells.cend(), [](const QPair<QWidget*, bool>& cell) {
-        return cell.first->testAttribute(Qt::WA_WState_ExplicitShowHide) && cell.first->isHidden() != cell.second;
-    });
-    if (kept)
-        return;
-    const LayoutHold hold(m_shown->layouts);
-    for (const auto& cell : cells)
-        cell.first->setVisible(cell.second);
-}
-
-void kiln_scene_item::showResult(const ResultText& result)
-{
-    m_ui->btn_resultDetail->setText(result.detailText);
-    if (m_scene.AnalysisStatus == 2) {
+    // A waiting scene keeps taking progress as it was; an analysing one takes it, any other state none.
+    if (m_scene.AnalysisStatus == 2)
         m_progressFrozen = false;
-        setResultText(m_scene.ProgressText);
-    } else if (m_scene.AnalysisStatus == 1) {
-        setResultText(result.text);
-    } else {
+    else if (m_scene.AnalysisStatus != 1)
         m_progressFrozen = true;
-        setResultText(result.text);
-    }
+    const QString& text = m_scene.AnalysisStatus == 2 ? m_scene.ProgressText : result.text;
+    m_ui->resultCell->setResult(parts, text, resultCellWidth());
 }
 
-void kiln_scene_item::showTexts(const QString& state)
+void kiln_scene_item::showTexts()
 {
-    const int kCellPadding = 15;
     m_shown->project.show(m_ui->label_projName, m_scene.ProjName, m_ui->label_projName->width() - kCellPadding);
     m_shown->sceneName.show(m_ui->label_sceneName, m_scene.SceneName, m_ui->gbx_sceneName->width() - kCellPadding);
     if (m_shown->time != m_scene.StartTime) {
@@ -820,16 +451,6 @@ void kiln_scene_item::showTexts(const QString& state)
         m_shown->timeText = m_scene.StartTime.toString(QLatin1String(kTimeFormat));
     }
     m_shown->startTime.show(m_ui->label_startTime, m_shown->timeText, m_ui->gbx_startTime->width() - kCellPadding);
-    // The state shares its cell, as wide as the header's column, with the state icon; the whole text is the cell's
-    // tip. Without a header the cell has no set width and the state is shown whole.
-    if (!m_header) {
-        m_ui->label_anaState->setText(state);
-        return;
-    }
-    QLabel* icon = m_ui->label_anaIcon;
-    const int iconWidth =
-        icon->isVisibleTo(m_ui->gbx_state) ? qMax(icon->sizeHint().width(), icon->minimumWidth()) + 5 : 0;
-    m_shown->state.show(m_ui->label_anaState, state, m_ui->gbx_state->width() - iconWidth - kCellPadding);
 }
 
 void kiln_scene_item::onUpdateResult()
@@ -850,8 +471,9 @@ void kiln_scene_item::setCellWidths()
 void kiln_scene_item::adjustUi()
 {
     setCellWidths();
-    showTexts(m_shown->status(m_scene.AnalysisStatus).text);
-    setResultText(m_shown->result.text());
+    showTexts();
+    showState(m_shown->status(m_scene.AnalysisStatus));
+    m_ui->resultCell->setCellWidth(resultCellWidth());
 }
 
 void kiln_scene_item::checkStateChanged(int state)
@@ -993,27 +615,12 @@ bool kiln_scene_item::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    const bool restyled = event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
-    if (watched == m_ui->btn_resultDetail && restyled)
-        m_shown->detailWidths.clear();
-    if (watched == m_ui->btn_result && restyled) {
-        m_shown->detailWidths.clear();
-        const QString text = m_shown->result.text();
-        m_shown->result.restyled();
-        setResultText(text);
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-std::array<QWidget*, 4> kiln_scene_item::tippedCells() const
-{
-    return {m_ui->label_sceneName, m_ui->label_anaState, m_ui->btn_icon, m_ui->btn_result};
 }
 
 void kiln_scene_item::describeCells()
 {
-    for (QWidget* cell : tippedCells())
-        describeCell(cell);
+    describeCell(m_ui->label_sceneName);
 }
 
 void kiln_scene_item::describeCell(QWidget* cell)
@@ -1031,11 +638,6 @@ QString kiln_scene_item::tipOf(const QObject* cell) const
 {
     if (cell == m_ui->label_sceneName)
         return m_scene.SceneFile.path;
-    // The result's picture stands for the state it marks.
-    if (cell == m_ui->label_anaState || cell == m_ui->btn_icon)
-        return m_shown->status(m_scene.AnalysisStatus).text;
-    if (cell == m_ui->btn_result)
-        return m_shown->result.text();
     return QString();
 }
 
@@ -1047,13 +649,11 @@ void kiln_scene_item::mouseReleaseEvent(QMouseEvent* event)
 void kiln_scene_item::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        m_ui->resultCell->setParamSetText(QCoreApplication::translate("kiln_scene_item", "param set"));
         m_shown->retranslated();
         updateUi();
         adjustUi();
-        m_ui->btn_set->setText(QCoreApplication::translate("kiln_scene_item", "param set"));
         m_ui->retranslateTips();
     }
     QWidget::changeEvent(event);
 }
-
-#include "kiln_scene_item.moc"

@@ -11,6 +11,7 @@
 
 #include "kiln_general_set.h"
 #include "kiln_project_types.h"
+#include "kiln_scene_cells.h"
 #include "kiln_scene_texts.h"
 #include "kiln_scene_types.h"
 
@@ -94,29 +95,26 @@ private:
     /// One flag of the general settings, read under their lock without copying the rest.
     bool generalFlag(bool kiln_general_types::GeneralSet::*flag) const;
     void setCellWidths();
-    /// Shows the state's picture and the result cell's buttons that the scene has, hides the others.
-    void showCells(const StatusText& status, const ResultText& result, bool paramAllowed);
-    void showResult(const ResultText& result);
-    /// The names, the time and @p state, cut to the cells' widths, and their tool tips.
-    void showTexts(const QString& state);
+    /// The state cell's picture and text, cut to the cell's width.
+    void showState(const StatusText& status);
+    /// The result cell's @p parts with the scene's result or progress text.
+    void showResult(const kiln_scene_result_cell::Parts& parts, const ResultText& result);
+    /// The names and the time, cut to the cells' widths.
+    void showTexts();
     void checkNoMoreWarning();
     void showErrorBox(const QString& text, const QString& detail, const QString& hint);
     void setResultText(const QString& text);
     /**
-     * The whole text of a cut cell (the scene's file for its name, the state, the result), given when the user's
-     * pointer rests on the cell: a page change shows every row's cells anew, and each tip set on its widget would
-     * be an event sent through the application.
+     * The whole text of the cut name cell (the scene's file), given when the user's pointer rests on the cell: a
+     * page change shows every row's cells anew, and each tip set on its widget would be an event sent through the
+     * application. The drawn state and result cells give their own tips and accessible descriptions.
      */
     QString tipOf(const QObject* cell) const;
-    /// The cells whose tips the row gives (see tipOf).
-    std::array<QWidget*, 4> tippedCells() const;
-    /// Gives each tipped cell its tip as its accessible description while an assistive tool reads the window.
+    /// Gives the name cell its tip as its accessible description while an assistive tool reads the window.
     void describeCells();
     void describeCell(QWidget* cell);
-    /// The width that the result cell leaves its text button beside the cell's other buttons; -1 for any width.
-    int resultRoom() const;
-    /// The width of the detail button with its text, measured once per text, style and font.
-    int detailWidth() const;
+    /// The width of the result cell's parts; -1 for any width.
+    int resultCellWidth() const;
 
     QWidget* m_parentWidget = nullptr;
     const std::unique_ptr<Ui_kiln_sceneitem_widget> m_ui;

@@ -4,6 +4,9 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_list.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_elision.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_cells.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_cells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_item.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_item.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_scene_table.h

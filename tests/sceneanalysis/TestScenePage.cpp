@@ -23,6 +23,7 @@
 #include "ShownTip.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
+#include "kiln_scene_cells.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
 #include "kiln_scene_table.h"
@@ -76,21 +77,25 @@ QString cell(kiln_scene_item* row, const char* name)
 /// beside the state icon inside the state column.
 QString stateOf(kiln_scene_item* row)
 {
-    auto* label = row->findChild<QLabel*>("label_anaState");
+    auto* cell = row->findChild<kiln_scene_state_cell*>();
     auto* cellBox = row->findChild<QWidget*>("gbx_state");
-    const int right = label->mapTo(cellBox, QPoint(label->fontMetrics().horizontalAdvance(label->text()), 0)).x();
+    const QRect text = cell->textRect();
+    const int advance = cell->textLook()->fontMetrics().horizontalAdvance(cell->shownText());
+    const int right = cell->mapTo(cellBox, QPoint(text.left() + advance, 0)).x();
     if (right > cellBox->width())
-        return QStringLiteral("overflows its column: ") + label->text();
-    return shownTip(label);
+        return QStringLiteral("overflows its column: ") + cell->shownText();
+    return shownTip(cell, QPoint(text.left() + 1, text.center().y()));
 }
 
-/// The result text of a row: the whole text (its tool tip), after checking that the button shows it whole or cut
-/// with an ellipsis; a page never laid out leaves the button no room at all.
+/// The result text of a row: the whole text (its tool tip), after checking that the cell shows it whole or cut
+/// with an ellipsis; a page never laid out leaves the text no room at all.
 QString resultOf(kiln_scene_item* row)
 {
-    auto* button = row->findChild<QPushButton*>("btn_result");
-    const QString shown = button->text();
-    const QString whole = shownTip(button);
+    auto* cell = row->findChild<kiln_scene_result_cell*>();
+    const QString shown = cell->shownText(kiln_scene_result_cell::Text);
+    const QRect part = cell->partRect(kiln_scene_result_cell::Text);
+    // A text without room has no place for the pointer to rest on: its whole text is the cell's.
+    const QString whole = part.width() > 0 ? shownTip(cell, part.center()) : cell->wholeText();
     if (shown == whole || shown.isEmpty() || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
         return whole;
     return QStringLiteral("shown as \"%1\" of \"%2\"").arg(shown, whole);

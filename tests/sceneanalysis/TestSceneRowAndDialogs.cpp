@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -32,6 +34,7 @@
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "kiln_cleaned_result.h"
+#include "kiln_scene_cells.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
@@ -78,24 +81,36 @@ void whileModal(const QByteArray& className, std::function<void(QWidget*)> work,
     poll->start();
 }
 
+kiln_scene_result_cell* resultCell(const kiln_scene_item& row)
+{
+    return row.findChild<kiln_scene_result_cell*>();
+}
+
+kiln_scene_state_cell* stateCell(const kiln_scene_item& row)
+{
+    return row.findChild<kiln_scene_state_cell*>();
+}
+
 QString resultText(const kiln_scene_item& row)
 {
-    return row.findChild<QPushButton*>("btn_result")->text();
+    return resultCell(row)->shownText(kiln_scene_result_cell::Text);
 }
 
-bool shown(const kiln_scene_item& row, const char* name)
+/// The tip a user sees with the pointer on the result cell's text.
+QString resultTip(const kiln_scene_item& row)
 {
-    return row.findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(&row);
+    kiln_scene_result_cell* cell = resultCell(row);
+    return shownTip(cell, cell->partRect(kiln_scene_result_cell::Text).center());
 }
 
-/// Whether the text of @p button fits inside its frame and padding.
-bool fitsItsButton(const QPushButton* button)
+/// Whether the result cell's text fits inside the frame and padding that its look draws around it.
+bool fitsItsPart(const kiln_scene_result_cell* cell)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = button->rect();
-    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return button->fontMetrics().horizontalAdvance(button->text()) <= contents.width() + 1;
+    const kiln_scene_part_button* look = cell->look(kiln_scene_result_cell::Text);
+    const QString text = cell->shownText(kiln_scene_result_cell::Text);
+    const QStyleOptionButton option = look->optionFor(cell->partRect(kiln_scene_result_cell::Text), text);
+    const QRect contents = look->style()->subElementRect(QStyle::SE_PushButtonContents, &option, look);
+    return look->fontMetrics().horizontalAdvance(text) <= contents.width() + 1;
 }
 
 QStringList tabNames(QWidget* dialog)
@@ -226,11 +241,12 @@ private Q_SLOTS:
                                               : status == 4 ? 0x10000002
                                                             : 0),
                             &data, m_writer, nullptr, nullptr);
-        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), analysisStatusText(status).text);
+        QCOMPARE(stateCell(row)->shownText(), analysisStatusText(status).text);
         QCOMPARE(row.findChild<QLabel*>("label_anaState")->property("color_type").toString(),
                  analysisStatusText(status).colorType);
-        QCOMPARE(shown(row, "btn_set"), parameters);
-        QCOMPARE(shown(row, "btn_result"), result || status == 4);
+        QCOMPARE(stateCell(row)->iconShown(), !analysisStatusText(status).iconType.isEmpty());
+        QCOMPARE(resultCell(row)->isShown(kiln_scene_result_cell::ParamSet), parameters);
+        QCOMPARE(resultCell(row)->isShown(kiln_scene_result_cell::Text), result || status == 4);
     }
 
     void namesAreCutToTheirCellEachTime()
@@ -368,19 +384,24 @@ private Q_SLOTS:
         for (int pass = 0; pass < 4; ++pass)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-        auto* button = row.findChild<QPushButton*>("btn_result");
+        kiln_scene_result_cell* drawn = resultCell(row);
         auto* cell = row.findChild<QWidget*>("gbx_result");
-        const QString shown = button->text();
-        QCOMPARE(shownTip(button), whole);
+        const QString shown = resultText(row);
+        QCOMPARE(resultTip(row), whole);
         QCOMPARE(shown != whole, cut);
         if (cut) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
         }
-        QVERIFY2(fitsItsButton(button), qPrintable(shown));
+        QVERIFY2(fitsItsPart(drawn), qPrintable(shown));
         // Nothing of the result cell reaches into the next column.
         for (const QWidget* part : cell->findChildren<QWidget*>()) {
             if (part->isVisible())
                 QVERIFY2(part->geometry().right() < cell->width(), qPrintable(part->objectName()));
+        }
+        for (auto part : {kiln_scene_result_cell::Icon, kiln_scene_result_cell::Text, kiln_scene_result_cell::Detail,
+                          kiln_scene_result_cell::ParamSet}) {
+            if (drawn->isShown(part))
+                QVERIFY2(drawn->mapTo(cell, drawn->partRect(part).topRight()).x() < cell->width(), qPrintable(shown));
         }
         QCOMPARE(cell->width(), header.columnWidth(5));
         const QStringList faults = LayoutWalk().faults(cell);
@@ -410,21 +431,56 @@ private Q_SLOTS:
         kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        const QList<QWidget*> cells{row.findChild<QWidget*>("label_sceneName"),
-                                    row.findChild<QWidget*>("label_anaState"), row.findChild<QWidget*>("btn_icon"),
-                                    row.findChild<QWidget*>("btn_result")};
-        const auto description = [](QWidget* cell) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+        QWidget* name = row.findChild<QWidget*>("label_sceneName");
+        kiln_scene_state_cell* state = stateCell(row);
+        kiln_scene_result_cell* result = resultCell(row);
+        // Each cut cell or drawn part: where the pointer rests on it, and its accessible interface.
+        using Described = QPair<QString, std::function<QPair<QString, QAccessibleInterface*>()>>;
+        const auto partOf = [result](kiln_scene_result_cell::Part part) {
+            return [result, part] {
+                const QRect rect = result->partRect(part);
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(result);
+                // A text cut to no room has no place for the pointer: its tip is the cell's whole text, and its
+                // interface is the cell's child all the same.
+                if (rect.width() == 0) {
+                    QAccessibleInterface* child = nullptr;
+                    for (int i = 0; face && i < face->childCount(); ++i) {
+                        if (face->child(i)->rect().topLeft() == result->mapToGlobal(rect.topLeft()))
+                            child = face->child(i);
+                    }
+                    return qMakePair(result->wholeText(), child);
+                }
+                const QPoint global = result->mapToGlobal(rect.center());
+                return qMakePair(shownTip(result, rect.center()),
+                                 face ? face->childAt(global.x(), global.y()) : nullptr);
+            };
+        };
+        const QList<Described> cells{
+            {"scene name", [name] { return qMakePair(shownTip(name), QAccessible::queryAccessibleInterface(name)); }},
+            {"state",
+             [state] {
+                 const QPoint at(state->textRect().left() + 1, state->textRect().center().y());
+                 return qMakePair(shownTip(state, at), QAccessible::queryAccessibleInterface(state));
+             }},
+            {"result picture", partOf(kiln_scene_result_cell::Icon)},
+            {"result text", partOf(kiln_scene_result_cell::Text)},
+        };
+        const auto description = [](QAccessibleInterface* face) {
             return face ? face->text(QAccessible::Description) : QString("no accessible interface");
         };
         // A tool that starts reading finds every cell described as its tip reads, and each new text of the row.
         QAccessible::setActive(true);
         const auto toolGone = qScopeGuard([] { QAccessible::setActive(false); });
         for (int pass = 0; pass < 2; ++pass) {
-            for (QWidget* cell : cells) {
-                const QString tip = shownTip(cell);
-                QVERIFY2(!tip.isEmpty(), qPrintable(cell->objectName()));
-                QCOMPARE(description(cell), tip);
+            for (const Described& cell : cells) {
+                // A picture not shown has no place for the pointer; the failures and warnings show theirs.
+                if (cell.first == "result picture" && !result->isShown(kiln_scene_result_cell::Icon)) {
+                    QVERIFY(pass == 0 || status == 2);
+                    continue;
+                }
+                const auto [tip, face] = cell.second();
+                QVERIFY2(!tip.isEmpty(), qPrintable(cell.first));
+                QCOMPARE(description(face), tip);
             }
             scene = makeScene(status, code, message);
             scene.SceneFile.path = "/work/scenes/kitchen_take_2.ma";
@@ -432,10 +488,11 @@ private Q_SLOTS:
             row.setScene(scene);
         }
         row.onAnalysisAss("Opening kitchen_take_2.ma, 40%");
-        QCOMPARE(description(cells.last()), shownTip(cells.last()));
+        const auto [tip, face] = cells.last().second();
+        QCOMPARE(description(face), tip);
         // Without a tool the cells hold no description to keep up.
         QAccessible::setActive(false);
-        for (QWidget* cell : cells)
+        for (QWidget* cell : {name, static_cast<QWidget*>(state), static_cast<QWidget*>(result)})
             QCOMPARE(cell->accessibleDescription(), QString());
     }
 
@@ -455,15 +512,14 @@ private Q_SLOTS:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         };
         laidOut();
-        auto* button = row.findChild<QPushButton*>("btn_result");
-        const QString plain = button->text();
-        QVERIFY(fitsItsButton(button));
+        const QString plain = resultText(row);
+        QVERIFY(fitsItsPart(resultCell(row)));
         const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         qApp->setStyleSheet("QPushButton#btn_result { padding: 0px 60px; border: 1px solid gray; }");
         laidOut();
-        QVERIFY2(fitsItsButton(button), qPrintable(button->text()));
-        QVERIFY(button->text().size() < plain.size());
-        QCOMPARE(shownTip(button), scene.ProgressText);
+        QVERIFY2(fitsItsPart(resultCell(row)), qPrintable(resultText(row)));
+        QVERIFY(resultText(row).size() < plain.size());
+        QCOMPARE(resultTip(row), scene.ProgressText);
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
@@ -478,10 +534,10 @@ private Q_SLOTS:
         update.CompressState = 2;
         update.ProgressText = "other";
         row.setScene(update);
-        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), QString("wait compress"));
+        QCOMPARE(stateCell(row)->shownText(), QString("wait compress"));
         QCOMPARE(row.scene().ProgressText, QString("packing 10%"));
         row.setScene(update); // the row's scene is packing now
-        QCOMPARE(row.findChild<QLabel*>("label_anaState")->text(), QString("compressing"));
+        QCOMPARE(stateCell(row)->shownText(), QString("compressing"));
         QCOMPARE(row.scene().ProgressText, QString("packing 10%"));
         update.CompressState = 0;
         row.setScene(update);
@@ -509,6 +565,131 @@ private Q_SLOTS:
         row.setScene(makeScene(4, 0x10000100));
         row.showMore();
         QCOMPARE(capture.count(), 1);
+    }
+
+    void resultCellClicksReachTheirPart_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("reached");
+        using Cell = kiln_scene_result_cell;
+        QTest::addRow("timed out: the link restarts") << 5 << int(Cell::Detail) << "restart";
+        QTest::addRow("timed out: the text does nothing") << 5 << int(Cell::Text) << "";
+        QTest::addRow("timed out: the picture does nothing") << 5 << int(Cell::Icon) << "";
+        QTest::addRow("timed out: beside the parts nothing") << 5 << int(Cell::None) << "";
+        QTest::addRow("finished: param set opens the parameters") << 3 << int(Cell::ParamSet) << "parameters";
+        QTest::addRow("warning: param set opens the parameters") << 7 << int(Cell::ParamSet) << "parameters";
+        QTest::addRow("warning: the link is not param set") << 7 << int(Cell::Detail) << "warnings";
+        QTest::addRow("finished: beside param set nothing") << 3 << int(Cell::None) << "";
+    }
+    void resultCellClicksReachTheirPart()
+    {
+        QFETCH(int, status);
+        QFETCH(int, part);
+        QFETCH(QString, reached);
+        const auto clicked = kiln_scene_result_cell::Part(part);
+        kiln_scene_types::SceneData data;
+        data.general.setargument = true;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(5, 400);
+        Scene scene = makeScene(status, status == 7 ? 0x20000002 : 0, status == 7 ? "holes" : "");
+        // The parameter dialog is left at once; the row then commits the scene as asked.
+        scene.CommitAfterApply = true;
+        kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        kiln_scene_result_cell* cell = resultCell(row);
+        QSignalSpy restart(&row, &kiln_scene_item::sigRestart);
+        QSignalSpy commit(&row, &kiln_scene_item::sigCommit);
+        QStringList dialogs;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogs.append(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(10);
+        const QPoint at = clicked == kiln_scene_result_cell::None ? QPoint(cell->width() - 2, cell->height() / 2)
+                                                                  : cell->partRect(clicked).center();
+        QVERIFY(clicked == kiln_scene_result_cell::None || cell->isShown(clicked));
+        QCOMPARE(cell->partAt(at), clicked);
+        // The pointer turns to a hand over the link and param set only.
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &move);
+        const bool hand = clicked == kiln_scene_result_cell::Detail || clicked == kiln_scene_result_cell::ParamSet;
+        QCOMPARE(cell->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Every part takes its press as its button did; a press beside them goes on to the row.
+        QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &press);
+        QCOMPARE(press.isAccepted(), clicked != kiln_scene_result_cell::None);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &release);
+        QCOMPARE(restart.size(), reached == "restart" ? 1 : 0);
+        QCOMPARE(commit.size(), reached == "parameters" ? 1 : 0);
+        QCOMPARE(dialogs, reached == "parameters" ? QStringList{"kiln_paramset"}
+                          : reached == "warnings" ? QStringList{"kiln_warning_info"}
+                                                  : QStringList());
+    }
+
+    void stateCellPaintsTheSkinsLookOfItsState()
+    {
+        const QString pictures = "QLabel#label_anaIcon { min-width: 16px; max-width: 16px; min-height: 16px;"
+                                 " max-height: 16px; }"
+                                 "QLabel#label_anaIcon[icon_type=\"Completed\"] { background: #0000e0; }"
+                                 "QLabel#label_anaIcon[icon_type=\"Failed\"] { background: #e000e0; }";
+        const auto skin = [&pictures](const QString& finished) {
+            qApp->setStyleSheet(pictures + "QLabel#label_anaState[color_type=\"Completed\"] { color: " + finished
+                                + "; } QLabel#label_anaState[color_type=\"Failed\"] { color: #d00000; }");
+        };
+        const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        skin("#00a000");
+        kiln_scene_types::SceneData data;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(3, 200);
+        kiln_scene_item row(nullptr, makeScene(3), &data, m_writer, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        kiln_scene_state_cell* cell = stateCell(row);
+        // How many pixels of @p colour the cell paints inside @p rect.
+        const auto painted = [cell](const QRect& rect, const char* colour) {
+            const QImage image = cell->grab().toImage();
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += image.pixelColor(x, y) == QColor(colour) ? 1 : 0;
+            }
+            return count;
+        };
+        const QRect whole = cell->rect();
+        QCOMPARE(cell->shownText(), QString("analysis finished"));
+        QCOMPARE(painted(cell->iconRect(), "#0000e0"), 16 * 16);
+        QVERIFY(painted(cell->textRect(), "#00a000") > 0);
+
+        row.setScene(makeScene(4, 0x10000002));
+        QCOMPARE(cell->shownText(), QString("analysis failed"));
+        QCOMPARE(painted(cell->iconRect(), "#e000e0"), 16 * 16);
+        QCOMPARE(painted(whole, "#0000e0"), 0);
+        QVERIFY(painted(cell->textRect(), "#d00000") > 0);
+        QCOMPARE(painted(whole, "#00a000"), 0);
+
+        row.setScene(makeScene(1));
+        QCOMPARE(cell->shownText(), QString("wait analysis"));
+        QVERIFY(!cell->iconShown());
+        QCOMPARE(painted(whole, "#e000e0") + painted(whole, "#d00000"), 0);
+        QCOMPARE(cell->textRect().left(), 0);
+
+        // A new skin: the cell paints the new colour of its state.
+        row.setScene(makeScene(3));
+        QVERIFY(painted(whole, "#00a000") > 0);
+        skin("#b0b000");
+        QCOMPARE(painted(whole, "#00a000"), 0);
+        QVERIFY(painted(cell->textRect(), "#b0b000") > 0);
+        QCOMPARE(painted(cell->iconRect(), "#0000e0"), 16 * 16);
     }
 
     void warningWithNothingLeftTurnsFinishedOnce_data()

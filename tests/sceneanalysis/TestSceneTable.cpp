@@ -22,6 +22,7 @@
 #include "UrlOpenerCapture.h"
 #include "kiln_cleaned_result.h"
 #include "kiln_page_bar.h"
+#include "kiln_scene_cells.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
@@ -103,6 +104,28 @@ const char kStateSkin[] = "QLabel[color_type=\"Normal\"] { color: #333333; }"
                           "QLabel#label_anaIcon[icon_type=\"Warning\"] { color: #e0e000; }"
                           "QLabel#label_anaIcon[icon_type=\"Paused\"] { color: #0000e0; }";
 
+/// What a drawn state cell shows: its picture, its text and the text's tip.
+QString drawnCell(kiln_scene_state_cell* cell)
+{
+    const QRect text = cell->textRect();
+    return QStringList{cell->iconShown() ? "picture" : "no picture", cell->shownText(),
+                       shownTip(cell, QPoint(text.left() + 1, text.center().y()))}
+        .join(';');
+}
+
+/// What a drawn result cell shows: each part shown or not, its text and its tip.
+QString drawnCell(kiln_scene_result_cell* cell)
+{
+    QStringList parts;
+    for (auto part : {kiln_scene_result_cell::Icon, kiln_scene_result_cell::Text, kiln_scene_result_cell::Detail,
+                      kiln_scene_result_cell::ParamSet}) {
+        parts.append(cell->isShown(part)
+                         ? cell->shownText(part) + " tip " + shownTip(cell, cell->partRect(part).center())
+                         : QString("hidden"));
+    }
+    return parts.join(';');
+}
+
 /// Everything a row shows, cell by cell: shown or not, text, check, tool tip, the skin's state properties and what
 /// the style sheet made of them.
 QStringList shownCells(const kiln_scene_item& row)
@@ -117,6 +140,10 @@ QStringList shownCells(const kiln_scene_item& row)
             text = label->text();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text() + (button->isChecked() ? "[x]" : "[ ]");
+        else if (auto* state = qobject_cast<kiln_scene_state_cell*>(widget))
+            text = drawnCell(state);
+        else if (auto* result = qobject_cast<kiln_scene_result_cell*>(widget))
+            text = drawnCell(result);
         cells.append(QStringList{widget->objectName(), widget->isVisibleTo(&row) ? "shown" : "hidden", text,
                                  shownTip(widget), widget->property("icon_type").toString(),
                                  widget->property("color_type").toString(),
@@ -647,12 +674,13 @@ private Q_SLOTS:
         Scene progress = makeScene(1, "pa", 2);
         progress.ProgressText = "parsing ret file";
         f.table->progressScene(progress);
-        QCOMPARE(f.table->row(0)->findChild<QPushButton*>("btn_result")->text(), QString("parsing ret file"));
+        const auto* result = f.table->row(0)->findChild<kiln_scene_result_cell*>();
+        QCOMPARE(result->shownText(kiln_scene_result_cell::Text), QString("parsing ret file"));
         QCOMPARE(f.table->scenes().all().first().ProgressText, QString("parsing ret file"));
         f.table->sceneChanged(makeScene(1, "pa", 4));
         progress.ProgressText = "late";
         f.table->progressScene(progress);
-        QVERIFY(f.table->row(0)->findChild<QPushButton*>("btn_result")->text() != QString("late"));
+        QVERIFY(result->shownText(kiln_scene_result_cell::Text) != QString("late"));
     }
 
     void cancelledDuplicateJobCommitsNothingAndLeavesNoRow()

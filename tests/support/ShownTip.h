@@ -22,8 +22,9 @@ inline void dropShownTip()
  * The tool tip a user sees when the pointer rests on @p widget, asked for as the window asks: a help event sent to
  * the widget. A tip set on the widget counts as well as one that the widget or its owner gives only when asked; a
  * tip of a parent (which Qt shows when the widget gives none) does not count. The tip is closed again at once.
+ * The pointer rests at @p at, in the widget's coordinates.
  */
-inline QString shownTip(QWidget* widget)
+inline QString shownTip(QWidget* widget, const QPoint& at)
 {
     /// Stops the help event at the widget's parent, noting that it got there.
     class ParentStop : public QObject
@@ -47,7 +48,6 @@ inline QString shownTip(QWidget* widget)
     if (parent)
         parent->installEventFilter(&stop);
     dropShownTip();
-    const QPoint at = widget->rect().center();
     QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
     QCoreApplication::sendEvent(widget, &help);
     if (parent)
@@ -55,4 +55,10 @@ inline QString shownTip(QWidget* widget)
     const QString tip = !stop.reached && QToolTip::isVisible() ? QToolTip::text() : QString();
     dropShownTip();
     return tip;
+}
+
+/// The same with the pointer on the widget's centre.
+inline QString shownTip(QWidget* widget)
+{
+    return shownTip(widget, widget->rect().center());
 }
