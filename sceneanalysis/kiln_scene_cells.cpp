@@ -116,6 +116,17 @@ template <typename Look> Look* addLook(QWidget* cell, const char* name)
     return look;
 }
 
+/// Tells a reading assistive tool that what @p cell shows changed; without a tool nothing is sent.
+void tellAssistiveTools(QWidget* cell)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleEvent description(cell, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
 void showTip(QEvent* event, const QString& tip, QWidget* cell)
 {
     if (tip.isEmpty()) {
@@ -377,8 +388,10 @@ void kiln_scene_state_cell::setState(const StatusText& status, int room)
     m_room = room;
     const QString before = m_shown;
     cut();
-    if (lookChanged || m_shown != before)
+    if (lookChanged || m_shown != before) {
         update();
+        tellAssistiveTools(this);
+    }
 }
 
 int kiln_scene_state_cell::iconWidth() const
@@ -394,6 +407,7 @@ void kiln_scene_state_cell::cut()
         m_shown = m_whole;
         return;
     }
+    m_text->ensurePolished();
     const int room = m_room - iconWidth();
     if (m_cutFor.changed(m_whole, room, m_text->font()))
         m_shown = ElisionCache::of(m_text->font()).elided(m_whole, room);
@@ -427,7 +441,8 @@ bool kiln_scene_state_cell::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
         const QRect text = textRect();
-        const bool onText = text.contains(at) && at.x() < text.left() + fontMetrics().horizontalAdvance(m_shown);
+        const bool onText =
+            text.contains(at) && at.x() < text.left() + m_text->fontMetrics().horizontalAdvance(m_shown);
         showTip(event, onText ? m_whole : QString(), this);
         return true;
     }
@@ -436,10 +451,13 @@ bool kiln_scene_state_cell::event(QEvent* event)
 
 bool kiln_scene_state_cell::eventFilter(QObject* watched, QEvent* event)
 {
-    // The skin changed what a look draws: the text is cut again in the look's font and the cell repainted.
+    // The skin changed what a look draws: the cell is repainted, and a new style or font cuts the text again (a
+    // new state's colour polishes its look, which changes only the palette).
     if ((watched == m_icon || watched == m_text) && restyles(event)) {
-        m_cutFor = kiln_scene_cut::CutFor();
-        cut();
+        if (event->type() != QEvent::PaletteChange) {
+            m_cutFor = kiln_scene_cut::CutFor();
+            cut();
+        }
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -478,8 +496,10 @@ void kiln_scene_result_cell::setResult(const Parts& parts, const QString& text, 
     m_whole = text;
     const QString before = m_shown;
     cut();
-    if (partsChanged || m_shown != before)
+    if (partsChanged || m_shown != before) {
         update();
+        tellAssistiveTools(this);
+    }
 }
 
 bool kiln_scene_result_cell::isShown(Part part) const
@@ -530,6 +550,7 @@ int kiln_scene_result_cell::partWidth(Part part) const
 void kiln_scene_result_cell::cut()
 {
     kiln_scene_part_button* look = m_looks[Text];
+    look->ensurePolished();
     if (m_cellWidth < 0) {
         if (m_cutFor.changed(m_whole, -1, look->font())) {
             m_shown = m_whole;
