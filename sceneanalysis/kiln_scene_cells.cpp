@@ -136,7 +136,8 @@ void showTip(QEvent* event, const QString& tip, QWidget* cell)
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, cell);
 }
 
-/// The state cell to assistive tools: its shown text, and its whole text as its description.
+/// The state cell to assistive tools: its shown text, and its whole text as its description. Its hidden looks are
+/// no parts of it to a tool.
 class StateCellAccessible : public QAccessibleWidget
 {
 public:
@@ -144,6 +145,10 @@ public:
         : QAccessibleWidget(cell, QAccessible::StaticText)
     {
     }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text kind) const override
     {
         const auto* cell = static_cast<const kiln_scene_state_cell*>(widget());

@@ -635,6 +635,44 @@ private Q_SLOTS:
                                                   : QStringList());
     }
 
+    void assistiveToolsFindAndPressTheResultParts()
+    {
+        kiln_scene_types::SceneData data;
+        data.general.setargument = true;
+        kiln_scene_headerview header;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(5, 400);
+        kiln_scene_item row(nullptr, makeScene(5), &data, m_writer, &header, nullptr);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QAccessible::setActive(true);
+        const auto toolGone = qScopeGuard([] { QAccessible::setActive(false); });
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(resultCell(row));
+        QVERIFY(face);
+        // A timed out scene: its picture, its text and the retry link, each a button; only the link is pressed.
+        QStringList names;
+        QAccessibleInterface* link = nullptr;
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* part = face->child(i);
+            QCOMPARE(part->role(), QAccessible::Button);
+            QCOMPARE(part->parent(), face);
+            QCOMPARE(face->indexOfChild(part), i);
+            names.append(part->text(QAccessible::Name));
+            if (part->actionInterface())
+                link = part;
+        }
+        QCOMPARE(names, QStringList({"", "analysis timeout", "rerty"}));
+        QVERIFY(link);
+        QCOMPARE(link->text(QAccessible::Name), QString("rerty"));
+        QSignalSpy restart(&row, &kiln_scene_item::sigRestart);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(restart.size(), 1);
+        // The state cell reads as its text, without its hidden looks as parts.
+        QAccessibleInterface* state = QAccessible::queryAccessibleInterface(stateCell(row));
+        QCOMPARE(state->text(QAccessible::Name), stateCell(row)->shownText());
+        QCOMPARE(state->childCount(), 0);
+    }
+
     void stateCellPaintsTheSkinsLookOfItsState()
     {
         const QString pictures = "QLabel#label_anaIcon { min-width: 16px; max-width: 16px; min-height: 16px;"
