@@ -113,6 +113,23 @@ bool fitsItsPart(const kiln_scene_result_cell* cell)
     return look->fontMetrics().horizontalAdvance(text) <= contents.width() + 1;
 }
 
+/// A row of one scene under a header whose column @p column is @p width wide, shown; parameters may be set.
+struct ShownRow
+{
+    kiln_scene_types::SceneData data;
+    kiln_scene_headerview header;
+    std::unique_ptr<kiln_scene_item> row;
+
+    ShownRow(const Scene& scene, kiln_cleaned_result_writer& writer, int column, int width)
+    {
+        data.general.setargument = true;
+        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
+        header.setColumnWidth(column, width);
+        row = std::make_unique<kiln_scene_item>(nullptr, scene, &data, writer, &header, nullptr);
+        row->show();
+    }
+};
+
 QStringList tabNames(QWidget* dialog)
 {
     QStringList names;
@@ -588,17 +605,12 @@ private Q_SLOTS:
         QFETCH(int, part);
         QFETCH(QString, reached);
         const auto clicked = kiln_scene_result_cell::Part(part);
-        kiln_scene_types::SceneData data;
-        data.general.setargument = true;
-        kiln_scene_headerview header;
-        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
-        header.setColumnWidth(5, 400);
         Scene scene = makeScene(status, status == 7 ? 0x20000002 : 0, status == 7 ? "holes" : "");
         // The parameter dialog is left at once; the row then commits the scene as asked.
         scene.CommitAfterApply = true;
-        kiln_scene_item row(nullptr, scene, &data, m_writer, &header, nullptr);
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const ShownRow shown(scene, m_writer, 5, 400);
+        const kiln_scene_item& row = *shown.row;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.row.get()));
         for (int pass = 0; pass < 4; ++pass)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         kiln_scene_result_cell* cell = resultCell(row);
@@ -637,13 +649,8 @@ private Q_SLOTS:
 
     void assistiveToolsFindAndPressTheResultParts()
     {
-        kiln_scene_types::SceneData data;
-        data.general.setargument = true;
-        kiln_scene_headerview header;
-        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
-        header.setColumnWidth(5, 400);
-        kiln_scene_item row(nullptr, makeScene(5), &data, m_writer, &header, nullptr);
-        row.show();
+        const ShownRow shown(makeScene(5), m_writer, 5, 400);
+        kiln_scene_item& row = *shown.row;
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         QAccessible::setActive(true);
         const auto toolGone = qScopeGuard([] { QAccessible::setActive(false); });
@@ -685,12 +692,8 @@ private Q_SLOTS:
         };
         const auto plainSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         skin("#00a000");
-        kiln_scene_types::SceneData data;
-        kiln_scene_headerview header;
-        header.initial({"project name", "scene name", "annlysis state", "start time", "analysis result", "operator"});
-        header.setColumnWidth(3, 200);
-        kiln_scene_item row(nullptr, makeScene(3), &data, m_writer, &header, nullptr);
-        row.show();
+        const ShownRow shown(makeScene(3), m_writer, 3, 200);
+        kiln_scene_item& row = *shown.row;
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         kiln_scene_state_cell* cell = stateCell(row);
         // How many pixels of @p colour the cell paints inside @p rect.
