@@ -1,12 +1,10 @@
 #include "kiln_scene_item.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -14,31 +12,23 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QMutexLocker>
-#include <QPair>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextCodec>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include "kiln_messagebox_dialog.h"
-#include "kiln_scene_cells.h"
-#include "kiln_scene_elision.h"
 #include "kiln_paramset.h"
 #include "kiln_prerender.h"
+#include "kiln_scene_cells.h"
+#include "kiln_scene_elision.h"
 #include "kiln_scene_headerview.h"
 #include "kiln_scene_queues.h"
 #include "kiln_scene_table.h"

@@ -2,7 +2,6 @@
 
 #include "kiln_sceneanalysis_export.h"
 
-#include <array>
 #include <memory>
 
 #include <QList>
