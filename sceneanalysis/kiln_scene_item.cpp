@@ -741,7 +741,8 @@ int kiln_scene_item::resultRoom() const
     const QWidget* cell = m_ui->gbx_result;
     const QLayout* layout = cell->layout();
     const QMargins margins = layout->contentsMargins();
-    int room = cell->width() - margins.left() - margins.right();
+    // The layout lies inside the cell's own frame, as wide as the cell's style draws it.
+    int room = cell->contentsRect().width() - margins.left() - margins.right();
     for (const QWidget* other : {m_ui->btn_icon, m_ui->btn_set}) {
         if (!other->isHidden())
             room -= qMax(other->sizeHint().width(), other->minimumWidth()) + layout->spacing();
@@ -843,8 +844,13 @@ void kiln_scene_item::setCellWidths()
         return;
     QWidget* cells[] = {m_ui->chb_scene,     m_ui->label_projName, m_ui->gbx_sceneName, m_ui->gbx_state,
                         m_ui->gbx_startTime, m_ui->gbx_result,     m_ui->gbx_oper};
-    for (int column = 0; column < 7; ++column)
-        cells[column]->setFixedWidth(m_header->columnWidth(column));
+    // The cells lie side by side, each taking its column's room up to the next column, so each begins where its
+    // column does. The check box leaves the row's left frame and the spacing before the project name to them.
+    const int leading = m_ui->groupBox->contentsMargins().left() + m_ui->horizontalLayout_6->spacing();
+    for (int column = 0; column < 7; ++column) {
+        const int span = m_header->columnSpan(column);
+        cells[column]->setFixedWidth(qMax(column == 0 ? span - leading : span, 0));
+    }
 }
 
 void kiln_scene_item::adjustUi()

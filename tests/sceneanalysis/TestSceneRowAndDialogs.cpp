@@ -382,7 +382,8 @@ private Q_SLOTS:
             if (part->isVisible())
                 QVERIFY2(part->geometry().right() < cell->width(), qPrintable(part->objectName()));
         }
-        QCOMPARE(cell->width(), header.columnWidth(5));
+        // The cell takes the column's room up to the next column; the header's table width is another measure.
+        QCOMPARE(cell->width(), header.columnSpan(5));
         const QStringList faults = LayoutWalk().faults(cell);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
@@ -464,6 +465,13 @@ private Q_SLOTS:
         QVERIFY2(fitsItsButton(button), qPrintable(button->text()));
         QVERIFY(button->text().size() < plain.size());
         QCOMPARE(shownTip(button), scene.ProgressText);
+        // At any width of its column the cut text fits the button within the cell's frame.
+        for (int width = 240; width <= 330; width += 5) {
+            header.setColumnWidth(5, width);
+            Q_EMIT header.sigColumnWidthChanged();
+            laidOut();
+            QVERIFY2(fitsItsButton(button), qPrintable(QString("%1: %2").arg(width).arg(button->text())));
+        }
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()
