@@ -72,7 +72,8 @@ public:
     void setCheckbox(bool visible);
 
 Q_SIGNALS:
-    /// Column geometry may have changed: the owner re-reads columnWidth() for its columns.
+    /// Column geometry may have changed (also once the splitter has placed its columns anew): the owner re-reads
+    /// columnWidth() or columnSpan() for its columns.
     void sigColumnWidthChanged();
     /// The box's new Qt::CheckState after a user click (never partial).
     void sigCheckStateChanged(int state);
