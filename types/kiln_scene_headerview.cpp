@@ -268,6 +268,15 @@ void kiln_scene_headerview::setCheckbox(bool visible)
         disconnect(m_ui->checkBox, &QCheckBox::stateChanged, this, &kiln_scene_headerview::sigCheckStateChanged);
 }
 
+void kiln_scene_headerview::setTrailingRoom(int width)
+{
+    QMargins margins = m_ui->horizontalLayout->contentsMargins();
+    if (margins.right() == width)
+        return;
+    margins.setRight(qMax(width, 0));
+    m_ui->horizontalLayout->setContentsMargins(margins);
+}
+
 void kiln_scene_headerview::onCustomContextMenuRequested()
 {
     auto* button = qobject_cast<QPushButton*>(sender());

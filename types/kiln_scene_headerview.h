@@ -70,6 +70,9 @@ public:
     void setStretchFactor(QMap<int, int> factors);
     void setCloseable(bool closeable);
     void setCheckbox(bool visible);
+    /// Leaves @p width px free at the header's right end (the vertical scroll bar of the list under it), so that its
+    /// columns end where the list's rows do; the columns that then move are reported as sigColumnWidthChanged.
+    void setTrailingRoom(int width);
 
 Q_SIGNALS:
     /// Column geometry may have changed (also once the splitter has placed its columns anew): the owner re-reads

@@ -150,7 +150,8 @@ Scene sceneOf(int number, int status, uint code, const QString& name, const QStr
  */
 struct SkinnedPage
 {
-    explicit SkinnedPage(int width)
+    /// @p scenes rows on a page of 20: more than 14 do not fit the list's height.
+    explicit SkinnedPage(int width, int scenes = 4)
     {
         skinned = TestSkin::registerBuiltSkin(app.path());
         page.setObjectName("wgtSceneAnalysis");
@@ -167,18 +168,30 @@ struct SkinnedPage
         grid->addWidget(list, 1, 0);
         grid->addWidget(barHost, 2, 0);
         data.general.setargument = true;
+        data.general.countperpage = 20;
         data.projects = {makeProject("pa", "Alpha"), makeProject("pb", "Beta")};
         table = std::make_unique<kiln_scene_table>(&data, resultWriter, headerHost, barHost, list, &page);
         page.setStyleSheet(kiln_skin::styleSheet("sceneAnalysis"));
         Q_EMIT table->sigChangedSkin();
         page.resize(width, 520);
         Q_EMIT table->sigResize(width);
-        // Rows of each kind of result cell: a long progress text, a warning beside its buttons, a failure, a wait.
+        loadScenes(scenes);
+    }
+
+    /// Rows of each kind of result cell (a long progress text, a warning beside its buttons, a failure, a wait),
+    /// then waiting rows up to @p count.
+    void loadScenes(int count)
+    {
         const QString name("living_room_take_38_lighting_pass");
-        table->onLoadScene({sceneOf(0, 2, 0, name, "Opening " + name + ".max for the scene check of its cameras"),
+        QList<Scene> scenes{sceneOf(0, 2, 0, name, "Opening " + name + ".max for the scene check of its cameras"),
                             sceneOf(1, 7, 0x20000002, "kitchen_wide", "Scene analysis found missing maps"),
                             sceneOf(2, 4, 0x10000008, "garden_night", "Render layers"),
-                            sceneOf(3, 1, 0, "hall", QString())});
+                            sceneOf(3, 1, 0, "hall", QString())};
+        for (int number = scenes.size(); number < count; ++number)
+            scenes.append(sceneOf(number, 1, 0, QString("shot_%1").arg(number), QString()));
+        table->onLoadScene(scenes);
+        // The page tells the rows in place its width again at each resize of its window.
+        Q_EMIT table->sigResize(page.width());
     }
 
     QGroupBox* hostBox(const char* name, int height)
@@ -204,8 +217,15 @@ struct SkinnedPage
         return lefts;
     }
 
+    /// The right edge of the last row's actions cell in the list's viewport.
+    int actionsEnd() const
+    {
+        const QWidget* operations = table->row(table->rowsInUse() - 1)->findChild<QWidget*>("gbx_oper");
+        return operations->mapTo(list->viewport(), QPoint(operations->width(), 0)).x();
+    }
+
     /// Each row cell that does not begin where its column does (1 px allowed), each row wider than the list and each
-    /// cell reaching past the list or into the next column: one line each.
+    /// cell reaching past the list or into the next column, and a list that can scroll sideways: one line each.
     QStringList misalignment() const
     {
         const char* const cells[] = {"chb_scene",     "label_projName", "gbx_sceneName", "gbx_state",
@@ -241,6 +261,8 @@ struct SkinnedPage
             if (result->isVisible() && resultEnd > commit->mapTo(&page, QPoint()).x())
                 faults << QString("row %1: the result runs to %2 over the commit button").arg(r).arg(resultEnd);
         }
+        if (list->horizontalScrollBar()->maximum() > 0)
+            faults << QString("the list scrolls %1 px sideways").arg(list->horizontalScrollBar()->maximum());
         return faults;
     }
 
@@ -791,22 +813,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("by");
-        QTest::addRow("main window") << 1130 << 0 << 0;
-        QTest::addRow("wide window") << 1600 << 0 << 0;
-        QTest::addRow("scene name dragged wider") << 1130 << 2 << 90;
-        QTest::addRow("state dragged narrower") << 1600 << 3 << -60;
-        QTest::addRow("project name dragged wider") << 1130 << 1 << 50;
-        QTest::addRow("start time dragged narrower") << 1600 << 4 << -40;
+        QTest::addColumn<int>("scenes");
+        QTest::addRow("main window") << 1130 << 0 << 0 << 4;
+        QTest::addRow("wide window") << 1600 << 0 << 0 << 4;
+        QTest::addRow("scene name dragged wider") << 1130 << 2 << 90 << 4;
+        QTest::addRow("state dragged narrower") << 1600 << 3 << -60 << 4;
+        QTest::addRow("project name dragged wider") << 1130 << 1 << 50 << 4;
+        QTest::addRow("start time dragged narrower") << 1600 << 4 << -40 << 4;
+        QTest::addRow("full page over the scroll bar") << 1130 << 0 << 0 << 20;
+        QTest::addRow("full page, state dragged narrower") << 1600 << 3 << -60 << 20;
     }
     void rowCellsLineUpWithTheirColumns()
     {
         QFETCH(int, width);
         QFETCH(int, column);
         QFETCH(int, by);
-        SkinnedPage p(width);
+        QFETCH(int, scenes);
+        SkinnedPage p(width, scenes);
         QVERIFY(p.skinned);
         p.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+        QScrollBar* bar = p.list->verticalScrollBar();
+        // The columns end where the list's rows do: at the scroll bar while the rows overflow the list.
+        QTRY_COMPARE(bar->isVisible(), scenes > 14);
         QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
         if (column > 0) {
             const QList<int> before = p.columnLefts();
@@ -820,6 +849,15 @@ private Q_SLOTS:
         p.list->setCurrentRow(p.table->rowsInUse() - 1);
         QCOMPARE(p.list->horizontalScrollBar()->value(), 0);
         QVERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        if (!bar->isVisible())
+            return;
+        // Back to a few rows the bar hides and the columns take its room back.
+        const int barWidth = bar->width();
+        const int endBesideTheBar = p.actionsEnd();
+        p.loadScenes(4);
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        QTRY_COMPARE(p.actionsEnd(), endBesideTheBar + barWidth);
     }
 
     /// The header's splitter settles its columns only once the page is shown: the rows take those widths without a

@@ -253,6 +253,24 @@ private Q_SLOTS:
         QCOMPARE(widths.count(), 1);
         QVERIFY(header.columnSpan(2) != before);
         QVERIFY(spansRunToTheNextColumn());
+
+        // Room left at the right end (a scroll bar's) moves the columns' end by as much, reported once; the same
+        // room again moves nothing.
+        const auto columnsEnd = [&header, splitter] {
+            QWidget* last = splitter->widget(2);
+            return last->mapTo(&header, QPoint(last->width(), 0)).x();
+        };
+        const int end = columnsEnd();
+        header.setTrailingRoom(14);
+        QTRY_COMPARE(widths.count(), 2);
+        QCOMPARE(columnsEnd(), end - 14);
+        QVERIFY(spansRunToTheNextColumn());
+        header.setTrailingRoom(14);
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        QCOMPARE(widths.count(), 2);
+        header.setTrailingRoom(0);
+        QTRY_COMPARE(columnsEnd(), end);
     }
 
     void headerViewChecksFiltersAndWidths()
