@@ -392,8 +392,10 @@ int kiln_scene_item::resultCellWidth() const
     // Without a header the cell has no set width and the text is shown whole.
     if (!m_header)
         return -1;
-    const QMargins margins = m_ui->gbx_result->layout()->contentsMargins();
-    return qMax(m_ui->gbx_result->width() - margins.left() - margins.right(), 0);
+    const QWidget* cell = m_ui->gbx_result;
+    const QMargins margins = cell->layout()->contentsMargins();
+    // The layout lies inside the cell's own frame, as wide as the cell's style draws it.
+    return qMax(cell->contentsRect().width() - margins.left() - margins.right(), 0);
 }
 
 void kiln_scene_item::showState(const StatusText& status)
@@ -454,8 +456,13 @@ void kiln_scene_item::setCellWidths()
         return;
     QWidget* cells[] = {m_ui->chb_scene,     m_ui->label_projName, m_ui->gbx_sceneName, m_ui->gbx_state,
                         m_ui->gbx_startTime, m_ui->gbx_result,     m_ui->gbx_oper};
-    for (int column = 0; column < 7; ++column)
-        cells[column]->setFixedWidth(m_header->columnWidth(column));
+    // The cells lie side by side, each taking its column's room up to the next column, so each begins where its
+    // column does. The check box leaves the row's left frame and the spacing before the project name to them.
+    const int leading = m_ui->groupBox->contentsMargins().left() + m_ui->horizontalLayout_6->spacing();
+    for (int column = 0; column < 7; ++column) {
+        const int span = m_header->columnSpan(column);
+        cells[column]->setFixedWidth(qMax(column == 0 ? span - leading : span, 0));
+    }
 }
 
 void kiln_scene_item::adjustUi()

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QEvent>
 #include <QLayout>
 #include <QListWidget>
 #include <QMutexLocker>
@@ -67,6 +68,8 @@ kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, kiln_clean
     // gesture starts on the viewport alone: otherwise every event sent to a row's cells (each text, picture and
     // shown or hidden button of a page change) first passes the gesture's recognition over the row's parents.
     m_list->viewport()->grabGesture(Qt::PanGesture, Qt::DontStartGestureOnChildren);
+    // The viewport narrows and widens as the vertical scroll bar comes and goes.
+    m_list->viewport()->installEventFilter(this);
     ensureRows();
 
     // The pager's count slot is protected: joined by its signature.
@@ -341,7 +344,31 @@ void kiln_scene_table::resizeSceneItem(QString sceneId, int width)
 {
     const auto it = m_rowIndex.constFind(sceneId);
     if (it != m_rowIndex.constEnd())
-        m_items.at(it.value())->setSizeHint(QSize(width, kRowHeight));
+        setRowWidth(m_items.at(it.value()), width);
+}
+
+void kiln_scene_table::setRowWidth(QListWidgetItem* item, int width)
+{
+    // The list widens each row to its viewport anyway; a row asking for more lets the list scroll sideways.
+    item->setSizeHint(QSize(qMin(width, m_list->viewport()->width()), kRowHeight));
+}
+
+bool kiln_scene_table::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fitToViewport();
+    return QObject::eventFilter(watched, event);
+}
+
+void kiln_scene_table::fitToViewport()
+{
+    // The scroll bar takes the list's right end beyond the frame both sides have: the header leaves that much free,
+    // so its columns, and the rows' cells that follow them, end where the viewport does. Row heights are fixed, so
+    // the narrower columns and rows bring the bar back or away no further.
+    const QRect viewport = m_list->viewport()->geometry();
+    m_header->setTrailingRoom(m_list->width() - 1 - viewport.right() - viewport.left());
+    for (QListWidgetItem* item : qAsConst(m_items))
+        setRowWidth(item, item->sizeHint().width());
 }
 
 void kiln_scene_table::onRefresh()
@@ -368,7 +395,7 @@ void kiln_scene_table::ensureRows()
         connect(row, &kiln_scene_item::sigNomoreWarning, this, &kiln_scene_table::sigNomoreWarning);
         connect(this, &kiln_scene_table::sigResize, row, &kiln_scene_item::resizeItem);
         auto* item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(m_list->width(), kRowHeight));
+        setRowWidth(item, m_list->width());
         m_list->setItemWidget(item, row);
         item->setHidden(true);
         m_rows.append(row);

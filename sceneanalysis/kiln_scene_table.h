@@ -120,7 +120,14 @@ public Q_SLOTS:
     void commitScene(kiln_scene_types::Scene scene);
     void commitCopyScene(kiln_scene_types::Scene scene);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// The list's vertical scroll bar came or went: the header and the rows fit the list's viewport.
+    void fitToViewport();
+    /// A row asks for @p width, never more than the list's viewport.
+    void setRowWidth(QListWidgetItem* item, int width);
     kiln_general_types::GeneralSet general() const;
     QList<kiln_scene_types::Scene> checkedScenes() const;
     void clearRowSelection();

@@ -48,10 +48,14 @@ kiln_scene_headerview::kiln_scene_headerview(QWidget* parent)
 {
     Q_UNUSED(kCatalogue)
     m_ui->setupUi(this);
+    // Whoever emits the signal (the header or an owner asking its rows to re-read), the spans are then reported.
+    connect(this, &kiln_scene_headerview::sigColumnWidthChanged, this, [this] { m_reportedSpans = columnSpans(); });
 }
 
 kiln_scene_headerview::~kiln_scene_headerview()
 {
+    for (FilterCol* column : qAsConst(m_columns))
+        column->widget->removeEventFilter(this);
     qDeleteAll(m_columns);
 }
 
@@ -70,6 +74,9 @@ void kiln_scene_headerview::initial(QStringList titles)
         m_splitter->addWidget(column->widget);
         m_widths.insert(i + 1, 100);
         column->widget->setMinimumWidth(100);
+        // The splitter places its columns when it is first shown and whenever its own layout changes, without a
+        // signal of its own.
+        column->widget->installEventFilter(this);
     }
     m_widths.insert(0, m_ui->checkBox->minimumWidth());
     connect(m_splitter, &QSplitter::splitterMoved, this, &kiln_scene_headerview::sigColumnWidthChanged);
@@ -130,6 +137,59 @@ int kiln_scene_headerview::columnWidth(int column)
     if (!m_widths.contains(column) || !m_columns.contains(column))
         return 0;
     return m_columns.value(column)->widget->width() + kColumnWidthExtra;
+}
+
+int kiln_scene_headerview::leftOf(const FilterCol* column) const
+{
+    return column->widget->mapTo(this, QPoint(0, 0)).x();
+}
+
+int kiln_scene_headerview::columnSpan(int column) const
+{
+    const int box = m_ui->checkBox->minimumWidth();
+    if (column == 0) {
+        const FilterCol* first = m_columns.value(1);
+        return first ? qMax(leftOf(first), box) : box;
+    }
+    const FilterCol* col = m_columns.value(column);
+    if (!col)
+        return 0;
+    const int width = col->widget->width();
+    const FilterCol* next = m_columns.value(column + 1);
+    // Before the splitter first places its columns, they have their widths but no places yet.
+    return next ? qMax(leftOf(next) - leftOf(col), width) : width;
+}
+
+QVector<int> kiln_scene_headerview::columnSpans() const
+{
+    QVector<int> spans;
+    for (int column = 0; column <= m_columns.size(); ++column)
+        spans.append(columnSpan(column));
+    return spans;
+}
+
+void kiln_scene_headerview::checkSpansSoon()
+{
+    if (m_spanCheckPending)
+        return;
+    m_spanCheckPending = true;
+    // The splitter moves its columns one after another: they are measured once it has placed them all. Only a
+    // change is reported, so the owners' relayout that follows settles instead of starting another round.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_spanCheckPending = false;
+            if (columnSpans() != m_reportedSpans)
+                Q_EMIT sigColumnWidthChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+bool kiln_scene_headerview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        checkSpansSoon();
+    return QWidget::eventFilter(watched, event);
 }
 
 void kiln_scene_headerview::setColumnWidth(int column, int width, bool capMaximum, bool dropSpacer)
@@ -206,6 +266,15 @@ void kiln_scene_headerview::setCheckbox(bool visible)
                 Qt::UniqueConnection);
     else
         disconnect(m_ui->checkBox, &QCheckBox::stateChanged, this, &kiln_scene_headerview::sigCheckStateChanged);
+}
+
+void kiln_scene_headerview::setTrailingRoom(int width)
+{
+    QMargins margins = m_ui->horizontalLayout->contentsMargins();
+    if (margins.right() == width)
+        return;
+    margins.setRight(qMax(width, 0));
+    m_ui->horizontalLayout->setContentsMargins(margins);
 }
 
 void kiln_scene_headerview::onCustomContextMenuRequested()

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 class QGroupBox;
@@ -52,6 +53,13 @@ public:
     void initial(QStringList titles);
     /// The check box's width for 0, a title column's widget width + 11, and 0 for an unknown number.
     int columnWidth(int column);
+    /**
+     * The room of a column in a row whose cells lie side by side under the header: from the column's left edge to
+     * the next column's (the splitter handle between them included), at least the column's own width. Column 0
+     * runs from the header's left edge, at least the check box's width; the last column is its widget's width; an
+     * unknown number gives 0.
+     */
+    int columnSpan(int column) const;
     void setColumnWidth(int column, int width, bool capMaximum = false, bool dropSpacer = false);
     void setColumnMinWidth(int column, int width);
     /// Sets the box's state without emitting sigCheckStateChanged.
@@ -62,9 +70,13 @@ public:
     void setStretchFactor(QMap<int, int> factors);
     void setCloseable(bool closeable);
     void setCheckbox(bool visible);
+    /// Leaves @p width px free at the header's right end (the vertical scroll bar of the list under it), so that its
+    /// columns end where the list's rows do; the columns that then move are reported as sigColumnWidthChanged.
+    void setTrailingRoom(int width);
 
 Q_SIGNALS:
-    /// Column geometry may have changed: the owner re-reads columnWidth() for its columns.
+    /// Column geometry may have changed (also once the splitter has placed its columns anew): the owner re-reads
+    /// columnWidth() or columnSpan() for its columns.
     void sigColumnWidthChanged();
     /// The box's new Qt::CheckState after a user click (never partial).
     void sigCheckStateChanged(int state);
@@ -83,14 +95,21 @@ protected Q_SLOTS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFilterCol(FilterCol*& column, bool isFilter, QString title);
     /// Shows the column's title in the current language and keeps the column wide enough for it.
     static void showTitle(FilterCol* column);
+    int leftOf(const FilterCol* column) const;
+    QVector<int> columnSpans() const;
+    /// A column widget moved or resized: once the splitter has placed them all, reports spans that changed.
+    void checkSpansSoon();
 
     const std::unique_ptr<Ui::headerView> m_ui;
     QSplitter* m_splitter = nullptr;
     QMap<int, FilterCol*> m_columns;
     QMap<int, int> m_widths;
+    QVector<int> m_reportedSpans; ///< the spans when sigColumnWidthChanged was last emitted
+    bool m_spanCheckPending = false;
 };

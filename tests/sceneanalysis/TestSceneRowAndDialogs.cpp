@@ -420,7 +420,8 @@ private Q_SLOTS:
             if (drawn->isShown(part))
                 QVERIFY2(drawn->mapTo(cell, drawn->partRect(part).topRight()).x() < cell->width(), qPrintable(shown));
         }
-        QCOMPARE(cell->width(), header.columnWidth(5));
+        // The cell takes the column's room up to the next column; the header's table width is another measure.
+        QCOMPARE(cell->width(), header.columnSpan(5));
         const QStringList faults = LayoutWalk().faults(cell);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
@@ -537,6 +538,16 @@ private Q_SLOTS:
         QVERIFY2(fitsItsPart(resultCell(row)), qPrintable(resultText(row)));
         QVERIFY(resultText(row).size() < plain.size());
         QCOMPARE(resultTip(row), scene.ProgressText);
+        // At any width of its column the cut text fits its part within the cell's frame.
+        for (int width = 240; width <= 330; width += 5) {
+            header.setColumnWidth(5, width);
+            Q_EMIT header.sigColumnWidthChanged();
+            laidOut();
+            const kiln_scene_result_cell* drawn = resultCell(row);
+            const QString at = QString("%1: %2").arg(width).arg(resultText(row));
+            QVERIFY2(fitsItsPart(drawn), qPrintable(at));
+            QVERIFY2(drawn->rect().contains(drawn->partRect(kiln_scene_result_cell::Text)), qPrintable(at));
+        }
     }
 
     void packingKeepsTheProgressTextAndFinishedRowsFreeze()

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +22,8 @@
 
 #include "MessageBoxCapture.h"
 #include "ShownTip.h"
+#include "TestAppFolder.h"
+#include "TestSkin.h"
 #include "UrlOpenerCapture.h"
 #include "kiln_cleaned_result.h"
 #include "kiln_page_bar.h"
@@ -27,6 +32,7 @@
 #include "kiln_scene_item.h"
 #include "kiln_scene_queues.h"
 #include "kiln_scene_table.h"
+#include "kiln_skin.h"
 #include "kiln_testmain.h"
 
 using kiln_general_types::Project;
@@ -163,6 +169,153 @@ Scene sceneOf(int number, int status, uint code, const QString& name, const QStr
     scene.ProgressText = status == 2 ? text : QString("-");
     scene.StartTime = number % 2 ? QDateTime() : QDateTime(QDate(2026, 3, number + 1), QTime(9, 30));
     return scene;
+}
+
+/**
+ * The scene page as the client lays it out below its toolbar: the header bar over the list over the pager, in the
+ * default skin, at a window's width. Like the real page it tells its rows its width.
+ */
+struct SkinnedPage
+{
+    /// @p scenes rows on a page of 20: more than 14 do not fit the list's height.
+    explicit SkinnedPage(int width, int scenes = 4)
+    {
+        skinned = TestSkin::registerBuiltSkin(app.path());
+        page.setObjectName("wgtSceneAnalysis");
+        auto* grid = new QGridLayout(&page);
+        grid->setSpacing(0);
+        grid->setContentsMargins(0, 0, 0, 0);
+        auto* headerHost = hostBox("gbxHeader", 41);
+        list = new QListWidget(&page);
+        list->setObjectName("analyzeListWidget");
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        auto* barHost = hostBox("gbxPageBar", 36);
+        grid->addWidget(headerHost, 0, 0);
+        grid->addWidget(list, 1, 0);
+        grid->addWidget(barHost, 2, 0);
+        data.general.setargument = true;
+        data.general.countperpage = 20;
+        data.projects = {makeProject("pa", "Alpha"), makeProject("pb", "Beta")};
+        table = std::make_unique<kiln_scene_table>(&data, resultWriter, headerHost, barHost, list, &page);
+        page.setStyleSheet(kiln_skin::styleSheet("sceneAnalysis"));
+        Q_EMIT table->sigChangedSkin();
+        page.resize(width, 520);
+        Q_EMIT table->sigResize(width);
+        loadScenes(scenes);
+    }
+
+    /// Rows of each kind of result cell (a long progress text, a warning beside its buttons, a failure, a wait),
+    /// then waiting rows up to @p count.
+    void loadScenes(int count)
+    {
+        const QString name("living_room_take_38_lighting_pass");
+        QList<Scene> scenes{sceneOf(0, 2, 0, name, "Opening " + name + ".max for the scene check of its cameras"),
+                            sceneOf(1, 7, 0x20000002, "kitchen_wide", "Scene analysis found missing maps"),
+                            sceneOf(2, 4, 0x10000008, "garden_night", "Render layers"),
+                            sceneOf(3, 1, 0, "hall", QString())};
+        for (int number = scenes.size(); number < count; ++number)
+            scenes.append(sceneOf(number, 1, 0, QString("shot_%1").arg(number), QString()));
+        table->onLoadScene(scenes);
+        // The page tells the rows in place its width again at each resize of its window.
+        Q_EMIT table->sigResize(page.width());
+    }
+
+    QGroupBox* hostBox(const char* name, int height)
+    {
+        auto* box = new QGroupBox(&page);
+        box->setObjectName(name);
+        box->setFixedHeight(height);
+        auto* layout = new QHBoxLayout(box);
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return box;
+    }
+
+    kiln_scene_headerview* header() const { return table->header(); }
+    QSplitter* splitter() const { return header()->findChild<QSplitter*>(); }
+
+    /// The left edges of the header's columns on the page: the header's own for the check box, then each title's.
+    QList<int> columnLefts() const
+    {
+        QList<int> lefts{header()->mapTo(&page, QPoint()).x()};
+        for (int i = 0; i < splitter()->count(); ++i)
+            lefts.append(splitter()->widget(i)->mapTo(&page, QPoint()).x());
+        return lefts;
+    }
+
+    /// The right edge of the last row's actions cell in the list's viewport.
+    int actionsEnd() const
+    {
+        const QWidget* operations = table->row(table->rowsInUse() - 1)->findChild<QWidget*>("gbx_oper");
+        return operations->mapTo(list->viewport(), QPoint(operations->width(), 0)).x();
+    }
+
+    /// Each row cell that does not begin where its column does (1 px allowed), each row wider than the list and each
+    /// cell reaching past the list or into the next column, and a list that can scroll sideways: one line each.
+    QStringList misalignment() const
+    {
+        const char* const cells[] = {"chb_scene",     "label_projName", "gbx_sceneName", "gbx_state",
+                                     "gbx_startTime", "gbx_result",     "gbx_oper"};
+        const QList<int> lefts = columnLefts();
+        const QWidget* viewport = list->viewport();
+        QStringList faults;
+        for (int r = 0; r < table->rowsInUse(); ++r) {
+            const kiln_scene_item* row = table->row(r);
+            for (int c = 0; c < 7; ++c) {
+                const int left = row->findChild<QWidget*>(cells[c])->mapTo(&page, QPoint()).x();
+                if (qAbs(left - lefts.at(c)) > 1)
+                    faults << QString("row %1: %2 begins at %3, its column at %4")
+                                  .arg(r)
+                                  .arg(cells[c])
+                                  .arg(left)
+                                  .arg(lefts.at(c));
+            }
+            const QRect inList(row->mapTo(viewport, QPoint()), row->size());
+            if (inList.left() < 0 || inList.width() > viewport->width())
+                faults << QString("row %1 spans %2..%3 of a list %4 wide")
+                              .arg(r)
+                              .arg(inList.left())
+                              .arg(inList.right())
+                              .arg(viewport->width());
+            const QWidget* operations = row->findChild<QWidget*>("gbx_oper");
+            const int end = operations->mapTo(viewport, QPoint(operations->width(), 0)).x();
+            if (end > viewport->width())
+                faults << QString("row %1 ends at %2 past the list's %3").arg(r).arg(end).arg(viewport->width());
+            const QWidget* result = row->findChild<QWidget*>("btn_result");
+            const QWidget* commit = row->findChild<QWidget*>("btn_commit");
+            const int resultEnd = result->mapTo(&page, QPoint(result->width(), 0)).x();
+            if (result->isVisible() && resultEnd > commit->mapTo(&page, QPoint()).x())
+                faults << QString("row %1: the result runs to %2 over the commit button").arg(r).arg(resultEnd);
+        }
+        if (list->horizontalScrollBar()->maximum() > 0)
+            faults << QString("the list scrolls %1 px sideways").arg(list->horizontalScrollBar()->maximum());
+        return faults;
+    }
+
+    TestAppFolder app;
+    bool skinned = false;
+    QWidget page;
+    QListWidget* list = nullptr;
+    kiln_scene_types::SceneData data;
+    kiln_cleaned_result_writer resultWriter;
+    std::unique_ptr<kiln_scene_table> table;
+};
+
+/// Drags the splitter handle at the right edge of header column @p column by @p by pixels, as the user's mouse does.
+void dragRightEdge(QSplitter* splitter, int column, int by)
+{
+    QWidget* handle = splitter->handle(column);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(by, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
 }
 
 } // namespace
@@ -681,6 +834,77 @@ private Q_SLOTS:
         progress.ProgressText = "late";
         f.table->progressScene(progress);
         QVERIFY(result->shownText(kiln_scene_result_cell::Text) != QString("late"));
+    }
+
+    void rowCellsLineUpWithTheirColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("by");
+        QTest::addColumn<int>("scenes");
+        QTest::addRow("main window") << 1130 << 0 << 0 << 4;
+        QTest::addRow("wide window") << 1600 << 0 << 0 << 4;
+        QTest::addRow("scene name dragged wider") << 1130 << 2 << 90 << 4;
+        QTest::addRow("state dragged narrower") << 1600 << 3 << -60 << 4;
+        QTest::addRow("project name dragged wider") << 1130 << 1 << 50 << 4;
+        QTest::addRow("start time dragged narrower") << 1600 << 4 << -40 << 4;
+        QTest::addRow("full page over the scroll bar") << 1130 << 0 << 0 << 20;
+        QTest::addRow("full page, state dragged narrower") << 1600 << 3 << -60 << 20;
+    }
+    void rowCellsLineUpWithTheirColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, column);
+        QFETCH(int, by);
+        QFETCH(int, scenes);
+        SkinnedPage p(width, scenes);
+        QVERIFY(p.skinned);
+        p.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+        QScrollBar* bar = p.list->verticalScrollBar();
+        // The columns end where the list's rows do: at the scroll bar while the rows overflow the list.
+        QTRY_COMPARE(bar->isVisible(), scenes > 14);
+        QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        if (column > 0) {
+            const QList<int> before = p.columnLefts();
+            dragRightEdge(p.splitter(), column, by);
+            // The drag moved that column's edge its way, and the rows follow it.
+            const int moved = p.columnLefts().at(column + 1) - before.at(column + 1);
+            QVERIFY2(moved != 0 && (moved > 0) == (by > 0), qPrintable(QString::number(moved)));
+            QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        }
+        // Selecting the last row scrolls nothing sideways.
+        p.list->setCurrentRow(p.table->rowsInUse() - 1);
+        QCOMPARE(p.list->horizontalScrollBar()->value(), 0);
+        QVERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        if (!bar->isVisible())
+            return;
+        // Back to a few rows the bar hides and the columns take its room back.
+        const int barWidth = bar->width();
+        const int endBesideTheBar = p.actionsEnd();
+        p.loadScenes(4);
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        QTRY_COMPARE(p.actionsEnd(), endBesideTheBar + barWidth);
+    }
+
+    /// The header's splitter settles its columns only once the page is shown: the rows take those widths without a
+    /// drag, and their new widths move no column again.
+    void rowsTakeTheColumnsTheHeaderSettlesOnFirstShow()
+    {
+        SkinnedPage p(1130);
+        QVERIFY(p.skinned);
+        QSignalSpy widths(p.header(), &kiln_scene_headerview::sigColumnWidthChanged);
+        const QList<int> unsettled = p.columnLefts();
+        p.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+        QVERIFY(p.columnLefts() != unsettled);
+        QTRY_VERIFY2(p.misalignment().isEmpty(), qPrintable(p.misalignment().join('\n')));
+        widths.clear();
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        QCOMPARE(widths.size(), 0);
+        QVERIFY(p.misalignment().isEmpty());
     }
 
     void cancelledDuplicateJobCommitsNothingAndLeavesNoRow()

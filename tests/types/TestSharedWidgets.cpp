@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 
 #include "kiln_checkBox.h"
 #include "kiln_menu.h"
@@ -209,6 +210,67 @@ private Q_SLOTS:
         bar.findChild<QPushButton*>(QStringLiteral("btn_first"))->click();
         bar.findChild<QPushButton*>(QStringLiteral("btn_first"))->click();
         QCOMPARE(pages.count(), 5);
+    }
+
+    /// A row whose cells lie side by side takes each column's span: each runs from its column's left edge to the next
+    /// column's, the first from the header's left edge, so the cells begin where their columns do.
+    void headerSpansRunFromColumnToColumn()
+    {
+        kiln_scene_headerview header;
+        header.initial({QStringLiteral("job name"), QStringLiteral("status"), QStringLiteral("time")});
+        // Before the splitter has placed them, the columns span their own widths.
+        header.setColumnWidth(2, 150);
+        QCOMPARE(header.columnSpan(0), 34);
+        QCOMPARE(header.columnSpan(2), 150);
+        QCOMPARE(header.columnSpan(4), 0);
+        header.resize(640, 40);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        auto* splitter = header.findChild<QSplitter*>();
+        const auto spansRunToTheNextColumn = [&header, splitter] {
+            int left = 0;
+            for (int column = 1; column <= 3; ++column) {
+                left += header.columnSpan(column - 1);
+                QWidget* widget = splitter->widget(column - 1);
+                if (widget->mapTo(&header, QPoint()).x() != left)
+                    return false;
+                // The owners' tables keep their cell widths.
+                if (header.columnWidth(column) != widget->width() + 11)
+                    return false;
+            }
+            return header.columnSpan(3) == splitter->widget(2)->width();
+        };
+        QVERIFY(spansRunToTheNextColumn());
+        QVERIFY(header.columnSpan(1) > splitter->widget(0)->width()); // the handle after it is its own
+
+        // The splitter lays its columns out anew without a drag: the new spans are reported once.
+        QSignalSpy widths(&header, &kiln_scene_headerview::sigColumnWidthChanged);
+        const int before = header.columnSpan(2);
+        splitter->setSizes({180, 230, 180});
+        QTRY_COMPARE(widths.count(), 1);
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        QCOMPARE(widths.count(), 1);
+        QVERIFY(header.columnSpan(2) != before);
+        QVERIFY(spansRunToTheNextColumn());
+
+        // Room left at the right end (a scroll bar's) moves the columns' end by as much, reported once; the same
+        // room again moves nothing.
+        const auto columnsEnd = [&header, splitter] {
+            QWidget* last = splitter->widget(2);
+            return last->mapTo(&header, QPoint(last->width(), 0)).x();
+        };
+        const int end = columnsEnd();
+        header.setTrailingRoom(14);
+        QTRY_COMPARE(widths.count(), 2);
+        QCOMPARE(columnsEnd(), end - 14);
+        QVERIFY(spansRunToTheNextColumn());
+        header.setTrailingRoom(14);
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+        QCOMPARE(widths.count(), 2);
+        header.setTrailingRoom(0);
+        QTRY_COMPARE(columnsEnd(), end);
     }
 
     void headerViewChecksFiltersAndWidths()
