@@ -457,12 +457,32 @@ void kiln_scene_item::setCellWidths()
     QWidget* cells[] = {m_ui->chb_scene,     m_ui->label_projName, m_ui->gbx_sceneName, m_ui->gbx_state,
                         m_ui->gbx_startTime, m_ui->gbx_result,     m_ui->gbx_oper};
     // The cells lie side by side, each taking its column's room up to the next column, so each begins where its
-    // column does. The check box leaves the row's left frame and the spacing before the project name to them.
-    const int leading = m_ui->groupBox->contentsMargins().left() + m_ui->horizontalLayout_6->spacing();
+    // column does. The check box leaves the row's left frame and the spacing before the project name to them, and
+    // is moved in to draw its box under the header's.
+    const int indent = checkBoxIndent();
+    QMargins margins = m_ui->horizontalLayout_6->contentsMargins();
+    if (margins.left() != indent) {
+        margins.setLeft(indent);
+        m_ui->horizontalLayout_6->setContentsMargins(margins);
+    }
+    const int leading = m_ui->groupBox->contentsMargins().left() + m_ui->horizontalLayout_6->spacing() + indent;
     for (int column = 0; column < 7; ++column) {
         const int span = m_header->columnSpan(column);
         cells[column]->setFixedWidth(qMax(column == 0 ? span - leading : span, 0));
     }
+}
+
+int kiln_scene_item::checkBoxIndent() const
+{
+    const int headerBox = m_header->checkIndicatorLeft();
+    if (headerBox < 0)
+        return 0;
+    // Where the row's box is drawn without an indent: its cell begins at the row's left frame.
+    const int ownBox = m_ui->groupBox->contentsMargins().left()
+                       + kiln_scene_headerview::checkIndicatorLeft(m_ui->chb_scene, m_ui->chb_scene);
+    // The cell keeps room for the box itself.
+    const int room = m_header->columnSpan(0) - m_ui->chb_scene->minimumSizeHint().width();
+    return qBound(0, headerBox - ownBox, qMax(room, 0));
 }
 
 void kiln_scene_item::adjustUi()

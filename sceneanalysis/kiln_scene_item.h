@@ -94,6 +94,8 @@ private:
     /// One flag of the general settings, read under their lock without copying the rest.
     bool generalFlag(bool kiln_general_types::GeneralSet::*flag) const;
     void setCellWidths();
+    /// How far the check box is moved in from the row's left to draw its box under the header's check box.
+    int checkBoxIndent() const;
     /// The state cell's picture and text, cut to the cell's width.
     void showState(const StatusText& status);
     /// The result cell's @p parts with the scene's result or progress text.

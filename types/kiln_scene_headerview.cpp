@@ -1,11 +1,14 @@
 #include "kiln_scene_headerview.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "kiln_skin.h"
 #include "kiln_title_fit.h"
@@ -158,6 +161,19 @@ int kiln_scene_headerview::columnSpan(int column) const
     const FilterCol* next = m_columns.value(column + 1);
     // Before the splitter first places its columns, they have their widths but no places yet.
     return next ? qMax(leftOf(next) - leftOf(col), width) : width;
+}
+
+int kiln_scene_headerview::checkIndicatorLeft() const
+{
+    return m_ui->checkBox->isHidden() ? -1 : checkIndicatorLeft(m_ui->checkBox, this);
+}
+
+int kiln_scene_headerview::checkIndicatorLeft(const QCheckBox* box, const QWidget* in)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    return box->mapTo(in, indicator.topLeft()).x();
 }
 
 QVector<int> kiln_scene_headerview::columnSpans() const

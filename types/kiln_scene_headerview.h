@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QSpacerItem;
@@ -60,6 +61,10 @@ public:
      * unknown number gives 0.
      */
     int columnSpan(int column) const;
+    /// Where the header's check box draws its box, from the header's left edge; -1 while the box is hidden.
+    int checkIndicatorLeft() const;
+    /// Where @p box draws its box, from @p in's left edge, as @p box's style places it.
+    static int checkIndicatorLeft(const QCheckBox* box, const QWidget* in);
     void setColumnWidth(int column, int width, bool capMaximum = false, bool dropSpacer = false);
     void setColumnMinWidth(int column, int width);
     /// Sets the box's state without emitting sigCheckStateChanged.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -262,7 +263,15 @@ struct SkinnedPage
         QStringList faults;
         for (int r = 0; r < table->rowsInUse(); ++r) {
             const kiln_scene_item* row = table->row(r);
-            for (int c = 0; c < 7; ++c) {
+            // The row's check box draws its box under the header's.
+            const int box = kiln_scene_headerview::checkIndicatorLeft(row->findChild<QCheckBox*>("chb_scene"), &page);
+            const int headerBox = header()->checkIndicatorLeft() + header()->mapTo(&page, QPoint()).x();
+            if (qAbs(box - headerBox) > 1)
+                faults << QString("row %1: its check box is drawn at %2, the header's at %3")
+                              .arg(r)
+                              .arg(box)
+                              .arg(headerBox);
+            for (int c = 1; c < 7; ++c) {
                 const int left = row->findChild<QWidget*>(cells[c])->mapTo(&page, QPoint()).x();
                 if (qAbs(left - lefts.at(c)) > 1)
                     faults << QString("row %1: %2 begins at %3, its column at %4")
@@ -282,10 +291,11 @@ struct SkinnedPage
             const int end = operations->mapTo(viewport, QPoint(operations->width(), 0)).x();
             if (end > viewport->width())
                 faults << QString("row %1 ends at %2 past the list's %3").arg(r).arg(end).arg(viewport->width());
-            const QWidget* result = row->findChild<QWidget*>("btn_result");
+            const auto* result = row->findChild<kiln_scene_result_cell*>();
             const QWidget* commit = row->findChild<QWidget*>("btn_commit");
-            const int resultEnd = result->mapTo(&page, QPoint(result->width(), 0)).x();
-            if (result->isVisible() && resultEnd > commit->mapTo(&page, QPoint()).x())
+            const QRect text = result->partRect(kiln_scene_result_cell::Text);
+            const int resultEnd = result->mapTo(&page, text.topRight()).x();
+            if (result->isShown(kiln_scene_result_cell::Text) && resultEnd >= commit->mapTo(&page, QPoint()).x())
                 faults << QString("row %1: the result runs to %2 over the commit button").arg(r).arg(resultEnd);
         }
         if (list->horizontalScrollBar()->maximum() > 0)
