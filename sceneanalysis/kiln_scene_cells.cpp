@@ -757,8 +757,8 @@ kiln_scene_result_cell::Part kiln_scene_result_cell::focusedPart() const
 
 kiln_scene_result_cell::Part kiln_scene_result_cell::clickableAfter(Part from, bool next) const
 {
-    const std::array<Part, 2> order = next ? std::array<Part, 2>{Detail, ParamSet}
-                                           : std::array<Part, 2>{ParamSet, Detail};
+    const std::array<Part, 2> order =
+        next ? std::array<Part, 2>{Detail, ParamSet} : std::array<Part, 2>{ParamSet, Detail};
     auto each = from == None ? order.cbegin() : std::find(order.cbegin(), order.cend(), from) + 1;
     for (; each < order.cend(); ++each) {
         if (isShown(*each))

@@ -218,6 +218,6 @@ private:
     Parts m_parts;
     Part m_hovered = None;
     Part m_pressed = None;
-    Part m_focused = None; ///< kept while the cell has focus
+    Part m_focused = None;    ///< kept while the cell has focus
     bool m_spaceDown = false; ///< the focused part is held down by Space
 };

@@ -686,11 +686,11 @@ private Q_SLOTS:
         QTest::addRow("warning: Backtab goes back in reverse")
             << 7 << QStringList{"Tab", "Tab", "Tab", "Backtab", "Backtab", "Backtab"}
             << QStringList{"Detail", "ParamSet", "out", "ParamSet", "Detail", "out"};
-        QTest::addRow("finished: param set alone") << 3 << QStringList{"Tab", "Tab", "Backtab"}
-                                                   << QStringList{"ParamSet", "out", "ParamSet"};
+        QTest::addRow("finished: param set alone")
+            << 3 << QStringList{"Tab", "Tab", "Backtab"} << QStringList{"ParamSet", "out", "ParamSet"};
         QTest::addRow("timed out: the link alone") << 5 << QStringList{"Tab", "Tab"} << QStringList{"Detail", "out"};
-        QTest::addRow("waiting: nothing to press is skipped") << 1 << QStringList{"Tab", "Backtab"}
-                                                              << QStringList{"out", "out"};
+        QTest::addRow("waiting: nothing to press is skipped")
+            << 1 << QStringList{"Tab", "Backtab"} << QStringList{"out", "out"};
     }
     void resultCellPartsTakeTheKeyboardFocus()
     {
@@ -797,8 +797,8 @@ private Q_SLOTS:
         shown.row->setScene(makeScene(next));
         QCOMPARE(shown.focus(), focus);
         kiln_scene_result_cell* cell = resultCell(*shown.row);
-        const bool tabbable = cell->isShown(kiln_scene_result_cell::Detail)
-                              || cell->isShown(kiln_scene_result_cell::ParamSet);
+        const bool tabbable =
+            cell->isShown(kiln_scene_result_cell::Detail) || cell->isShown(kiln_scene_result_cell::ParamSet);
         QCOMPARE(bool(cell->focusPolicy() & Qt::TabFocus), tabbable);
     }
 
