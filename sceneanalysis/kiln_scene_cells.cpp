@@ -521,7 +521,8 @@ void kiln_scene_result_cell::setResult(const Parts& parts, const QString& text, 
     cut();
     if (partsChanged) {
         followFocusPolicy();
-        if (hasFocus())
+        // The focus widget is never a proxy's target here: a look-up of the window would cost each row.
+        if (QApplication::focusWidget() == this)
             refocus();
     }
     if (partsChanged || m_shown != before) {
@@ -770,7 +771,7 @@ kiln_scene_result_cell::Part kiln_scene_result_cell::clickableAfter(Part from, b
 void kiln_scene_result_cell::followFocusPolicy()
 {
     // Only Tab brings the focus; a press takes it on a clickable part alone (mousePressEvent).
-    const Qt::FocusPolicy policy = clickableAfter(None, true) != None ? Qt::TabFocus : Qt::NoFocus;
+    const Qt::FocusPolicy policy = m_parts.detail || m_parts.paramSet ? Qt::TabFocus : Qt::NoFocus;
     if (focusPolicy() != policy)
         setFocusPolicy(policy);
 }
