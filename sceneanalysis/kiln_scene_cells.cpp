@@ -1,10 +1,15 @@
 #include "kiln_scene_cells.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -24,14 +29,17 @@ QSize laidOutSize(const QWidget* look, const QSize& hint, int height)
                  qMin(height, qBound(least.height(), hint.height(), most.height())));
 }
 
-/// The background a styled widget of @p look's kind draws in @p rect, as Qt paints it before the widget's own paint.
-void paintStyledBackground(QPainter& painter, const QWidget* look, const QRect& rect)
+/// The background a styled widget of @p look's kind draws in @p rect, as Qt paints it before the widget's own paint;
+/// @p focus as the look would with the focus (a style sheet's :focus reads the option).
+void paintStyledBackground(QPainter& painter, const QWidget* look, const QRect& rect, bool focus = false)
 {
     if (!look->testAttribute(Qt::WA_StyledBackground))
         return;
     QStyleOption option;
     option.initFrom(look);
     option.rect = rect;
+    if (focus)
+        option.state |= QStyle::State_HasFocus;
     look->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, look);
 }
 
@@ -70,7 +78,7 @@ void paintButton(QPainter& painter, const kiln_scene_part_button* look, const QR
 {
     painter.save();
     takeLook(painter, look, rect);
-    paintStyledBackground(painter, look, rect);
+    paintStyledBackground(painter, look, rect, state & QStyle::State_HasFocus);
     QStyleOptionButton option = look->optionFor(rect, text);
     option.state |= state;
     if (state & QStyle::State_Sunken)
@@ -160,6 +168,18 @@ public:
     }
 };
 
+/// The parts @p cell shows, in their order; a part's index here is its child index to assistive tools.
+QList<kiln_scene_result_cell::Part> shownParts(const kiln_scene_result_cell* cell)
+{
+    QList<kiln_scene_result_cell::Part> parts;
+    for (auto part : {kiln_scene_result_cell::Icon, kiln_scene_result_cell::Text, kiln_scene_result_cell::Detail,
+                      kiln_scene_result_cell::ParamSet}) {
+        if (cell->isShown(part))
+            parts.append(part);
+    }
+    return parts;
+}
+
 /// One shown part of a result cell to assistive tools, a button as it is drawn; the link and the parameter button
 /// can be pressed.
 class ResultPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface
@@ -203,6 +223,8 @@ public:
     {
         QAccessible::State state;
         state.invisible = !isValid();
+        state.focusable = pressable();
+        state.focused = m_cell && m_cell->focusedPart() == m_part;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -266,6 +288,11 @@ public:
         const kiln_scene_result_cell::Part part = cell()->partAt(cell()->mapFromGlobal(QPoint(x, y)));
         return part == kiln_scene_result_cell::None ? nullptr : partInterface(part);
     }
+    QAccessibleInterface* focusChild() const override
+    {
+        const kiln_scene_result_cell::Part part = cell()->focusedPart();
+        return part == kiln_scene_result_cell::None ? nullptr : partInterface(part);
+    }
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
@@ -277,16 +304,7 @@ public:
 
 private:
     kiln_scene_result_cell* cell() const { return static_cast<kiln_scene_result_cell*>(widget()); }
-    QList<kiln_scene_result_cell::Part> shownParts() const
-    {
-        QList<kiln_scene_result_cell::Part> parts;
-        for (auto part : {kiln_scene_result_cell::Icon, kiln_scene_result_cell::Text, kiln_scene_result_cell::Detail,
-                          kiln_scene_result_cell::ParamSet}) {
-            if (cell()->isShown(part))
-                parts.append(part);
-        }
-        return parts;
-    }
+    QList<kiln_scene_result_cell::Part> shownParts() const { return ::shownParts(cell()); }
     /// Each part's interface is made once and kept by Qt's registry until the cell's interface goes.
     QAccessibleInterface* partInterface(kiln_scene_result_cell::Part part) const
     {
@@ -501,6 +519,12 @@ void kiln_scene_result_cell::setResult(const Parts& parts, const QString& text, 
     m_whole = text;
     const QString before = m_shown;
     cut();
+    if (partsChanged) {
+        followFocusPolicy();
+        // The focus widget is never a proxy's target here: a look-up of the window would cost each row.
+        if (QApplication::focusWidget() == this)
+            refocus();
+    }
     if (partsChanged || m_shown != before) {
         update();
         tellAssistiveTools(this);
@@ -632,8 +656,10 @@ void kiln_scene_result_cell::paintEvent(QPaintEvent*)
         QStyle::State state = QStyle::State_None;
         if (part == m_hovered)
             state |= QStyle::State_MouseOver;
-        if (part == m_pressed && part == m_hovered)
+        if ((part == m_pressed && part == m_hovered) || (m_spaceDown && part == m_focused))
             state |= QStyle::State_Sunken;
+        if (part == focusedPart())
+            state |= QStyle::State_HasFocus;
         paintButton(painter, m_looks[size_t(part)], partRect(part), shownText(part), state);
     }
 }
@@ -687,6 +713,15 @@ void kiln_scene_result_cell::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressed = part;
+    // A pressed link or param set takes the focus, as its button did.
+    if (clickable(part)) {
+        if (hasFocus()) {
+            focusPart(part);
+        } else {
+            m_focused = part;
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
     update();
 }
 
@@ -714,4 +749,123 @@ void kiln_scene_result_cell::leaveEvent(QEvent* event)
 {
     hover(None);
     QWidget::leaveEvent(event);
+}
+
+kiln_scene_result_cell::Part kiln_scene_result_cell::focusedPart() const
+{
+    return hasFocus() && isShown(m_focused) ? m_focused : None;
+}
+
+kiln_scene_result_cell::Part kiln_scene_result_cell::clickableAfter(Part from, bool next) const
+{
+    const std::array<Part, 2> order =
+        next ? std::array<Part, 2>{Detail, ParamSet} : std::array<Part, 2>{ParamSet, Detail};
+    auto each = from == None ? order.cbegin() : std::find(order.cbegin(), order.cend(), from) + 1;
+    for (; each < order.cend(); ++each) {
+        if (isShown(*each))
+            return *each;
+    }
+    return None;
+}
+
+void kiln_scene_result_cell::followFocusPolicy()
+{
+    // Only Tab brings the focus; a press takes it on a clickable part alone (mousePressEvent).
+    const Qt::FocusPolicy policy = m_parts.detail || m_parts.paramSet ? Qt::TabFocus : Qt::NoFocus;
+    if (focusPolicy() != policy)
+        setFocusPolicy(policy);
+}
+
+void kiln_scene_result_cell::refocus()
+{
+    if (clickable(m_focused) && isShown(m_focused))
+        return;
+    const Part other = clickableAfter(None, true);
+    if (other != None) {
+        focusPart(other);
+        return;
+    }
+    // Nothing here takes the focus now: it goes on along the chain, as from a button hidden with it.
+    m_focused = None;
+    m_spaceDown = false;
+    if (!QWidget::focusNextPrevChild(true) || hasFocus())
+        clearFocus();
+}
+
+void kiln_scene_result_cell::focusPart(Part part)
+{
+    m_focused = part;
+    m_spaceDown = false;
+    update();
+    if (!QAccessible::isActive() || focusedPart() == None)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(int(shownParts(this).indexOf(part)));
+    QAccessible::updateAccessibility(&event);
+}
+
+void kiln_scene_result_cell::focusInEvent(QFocusEvent* event)
+{
+    Part part = m_focused;
+    if (event->reason() == Qt::TabFocusReason)
+        part = clickableAfter(None, true);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        part = clickableAfter(None, false);
+    else if (!clickable(part) || !isShown(part))
+        part = clickableAfter(None, true);
+    focusPart(part);
+    QWidget::focusInEvent(event);
+}
+
+void kiln_scene_result_cell::focusOutEvent(QFocusEvent* event)
+{
+    // As a button, a part held down by Space comes up unclicked when the focus leaves, but not for a popup.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_spaceDown = false;
+    QWidget::focusOutEvent(event);
+}
+
+bool kiln_scene_result_cell::focusNextPrevChild(bool next)
+{
+    // A cell being hidden gives its focus away: Qt asks it for the next widget then.
+    if (isVisible() && hasFocus()) {
+        const Part to = clickableAfter(focusedPart(), next);
+        if (to != None) {
+            focusPart(to);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void kiln_scene_result_cell::keyPressEvent(QKeyEvent* event)
+{
+    // A part takes the keys its button took: Space presses it; a button that is no dialog's default takes no Enter.
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    if (press && focusedPart() != None) {
+        if (!event->isAutoRepeat()) {
+            m_spaceDown = true;
+            update(partRect(m_focused));
+        }
+        return;
+    }
+    if (m_spaceDown && event->matches(QKeySequence::Cancel)) {
+        m_spaceDown = false;
+        update(partRect(m_focused));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void kiln_scene_result_cell::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Select) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !m_spaceDown)
+        return;
+    m_spaceDown = false;
+    update(partRect(m_focused));
+    click(focusedPart());
 }

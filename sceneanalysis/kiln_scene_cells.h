@@ -110,6 +110,10 @@ private:
  * leave, the detail link ("more infomation", "rerty") and the parameter button. The link and the parameter button
  * are hit-tested: a click on them is reported, the pointer turns to a hand over them. The skin's look comes from
  * four hidden styled buttons, "btn_icon", "btn_result", "btn_resultDetail" and "btn_set".
+ *
+ * The link and the parameter button are reached by keyboard as their buttons were: the cell is in the Tab chain
+ * while one of them is shown, Tab and Backtab move between them before leaving the cell, and Space presses the
+ * focused one. A non-default button takes no Enter, and neither do they.
  */
 class KILN_SCENEANALYSIS_EXPORT kiln_scene_result_cell : public QWidget
 {
@@ -163,6 +167,8 @@ public:
     kiln_scene_part_button* look(Part part) const { return m_looks[size_t(part)]; }
     /// Acts as a click on @p part: the link and the parameter button report it.
     void click(Part part);
+    /// The part that has the keyboard focus; None while the cell has none.
+    Part focusedPart() const;
 
 Q_SIGNALS:
     void detailClicked();
@@ -176,9 +182,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     static bool clickable(Part part) { return part == Detail || part == ParamSet; }
+    /// The shown clickable part after @p from (before it when @p next is false); None past the last. From None,
+    /// the first (or last) shown one.
+    Part clickableAfter(Part from, bool next) const;
+    /// The cell is in the Tab chain only while it shows a clickable part.
+    void followFocusPolicy();
+    /// The focused part went with a change of the shown parts: another shown one takes the focus, or the cell
+    /// gives it on as a hidden button would.
+    void refocus();
+    void focusPart(Part part);
     /// The width a part takes: its size hint, measured once per text, style and font.
     int partWidth(Part part) const;
     void cut();
@@ -198,4 +218,6 @@ private:
     Parts m_parts;
     Part m_hovered = None;
     Part m_pressed = None;
+    Part m_focused = None;    ///< kept while the cell has focus
+    bool m_spaceDown = false; ///< the focused part is held down by Space
 };

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -165,6 +166,34 @@ struct RecheckScene
         QCOMPARE(scene.AnalysisResult.reference_file.size(), 2);
         QCOMPARE(scene.ErrorCode, 0x20000002);
     }
+};
+
+/// A shown row whose window has the focus, its check box focused, so that keys go where a user's would.
+struct FocusedRow : ShownRow
+{
+    FocusedRow(const Scene& scene, kiln_cleaned_result_writer& writer)
+        : ShownRow(scene, writer, 5, 400)
+    {
+        QApplication::setActiveWindow(row.get());
+        row->findChild<QCheckBox*>("chb_scene")->setFocus(Qt::OtherFocusReason);
+    }
+    bool ready() const { return QTest::qWaitForWindowActive(row.get()) && QApplication::focusWidget(); }
+    /// Where the focus is, as the part names of the test tables: "Detail", "ParamSet", or "out" of the cell.
+    QString focus() const
+    {
+        kiln_scene_result_cell* cell = resultCell(*row);
+        if (QApplication::focusWidget() != cell)
+            return cell->focusedPart() == kiln_scene_result_cell::None ? "out" : "out, yet a part";
+        switch (cell->focusedPart()) {
+        case kiln_scene_result_cell::Detail:
+            return "Detail";
+        case kiln_scene_result_cell::ParamSet:
+            return "ParamSet";
+        default:
+            return "the cell without a part";
+        }
+    }
+    void key(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
 };
 
 } // namespace
@@ -656,6 +685,132 @@ private Q_SLOTS:
         QCOMPARE(dialogs, reached == "parameters" ? QStringList{"kiln_paramset"}
                           : reached == "warnings" ? QStringList{"kiln_warning_info"}
                                                   : QStringList());
+    }
+
+    void resultCellPartsTakeTheKeyboardFocus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("focus");
+        QTest::addRow("warning: Tab reaches the link, param set, then leaves")
+            << 7 << QStringList{"Tab", "Tab", "Tab"} << QStringList{"Detail", "ParamSet", "out"};
+        QTest::addRow("warning: Backtab goes back in reverse")
+            << 7 << QStringList{"Tab", "Tab", "Tab", "Backtab", "Backtab", "Backtab"}
+            << QStringList{"Detail", "ParamSet", "out", "ParamSet", "Detail", "out"};
+        QTest::addRow("finished: param set alone")
+            << 3 << QStringList{"Tab", "Tab", "Backtab"} << QStringList{"ParamSet", "out", "ParamSet"};
+        QTest::addRow("timed out: the link alone") << 5 << QStringList{"Tab", "Tab"} << QStringList{"Detail", "out"};
+        QTest::addRow("waiting: nothing to press is skipped")
+            << 1 << QStringList{"Tab", "Backtab"} << QStringList{"out", "out"};
+    }
+    void resultCellPartsTakeTheKeyboardFocus()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, focus);
+        const FocusedRow shown(makeScene(status, status == 7 ? 0x20000002 : 0), m_writer);
+        QVERIFY(shown.ready());
+        kiln_scene_result_cell* cell = resultCell(*shown.row);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+        QStringList reached;
+        for (const QString& key : keys) {
+            shown.key(key == "Tab" ? Qt::Key_Tab : Qt::Key_Backtab);
+            reached.append(shown.focus());
+            const kiln_scene_result_cell::Part part = cell->focusedPart();
+            if (part == kiln_scene_result_cell::None)
+                continue;
+            // A tool finds the focused part focused, and no other part.
+            QAccessibleInterface* focused = face->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), cell->shownText(part));
+            QVERIFY(focused->state().focused);
+            for (int i = 0; i < face->childCount(); ++i)
+                QCOMPARE(bool(face->child(i)->state().focused), face->child(i) == focused);
+        }
+        QCOMPARE(reached, focus);
+    }
+
+    void resultCellPartsTakeSpaceAsTheirButtons_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("reached");
+        QTest::addRow("timed out: Space on the link restarts") << 5 << 1 << int(Qt::Key_Space) << "restart";
+        QTest::addRow("warning: Space on the link shows the warnings") << 7 << 1 << int(Qt::Key_Space) << "warnings";
+        QTest::addRow("warning: Space on param set opens the parameters")
+            << 7 << 2 << int(Qt::Key_Space) << "parameters";
+        QTest::addRow("finished: Space on param set opens the parameters")
+            << 3 << 1 << int(Qt::Key_Space) << "parameters";
+        QTest::addRow("timed out: Enter is no click of a plain button") << 5 << 1 << int(Qt::Key_Return) << "";
+        QTest::addRow("warning: nor is Enter on param set") << 7 << 2 << int(Qt::Key_Enter) << "";
+    }
+    void resultCellPartsTakeSpaceAsTheirButtons()
+    {
+        QFETCH(int, status);
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(QString, reached);
+        Scene scene = makeScene(status, status == 7 ? 0x20000002 : 0, status == 7 ? "holes" : "");
+        scene.CommitAfterApply = true;
+        const FocusedRow shown(scene, m_writer);
+        QVERIFY(shown.ready());
+        for (int i = 0; i < tabs; ++i)
+            shown.key(Qt::Key_Tab);
+        QVERIFY(shown.focus() != "out");
+        QSignalSpy restart(shown.row.get(), &kiln_scene_item::sigRestart);
+        QSignalSpy commit(shown.row.get(), &kiln_scene_item::sigCommit);
+        QStringList dialogs;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogs.append(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(10);
+        // As a button, the part is clicked when the key comes up, not when it goes down.
+        QWidget* cell = resultCell(*shown.row);
+        QTest::keyPress(cell, Qt::Key(key));
+        QCOMPARE(restart.size() + commit.size() + dialogs.size(), 0);
+        QTest::keyRelease(cell, Qt::Key(key));
+        QCOMPARE(restart.size(), reached == "restart" ? 1 : 0);
+        QCOMPARE(commit.size(), reached == "parameters" ? 1 : 0);
+        QCOMPARE(dialogs, reached == "parameters" ? QStringList{"kiln_paramset"}
+                          : reached == "warnings" ? QStringList{"kiln_warning_info"}
+                                                  : QStringList());
+    }
+
+    void resultCellFocusLeavesAPartThatGoes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<QString>("focus");
+        QTest::addRow("param set goes, the link stays: the link") << 7 << 2 << 5 << "Detail";
+        QTest::addRow("the link goes, param set stays: param set") << 7 << 1 << 3 << "ParamSet";
+        QTest::addRow("param set and the link go: out of the cell") << 7 << 2 << 1 << "out";
+        QTest::addRow("param set alone goes: out of the cell") << 3 << 1 << 1 << "out";
+        QTest::addRow("param set stays: it keeps the focus") << 7 << 2 << 3 << "ParamSet";
+    }
+    void resultCellFocusLeavesAPartThatGoes()
+    {
+        QFETCH(int, status);
+        QFETCH(int, tabs);
+        QFETCH(int, next);
+        QFETCH(QString, focus);
+        const FocusedRow shown(makeScene(status, status == 7 ? 0x20000002 : 0), m_writer);
+        QVERIFY(shown.ready());
+        for (int i = 0; i < tabs; ++i)
+            shown.key(Qt::Key_Tab);
+        QVERIFY(shown.focus() != "out");
+        // A page change gives the row a scene in another state.
+        shown.row->setScene(makeScene(next));
+        QCOMPARE(shown.focus(), focus);
+        kiln_scene_result_cell* cell = resultCell(*shown.row);
+        const bool tabbable =
+            cell->isShown(kiln_scene_result_cell::Detail) || cell->isShown(kiln_scene_result_cell::ParamSet);
+        QCOMPARE(bool(cell->focusPolicy() & Qt::TabFocus), tabbable);
     }
 
     void assistiveToolsFindAndPressTheResultParts()
