@@ -2,6 +2,7 @@
 // first reset (Xvfb -terminate), which comes as soon as the last client leaves, so every pass after the first
 // opens the display only while the loop keeps it connected.
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -41,10 +42,19 @@ void TestDisplayHold::init()
 
 void TestDisplayHold::cleanup()
 {
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        QVERIFY(kiln_test::waitForExit(m_server, kiln_test::kEventBoundMs));
-    }
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (kiln_test::waitForExit(m_server, kiln_test::kEventBoundMs))
+        return;
+    // Say where the server waits, then end it: left running, it would be taken for the next case's server, whose
+    // display number never comes, and the whole test would run into its time limit without a word.
+    QFile wait(QStringLiteral("/proc/%1/wchan").arg(m_server.processId()));
+    const QByteArray where = wait.open(QIODevice::ReadOnly) ? wait.readAll() : QByteArray("(unknown)");
+    m_server.kill();
+    m_server.waitForFinished(kiln_test::kEventBoundMs);
+    QFAIL(qPrintable(
+        QStringLiteral("the X server did not end on SIGTERM; it waited in %1").arg(QString::fromLatin1(where))));
 }
 
 void TestDisplayHold::passesReopenTheDisplay()
