@@ -16,6 +16,7 @@
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_paths.h"
+#include "kiln_testmain.h"
 #include "kiln_types.h"
 
 /**
@@ -63,7 +64,7 @@ public:
     {
         auto dialog = std::make_unique<kiln_auth>(m_db.get(), true);
         auto* login = dialog->findChild<QPushButton*>("btn_login");
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), kiln_test::kEventBoundMs); }();
         return dialog;
     }
 

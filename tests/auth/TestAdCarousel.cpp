@@ -106,7 +106,7 @@ private Q_SLOTS:
         auto dialog = f->shownDialog();
         auto* ad = dialog->findChild<kiln_ad*>();
         QVERIFY(ad);
-        QTRY_COMPARE_WITH_TIMEOUT(ad->shownSlides().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ad->shownSlides().size(), 2, kiln_test::kEventBoundMs);
         QCOMPARE(f->m_farm.http().requestCount("/ad/ad1.png"), 1);
         QCOMPARE(f->m_farm.http().requestCount("/ad/ad2.png"), 1);
         for (const AdInfo& slide : ad->shownSlides()) {
@@ -163,8 +163,8 @@ private Q_SLOTS:
         f->newPass();
         auto next = f->shownDialog();
         auto* cached = next->findChild<kiln_ad*>();
-        QTRY_COMPARE_WITH_TIMEOUT(cached->shownSlides().size(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api.php"), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cached->shownSlides().size(), 2, kiln_test::kEventBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount("/api.php"), 2, kiln_test::kEventBoundMs);
         QTest::qWait(200);
         QCOMPARE(f->m_farm.http().requestCount("/ad/ad1.png"), 1);
         QCOMPARE(cached->shownSlides().first().Version, QString("1.0"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         auto* ad = dialog->findChild<kiln_ad*>();
         ad->setNextInterval(10);
         ad->setAnimationInterval(1);
-        QTRY_COMPARE_WITH_TIMEOUT(ad->shownSlides().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ad->shownSlides().size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(slides(ad).size(), 1);
         QCOMPARE(dots(ad).size(), 0);
         QVERIFY(!ad->isCycling());

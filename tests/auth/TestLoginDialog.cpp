@@ -38,7 +38,7 @@ private:
 
     static LoginInfo waitForLogin(QSignalSpy& spy)
     {
-        if (!spy.wait(10000) && spy.isEmpty())
+        if (!spy.wait(kiln_test::kEventBoundMs) && spy.isEmpty())
             return LoginInfo();
         return spy.first().first().value<LoginInfo>();
     }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         type(dialog.get(), name, password);
         auto* login = LoginFixture::child<QPushButton>(dialog.get(), "btn_login");
         QTest::mouseClick(login, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(capture.shown().first().text, message);
         QVERIFY(login->isEnabled());
         QVERIFY(dialog->isVisible());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         type(dialog.get(), "demo", "not-the-password");
         auto* login = LoginFixture::child<QPushButton>(dialog.get(), "btn_login");
         QTest::mouseClick(login, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(capture.shown().first().text, QString("Incorrect username or password"));
         QCOMPARE(capture.shown().first().visibleButtons, QStringList{"btn_ok"});
         QTRY_VERIFY(login->isEnabled());

@@ -153,7 +153,7 @@ private Q_SLOTS:
         const QString standins = TestAppFolder::buildAppDir() + "/analysers";
         QProcess script;
         script.start("bash", {KILN_STANDIN_APPS_SCRIPT, standins, root("stand-in apps"), m_cacheFile});
-        QVERIFY(script.waitForFinished(30000));
+        QVERIFY(script.waitForFinished(kiln_test::kEventBoundMs));
         QCOMPARE(script.exitCode(), 0);
         const QString entries = root("stand-in apps/installed_apps.ini");
         QCOMPARE(QString::fromUtf8(script.readAllStandardOutput()).trimmed(), entries);

@@ -168,7 +168,7 @@ private Q_SLOTS:
         const QString installs = m_tree->installs() + "/stand-in apps";
         QProcess script;
         script.start("bash", {KILN_STANDIN_APPS_SCRIPT, build + "/analysers", installs});
-        QVERIFY(script.waitForFinished(30000));
+        QVERIFY(script.waitForFinished(kiln_test::kEventBoundMs));
         QCOMPARE(script.exitCode(), 0);
 
         // "3dsMax2020&3ds Max 2020": the stand-in's folder and the label the Version page passes.
@@ -227,7 +227,7 @@ private Q_SLOTS:
 
         QProcess python;
         python.start("/usr/bin/python3", {placed});
-        QVERIFY(python.waitForFinished(10000));
+        QVERIFY(python.waitForFinished(kiln_test::kEventBoundMs));
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), client);
         QCOMPARE(python.exitCode(), 0);
     }

@@ -67,7 +67,7 @@ private Q_SLOTS:
         m_options->onUpdateAllPluginsScripts();
         QVERIFY(m_options->updateInProgress());
         m_fixture->m_engine->downloadRequest(foreign);
-        QTRY_COMPARE_WITH_TIMEOUT(m_installs, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_installs, 1, kiln_test::kEventBoundMs);
         QCOMPARE(m_questions, (QStringList{"New plugins detected, please make sure to close 3ds Max applications!",
                                            "Download plugins finish! Install now?"}));
         QCOMPARE(readFile(client(kGup)), QByteArray("new gup"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         files.setEntries(entries);
 
         m_options->onUpdateAllPluginsScripts();
-        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 2, kiln_test::kEventBoundMs);
         QCOMPARE(m_questions.last(), QStringLiteral("Download finish!\n%1 download failed! please try a later!")
                                          .arg(QFileInfo(client(kGup)).path()));
         // The old file stays whole; the good one of the run is in place.
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QString url = files.addFile(path, urlName, "payload");
         Q_UNUSED(url)
         m_options->onUpdateAllPluginsScripts();
-        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(m_questions.first(), QString("The plugins are already the latest! Re-install that?"));
         QTRY_VERIFY(!m_options->updateInProgress());
         QVERIFY(!QFileInfo::exists(m_fixture->m_app.filePath("../escape.gup")));
@@ -150,13 +150,13 @@ private Q_SLOTS:
         m_fixture->m_farm.pluginFiles().setRet(201);
         m_options->onUpdateAllPluginsScripts();
         m_options->onUpdateAllPluginsScripts();
-        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_questions.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(m_questions.first(), QString("The current plugins version are already the latest version!"));
         QCOMPARE(m_fixture->m_farm.pluginFiles().listRequests(), 1);
         QVERIFY(!m_options->updateInProgress());
         // A run that ended lets the next one go.
         m_options->onUpdateAllPluginsScripts();
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->m_farm.pluginFiles().listRequests(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->m_farm.pluginFiles().listRequests(), 2, kiln_test::kEventBoundMs);
     }
 
 private:

@@ -175,7 +175,7 @@ private Q_SLOTS:
         program.setProcessEnvironment(environment());
         program.start(QStringLiteral(KILN_DATAUPDATE), {QStringLiteral("5")});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(StoreFixture::count(path, QStringLiteral("tb_files")) >= 8, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(StoreFixture::count(path, QStringLiteral("tb_files")) >= 8, kiln_test::kEventBoundMs);
         program.kill();
         program.waitForFinished();
         QCOMPARE(StoreFixture::query(path, QStringLiteral("pragma integrity_check")), QStringList{"ok"});

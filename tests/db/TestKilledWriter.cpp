@@ -37,7 +37,7 @@ private Q_SLOTS:
         int seen = 0;
         while (seen < batchesBeforeKill) {
             if (!writer.canReadLine())
-                QVERIFY2(writer.waitForReadyRead(10000), "the writer stopped reporting");
+                QVERIFY2(writer.waitForReadyRead(kiln_test::kEventBoundMs), "the writer stopped reporting");
             while (writer.canReadLine()) {
                 const QString line = QString::fromUtf8(writer.readLine()).trimmed();
                 if (line.startsWith(QLatin1String("path ")))

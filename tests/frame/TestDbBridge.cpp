@@ -361,7 +361,7 @@ private Q_SLOTS:
             },
             Qt::DirectConnection);
         db->SlotLoadAnalysisDataBegin();
-        QTRY_VERIFY_WITH_TIMEOUT(handedOverWhenReported.load() >= 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(handedOverWhenReported.load() >= 0, kiln_test::kEventBoundMs);
         QCOMPARE(reportedJobs.load(), 1);
         QCOMPARE(handedOverWhenReported.load(), 1);
     }
@@ -401,7 +401,7 @@ private Q_SLOTS:
             },
             Qt::DirectConnection);
         service.onScanDrop({path}, project.ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(shown.load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.load(), kiln_test::kEventBoundMs);
         QCOMPARE(storedWhenShown, QStringList({QStringLiteral("dropped")}));
     }
 

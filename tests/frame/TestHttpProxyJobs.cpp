@@ -237,7 +237,8 @@ private Q_SLOTS:
         packed.CompressFile = package;
         QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         Q_EMIT m_proxy->sigCommitStart(packed, jobDocument("/D/packed/shot.max"));
-        QVERIFY(ended.wait(8000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(ended.first().at(0).toString(), QString("S4"));
         QVERIFY(ended.first().at(1).toBool());
         const auto extracts = f->m_farm.http().requests("/api/web/v1/file/async_extract");
         QVERIFY(!extracts.isEmpty());
@@ -252,7 +253,7 @@ private Q_SLOTS:
         packed.SceneId = "S5";
         packed.SceneFile.dest_path = "/D/elsewhere";
         Q_EMIT m_proxy->sigCommitStart(packed, jobDocument("/D/packed/shot.max"));
-        QVERIFY(ended.wait(8000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(ended.at(1).at(0).toString(), QString("S5"));
         QVERIFY(!ended.at(1).at(1).toBool());
     }
@@ -282,10 +283,11 @@ private Q_SLOTS:
         QSignalSpy told(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
         Q_EMIT m_proxy->sigCommitStart(this->scene("R-" + scene), jobDocument("/D/retry/" + scene));
         if (failures > 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) >= submitsBefore + failures, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(http.requestCount(kSubmitPath) >= submitsBefore + failures,
+                                     kiln_test::kEventBoundMs);
             http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kiln_test::kEventBoundMs);
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         QCOMPARE(ended.first(), QVariantList({"R-" + scene, accepted}));
         QCOMPARE(told.size(), accepted ? 0 : 1);
@@ -320,10 +322,10 @@ private Q_SLOTS:
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
         QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
         Q_EMIT m_proxy->sigCommitStart(scene(id), document);
-        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, kiln_test::kEventBoundMs);
         // The client dies: the answer reaches nobody.
         m_proxy.reset();
-        QVERIFY(lateAnswer.wait(10000));
+        QVERIFY(lateAnswer.wait(kiln_test::kEventBoundMs));
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
 
@@ -332,7 +334,7 @@ private Q_SLOTS:
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         const QString documentAgain = jobDocument(folderAgain + "/once.max");
         Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(ended.first(), QVariantList({id, true}));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
         QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("once.max"), acceptedBefore + 1);
@@ -341,7 +343,7 @@ private Q_SLOTS:
 
         // Answered, the mark is gone: the same scene submitted again later is a new job.
         Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
     }
 
@@ -368,7 +370,7 @@ private Q_SLOTS:
         QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(first));
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(watched.size(), 1);
         const QString earlierJob = watched.first().at(0).value<QList<WebInfo>>().value(0).JobId;
         QVERIFY(!earlierJob.isEmpty());
@@ -379,9 +381,9 @@ private Q_SLOTS:
             http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, 1500);
             QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
             Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(second));
-            QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, kiln_test::kEventBoundMs);
             m_proxy.reset();
-            QVERIFY(lateAnswer.wait(10000));
+            QVERIFY(lateAnswer.wait(kiln_test::kEventBoundMs));
             http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         } else {
             m_proxy.reset();
@@ -393,7 +395,7 @@ private Q_SLOTS:
         QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
         Q_EMIT m_proxy->sigCommitStart(scene(id), jobDocument(second));
-        QVERIFY(endedAgain.wait(10000));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
         QCOMPARE(endedAgain.first(), QVariantList({id, true}));
         QCOMPARE(accepted(), acceptedBefore + 2);
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
@@ -415,9 +417,9 @@ private Q_SLOTS:
         QSignalSpy lateAnswer(f->m_engine.get(), &kiln_http::sigJobSubmitRep);
         const int submitsBefore = http.requestCount(kSubmitPath);
         Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(http.requestCount(kSubmitPath), submitsBefore + 1, kiln_test::kEventBoundMs);
         m_proxy.reset();
-        QVERIFY(lateAnswer.wait(10000));
+        QVERIFY(lateAnswer.wait(kiln_test::kEventBoundMs));
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
         QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
 
@@ -435,7 +437,7 @@ private Q_SLOTS:
         QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy notices(m_proxy.get(), &kiln_http_proxy::sigNotice);
         Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QVERIFY(endedAgain.wait(10000));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
         QCOMPARE(endedAgain.first(), QVariantList({"CUT-1", true}));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
         QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("cut.max"), 1);
@@ -448,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 1);
         QVERIFY(notices.first().first().toString().contains(aside.first()));
         Q_EMIT m_proxy->sigCommitStart(scene("CUT-1"), document);
-        QVERIFY(endedAgain.wait(10000));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
         QCOMPARE(notices.size(), 1);
 
         // The next run reads a whole file: a scene in a folder of its render's own is sent without a look first.

@@ -368,7 +368,7 @@ void TestKilnAmfclientFrame::fillPages()
     m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
     init();
     auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     // Scenes in final states: the engine leaves them as they are (a message it writes keeps its language).
     addSceneRows();
     kiln_download::DownloadTask task;
@@ -553,7 +553,7 @@ void TestKilnAmfclientFrame::lostConnectionEndsWithThree()
         request.getUserInfo(QVariant(i));
         m_http->httpRequest(request, added);
     }
-    QVERIFY(logout.wait(20000));
+    QVERIFY(logout.wait(kiln_test::kEventBoundMs));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown().first().text,
              QString("Lost connection with the server, please restart the render farm client!"));
@@ -833,7 +833,7 @@ void TestKilnAmfclientFrame::showsTheJobsOnTheRenderTab()
     QVERIFY(page);
     auto* jobs = page->findChild<QTableView*>("tbvAssignment");
     QVERIFY(jobs);
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     // One page of the demo account's 20 jobs.
     QCOMPARE(jobs->model()->rowCount(), qMin(20, m_window->generalSet().countperpage));
     // The count reaches the render tab's badge (it may have come while the window waited for its stored uploads).
@@ -853,7 +853,7 @@ void TestKilnAmfclientFrame::downloadPageSitsInItsTabAndOpensThePushChannel()
     KILNDownloadWidget* page = m_window->downloadPage();
     QVERIFY(page);
     QCOMPARE(page->parentWidget(), m_window->findChild<QWidget*>("tabDownload"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_farm->push().acceptedCount() > accepted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_farm->push().acceptedCount() > accepted, kiln_test::kEventBoundMs);
     // The page's task count reaches the download tab's badge, routed by its sender.
     QSignalSpy badge(m_window.get(), SIGNAL(sigTabNumChanged(int, int)));
     kiln_download::DownloadTask task;
@@ -896,7 +896,8 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
     kiln_types::setValue("kiln.general/httpserverport", QString::number(port), m_app->iniFile());
     init();
     const QString ini = common.path() + "/Orvo Rendering/script/kiln_plugin.ini";
-    QTRY_COMPARE_WITH_TIMEOUT(QSettings(ini, QSettings::IniFormat).value("port").toInt(), int(port), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QSettings(ini, QSettings::IniFormat).value("port").toInt(), int(port),
+                              kiln_test::kEventBoundMs);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
@@ -917,7 +918,7 @@ void TestKilnAmfclientFrame::runsThePluginEndpoint()
     plugin.write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
                  + body);
     QByteArray answer;
-    QTRY_VERIFY_WITH_TIMEOUT((answer += plugin.readAll()).endsWith("{\"ret\":10005}"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((answer += plugin.readAll()).endsWith("{\"ret\":10005}"), kiln_test::kEventBoundMs);
     QVERIFY(answer.startsWith("HTTP/1.1 200 OK\r\n"));
     m_window.reset();
     qputenv("KILN_COMMON_APPDATA", before);
@@ -962,7 +963,7 @@ void TestKilnAmfclientFrame::hostsTheScenePageWithTheCommandLineScenes()
     QVERIFY(page);
     QVERIFY(page->isVisible());
     kiln_scene_table* table = page->table();
-    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(table->scenes().all().first().SceneName, QString("first shot"));
     QCOMPARE(table->scenes().all().first().ProjId, QString("p-1"));
 
@@ -973,7 +974,7 @@ void TestKilnAmfclientFrame::hostsTheScenePageWithTheCommandLineScenes()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(page, &drop);
-    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->scenes().all().size(), 2, kiln_test::kEventBoundMs);
     QTRY_VERIFY(!badge.isEmpty() && badge.last().at(0).toInt() == 0 && badge.last().at(1).toInt() == 2);
 
     // The scene tab's rows take the header's widths again whenever the tab shows.

@@ -24,7 +24,7 @@ private Q_SLOTS:
         // 20 s, where the few requests of an idle window would take minutes to reach the engine's own count.
         m_window->setConnectionFailureLimit(3);
         m_window->setLostConnectionCountdown(60);
-        QTRY_COMPARE_WITH_TIMEOUT(m_farm->push().clientCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_farm->push().clientCount(), 1, kiln_test::kEventBoundMs);
 
         MessageBoxCapture boxes;
         QSignalSpy logout(m_window.get(), &kiln_amfclient_frame::sigLogout);

@@ -379,7 +379,7 @@ void TestWindowLayout::windowKeepsItsLayout()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->size(), QSize(1150, 700));
     auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QAbstractItemView*>("tbvAssignment");
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     for (const QString& entry : qAsConst(languages))
         switchLanguage(entry);
 
@@ -529,7 +529,7 @@ void TestWindowLayout::openWindowWithRows()
     openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* jobs = m_window->findChild<QWidget*>("tabRenderCore")->findChild<QAbstractItemView*>("tbvAssignment");
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     m_farm->setJobs(QJsonArray());
     m_farm->setTasks(QJsonArray());
     addDownloadTask();
@@ -799,7 +799,7 @@ void TestWindowLayout::collectActionPictures(Pictures& pictures)
     tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabRenderCore"));
     QWidget* render = m_window->findChild<QWidget*>("tabRenderCore");
     auto* jobs = m_window->findChild<QAbstractItemView*>("tbvAssignment");
-    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 0, kiln_test::kEventBoundMs);
     collect(pictures, render,
             {{"btn_start", "start"},
              {"btn_stop", "stop"},

@@ -55,8 +55,8 @@ void TestHttpChecker::extractionsInBatchesOfForty()
         p.asyncExtractFile("/up/a.7z", "/up/a", "a.7z", QVariantMap{{"n", i}});
         f->file(p);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("started").size(), 41, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_extracted.size(), 41, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("started").size(), 41, kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_extracted.size(), 41, kiln_test::kEventBoundMs);
     const auto polls = f->m_farm.http().requests("/api/web/v1/file/async_extract_list");
     QVERIFY(polls.size() >= 2);
     int largest = 0;
@@ -92,7 +92,7 @@ void TestHttpChecker::archiveFollowedToItsEnd()
     kiln_httpparam p;
     p.asyncArchiveFile("J7", QVariantMap{{"J7", QVariantMap{{"name", "job seven"}}}});
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(m_archived.size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_archived.size(), 1, kiln_test::kEventBoundMs);
     QVERIFY(!m_archived.first().success);
     QCOMPARE(m_archived.first().path, QString("/archive/J7.zip"));
     QCOMPARE(m_archived.first().userData.toMap().value("name").toString(), QString("job seven"));
@@ -113,7 +113,7 @@ void TestHttpChecker::fileCheckEndsOnSuccessAndFailure()
     kiln_httpparam p;
     p.asyncCheckFiles({{"/a", "1", "2", "f1"}}, QVariantMap{{"job", "U1"}});
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(m_checked.size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_checked.size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(m_checked.first().first.toMap().value("job").toString(), QString("U1"));
     QCOMPARE(m_checked.first().second.value("status").toInt(), status);
     const int count = f->m_farm.http().requestCount("/api/web/v1/file/async_check_list");
@@ -134,9 +134,9 @@ void TestHttpChecker::refusedStartEndsAtOnce()
     f->file(extract);
     f->file(archive);
     f->file(check);
-    QTRY_COMPARE_WITH_TIMEOUT(m_extracted.size(), 1, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_archived.size(), 2, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_checked.size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_extracted.size(), 1, kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_archived.size(), 2, kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_checked.size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(m_extracted.first().userData.toString(), QString("x"));
     QVERIFY(!m_extracted.first().success);
     QVERIFY(m_checked.first().second.value("ret").toInt() != 0);

@@ -111,7 +111,7 @@ void TestHttpDownload::failuresKeepGoodFile()
         good.write("GOOD");
     }
     download(f->m_farm.baseUrl() + path, m_dir->path());
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 1, kiln_test::kEventBoundMs);
     QVERIFY(m_done.first().bytes.isEmpty());
     QVERIFY(m_done.first().path.isEmpty());
     QFile good(target);
@@ -121,7 +121,7 @@ void TestHttpDownload::failuresKeepGoodFile()
 
     // A failed download into memory reports empty bytes as well.
     download(f->m_farm.baseUrl() + path, QString());
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 2, kiln_test::kEventBoundMs);
     QVERIFY(m_done.at(1).bytes.isEmpty());
 }
 
@@ -130,7 +130,7 @@ void TestHttpDownload::unsafeNameRefused()
     download(f->m_farm.baseUrl() + "/files/", m_dir->path());
     download(f->m_farm.baseUrl() + "/files/%2E%2E", m_dir->path() + "/in");
     download(f->m_farm.baseUrl() + "/files/a%2Fb", m_dir->path() + "/in");
-    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 3, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_done.size(), 3, kiln_test::kEventBoundMs);
     for (const Done& done : m_done) {
         QVERIFY(done.path.isEmpty());
         QVERIFY(done.bytes.isEmpty());

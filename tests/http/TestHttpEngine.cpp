@@ -241,7 +241,7 @@ void TestHttpEngine::limitedClassHasFiveInFlight()
     QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.http().requestCount(path), 5, kiln_test::kEventBoundMs);
     QTest::qWait(300);
     QCOMPARE(f->m_farm.http().requestCount(path), 5);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("output").size(), 8, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("output").size(), 8, kiln_test::kEventBoundMs);
     QCOMPARE(f->m_farm.http().requestCount(path), 8);
     for (const Answer& a : f->answers("output"))
         QCOMPARE(a.doc.value("ret").toInt(), 0);
@@ -278,7 +278,7 @@ void TestHttpEngine::faultsGiveErrorDocument()
     kiln_httpparam p;
     p.getUserInfo(QVariant("u"));
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, kiln_test::kEventBoundMs);
     const Answer answer = f->answers("info").first();
     QCOMPARE(answer.params.getParamUid(), p.getParamUid());
     QVERIFY2(answer.doc.value("ret").toInt() != 0, QJsonDocument(answer.doc).toJson().constData());
@@ -329,7 +329,7 @@ void TestHttpEngine::closedConnectionsOverTheWire()
         kiln_httpparam p;
         p.getUserInfo(QVariant());
         f->file(p);
-        QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), i + 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), i + 1, kiln_test::kEventBoundMs);
     }
     for (const Answer& a : f->answers("info"))
         QVERIFY(a.doc.value("errMsg").toString().contains("closed", Qt::CaseInsensitive));
@@ -337,7 +337,7 @@ void TestHttpEngine::closedConnectionsOverTheWire()
     kiln_httpparam p;
     p.getUserInfo(QVariant());
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, kiln_test::kEventBoundMs);
 }
 
 void TestHttpEngine::goneServiceCountsAgainstTheConnection_data()
@@ -363,13 +363,13 @@ void TestHttpEngine::goneServiceCountsAgainstTheConnection()
         kiln_httpparam p;
         p.getUserInfo(QVariant());
         f->file(p);
-        QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), i + 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), i + 1, kiln_test::kEventBoundMs);
     }
     QCOMPARE(lost.count(), 0);
     kiln_httpparam fourth;
     fourth.getUserInfo(QVariant());
     f->file(fourth);
-    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, kiln_test::kEventBoundMs);
     QVERIFY(f->answers("info").last().doc.value("ret").toInt() != 0);
 }
 
@@ -497,7 +497,7 @@ void TestHttpEngine::logsNeverShowSecrets()
     kiln_httpparam p;
     p.getUserInfo(QVariant());
     f->file(p);
-    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("info").size(), 1, kiln_test::kEventBoundMs);
     kiln_httpparam d;
     d.downloadFile(f->m_farm.baseUrl() + "/files/x.bin?token=" + token, QString(), QVariant());
     f->m_engine->downloadRequest(d);

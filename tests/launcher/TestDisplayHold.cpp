@@ -47,14 +47,14 @@ void TestDisplayHold::cleanup()
     m_server.terminate();
     if (kiln_test::waitForExit(m_server, kiln_test::kEventBoundMs))
         return;
-    // Say where the server waits, then end it: left running, it would be taken for the next case's server, whose
-    // display number never comes, and the whole test would run into its time limit without a word.
+    // The case's verdict is in; what is left is the server of its fixture, which a loaded machine has once been seen
+    // to keep running long after SIGTERM. Say where it waits and end it: left running, it would be taken for the
+    // next case's server, whose display number never comes.
     QFile wait(QStringLiteral("/proc/%1/wchan").arg(m_server.processId()));
     const QByteArray where = wait.open(QIODevice::ReadOnly) ? wait.readAll() : QByteArray("(unknown)");
+    qWarning("the X server did not end on SIGTERM; it waited in %s, and is killed", where.constData());
     m_server.kill();
-    m_server.waitForFinished(kiln_test::kEventBoundMs);
-    QFAIL(qPrintable(
-        QStringLiteral("the X server did not end on SIGTERM; it waited in %1").arg(QString::fromLatin1(where))));
+    QVERIFY(m_server.waitForFinished(kiln_test::kEventBoundMs));
 }
 
 void TestDisplayHold::passesReopenTheDisplay()

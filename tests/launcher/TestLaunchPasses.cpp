@@ -209,7 +209,7 @@ void TestLaunchPasses::drivePass(kiln_launch& launch, PassResult& result, int ex
             return;
         }
         auto* login = dialog->findChild<QPushButton*>("btn_login");
-        QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), kiln_test::kEventBoundMs);
         auto* user = dialog->findChild<QComboBox*>("cmb_username");
         user->lineEdit()->selectAll();
         QTest::keyClicks(user->lineEdit(), localfarm::LocalFarm::demoUser());
@@ -371,7 +371,7 @@ void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
     const PassResult pass = runPass(kept, -1, [&capture](kiln_amfclient_frame* w) {
         Q_EMIT w->sigCheckUpdate();
         QTimer::singleShot(0, w, [w, &capture] {
-            QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, kiln_test::kEventBoundMs);
             w->setExitCode(kiln_amfclient_frame::E_QUIT);
             w->close();
         });

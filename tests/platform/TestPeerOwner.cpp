@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         ForeignUserClient client;
         QVERIFY(client.start(server.serverPort(), "hello"));
-        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kiln_test::kEventBoundMs);
         QTcpSocket* accepted = server.nextPendingConnection();
         kiln_peerowner owners;
         owners.setTablesOnlyForTest(tablesOnly);

@@ -46,7 +46,7 @@ private Q_SLOTS:
         connect(m_endpoint.get(), &kiln_pluginassist::SigUpdatePluginCfg, this,
                 [this](const QVariantMap& config) { m_port = config.value("port").toInt(); });
         m_endpoint->Start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_port != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_port != 0, kiln_test::kEventBoundMs);
     }
     void cleanup()
     {
@@ -81,7 +81,7 @@ private Q_SLOTS:
                      + "\r\n\r\n" + body);
         const QByteArray expected = QString("{\"ret\":%1}").arg(code).toUtf8();
         QByteArray reply;
-        QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).endsWith(expected), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).endsWith(expected), kiln_test::kEventBoundMs);
         QVERIFY(reply.startsWith("HTTP/1.1 200 OK\r\n"));
         QVERIFY(reply.contains("Content-Length: " + QByteArray::number(expected.size()) + "\r\n"));
         QTest::qWait(100);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(curl.waitForStarted());
         curl.write(body);
         curl.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 25000);
+        QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, kiln_test::kEventBoundMs);
         QCOMPARE(curl.readAllStandardOutput(), QByteArray("{\"ret\":10001}"));
     }
 

@@ -379,7 +379,7 @@ private Q_SLOTS:
         // The endpoint in a process of its own, under the usual limit of 1,024 descriptors.
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--endpoint")});
-        QVERIFY(child.waitForReadyRead(20000));
+        QVERIFY(child.waitForReadyRead(kiln_test::kEventBoundMs));
         const int port = child.readLine().trimmed().toInt();
         QVERIFY(port > 0);
         std::vector<int> sockets;

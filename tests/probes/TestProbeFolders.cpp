@@ -104,7 +104,7 @@ private Q_SLOTS:
         python.start(
             probescenes::plainPython(),
             {"-c", code + QString(";import os;print(os.path.dirname(sys.modules['%1'].__file__))").arg(module)});
-        QVERIFY(python.waitForFinished(30000));
+        QVERIFY(python.waitForFinished(kiln_test::kEventBoundMs));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(QFileInfo(QString::fromUtf8(python.readAllStandardOutput().trimmed())).canonicalFilePath(),
                  QFileInfo(folder).canonicalFilePath());

@@ -189,7 +189,7 @@ void TestJobEvents::burstRefreshesOncePerInterval()
         }
     });
     worker->start();
-    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), kiln_test::kEventBoundMs);
     delete worker;
     QTest::qWait(250);
     const qint64 elapsed = clock.elapsed();
@@ -214,11 +214,11 @@ void TestJobEvents::pushedEventsUpdateTheTableAndDownload()
     connect(&channel, &KILNWebsocket::sigLatestWebInfo, core, &kiln_rendercore::slotLatestWebInfo);
     QSignalSpy download(core, &kiln_rendercore::sigDownloadJobs);
     channel.onInit();
-    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.push().clientCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->m_farm.push().clientCount(), 1, kiln_test::kEventBoundMs);
 
     const int lists = f->m_farm.http().requestCount("/api/web/v1/job/list");
     QVERIFY(f->m_farm.renderJobs().finishTask("J10T1"));
-    QTRY_COMPARE_WITH_TIMEOUT(download.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(download.count(), 1, kiln_test::kEventBoundMs);
     const QVariantMap record = download.first().at(1).toList().first().toMap();
     QCOMPARE(record.value("job_id").toString(), QString("J10"));
     QCOMPARE(record.value("task_id").toStringList(), QStringList{"J10T1"});

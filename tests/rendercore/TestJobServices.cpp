@@ -362,7 +362,7 @@ void TestJobServices::changedPriorityShowsAtOnce()
         dialog->findChild<QPushButton*>("btn_ok")->click();
     });
     f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
-    QTRY_COMPARE_WITH_TIMEOUT(f->rowOf(K_JOB, "J01").value("job_priority").toInt(), 88, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->rowOf(K_JOB, "J01").value("job_priority").toInt(), 88, kiln_test::kEventBoundMs);
 
     f->check(K_JOB, {"J01"});
     int shown = 0;

@@ -292,7 +292,7 @@ void TestPreviews::livePreviewAgainstTheService()
     });
     // The whole job's tasks arrive, the window opens on the first (rendering) task and shows its screenshot.
     f.services()->slotGetFrames({{"job_id", "J10"}, {"job_name", "Rendering 1.max"}});
-    QTRY_VERIFY_WITH_TIMEOUT(shown, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown, kiln_test::kEventBoundMs);
     QCOMPARE(title, QString("preview-Rendering 1.max"));
     QVERIFY(f.m_farm.http().requestCount("/api/web/v1/task/capture_screen") >= 1);
 }

@@ -88,7 +88,8 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
     const QString scene = client.writeScene("interior.max");
     client.openWindow();
     QVERIFY(client.dropScenes({scene}));
-    QTRY_VERIFY_WITH_TIMEOUT(client.farm().http().requestCount("/api/web/v1/job/submit") >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(client.farm().http().requestCount("/api/web/v1/job/submit") >= 1,
+                             kiln_test::kEventBoundMs);
 
     // The render tab shows the job once the page has followed it.
     QWidget* renderTab = client.window()->findChild<QWidget*>("tabRenderCore");
@@ -100,7 +101,7 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
     auto* jobs = page->findChild<QTableView*>("tbvAssignment");
     auto* lower = page->findChild<QTableView*>("tbvInfo");
     QVERIFY(jobs && lower);
-    QTRY_VERIFY_WITH_TIMEOUT(rowOfJob(jobs, "interior") >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowOfJob(jobs, "interior") >= 0, kiln_test::kEventBoundMs);
     const int row = rowOfJob(jobs, "interior");
     const QVariantMap record = jobs->model()->headerData(row, Qt::Vertical, ROLE_ROW_RECORD).toMap();
     const QString jobId = record.value("job_id").toString();
@@ -111,7 +112,7 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
     jobs->scrollTo(cell);
     QTest::mouseClick(jobs->viewport(), Qt::LeftButton, Qt::NoModifier, jobs->visualRect(cell).center());
     QTest::mouseDClick(jobs->viewport(), Qt::LeftButton, Qt::NoModifier, jobs->visualRect(cell).center());
-    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/task/list", jobId), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/task/list", jobId), kiln_test::kEventBoundMs);
     QTRY_COMPARE(lower->model()->rowCount(), 3);
     for (int task = 0; task < 3; ++task) {
         const QVariantMap taskRecord = lower->model()->headerData(task, Qt::Vertical, ROLE_ROW_RECORD).toMap();
@@ -120,7 +121,7 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
 
     // "job info" shows its information, with the job type of its project.
     page->findChild<QPushButton*>("btnJobInfo")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/job/info", jobId), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/job/info", jobId), kiln_test::kEventBoundMs);
     QTRY_VERIFY(cellTexts(lower).contains(jobId));
     QVERIFY2(cellTexts(lower).contains("3ds Max 2020"), qPrintable(cellTexts(lower).join(", ")));
 
@@ -164,8 +165,9 @@ void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
     watch->start(10);
     MessageBoxCapture refusals;
     duplicate->click();
-    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/job/job_analysis_result", jobId), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog, QString("kiln_paramset"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(askedFor(client.farm(), "/api/web/v1/job/job_analysis_result", jobId),
+                             kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog, QString("kiln_paramset"), kiln_test::kEventBoundMs);
     watch->deleteLater();
     QCOMPARE(refusals.count(), 0);
     QCOMPARE(int(client.farm().http().requestCount("/api/web/v1/job/submit")), 1);

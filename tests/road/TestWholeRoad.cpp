@@ -113,7 +113,8 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     QVERIFY(client.dropScenes({scene}));
 
     const QString storage = client.farm().tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
-    QTRY_VERIFY_WITH_TIMEOUT(client.farm().http().requestCount("/api/web/v1/job/submit") >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(client.farm().http().requestCount("/api/web/v1/job/submit") >= 1,
+                             kiln_test::kEventBoundMs);
     const QMap<QString, QByteArray> uploaded = digestsUnder(storage, {"*.max", "*.jpg", "*.png"});
     QCOMPARE(uploaded.value("interior.max"), digestOf(scene));
     QCOMPARE(uploaded.value("wood.jpg"), digestOf(client.scenesFolder() + "/maps/wood.jpg"));
@@ -122,9 +123,9 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     // The render-job page follows the job to its end through the pushed events.
     auto* jobs = client.window()->findChild<QWidget*>("tabRenderCore")->findChild<QTableView*>("tbvAssignment");
     QVERIFY(jobs);
-    QTRY_VERIFY_WITH_TIMEOUT(rowShows(jobs->model(), "interior", "Completed"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowShows(jobs->model(), "interior", "Completed"), kiln_test::kEventBoundMs);
 
-    QTRY_COMPARE_WITH_TIMEOUT(digestsUnder(client.downloadFolder(), {"*.png"}).size(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(digestsUnder(client.downloadFolder(), {"*.png"}).size(), 3, kiln_test::kEventBoundMs);
     const QMap<QString, QByteArray> rendered = digestsUnder(storage + "/output", {"*.png"});
     QCOMPARE(rendered.size(), 3);
     QCOMPARE(digestsUnder(client.downloadFolder(), {"*.png"}), rendered);

@@ -27,7 +27,7 @@ private Q_SLOTS:
         QProcess pack;
         pack.setWorkingDirectory(m_dir.filePath("in put"));
         pack.start(kiln_tools::sevenZipProgram(QString()), {"a", m_archive, "src"});
-        QVERIFY(pack.waitForFinished(20000));
+        QVERIFY(pack.waitForFinished(kiln_test::kEventBoundMs));
         QCOMPARE(pack.exitCode(), 0);
     }
 
@@ -38,7 +38,7 @@ private Q_SLOTS:
         compressor.stop(); // idle: changes nothing
         compressor.addTask({m_archive, m_dir.filePath("out 1"), "first"});
         compressor.addTask({m_archive, m_dir.filePath("out 2"), "second"});
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, kiln_test::kEventBoundMs);
         QCOMPARE(ended.at(0).at(0).value<_task>().tag, QString("first"));
         QCOMPARE(ended.at(1).at(0).value<_task>().tag, QString("second"));
         QVERIFY(ended.at(0).at(1).toBool());
@@ -52,13 +52,13 @@ private Q_SLOTS:
             kiln_compressor compressor(kiln_tools::sevenZipProgram(QString()));
             QSignalSpy ended(&compressor, &kiln_compressor::sigDecompressEnd);
             compressor.addTask({m_dir.filePath("broken.7z"), m_dir.filePath("out"), "broken"});
-            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kiln_test::kEventBoundMs);
             QVERIFY(!ended.first().at(1).toBool());
         }
         kiln_compressor missing(m_dir.filePath("no-such-7zz"));
         QSignalSpy ended(&missing, &kiln_compressor::sigDecompressEnd);
         missing.addTask({m_archive, m_dir.filePath("out"), "missing"});
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kiln_test::kEventBoundMs);
         QVERIFY(!ended.first().at(1).toBool());
     }
 

@@ -147,7 +147,7 @@ private Q_SLOTS:
         db.FlushAll();
         QSignalSpy loaded(&db, &kiln_db::SigLoadAnalysisSceneDataEnd);
         db.SlotLoadAnalysisDataBegin();
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kiln_test::kEventBoundMs);
         const auto scenes = loaded.first().first().value<QList<Scene>>();
         const int index = scenes.indexOf(scene);
         QVERIFY(index >= 0);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         const Scene scene = m_verdicts->waitFinal("secret");
         QCOMPARE(scene.AnalysisStatus, 3);
         if (pack)
-            QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), kiln_test::kEventBoundMs);
 
         const QString temp = m_fixture->appPath("script/temp");
         const QString folder = temp + "/secret";
@@ -313,13 +313,13 @@ private Q_SLOTS:
         QSignalSpy packed(m_fixture->service().engine(), &kiln_scenebase::sigCompressEnd);
         const QString path = m_fixture->writeScene("packed.mb", {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
         m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!packed.isEmpty(), kiln_test::kEventBoundMs);
         const Scene scene = packed.first().first().value<Scene>();
         QCOMPARE(scene.CompressState, 3);
         QVERIFY(QFile::exists(scene.CompressFile));
         QProcess list;
         list.start("7zz", {"l", scene.CompressFile});
-        QVERIFY(list.waitForFinished(10000));
+        QVERIFY(list.waitForFinished(kiln_test::kEventBoundMs));
         QCOMPARE(list.exitCode(), 0);
         QVERIFY(list.readAllStandardOutput().contains("packed.mb"));
         const Scene ended = m_verdicts->waitFinal("packed");
@@ -332,7 +332,7 @@ private Q_SLOTS:
         m_fixture->general().analysisTimeout.enabled = false;
         m_fixture->applyGeneral();
         m_fixture->service().onScanDrop({path}, EngineFixture::project(RENDER_HOUDINI).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("long") && runnersAlive() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("long") && runnersAlive() == 1, kiln_test::kEventBoundMs);
         const Scene running = m_verdicts->last("long");
         m_fixture->service().onRemove({running});
         QTRY_COMPARE_WITH_TIMEOUT(runnersAlive(), 0, kiln_test::kEventBoundMs);
@@ -349,7 +349,7 @@ private Q_SLOTS:
         const QString path = m_fixture->writeScene("again.hip", {{"mode", "hang"}, {"seconds", 2}});
         kiln_sceneanalysis& service = m_fixture->service();
         service.onScanDrop({path}, EngineFixture::project(RENDER_HOUDINI).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("again"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("again"), kiln_test::kEventBoundMs);
         service.onPauseScene({m_verdicts->last("again")});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 6);
         const bool ended = QTest::qWaitFor([&] { return runnersAlive() == 0; }, 5000);
@@ -379,7 +379,7 @@ private Q_SLOTS:
         service.onScanDrop({m_fixture->writeScene("c1.hip", {{"mode", "sleep"}}),
                             m_fixture->writeScene("c2.hip", {{"mode", "sleep"}})},
                            EngineFixture::project(RENDER_HOUDINI).ProjId);
-        QTRY_VERIFY_WITH_TIMEOUT(runnersAlive() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(runnersAlive() == 2, kiln_test::kEventBoundMs);
         QSignalSpy cleared(&service, &kiln_sceneanalysis::sigClearEnd);
         service.onClear();
         QCOMPARE(cleared.size(), 1);

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(finder.search(path, QStringLiteral("<id:(\\w+)>"), 0));
         QVERIFY(!finder.search(path, QStringLiteral("other"), 0));
         QCOMPARE(finder.lastMessage(), QString("is running"));
-        QVERIFY(results.wait(10000));
+        QVERIFY(results.wait(kiln_test::kEventBoundMs));
         QCOMPARE(results.first().first().toStringList(), QStringList({"x"}));
     }
 

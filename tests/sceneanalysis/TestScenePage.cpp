@@ -464,7 +464,7 @@ private Q_SLOTS:
         connect(&db, SIGNAL(SigLoadAnalysisSceneDataEnd(QList<kiln_scene_types::Scene>)), m_page->service(),
                 SIGNAL(sigLoadScene(QList<kiln_scene_types::Scene>)));
         db.SlotLoadAnalysisDataBegin();
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_page.get()).keys(), QStringList{"kept"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_page.get()).keys(), QStringList{"kept"}, kiln_test::kEventBoundMs);
         QCOMPARE(stateOf(rowsOf(m_page.get()).value("kept")), QString("analysis finished"));
     }
 

@@ -300,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY(hand.isConnected());
         hand.onSendData(handOver(job, "big.json"));
         // Killed mid-upload: what it had taken on is in ret.json, and the next start resumes it.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size() > 0, kiln_test::kEventBoundMs);
         // It names the user's files: nobody else may read it.
         QCOMPARE(QFile::permissions(app.filePath("ret.json"))
                      & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
@@ -314,7 +314,7 @@ private Q_SLOTS:
         again.start(program(), {"AMFCLIENT"});
         QVERIFY(again.waitForStarted(kiln_test::kEventBoundMs));
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(target).size(), qint64(256) << 20, kTransferTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size(), qint64(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFile(app.filePath("ret.json")).size(), qint64(0), kiln_test::kEventBoundMs);
 
         // The client ends: the program saves what is left (nothing) and ends too.
         client.kill();
@@ -358,7 +358,7 @@ private Q_SLOTS:
             QProcess first;
             first.start(program(), {"AMFCLIENT"});
             QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
-            QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), kiln_test::kEventBoundMs);
             first.kill();
             QVERIFY(kiln_test::waitForExit(first, 10000));
             sendThrough(*sender, handOver(job, "job2.json"));
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QProcess first;
         first.start(program(), {"AMFCLIENT"});
         QVERIFY(first.waitForStarted(kiln_test::kEventBoundMs));
-        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), kiln_test::kEventBoundMs);
 
         auto sender = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
         sender->setRetryInterval(100);
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines.first().first().toString().contains("has gone; started it again"),
                  qPrintable(lines.first().first().toString()));
-        QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0), kiln_test::kEventBoundMs);
         // The program started again ends with the client it serves.
         QVERIFY(folder.clientQuits(std::move(sender)));
     }
@@ -446,7 +446,7 @@ private Q_SLOTS:
             QTRY_COMPARE(lines.size(), 1);
             QVERIFY(lines.takeFirst().first().toString().contains("refused"));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(startTimes().size() >= 5, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(startTimes().size() >= 5, kiln_test::kEventBoundMs);
         const QList<qint64> times = startTimes();
         QVERIFY(lines.first().first().toString().contains("has gone"));
         // Started at once, then after 100, 200, 400 ... ms: never again at the pace of the first pause.
@@ -492,22 +492,24 @@ private Q_SLOTS:
         QProcess transfer;
         transfer.start(program(), {"AMFCLIENT"});
         QVERIFY(transfer.waitForStarted(kiln_test::kEventBoundMs));
-        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), kiln_test::kEventBoundMs);
         QStringList aside;
-        QTRY_COMPARE_WITH_TIMEOUT((aside = QDir(app.path()).entryList({"ret.json.damaged-*"})).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT((aside = QDir(app.path()).entryList({"ret.json.damaged-*"})).size(), 1,
+                                  kiln_test::kEventBoundMs);
         QFile kept(app.filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), cut);
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.filePath("log/retUpload.log")).contains("ret.json is damaged ("), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.filePath("log/retUpload.log")).contains("ret.json is damaged ("),
+                                 kiln_test::kEventBoundMs);
         for (const QString& name : named) {
             QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder.resultsFolder() + "/" + name).size(), qint64(100),
                                       kSmallTransferTimeoutMs);
             // Up, the client's copy and its scene folder are no longer needed.
             const QString sceneFolder = app.filePath("script/temp/cut" + name.mid(6, 1));
-            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sceneFolder), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sceneFolder), kiln_test::kEventBoundMs);
         }
         QVERIFY(QFileInfo::exists(app.filePath("script/temp/cut4/result4.json"))); // lost with the cut
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(notices).contains(aside.first()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(notices).contains(aside.first()), kiln_test::kEventBoundMs);
 
         const QString job = app.filePath("script/temp/after");
         QVERIFY(writeResult(job + "/after.json", 100));

@@ -299,7 +299,7 @@ void TestSpeedTestParts::secondInstanceEndsAtOnce()
     second.setProgram(TestAppFolder::buildAppDir() + QStringLiteral("/kiln_speedtest"));
     second.setArguments({QStringLiteral("local9"), QStringLiteral("tarn"), QStringLiteral("LOCAL")});
     second.start();
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kiln_test::kEventBoundMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());

@@ -305,7 +305,7 @@ QString TestSpeedTestWindow::serviceLines() const
     QNetworkReply* reply =
         network.get(QNetworkRequest(QUrl(m_farm->baseUrl() + QStringLiteral("/capi/v1/server/domain"))));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!finished.wait(10000))
+    if (!finished.wait(kiln_test::kEventBoundMs))
         return QString();
     const QJsonObject region = QJsonDocument::fromJson(reply->readAll())
                                    .object()
@@ -340,7 +340,7 @@ void TestSpeedTestWindow::openWindow(const QString& protocol)
     m_testButton = button("btnTest");
     QVERIFY(m_testButton);
     auto* platforms = m_window->findChild<QComboBox*>(QStringLiteral("cmbPlatfrom"));
-    QTRY_COMPARE_WITH_TIMEOUT(platforms->count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(platforms->count(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(platforms->currentText(), QStringLiteral("LOCAL9"));
     auto* protocols = m_window->findChild<QComboBox*>(QStringLiteral("cmbProtocol"));
     QCOMPARE(protocols->count(), 3);
@@ -404,7 +404,8 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(m_window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 100);
 
     // The clean-up request removes the uploaded file.
-    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 1,
+                              kiln_test::kEventBoundMs);
     const localfarm::HttpRequest request =
         m_farm->http().requests(localfarm::SpeedTestRoutes::cleanupPath(Account)).first();
     QCOMPARE(request.method, QStringLiteral("DELETE"));
@@ -570,7 +571,7 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
     environment.insert(QStringLiteral("KILN_LOCALFARM_FTP_PORT"), QString::number(m_farm->ftpStorage().port()));
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral("bash"), {QStringLiteral(KILN_SCRIPTS_DIR "/standin-settings.sh"), m_app->path()});
-    QVERIFY(script.waitForFinished(20000));
+    QVERIFY(script.waitForFinished(kiln_test::kEventBoundMs));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     const QSettings written(m_app->iniFile(), QSettings::IniFormat);
     QCOMPARE(written.value(QStringLiteral("kiln.speedtest/rootpath")),

@@ -65,9 +65,9 @@ void TestTarnKilledPeer::killedUploaderLeavesTheServerServing()
     uploader.setProcessChannelMode(QProcess::ForwardedChannels);
     uploader.start(QCoreApplication::applicationFilePath(),
                    {QString::fromLatin1(kUploadSwitch), QString::number(storage->port()), local.path()});
-    QVERIFY(uploader.waitForStarted(10000));
+    QVERIFY(uploader.waitForStarted(kiln_test::kEventBoundMs));
     const QString cache = user + QStringLiteral("/in/big.bin.a1b2c3d4e5f6.TARN.cache");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
     uploader.kill();
     QVERIFY(kiln_test::waitForExit(uploader, 10000));
     QCOMPARE(storage->openConnectionCount(), 1); // the dead client's, in the middle of its file
@@ -83,7 +83,7 @@ void TestTarnKilledPeer::killedUploaderLeavesTheServerServing()
     next.close();
 
     // The dead connection ends once its peer has been silent for a second, and the server stops at once.
-    QTRY_COMPARE_WITH_TIMEOUT(storage->openConnectionCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(storage->openConnectionCount(), 0, kiln_test::kEventBoundMs);
     QElapsedTimer stopping;
     stopping.start();
     storage.reset();

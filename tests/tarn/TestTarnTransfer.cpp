@@ -270,7 +270,7 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
         QVERIFY(client.connect(m_farm.tarnStorage().port()));
         slowDown(client, upload);
         auto running = std::async(std::launch::async, [&] { return transfer(client); });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
         client.close();
         QVERIFY(!running.get());
     }
@@ -407,7 +407,7 @@ void TestTarnTransfer::interruptions()
         return upload ? client.upload(m_local->path(), QStringLiteral("f.bin"), QStringLiteral("x"))
                       : client.download(QStringLiteral("x"), QStringLiteral("f.bin"), m_local->path());
     });
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
 
     // As the client core does: the handler, then the peer's rate control, then the socket.
     TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
@@ -420,7 +420,8 @@ void TestTarnTransfer::interruptions()
         control->cancel();
     }
     if (upload && status == QLatin1String("cancel"))
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(cache), 10000); // the server removed its own cache
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(cache),
+                                 kiln_test::kEventBoundMs); // the server removed its own cache
     client.close();
     QVERIFY(!running.get());
     QCOMPARE(client.handler().getLastError(), status);

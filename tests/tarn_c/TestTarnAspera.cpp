@@ -549,7 +549,7 @@ void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
     QVERIFY(m_core->failed.isEmpty());
     QCOMPARE(sessionStarts(), 2); // whether or not the first had idled out by then
     // Idle for longer than the (shortened) interval, both sessions are stopped.
-    QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, kiln_test::kEventBoundMs);
     QVERIFY(m_core->logText().contains(QLatin1String("_checkJobNolongerNeed jobId=")));
 }
 
@@ -589,7 +589,7 @@ void TestTarnAspera::missingAscpFailsAtOnce()
     TarnTransTask upload = task(TARN_UPLOAD, QStringLiteral("x.txt"), m_local->path(), QStringLiteral("/m"));
     upload.config.retryNum = 0;
     m_core->start({upload});
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, kiln_test::kEventBoundMs);
     const QString log = m_core->logText();
     QVERIFY(log.contains(QLatin1String("ascp.exe missing.")));
     QVERIFY(log.contains(QLatin1String("applyJob failed...")));

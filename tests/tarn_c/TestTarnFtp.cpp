@@ -487,7 +487,7 @@ void TestTarnFtp::reusesAJobPerAccountAndClosesItWhenIdle()
 
     // Left idle beyond the pool's interval, both jobs are closed.
     tarn_timing::setPoolIdleMs(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("Ftp job timeout!")), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("Ftp job timeout!")), 2, kiln_test::kEventBoundMs);
 }
 
 KILN_TEST_GUILESS_MAIN(TestTarnFtp)

@@ -51,12 +51,12 @@ void TestTarnSlow::productionIntervals()
     upload.config.tarnConfig.port = QString::number(storage.port());
     upload.config.tarnConfig.userName = QStringLiteral("alice");
     core->start({upload});
-    QTRY_COMPARE_WITH_TIMEOUT(core->finished.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(core->finished.size(), 1, kiln_test::kEventBoundMs);
     QTRY_COMPARE_WITH_TIMEOUT(core->client().SysStatus().connections, 1, kiln_test::kEventBoundMs);
     QElapsedTimer idle;
     idle.start();
 
-    QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 4, kiln_test::kEventBoundMs);
     for (int i = 1; i < reports.size(); ++i) {
         const qint64 gap = reports.at(i) - reports.at(i - 1);
         QVERIFY2(gap >= 900 && gap <= 1700, qPrintable(QString::number(gap)));

@@ -285,9 +285,9 @@ void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
     QCOMPARE(m_storage->connectionCount(), 1); // the second upload went over the first one's connection
     // Given back again, the connection is closed once it has been idle longer than the (shortened) interval.
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 1, TransferTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, kiln_test::kEventBoundMs);
     // The storage ends its side of the connection closed after the give-back.
-    QTRY_COMPARE_WITH_TIMEOUT(m_storage->openConnectionCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_storage->openConnectionCount(), 0, kiln_test::kEventBoundMs);
 }
 
 void TestTarnTransfer::missingHandlerFailsWithoutHang()
@@ -298,7 +298,7 @@ void TestTarnTransfer::missingHandlerFailsWithoutHang()
     TarnTransTask upload = task(TARN_UPLOAD, QStringLiteral("x.txt"), m_local->path(), QStringLiteral("/m"));
     upload.config.retryNum = 0;
     m_core->start({upload});
-    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->failed.size(), 1, kiln_test::kEventBoundMs);
     QCOMPARE(m_storage->connectionCount(), 0); // the pool was never asked
     QVERIFY(m_core->logText().contains(QStringLiteral("tarn_2_0_0.dll load failure...")));
 }

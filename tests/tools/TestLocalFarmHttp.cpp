@@ -76,7 +76,7 @@ void TestLocalFarmHttp::largeFormReachesItsRouteWhole()
     QVERIFY(form.size() > 1000000);
     QNetworkReply* reply = post("/echo", form);
     QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(done.wait(10000));
+    QVERIFY(done.wait(kiln_test::kEventBoundMs));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->readAll(), "q=1&" + form);
     QCOMPARE(m_server.requests("/echo").last().body, form);
@@ -108,7 +108,7 @@ void TestLocalFarmHttp::faults()
     timer.start();
     QNetworkReply* reply = post("/echo", "a=1");
     QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(done.wait(10000));
+    QVERIFY(done.wait(kiln_test::kEventBoundMs));
     QVERIFY2(timer.elapsed() >= atLeastMs, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     QCOMPARE(reply->error() != QNetworkReply::NoError, networkError);

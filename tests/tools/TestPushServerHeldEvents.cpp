@@ -123,7 +123,7 @@ void TestPushServerHeldEvents::heldEventsReachTheNextClientOnce()
     QVERIFY(m_server->heldEvents().isEmpty());
 
     first->socket().close();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientCount(), 0, kiln_test::kEventBoundMs);
     auto second = connectedListener();
     QVERIFY(second);
     QCOMPARE(receivedUpToSentinel(*second), QStringList());
@@ -134,7 +134,7 @@ void TestPushServerHeldEvents::deliveredEventsAreNotHeld()
     auto first = connectedListener();
     QVERIFY(first);
     QCOMPARE(m_server->push(QStringList{"one", "two"}), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(first->received(), QStringList({"one", "two"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(first->received(), QStringList({"one", "two"}), kiln_test::kEventBoundMs);
     QVERIFY(m_server->heldEvents().isEmpty());
 
     auto second = connectedListener();
@@ -188,11 +188,11 @@ void TestPushServerHeldEvents::connectionsThatTakeNoEventsLeaveThemHeld()
     m_server->setMode(mode);
     {
         PushListener passing(m_server->url(), "u1", token);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->acceptedCount() + m_server->rejectedCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->acceptedCount() + m_server->rejectedCount(), 1, kiln_test::kEventBoundMs);
         // Sent while that connection is the only one: held too.
         m_server->push(QStringLiteral("held 3"));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientCount(), 0, kiln_test::kEventBoundMs);
     QCOMPARE(m_server->heldEvents(), events + QStringList{"held 3"});
 
     m_server->setMode(PushServer::Mode::Normal);
@@ -216,10 +216,10 @@ void TestPushServerHeldEvents::jobEventsWhileNoClientIsConnectedArriveLater()
     // The whole render happens while no client listens.
     for (int i = 0; i < 3; ++i)
         farm.renderer().tick();
-    QTRY_COMPARE_WITH_TIMEOUT(farm.push().heldEvents().size(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(farm.push().heldEvents().size(), 4, kiln_test::kEventBoundMs);
 
     PushListener listener(farm.push().url(), "demo", token);
-    QTRY_COMPARE_WITH_TIMEOUT(listener.received().size(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(listener.received().size(), 4, kiln_test::kEventBoundMs);
     QStringList names;
     for (const QString& text : listener.received())
         names << QJsonDocument::fromJson(text.toUtf8()).object().value("event").toString();

@@ -206,7 +206,7 @@ private Q_SLOTS:
         const QByteArray body = "{\"t\":\"" + QByteArray(292, 'x') + "\"}";
         Peer peer;
         QVERIFY(peer.start({QStringLiteral("client"), QStringLiteral("rawclient"), QString::fromLatin1(body)}));
-        QVERIFY(raw.waitForNewConnection(5000));
+        QVERIFY(raw.waitForNewConnection(kiln_test::kEventBoundMs));
         QLocalSocket* socket = raw.nextPendingConnection();
         QByteArray received;
         QVERIFY(QTest::qWaitFor(

@@ -116,7 +116,7 @@ void TestUpdateDownload::verifiedInstallerIsStarted()
     button(*dialog)->click();
     QCOMPARE(button(*dialog)->objectName(), "btnCancel");
     QCOMPARE(button(*dialog)->text(), "Cancel");
-    QVERIFY(over.wait(10000));
+    QVERIFY(over.wait(kiln_test::kEventBoundMs));
 
     QCOMPARE(over.first().at(0).toBool(), true);
     QCOMPARE(m_capture->calls, QStringList({"detached"}));
@@ -159,7 +159,7 @@ void TestUpdateDownload::failedDownloadsAreRefused()
     QSignalSpy over(dialog->job(), &kiln_update::SigDownloadOver);
 
     button(*dialog)->click();
-    QVERIFY(over.wait(10000));
+    QVERIFY(over.wait(kiln_test::kEventBoundMs));
 
     QCOMPARE(over.first().at(0).toBool(), false);
     QCOMPARE(over.first().at(1).toString(), "file download failed, please try again! error code:2");
@@ -179,7 +179,7 @@ void TestUpdateDownload::failedDownloadsAreRefused()
     m_farm->http().setFault(QUrl(m_url).path(), localfarm::HttpServer::Fault::None);
     if (fault != int(localfarm::HttpServer::Fault::None)) {
         button(*dialog)->click();
-        QVERIFY(over.wait(10000));
+        QVERIFY(over.wait(kiln_test::kEventBoundMs));
         QCOMPARE(over.last().at(0).toBool(), true);
         QCOMPARE(m_capture->calls, QStringList({"detached"}));
     }
@@ -274,7 +274,7 @@ void TestUpdateDownload::startFallsBack()
     auto dialog = offer(m_url, localfarm::UpdateRoutes::md5Hex(kInstaller));
     QSignalSpy over(dialog->job(), &kiln_update::SigDownloadOver);
     button(*dialog)->click();
-    QVERIFY(over.wait(10000));
+    QVERIFY(over.wait(kiln_test::kEventBoundMs));
     QCOMPARE(over.first().at(0).toBool(), true);
 
     QCOMPARE(m_capture->calls, calls);
@@ -293,7 +293,7 @@ void TestUpdateDownload::nothingUnverifiedIsStarted()
 
     QSignalSpy over(&job, &kiln_update::SigDownloadOver);
     job.OnStartUpdate();
-    QVERIFY(over.wait(10000));
+    QVERIFY(over.wait(kiln_test::kEventBoundMs));
     QVERIFY(job.task().success);
 
     // Changed after the check: the digest is checked again on the file that would run.

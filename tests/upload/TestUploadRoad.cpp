@@ -368,11 +368,11 @@ private Q_SLOTS:
         }
         writeAnalysisFile("batch.ma", "3001", files);
         upload({newJob("3001", "batch.ma")});
-        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), batches.size(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), batches.size(), kiln_test::kEventBoundMs);
         std::sort(answered.begin(), answered.end(), std::greater<int>());
         QCOMPARE(answered, batches);
         // Every batch was answered from the storage: exactly the held files are finished, the others go up.
-        QTRY_COMPARE_WITH_TIMEOUT(m_probe->started.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->started.size(), 1, kiln_test::kEventBoundMs);
         const QList<File> copies = m_probe->started.first().JobFileCopies;
         QCOMPARE(copies.size(), 450);
         for (const File& file : copies)
@@ -413,18 +413,18 @@ private Q_SLOTS:
         upload({jobOf(s)});
 
         if (inCheck)
-            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4001"), QString("check files"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4001"), QString("check files"), kiln_test::kEventBoundMs);
         else
             QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (512 << 10), kRoadMs);
         clickOnRow("4001", qPrintable(button));
         if (QTest::currentTestFailed())
             return;
         if (inCheck)
-            QTRY_COMPARE_WITH_TIMEOUT(checked.count(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(checked.count(), 1, kiln_test::kEventBoundMs);
 
         // Nothing more reaches the storage: far less than the file, and no longer growing.
         GrowthWatch growth([this] { return storedBytes(); });
-        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(2500), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(2500), kiln_test::kEventBoundMs);
         QVERIFY2(growth.last() < bigSize / 2, qPrintable(QString::number(growth.last())));
         if (inCheck)
             QCOMPARE(growth.last(), 0);
@@ -457,13 +457,13 @@ private Q_SLOTS:
         upload({jobOf(s)});
         QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (1 << 20), kRoadMs);
         clickOnRow("4101", "btnPause");
-        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("pause"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("pause"), kiln_test::kEventBoundMs);
         GrowthWatch growth([this] { return storedBytes(); });
-        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), kiln_test::kEventBoundMs);
 
         clickOnRow("4101", qPrintable(button));
         // Its files report their progress again: the row shows it running.
-        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("running"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus("4101"), QString("running"), kiln_test::kEventBoundMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_probe->deleted.size(), 1, kRoadMs);
         QCOMPARE(m_probe->submitted, QStringList{"4101"});
         QCOMPARE(readAll(stored("/4101/tex/big.exr")), QByteArray(24 << 20, 'b'));
@@ -500,9 +500,9 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         startSession();
-        QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), kiln_test::kEventBoundMs);
         GrowthWatch growth([this] { return storedBytes(); });
-        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(1500), kiln_test::kEventBoundMs);
         QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
         clickOnRow(s.SceneId, "btnStart");
         expectSubmittedOnceWhole();
@@ -528,7 +528,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
         localfarm::LocalFarm& farm = m_engine->m_farm;
         farm.tarnStorage().pauseClients();
-        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
         QVERIFY(m_probe->logged("paused by its transfers"));
         const QUrl base(farm.baseUrl());
         farm.stop();
@@ -567,11 +567,11 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored("/ret/result_5001.json")), kRoadMs);
             clickOnRow("5001", "btnPause");
-            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("pause"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("pause"), kiln_test::kEventBoundMs);
             if (!startAgain)
                 return;
             clickOnRow("5001", "btnStart");
-            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("running"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(rowStatus("5001"), QString("running"), kiln_test::kEventBoundMs);
         }();
         quit();
         if (QFileInfo(stored("/5001/shot_5001.ma")).size() == (16 << 20))

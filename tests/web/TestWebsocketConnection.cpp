@@ -165,7 +165,7 @@ void TestWebsocketConnection::answeredPingsKeepTheConnection()
     ws->onInit();
 
     const QString pong = "Pong msg: ClientId:c1 Url:" + m_server->url() + ", ttl: ";
-    QTRY_VERIFY_WITH_TIMEOUT(logs.count(pong, kiln_log::Info) >= 8, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(logs.count(pong, kiln_log::Info) >= 8, kiln_test::kEventBoundMs);
     QCOMPARE(m_server->tcpConnectionCount(), 1);
     QCOMPARE(logs.count("Websocket closed"), 0);
 }
@@ -182,7 +182,7 @@ void TestWebsocketConnection::missingPongClosesAndReconnects()
     watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 2, kiln_test::kEventBoundMs);
     QVERIFY(!m_server->ignoredPings().isEmpty());
     QCOMPARE(m_server->ignoredPings().first(), ("ClientId:c1 Url:" + m_server->url()).toUtf8());
     // The first ping comes within one ping interval of the connection; the close follows a pong time-out later and
@@ -203,7 +203,7 @@ void TestWebsocketConnection::unansweredHandshakeIsRetriedAfterConnectTimeout()
     watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_tcpConnectedAt.size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tcpConnectedAt.size() >= 3, kiln_test::kEventBoundMs);
     QCOMPARE(m_server->acceptedCount(), 0);
     // Each attempt runs for the connect time-out, not a reconnect interval.
     QVERIFY(gapsWithin(m_tcpConnectedAt, 350, 5000));
@@ -219,7 +219,7 @@ void TestWebsocketConnection::closeWhileRunningReconnectsAfterInterval()
     watch(ws.get());
     ws->onInit();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_acceptedAt.size() >= 3, kiln_test::kEventBoundMs);
     QVERIFY(gapsWithin(m_acceptedAt, 250, 3000));
     QCOMPARE(m_disconnected.load(), 0);
 }

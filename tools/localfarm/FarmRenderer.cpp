@@ -39,18 +39,24 @@ QStringList safeComponents(const QString& servicePath)
     return parts;
 }
 
-/// Extracts @p package into @p folder with 7-Zip; true when 7-Zip reports success.
+/// Extracts @p package into @p folder with 7-Zip; true when 7-Zip reports success. A failure is logged with what
+/// 7-Zip said, since the client only hears the job's end status.
 bool extract(const QString& package, const QString& folder)
 {
     QProcess sevenZip;
+    sevenZip.setProcessChannelMode(QProcess::MergedChannels);
     sevenZip.start(QStringLiteral("7zz"),
                    {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + folder, package});
-    if (!sevenZip.waitForFinished(60000)) {
+    const bool ended = sevenZip.waitForFinished(60000);
+    if (!ended) {
         sevenZip.kill();
         sevenZip.waitForFinished();
-        return false;
     }
-    return sevenZip.exitStatus() == QProcess::NormalExit && sevenZip.exitCode() == 0;
+    if (ended && sevenZip.exitStatus() == QProcess::NormalExit && sevenZip.exitCode() == 0)
+        return true;
+    qWarning("localfarm: extract of %s failed (%s, exit %d): %s", qPrintable(package),
+             ended ? "ended" : "not ended in 60 s", sevenZip.exitCode(), sevenZip.readAll().right(2000).constData());
+    return false;
 }
 
 /// The first job id of the stand-in's numbering.
@@ -310,6 +316,9 @@ void FarmRenderer::addExtractRoute()
         if (package.isEmpty() || folder.isEmpty() || scene.isEmpty() || !QFileInfo(package).isFile())
             return FarmState::refusal(10011, QStringLiteral("package is not in the storage"));
         const bool done = QDir().mkpath(folder) && extract(package, folder) && QFileInfo(scene).isFile();
+        if (!done)
+            qWarning("localfarm: async_extract of %s into %s left no %s", qPrintable(package), qPrintable(folder),
+                     qPrintable(scene));
 
         const QMutexLocker lock(&s->mutex);
         AsyncJob job;
