@@ -51,7 +51,7 @@ private:
         p.ProjSetting.node_pool = pool;
         QSignalSpy created(m_bridge.get(), &kiln_http_proxy::sigCreateProjectEnd);
         m_bridge->createProject(p, false);
-        if (!created.wait(5000))
+        if (!created.wait(kiln_test::kEventBoundMs))
             return {};
         return created.first().at(0).value<Project>();
     }

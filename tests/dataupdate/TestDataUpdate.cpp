@@ -193,7 +193,7 @@ private:
         QProcess program;
         program.setProcessEnvironment(environment());
         program.start(QStringLiteral(KILN_DATAUPDATE), arguments);
-        if (!program.waitForFinished(30000))
+        if (!program.waitForFinished(kiln_test::kEventBoundMs))
             return -1;
         if (diagnostics)
             *diagnostics = QString::fromUtf8(program.readAllStandardError());

@@ -56,7 +56,7 @@ private:
     {
         QProcess process;
         process.start(program, args);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        return process.waitForFinished(kiln_test::kEventBoundMs) && process.exitStatus() == QProcess::NormalExit
                && process.exitCode() == 0;
     }
     QString fillerPath() const { return m_folder + QStringLiteral("/filler"); }

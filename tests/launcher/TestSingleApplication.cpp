@@ -53,7 +53,7 @@ private:
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         process.setProcessEnvironment(environment);
         process.start(helper(), arguments);
-        return process.waitForStarted(5000);
+        return process.waitForStarted(kiln_test::kEventBoundMs);
     }
     /// Starts a session as startSession() does; true once it says "ready", what it printed added to @p output.
     static bool startReady(QProcess& process, const TestAppFolder& app, const QTemporaryDir& runtime,

@@ -58,7 +58,7 @@ std::unique_ptr<QProcess> TestLoaderProgram::startLoader()
     loader->setProcessEnvironment(m_fixture->app.environment());
     loader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     loader->start(KILN_LOADER_PROGRAM, QStringList());
-    loader->waitForStarted(5000);
+    loader->waitForStarted(kiln_test::kEventBoundMs);
     return loader;
 }
 
@@ -143,7 +143,7 @@ void TestLoaderProgram::endsOnlyOurOwnRunningPrograms()
     for (const QString& program : {ownMain, ownZip, nearMiss, foreignMain}) {
         auto* process = new QProcess;
         process->start(program, {"--sleep"});
-        QVERIFY(process->waitForStarted(5000));
+        QVERIFY(process->waitForStarted(kiln_test::kEventBoundMs));
         running.insert(program, process);
         m_children << process;
     }

@@ -32,7 +32,7 @@ private:
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), args);
-        if (!tool.waitForFinished(5000))
+        if (!tool.waitForFinished(kiln_test::kEventBoundMs))
             return false;
         if (output)
             *output = tool.readAllStandardOutput();

@@ -66,7 +66,7 @@ void TestPlatformProcess::endsOnlyNamedProgramsInTheFolder()
         QVERIFY(QFile::copy("/bin/sleep", program));
         auto* process = new QProcess(this);
         process->start(program, {"60"});
-        QVERIFY(process->waitForStarted(5000));
+        QVERIFY(process->waitForStarted(kiln_test::kEventBoundMs));
         processes << process;
     }
     const QStringList names{"kiln_render_farm", "zip"};

@@ -110,7 +110,7 @@ private:
         QProcess runner;
         runner.setWorkingDirectory(m_dir.path());
         runner.start(TestAppFolder::buildAppDir() + "/kiln_process", {param});
-        if (!runner.waitForFinished(20000))
+        if (!runner.waitForFinished(kiln_test::kEventBoundMs))
             return -1;
         return runner.exitStatus() == QProcess::NormalExit ? runner.exitCode() : -1;
     }

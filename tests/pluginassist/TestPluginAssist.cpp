@@ -124,12 +124,12 @@ private:
 bool connectTo(QTcpSocket& socket, int port, const QByteArray& request = QByteArray())
 {
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(kiln_test::kEventBoundMs))
         return false;
     if (request.isEmpty())
         return true;
     socket.write(request);
-    return socket.waitForBytesWritten(5000);
+    return socket.waitForBytesWritten(kiln_test::kEventBoundMs);
 }
 
 int runEndpoint()
@@ -260,7 +260,8 @@ private Q_SLOTS:
 
         // One request per connection: the endpoint closes it after the reply, and the next request comes on a
         // connection of its own, with a number of its own.
-        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
+                || socket.waitForDisconnected(kiln_test::kEventBoundMs));
         QTcpSocket next;
         next.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
         QVERIFY(next.waitForConnected(kiln_test::kEventBoundMs));
@@ -474,7 +475,8 @@ private Q_SLOTS:
         QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write(post("", kiln_pluginwire::kMaxBodyBytes + 1));
         QCOMPARE(readReply(socket, kBadRequest.size()), kBadRequest);
-        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
+                || socket.waitForDisconnected(kiln_test::kEventBoundMs));
         QVERIFY(fixture.requests.isEmpty());
     }
 
@@ -561,7 +563,7 @@ private Q_SLOTS:
         QTcpSocket b;
         for (QTcpSocket* socket : {&a, &b}) {
             socket->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
-            QVERIFY(socket->waitForConnected(5000));
+            QVERIFY(socket->waitForConnected(kiln_test::kEventBoundMs));
             QTest::qWait(50);
             socket->write(post("{}"));
         }
@@ -569,8 +571,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.requests.at(0).first, 999999);
         QCOMPARE(fixture.requests.at(1).first, 0);
         fixture.endpoint.reset();
-        QVERIFY(a.state() == QAbstractSocket::UnconnectedState || a.waitForDisconnected(5000));
-        QVERIFY(b.state() == QAbstractSocket::UnconnectedState || b.waitForDisconnected(5000));
+        QVERIFY(a.state() == QAbstractSocket::UnconnectedState || a.waitForDisconnected(kiln_test::kEventBoundMs));
+        QVERIFY(b.state() == QAbstractSocket::UnconnectedState || b.waitForDisconnected(kiln_test::kEventBoundMs));
     }
 };
 

@@ -47,7 +47,7 @@ private:
         host.setWorkingDirectory(workingFolder);
         host.setProcessEnvironment(env);
         host.start(program, args);
-        if (!host.waitForFinished(30000))
+        if (!host.waitForFinished(kiln_test::kEventBoundMs))
             return QStringLiteral("the host did not end");
         if (host.exitStatus() != QProcess::NormalExit || host.exitCode() != 0)
             return QString::fromUtf8(host.readAllStandardError());

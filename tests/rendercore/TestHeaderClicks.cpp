@@ -79,7 +79,7 @@ bool TestHeaderClicks::clickAndWaitForList(const QPoint& pos)
     const int before = f->m_farm.http().requestCount(kJobList);
     QSignalSpy rows(jobs(), &kiln_model::sigModelDataChanged);
     QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, pos);
-    if (!f->waitForRequests(kJobList, before + 1) || (rows.isEmpty() && !rows.wait(5000)))
+    if (!f->waitForRequests(kJobList, before + 1) || (rows.isEmpty() && !rows.wait(kiln_test::kEventBoundMs)))
         return false;
     header()->grab();
     return true;

@@ -164,7 +164,7 @@ void TestJobEvents::statusEventsRefresh()
     // Delivered from the push channel's thread, as the main window connects it.
     QThread* worker = QThread::create([core, text] { core->slotWebsocketStatusChanged(text); });
     worker->start();
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(kiln_test::kEventBoundMs));
     delete worker;
     QTest::qWait(100);
     QCOMPARE(autoRefresh.count(), refreshes ? 1 : 0);

@@ -30,6 +30,7 @@
 #include "kiln_db.h"
 #include "kiln_http.h"
 #include "kiln_installed_apps.h"
+#include "kiln_testmain.h"
 #include "kiln_httpparam.h"
 #include "kiln_language.h"
 #include "kiln_logger.h"
@@ -238,7 +239,7 @@ bool RoadClient::installStandinApps()
     script.start(QStringLiteral("bash"),
                  {QStringLiteral(KILN_SOURCE_DIR "/scripts/standin-apps.sh"),
                   TestAppFolder::buildAppDir() + QStringLiteral("/analysers"), m_work + QStringLiteral("/apps")});
-    if (!script.waitForFinished(20000) || script.exitCode() != 0) {
+    if (!script.waitForFinished(kiln_test::kEventBoundMs) || script.exitCode() != 0) {
         qWarning("standin-apps.sh failed: %s", script.readAllStandardError().constData());
         return false;
     }
@@ -276,7 +277,7 @@ bool RoadClient::logIn(const QStringList& address)
     kiln_httpparam login;
     login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), baseUrl, QVariant());
     m_http->httpRequest(login, added);
-    if (!reply.wait(10000)) {
+    if (!reply.wait(kiln_test::kEventBoundMs)) {
         qWarning("no answer to the log-in");
         return false;
     }
@@ -484,7 +485,7 @@ bool RoadClient::startChild(QProcess& process, const char* childSwitch, const QS
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QCoreApplication::applicationFilePath(), args);
-    return process.waitForStarted(10000);
+    return process.waitForStarted(kiln_test::kEventBoundMs);
 }
 
 QString RoadClient::logTail(const QString& folder, int lines)

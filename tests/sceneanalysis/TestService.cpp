@@ -595,7 +595,7 @@ private:
     {
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
-            done.wait(5000);
+            done.wait(kiln_test::kEventBoundMs);
         const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
         reply->deleteLater();
         return document;

@@ -43,7 +43,7 @@ public:
     explicit StorageProcess(const QString& folder)
     {
         m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--storage"), folder});
-        if (m_process.waitForReadyRead(10000))
+        if (m_process.waitForReadyRead(kiln_test::kEventBoundMs))
             m_port = m_process.readLine().trimmed().toUShort();
     }
     ~StorageProcess()
@@ -110,7 +110,7 @@ struct ProgramFolder
             || !QFile(watched).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner))
             return false;
         client.start(watched, {"120"});
-        return client.waitForStarted(5000);
+        return client.waitForStarted(kiln_test::kEventBoundMs);
     }
 
     /// The client quits, its sender first as in the client; true once the program has ended with it.

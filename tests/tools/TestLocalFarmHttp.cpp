@@ -155,7 +155,7 @@ void TestLocalFarmHttp::stopReleasesHeldRequests()
     server.stop();
     QVERIFY(timer.elapsed() < 3000);
     QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(reply->isFinished() || done.wait(5000));
+    QVERIFY(reply->isFinished() || done.wait(kiln_test::kEventBoundMs));
     QVERIFY(reply->error() != QNetworkReply::NoError);
     reply->deleteLater();
 }

@@ -32,7 +32,7 @@ public:
         m_process.setArguments(args);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        return m_process.waitForStarted(5000);
+        return m_process.waitForStarted(kiln_test::kEventBoundMs);
     }
     /// Waits until @p count lines have arrived in total; returns them all.
     QList<QByteArray> lines(int count, int timeoutMs = 5000)
