@@ -201,6 +201,13 @@ int kiln_model::findRow(const QString& id) const
     return -1;
 }
 
+QString kiln_model::rowKey(int row) const
+{
+    if (m_param.key.isEmpty() || row < 0 || row >= m_rows.size())
+        return QString();
+    return record(row).value(m_param.key).toString();
+}
+
 QString kiln_model::durationText(double seconds)
 {
     return kiln_durationText(seconds);

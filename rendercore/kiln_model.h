@@ -66,6 +66,8 @@ public:
     K_TYPE type() const { return m_param.type; }
     /// The row whose model key equals @p id; -1 when none.
     int findRow(const QString& id) const;
+    /// The model key of @p row's record ("job_id", "task_id"); empty for a list without one.
+    QString rowKey(int row) const;
 
     // Texts, public for the delegate and the tests.
     static QString durationText(double seconds);

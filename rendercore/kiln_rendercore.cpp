@@ -1,5 +1,6 @@
 #include "kiln_rendercore.h"
 
+#include "kiln_current_row_keeper.h"
 #include "kiln_data.h"
 #include "kiln_http.h"
 #include "kiln_log.h"
@@ -92,6 +93,7 @@ void kiln_rendercore::connectSigSlot()
     m_models = data->getModels();
     services->setModels(m_models);
     m_views = page->getTableView();
+    keepCurrentRows();
 
     connect(this, &kiln_rendercore::sigRemoveProjectEnd, data, &kiln_data::slotRemoveProjectEnd);
     connect(this, &kiln_rendercore::sigCreateProjectEnd, data, &kiln_data::slotCreateProjectEnd);
@@ -216,6 +218,19 @@ void kiln_rendercore::slotGetJobList(kiln_httpparam params, QJsonDocument doc)
         parent = model->index(row, 0);
     }
     Q_EMIT sigJobList(params, doc, parent);
+}
+
+void kiln_rendercore::keepCurrentRows()
+{
+    // One keeper a view: the lower table shows the tasks or the job information in turn.
+    QHash<QTableView*, kiln_current_row_keeper*> keepers;
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        kiln_current_row_keeper*& keeper = keepers[it.value()];
+        if (!keeper)
+            keeper = new kiln_current_row_keeper(it.value());
+        if (kiln_model* model = m_models.value(it.key()))
+            keeper->follow(model);
+    }
 }
 
 void kiln_rendercore::slotChangeModel(K_TYPE type)

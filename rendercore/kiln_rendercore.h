@@ -118,6 +118,8 @@ private:
 
     void init();
     void connectSigSlot();
+    /// Keeps each table's current row on its job or task through the refreshes of its list.
+    void keepCurrentRows();
     void refreshFromPush();
 
     static kiln_rendercore* m_instance;

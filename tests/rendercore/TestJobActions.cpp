@@ -1,6 +1,8 @@
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QWidgetAction>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void menusPerCustomerType();
     void menuEntriesEmitTheirRequests();
     void menuEntryReachesTheService();
+    void rowEntriesFollowTheirJobThroughARefresh_data();
+    void rowEntriesFollowTheirJobThroughARefresh();
     void taskLogEntrySendsTheRequest();
     void toolBarButtons();
     void filterButtons();
@@ -311,6 +315,72 @@ void TestJobActions::menuEntryReachesTheService()
     QCOMPARE(capture.count(), 1);
     QVERIFY(f->waitForRequests("/api/web/v1/job/delete", 1));
     QTRY_COMPARE(f->rowOf(K_JOB, "J30").value("job_status").toInt(), 5);
+}
+
+void TestJobActions::rowEntriesFollowTheirJobThroughARefresh_data()
+{
+    QTest::addColumn<bool>("moved");     ///< a job listed above it left the list
+    QTest::addColumn<bool>("automatic"); ///< a refresh after a push event, which keeps the checks
+    QTest::addColumn<bool>("listed");    ///< the job is still in the list
+    QTest::addRow("the same list") << false << false << true;
+    QTest::addRow("the job moved") << true << false << true;
+    QTest::addRow("automatic refresh, the job moved") << true << true << true;
+    QTest::addRow("the job left the list") << false << false << false;
+}
+
+// The job list is refreshed whenever the service or a push event says so, also while a menu is open or a row is
+// current: the row entries then act on the job they were opened for, wherever the refresh put it, and on no other;
+// nor does the refresh scroll the list back to that job.
+void TestJobActions::rowEntriesFollowTheirJobThroughARefresh()
+{
+    QFETCH(bool, moved);
+    QFETCH(bool, automatic);
+    QFETCH(bool, listed);
+    kiln_ui* p = page();
+    kiln_model* jobs = f->model(K_JOB);
+    QTableView* table = jobTable();
+    p->resize(900, 400);
+    p->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p));
+    const int before = jobs->findRow("J10");
+    QVERIFY(before >= 0);
+    table->setCurrentIndex(jobs->index(before, 2));
+    // Scrolled away from the row, as far as the shorter list still allows.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() - 1);
+    const int scrolled = table->verticalScrollBar()->value();
+    QVERIFY(scrolled > before + 1);
+    p->prepareContextMenu(table);
+
+    const QString above = jobs->headerData(0, Qt::Vertical, ROLE_ROW_RECORD).toMap().value("job_id").toString();
+    QVERIFY(above != "J10");
+    QJsonArray listedJobs;
+    for (const QJsonValue& value : localfarm::RenderJobRoutes::demoJobs()) {
+        const QString id = value.toObject().value("job_id").toString();
+        if ((listed || id != "J10") && (!moved || id != above))
+            listedJobs.append(value);
+    }
+    f->m_farm.setJobs(listedJobs);
+    if (automatic)
+        p->slotAutoRefresh();
+    QSignalSpy refreshed(jobs, &QAbstractItemModel::modelReset);
+    f->services()->slotRefreshJobs();
+    QVERIFY(refreshed.wait(kiln_test::kEventBoundMs));
+    QCOMPARE(jobs->findRow("J10") >= 0, listed);
+    QCOMPARE(jobs->findRow("J10") != before, moved || !listed);
+
+    QSignalSpy duplicate(p, &kiln_ui::sigDuplicateJob);
+    QPushButton* duplicateEntry = entry(p->contextMenu(K_JOB), "Duplicate");
+    QVERIFY(duplicateEntry->isEnabled());
+    duplicateEntry->click();
+    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+    if (!listed) {
+        QVERIFY(!table->currentIndex().isValid());
+        QCOMPARE(duplicate.count(), 0);
+        return;
+    }
+    QCOMPARE(table->currentIndex(), jobs->index(jobs->findRow("J10"), 2));
+    QCOMPARE(duplicate.count(), 1);
+    QCOMPARE(duplicate.first().first().toString(), QString("J10"));
 }
 
 void TestJobActions::taskLogEntrySendsTheRequest()
