@@ -16,7 +16,7 @@ namespace {
 
 template <typename T> T answer(QSignalSpy& spy)
 {
-    if (!QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000))
+    if (!QTest::qWaitFor([&] { return !spy.isEmpty(); }, kiln_test::kEventBoundMs))
         return T();
     return spy.takeFirst().at(0).value<T>();
 }

@@ -31,7 +31,7 @@ AuthSet::LoginInfo login(const QString& user = QStringLiteral("u42"), const QStr
 
 template <typename T> T answer(QSignalSpy& spy, int index = 0)
 {
-    if (!QTest::qWaitFor([&] { return spy.size() > index; }, 5000))
+    if (!QTest::qWaitFor([&] { return spy.size() > index; }, kiln_test::kEventBoundMs))
         return T();
     return spy.at(index).at(0).value<T>();
 }

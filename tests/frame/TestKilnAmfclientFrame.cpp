@@ -778,7 +778,7 @@ void TestKilnAmfclientFrame::damagedStoreAndSettingsFileAreToldOnce()
     }
     MessageBoxCapture boxes;
     openWindow();
-    const bool both = QTest::qWaitFor([&] { return boxes.count() >= 2; }, 5000);
+    const bool both = QTest::qWaitFor([&] { return boxes.count() >= 2; }, kiln_test::kEventBoundMs);
     QStringList texts;
     for (const MessageBoxCapture::Shown& box : boxes.shown())
         texts << box.text;

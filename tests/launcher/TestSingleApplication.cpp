@@ -60,7 +60,8 @@ private:
                            QByteArray& output)
     {
         return startSession(process, app, runtime)
-               && QTest::qWaitFor([&] { return (output += process.readAllStandardOutput()).contains("ready"); }, 10000);
+               && QTest::qWaitFor([&] { return (output += process.readAllStandardOutput()).contains("ready"); },
+                                  kiln_test::kEventBoundMs);
     }
     static qint64 dataLockOwner()
     {

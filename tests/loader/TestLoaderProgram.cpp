@@ -64,7 +64,7 @@ std::unique_ptr<QProcess> TestLoaderProgram::startLoader()
 
 bool TestLoaderProgram::waitForStart() const
 {
-    return QTest::qWaitFor([this] { return m_fixture->mainStarts() >= 1; }, 15000);
+    return QTest::qWaitFor([this] { return m_fixture->mainStarts() >= 1; }, kiln_test::kEventBoundMs);
 }
 
 void TestLoaderProgram::noUpdateStartsMainProgramAndEnds()

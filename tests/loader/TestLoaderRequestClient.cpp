@@ -100,7 +100,7 @@ bool TestLoaderRequestClient::checkAndWait()
 
 bool TestLoaderRequestClient::waitForReply()
 {
-    return QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, 5000);
+    return QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, kiln_test::kEventBoundMs);
 }
 
 void TestLoaderRequestClient::encodesParametersInNameOrder()

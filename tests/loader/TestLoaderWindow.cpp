@@ -95,7 +95,7 @@ std::unique_ptr<UpdateWidget> TestLoaderWindow::makeWindow()
 
 bool TestLoaderWindow::waitForStart(int count) const
 {
-    return QTest::qWaitFor([&] { return m_fixture->mainStarts() >= count; }, 10000);
+    return QTest::qWaitFor([&] { return m_fixture->mainStarts() >= count; }, kiln_test::kEventBoundMs);
 }
 
 QString TestLoaderWindow::label(UpdateWidget& window, const char* name) const
@@ -166,7 +166,7 @@ void TestLoaderWindow::olderVersionWaitsForCloseButton()
 {
     m_fixture->offer("4.0.9", "update_1.2.7z", "not used");
     auto window = makeWindow();
-    QVERIFY(QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, 5000));
+    QVERIFY(QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, kiln_test::kEventBoundMs));
     QTest::qWait(400);
     QCOMPARE(m_fixture->mainStarts(), 0);
     QCOMPARE(m_fixture->server.requestCount(localfarm::UpdateRoutes::packagePrefix() + "update_1.2.7z"), 0);
@@ -180,7 +180,7 @@ void TestLoaderWindow::unreachableServiceWaitsForCloseButton()
     const QString url = LoaderFixture::refusedUrl();
     m_fixture->setIni("kiln.web/update", url);
     auto window = makeWindow();
-    QVERIFY(QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, 5000));
+    QVERIFY(QTest::qWaitFor([] { return CheckUpdateReply::instance().received; }, kiln_test::kEventBoundMs));
     QTest::qWait(300);
     QCOMPARE(m_fixture->mainStarts(), 0);
     QCOMPARE(label(*window, "update_Label"), QString("Starting..."));

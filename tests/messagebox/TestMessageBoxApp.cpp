@@ -78,7 +78,7 @@ private Q_SLOTS:
                       QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                       QStringLiteral("-noreset")});
         QVERIFY(m_xvfb.waitForStarted(kiln_test::kEventBoundMs));
-        QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&]() { return m_xvfb.canReadLine(); }, kiln_test::kEventBoundMs));
         m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
     }
 

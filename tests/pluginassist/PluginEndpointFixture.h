@@ -5,6 +5,7 @@
 #include "TestAppFolder.h"
 #include "kiln_pluginassist.h"
 #include "kiln_types.h"
+#include "kiln_testmain.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -41,7 +42,7 @@ public:
     bool start()
     {
         endpoint->Start();
-        return QTest::qWaitFor([this] { return announced != 0; }, 10000);
+        return QTest::qWaitFor([this] { return announced != 0; }, kiln_test::kEventBoundMs);
     }
 
     static int freePort()

@@ -37,7 +37,7 @@ QByteArray post(const QByteArray& body, int length = -1)
 }
 
 // Reads until `expected` bytes arrived or the time is up; the event loop runs meanwhile, so the owner can answer.
-QByteArray readReply(QTcpSocket& socket, int expected, int timeoutMs = 5000)
+QByteArray readReply(QTcpSocket& socket, int expected, int timeoutMs = kiln_test::kEventBoundMs)
 {
     QByteArray data;
     (void)QTest::qWaitFor(
@@ -311,7 +311,7 @@ private Q_SLOTS:
         waited.start();
         QTcpSocket good;
         QVERIFY(connectTo(good, fixture.port, post("{}")));
-        QCOMPARE(readReply(good, kOk.size(), 30000), kOk);
+        QCOMPARE(readReply(good, kOk.size(), kiln_test::kEventBoundMs), kOk);
         const qint64 answerMs = waited.elapsed();
         QVERIFY2(answerMs < 2000, qPrintable(QString("answered after %1 ms").arg(answerMs)));
         // By then none of them is held any longer: none waits out a grace or the request time-out.
@@ -404,9 +404,10 @@ private Q_SLOTS:
 
         QTcpSocket good;
         good.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-        QVERIFY(QTest::qWaitFor([&] { return good.state() == QAbstractSocket::ConnectedState; }, 30000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return good.state() == QAbstractSocket::ConnectedState; }, kiln_test::kEventBoundMs));
         good.write(post("{}"));
-        QCOMPARE(readReply(good, kOk.size(), 30000), kOk);
+        QCOMPARE(readReply(good, kOk.size(), kiln_test::kEventBoundMs), kOk);
 
         // Still holding the idle connections, the endpoint sleeps instead of polling them. It may still be taking
         // late connection attempts for a while on a loaded machine, so one quiet second of several is enough;
@@ -438,7 +439,7 @@ private Q_SLOTS:
             QVERIFY(connectTo(*idle.back(), fixture.port));
         }
         hold.release();
-        QCOMPARE(readReply(good, kOk.size(), 10000), kOk);
+        QCOMPARE(readReply(good, kOk.size(), kiln_test::kEventBoundMs), kOk);
     }
 
     // A new connection keeps its place for a while, however many come after it: the ones the endpoint has no room
@@ -461,9 +462,9 @@ private Q_SLOTS:
         }
         hold.release();
         for (const auto& socket : later)
-            QCOMPARE(readReply(*socket, kOk.size(), 10000), kOk);
+            QCOMPARE(readReply(*socket, kOk.size(), kiln_test::kEventBoundMs), kOk);
         first.write(post("{}"));
-        QCOMPARE(readReply(first, kOk.size(), 10000), kOk);
+        QCOMPARE(readReply(first, kOk.size(), kiln_test::kEventBoundMs), kOk);
     }
 
     void oversizedRequestIsRefusedAndClosed()
@@ -489,7 +490,7 @@ private Q_SLOTS:
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(fixture.port));
         QVERIFY(socket.waitForConnected(kiln_test::kEventBoundMs));
         socket.write(post("{}"));
-        QVERIFY(QTest::qWaitFor([&] { return fixture.requests.size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.requests.size() == 1; }, kiln_test::kEventBoundMs));
         const int seq = fixture.requests.first().first;
         // Two answers for one request: the second is dropped; an unknown number reaches nobody.
         for (int i = 0; i < 2; ++i)
@@ -510,7 +511,7 @@ private Q_SLOTS:
         curl.start(QStringLiteral("curl"),
                    {QStringLiteral("-s"), QStringLiteral("--data-binary"), QStringLiteral("{\"scenePath\":\"a.max\"}"),
                     QStringLiteral("http://127.0.0.1:%1/").arg(fixture.port)});
-        QVERIFY(QTest::qWaitFor([&curl] { return curl.state() == QProcess::NotRunning; }, 10000));
+        QVERIFY(QTest::qWaitFor([&curl] { return curl.state() == QProcess::NotRunning; }, kiln_test::kEventBoundMs));
         QCOMPARE(curl.readAllStandardOutput(), QByteArray("{\"ret\":10001}"));
     }
 
@@ -567,7 +568,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             socket->write(post("{}"));
         }
-        QVERIFY(QTest::qWaitFor([&] { return fixture.requests.size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.requests.size() == 2; }, kiln_test::kEventBoundMs));
         QCOMPARE(fixture.requests.at(0).first, 999999);
         QCOMPARE(fixture.requests.at(1).first, 0);
         fixture.endpoint.reset();

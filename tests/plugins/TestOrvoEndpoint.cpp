@@ -46,7 +46,7 @@ private Q_SLOTS:
         Dialog dialog(102, nullptr, renderDialogProc);
         // The plug-in blocks its thread while it waits, as inside 3ds Max; the endpoint's owner answers here.
         auto done = QtConcurrent::run([&] { postToClient(client, "{\"scenePath\":\"/scenes/a.max\"}", dialog); });
-        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, kiln_test::kEventBoundMs));
         QCOMPARE(endpoint.requests.size(), 1);
         QCOMPARE(endpoint.requests.first().second, QStringLiteral("{\"scenePath\":\"/scenes/a.max\"}"));
         QCOMPARE(host.boxTexts(), std::vector<std::wstring>{tableText(message)});

@@ -58,7 +58,7 @@ private:
             const int status = m_last.value(name).AnalysisStatus;
             return m_last.contains(name) && (status == 3 || status == 4 || status == 5 || status == 7);
         };
-        (void)QTest::qWaitFor(isFinal, 40000);
+        (void)QTest::qWaitFor(isFinal, kiln_test::kEventBoundMs);
         return m_last.value(name);
     }
 

@@ -16,6 +16,7 @@
 #include "kiln_model.h"
 #include "kiln_rendercore.h"
 #include "kiln_rendercore_services.h"
+#include "kiln_testmain.h"
 
 /**
  * The stand-in service with the demo jobs, a logged-in engine and a render-job controller whose relay signals are
@@ -46,7 +47,7 @@ public:
     }
 
     /// Waits until a reply of @p path has been answered @p count times in all and the event loop ran.
-    bool waitForRequests(const QString& path, int count, int timeoutMs = 5000)
+    bool waitForRequests(const QString& path, int count, int timeoutMs = kiln_test::kEventBoundMs)
     {
         return QTest::qWaitFor([&] { return m_farm.http().requestCount(path) >= count; }, timeoutMs);
     }
@@ -57,7 +58,7 @@ public:
         const int before = m_farm.http().requestCount(QStringLiteral("/api/web/v1/job/list"));
         services()->slotCountPerPageChanged(100);
         return waitForRequests(QStringLiteral("/api/web/v1/job/list"), before + 1)
-               && QTest::qWaitFor([&] { return model(K_JOB)->rowCount() >= 20; }, 5000);
+               && QTest::qWaitFor([&] { return model(K_JOB)->rowCount() >= 20; }, kiln_test::kEventBoundMs);
     }
 
     /// Checks exactly the rows of @p type with these ids, as a click in the view would.

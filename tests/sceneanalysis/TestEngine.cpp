@@ -51,7 +51,7 @@ public:
                 [this](const QString& text) { m_messages.append(text); });
     }
 
-    Scene waitFinal(const QString& name, int timeoutMs = 20000)
+    Scene waitFinal(const QString& name, int timeoutMs = kiln_test::kEventBoundMs)
     {
         (void)QTest::qWaitFor([&] { return m_last.contains(name) && isFinal(m_last.value(name).AnalysisStatus); },
                               timeoutMs);
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->started("again"), kiln_test::kEventBoundMs);
         service.onPauseScene({m_verdicts->last("again")});
         QCOMPARE(m_verdicts->last("again").AnalysisStatus, 6);
-        const bool ended = QTest::qWaitFor([&] { return runnersAlive() == 0; }, 5000);
+        const bool ended = QTest::qWaitFor([&] { return runnersAlive() == 0; }, kiln_test::kEventBoundMs);
         QVERIFY2(ended, qPrintable(m_verdicts->logLines().join('\n')));
         service.onStartScene({m_verdicts->last("again")});
         Scene scene = m_verdicts->waitFinal("again");

@@ -239,7 +239,8 @@ private:
         const QMetaObject::Connection ended = connect(&service, &kiln_sceneanalysis::sigAnalysisEnd, this, keep);
         const QMetaObject::Connection failed = connect(&service, &kiln_sceneanalysis::sigAnalysisError, this, keep);
         service.onScanDrop({fixture.writeScene(file, standin)}, EngineFixture::project(type).ProjId);
-        if (!QTest::qWaitFor([&scene] { return scene.AnalysisStatus == 3 || scene.AnalysisStatus == 4; }, 20000))
+        if (!QTest::qWaitFor([&scene] { return scene.AnalysisStatus == 3 || scene.AnalysisStatus == 4; },
+                             kiln_test::kEventBoundMs))
             qWarning() << file << "was not analysed in time";
         disconnect(ended);
         disconnect(failed);

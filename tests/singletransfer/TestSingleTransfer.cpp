@@ -119,7 +119,7 @@ struct ProgramFolder
         sender.reset();
         client.kill();
         const QString socket = kiln_localsocket_name::fullName(KILN_LOCAL_CHANNEL_NAME);
-        return QTest::qWaitFor([&socket] { return !QFileInfo::exists(socket); }, 15000);
+        return QTest::qWaitFor([&socket] { return !QFileInfo::exists(socket); }, kiln_test::kEventBoundMs);
     }
 
     /// The folder of the user's uploaded results on the storage.

@@ -10,6 +10,7 @@
 #include "TestAppFolder.h"
 #include "kiln_http.h"
 #include "kiln_types.h"
+#include "kiln_testmain.h"
 
 #include <memory>
 
@@ -70,7 +71,8 @@ public:
         params.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm.baseUrl(),
                      QVariant());
         file(params);
-        return QTest::qWaitFor([this] { return !m_answers.value(QStringLiteral("login")).isEmpty(); }, 5000)
+        return QTest::qWaitFor([this] { return !m_answers.value(QStringLiteral("login")).isEmpty(); },
+                               kiln_test::kEventBoundMs)
                && m_answers.value(QStringLiteral("login")).last().doc.value(QStringLiteral("ret")).toInt() == 0;
     }
 

@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <sys/types.h>
 
+#include "kiln_testmain.h"
+
 class ForeignUserClient
 {
 public:
@@ -34,7 +36,7 @@ public:
     bool waitUntilConnected(int timeoutMs);
     bool waitUntilClosed(int timeoutMs);
     /// Waits up to @p timeoutMs for the child's end (the event loop runs meanwhile) and gives its outcome.
-    Outcome wait(int timeoutMs = 15000);
+    Outcome wait(int timeoutMs = kiln_test::kEventBoundMs);
 
 private:
     bool waitForStep(char step, int timeoutMs);

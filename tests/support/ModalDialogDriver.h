@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "kiln_testmain.h"
+
 /**
  * Answers modal dialogs that the code under test runs with exec(): it waits (spinning the event loop) until the
  * application's active modal widget is of a given class, then clicks one of its buttons by object name. Use
@@ -18,9 +20,10 @@ public:
     /// The active modal widget when it is of @p className (the meta-object's class name), else null.
     static QWidget* activeModal(const QByteArray& className);
     /// Waits up to @p timeoutMs for a modal @p className; returns it or null.
-    static QWidget* waitForModal(const QByteArray& className, int timeoutMs = 5000);
+    static QWidget* waitForModal(const QByteArray& className, int timeoutMs = kiln_test::kEventBoundMs);
     /// Clicks the push button @p buttonName of the active modal @p className; false when there is none.
-    static bool clickButton(const QByteArray& className, const QString& buttonName, int timeoutMs = 5000);
+    static bool clickButton(const QByteArray& className, const QString& buttonName,
+                            int timeoutMs = kiln_test::kEventBoundMs);
     /// Schedules clickButton() for the next modal @p className (polled from the event loop).
     static void answerNext(const QByteArray& className, const QString& buttonName, int timeoutMs = 5000);
 };

@@ -1,4 +1,5 @@
 #include "ScreenPosition.h"
+#include "kiln_testmain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -41,7 +42,7 @@ QString screen_position::listOpensAtItsCombo(QComboBox* combo)
         return aligned && list.intersects(at.adjusted(0, -4, 0, 4));
     };
     // The window manager may still be moving the list's window.
-    const bool there = QTest::qWaitFor(opensThere, 5000);
+    const bool there = QTest::qWaitFor(opensThere, kiln_test::kEventBoundMs);
     const QPoint opened = of(popup);
     combo->hidePopup();
     if (there)

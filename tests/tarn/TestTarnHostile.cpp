@@ -29,7 +29,7 @@ bool sendTask(TarnTestClient& client, const Params& task)
 /// Whether the server ended the connection (a receive fails instead of waiting).
 bool connectionEnded(TarnTestClient& client)
 {
-    const int timeout = 5000;
+    const int timeout = kiln_test::kEventBoundMs;
     UDT::setsockopt(client.socket(), 0, UDT_RCVTIMEO, &timeout, sizeof timeout);
     char byte = 0;
     return UDT::recv(client.socket(), &byte, 1, 0) == UDT::ERROR

@@ -96,7 +96,7 @@ std::unique_ptr<PushListener> TestPushServerHeldEvents::connectedListener()
 {
     auto listener = std::make_unique<PushListener>(m_server->url(), "u1", "t1");
     const int before = m_server->clientCount();
-    if (!QTest::qWaitFor([&]() { return m_server->clientCount() > before; }, 10000))
+    if (!QTest::qWaitFor([&]() { return m_server->clientCount() > before; }, kiln_test::kEventBoundMs))
         return nullptr;
     return listener;
 }
@@ -104,7 +104,7 @@ std::unique_ptr<PushListener> TestPushServerHeldEvents::connectedListener()
 QStringList TestPushServerHeldEvents::receivedUpToSentinel(PushListener& listener)
 {
     m_server->push(kSentinel);
-    if (!QTest::qWaitFor([&]() { return listener.received().contains(kSentinel); }, 10000))
+    if (!QTest::qWaitFor([&]() { return listener.received().contains(kSentinel); }, kiln_test::kEventBoundMs))
         return {QStringLiteral("no sentinel")};
     QStringList received = listener.received();
     received.removeAll(kSentinel);

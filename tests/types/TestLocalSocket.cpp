@@ -35,7 +35,7 @@ public:
         return m_process.waitForStarted(kiln_test::kEventBoundMs);
     }
     /// Waits until @p count lines have arrived in total; returns them all.
-    QList<QByteArray> lines(int count, int timeoutMs = 5000)
+    QList<QByteArray> lines(int count, int timeoutMs = kiln_test::kEventBoundMs)
     {
         const bool enough = QTest::qWaitFor(
             [&]() {

@@ -275,7 +275,7 @@ bool TestWebsocketEvents::pushBurst(const LogCollector& logs, const QStringList&
 {
     const int before = logs.count(kSentinelLine);
     m_server->push(events + QStringList{kSentinel});
-    return QTest::qWaitFor([&]() { return logs.count(kSentinelLine) > before; }, 5000);
+    return QTest::qWaitFor([&]() { return logs.count(kSentinelLine) > before; }, kiln_test::kEventBoundMs);
 }
 
 void TestWebsocketEvents::eventsToDeliveredMessages_data()
