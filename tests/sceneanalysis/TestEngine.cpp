@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -73,11 +74,18 @@ private:
 /// Runners of the build that work in @p runFolder (other tests run the same program at the same time).
 int runnersIn(const QString& runFolder)
 {
-    int count = 0;
+    QSet<qint64> runners;
     for (const qint64 pid : kiln_processes::find(TestAppFolder::buildAppDir(), {kiln_runner::runnerFileName()})) {
         // A removed folder reads with " (deleted)" after its path.
         if (QFile::symLinkTarget(QString("/proc/%1/cwd").arg(pid)).startsWith(runFolder))
-            ++count;
+            runners.insert(pid);
+    }
+    // The analyser a runner starts reads as a runner in the same folder from its fork to its exec, which takes a
+    // while on a loaded machine: it is not counted, or the count would flicker as each analyser starts.
+    int count = runners.size();
+    for (const qint64 pid : qAsConst(runners)) {
+        for (const qint64 child : kiln_processes::childrenOf(pid))
+            count -= runners.contains(child) ? 1 : 0;
     }
     return count;
 }
