@@ -351,7 +351,7 @@ void TestJobActions::rowEntriesFollowTheirJobThroughARefresh()
     QVERIFY(scrolled > before + 1);
     p->prepareContextMenu(table);
 
-    const QString above = jobs->headerData(0, Qt::Vertical, ROLE_ROW_RECORD).toMap().value("job_id").toString();
+    const QString above = jobs->rowKey(0);
     QVERIFY(above != "J10");
     QJsonArray listedJobs;
     for (const QJsonValue& value : localfarm::RenderJobRoutes::demoJobs()) {

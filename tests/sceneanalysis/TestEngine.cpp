@@ -82,12 +82,12 @@ int runnersIn(const QString& runFolder)
     }
     // The analyser a runner starts reads as a runner in the same folder from its fork to its exec, which takes a
     // while on a loaded machine: it is not counted, or the count would flicker as each analyser starts.
-    int count = runners.size();
+    QSet<qint64> starting;
     for (const qint64 pid : qAsConst(runners)) {
         for (const qint64 child : kiln_processes::childrenOf(pid))
-            count -= runners.contains(child) ? 1 : 0;
+            starting.insert(child);
     }
-    return count;
+    return int(runners.subtract(starting).size());
 }
 
 } // namespace
