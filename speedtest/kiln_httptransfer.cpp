@@ -89,5 +89,6 @@ void kiln_httptransfer::OnRemoveRemoteFile(QString strFile, QString strSubCenter
 void kiln_httptransfer::OnHttpReply(QNetworkReply* reply)
 {
     qCDebug(lcSpeedTest).noquote() << "clean-up answer:" << QString::fromUtf8(reply->readAll()).left(500);
+    Q_EMIT SigAnswered(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     reply->deleteLater();
 }

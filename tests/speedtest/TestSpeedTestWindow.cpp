@@ -374,6 +374,10 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     const MeasurementTrace trace(m_window->transferTest());
     QSignalSpy ticks(m_window->transferTest(), &kiln_transfertest::SigTaskProgressChanged);
     QSignalSpy cleanupSent(m_window->cleanup(), &kiln_httptransfer::SigRequestSent);
+    QSignalSpy cleanupAnswered(m_window->cleanup(), &kiln_httptransfer::SigAnswered);
+    // The service removes the files before it answers, so the storage is read after the answer. The held-back
+    // answer widens the gap a busy machine leaves between the request's arrival and the removal.
+    m_farm->http().setFault(localfarm::SpeedTestRoutes::cleanupPath(Account), localfarm::HttpServer::Fault::Delay, 500);
     // Paused downloads' temporary files of another computer: the clean-up takes them as it takes this one's.
     for (const char* leftover : {"test.bin.a1b2c3d4e5f6.FTP.CACHE", "test.bin.a1b2c3d4e5f6.TARN.cache"}) {
         QFile file(m_app->filePath(QLatin1String(leftover)));
@@ -410,6 +414,8 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
         m_farm->http().requests(localfarm::SpeedTestRoutes::cleanupPath(Account)).first();
     QCOMPARE(request.method, QStringLiteral("DELETE"));
     QCOMPARE(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
+    QTRY_COMPARE_WITH_TIMEOUT(cleanupAnswered.size(), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(cleanupAnswered.first().first().toInt(), 200);
     const QDir remote(storage() + QStringLiteral("/speedtest"));
     QStringList left = remote.entryList(QDir::Files);
     // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
@@ -580,6 +586,7 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
     QCOMPARE(written.value(QStringLiteral("kiln.singletransfer/port")).toInt(), int(m_farm->tarnStorage().port()));
 
     openWindow(protocol);
+    QSignalSpy cleanupAnswered(m_window->cleanup(), &kiln_httptransfer::SigAnswered);
     runTest();
     QCOMPARE(text("lblDownloadResult"), QStringLiteral("Mbps"));
     QCOMPARE(text("lblUploadResult"), QStringLiteral("Mbps"));
@@ -588,7 +595,8 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
     const QString demoStorage = m_farm->tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
     QTRY_COMPARE_WITH_TIMEOUT(
         m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(localfarm::LocalFarm::demoUser())), 1,
-        10000);
+        kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(cleanupAnswered.size(), 1, kiln_test::kEventBoundMs);
     QVERIFY(QFileInfo::exists(demoStorage + QStringLiteral("/speedtest/test.bin")));
 }
 
