@@ -11,7 +11,7 @@ class QNetworkReply;
 
 /**
  * Removes the remote leftovers of an upload test with one DELETE request to the storage service of the tested
- * sub-center, on a thread of its own. The answer is only logged and told; nothing waits for it.
+ * sub-center, on a thread of its own. The answer is logged and signalled; nothing in the client waits for it.
  */
 class kiln_httptransfer : public QObject
 {
@@ -33,7 +33,7 @@ Q_SIGNALS:
     void SigInitial();
     /// A request was sent (for tests and the log); @p url never carries a secret.
     void SigRequestSent(QUrl url);
-    /// The service answered the request with HTTP @p status (0: no answer, the request failed).
+    /// The request ended (for tests and the log): HTTP @p status of the answer, 0 when none came.
     void SigAnswered(int status);
 
 public Q_SLOTS:

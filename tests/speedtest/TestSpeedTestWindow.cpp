@@ -408,14 +408,13 @@ void TestSpeedTestWindow::measuresDownloadThenUpload()
     QCOMPARE(m_window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 100);
 
     // The clean-up request removes the uploaded file.
-    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 1,
-                              kiln_test::kEventBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(cleanupAnswered.size(), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(cleanupAnswered.first().first().toInt(), 200);
+    QCOMPARE(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(Account)), 1);
     const localfarm::HttpRequest request =
         m_farm->http().requests(localfarm::SpeedTestRoutes::cleanupPath(Account)).first();
     QCOMPARE(request.method, QStringLiteral("DELETE"));
     QCOMPARE(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
-    QTRY_COMPARE_WITH_TIMEOUT(cleanupAnswered.size(), 1, kiln_test::kEventBoundMs);
-    QCOMPARE(cleanupAnswered.first().first().toInt(), 200);
     const QDir remote(storage() + QStringLiteral("/speedtest"));
     QStringList left = remote.entryList(QDir::Files);
     // The FTP upload, paused at the tenth tick, stays under its temporary name "<file>.<MAC>.FTP.CACHE", which the
@@ -593,10 +592,8 @@ void TestSpeedTestWindow::runCommandSettingsMeasureRates()
     QVERIFY2(rateOf(text("labelDonloadRate")) > 0, qPrintable(text("labelDonloadRate")));
     QVERIFY2(rateOf(text("label_UploadRate")) > 0, qPrintable(text("label_UploadRate")));
     const QString demoStorage = m_farm->tarnStorage().userFolder(localfarm::LocalFarm::demoUser());
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(localfarm::LocalFarm::demoUser())), 1,
-        kiln_test::kEventBoundMs);
     QTRY_COMPARE_WITH_TIMEOUT(cleanupAnswered.size(), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(m_farm->http().requestCount(localfarm::SpeedTestRoutes::cleanupPath(localfarm::LocalFarm::demoUser())), 1);
     QVERIFY(QFileInfo::exists(demoStorage + QStringLiteral("/speedtest/test.bin")));
 }
 
