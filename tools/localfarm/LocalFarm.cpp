@@ -20,6 +20,7 @@
 #include "PluginFileRoutes.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 namespace localfarm {
 
@@ -28,6 +29,7 @@ LocalFarm::LocalFarm()
     , m_state(std::make_unique<FarmState>())
 {
     m_state->passwords.insert(demoUser(), demoPassword());
+    m_state->strict = strictFromEnvironment();
     m_authRoutes = std::make_unique<AuthRoutes>(*m_http, *m_state);
     m_jobRoutes = std::make_unique<JobRoutes>(*m_http, *m_state);
     m_fileJobRoutes = std::make_unique<FileJobRoutes>(*m_http, *m_state);
@@ -61,6 +63,23 @@ LocalFarm::LocalFarm()
         const QMutexLocker lock(&state->mutex);
         return !user.isEmpty() && state->tokens.value(token) == user;
     });
+}
+
+bool LocalFarm::strictFromEnvironment()
+{
+    return qEnvironmentVariableIntValue("KILN_LOCALFARM_STRICT") == 1;
+}
+
+void LocalFarm::setStrict(bool strict)
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->strict = strict;
+}
+
+bool LocalFarm::strict() const
+{
+    const QMutexLocker lock(&m_state->mutex);
+    return m_state->strict;
 }
 
 LocalFarm::~LocalFarm()

@@ -105,6 +105,14 @@ public:
     /// The output-file lists and job archives, from the files in the users' storage folders.
     OutputFileRoutes& outputFiles();
 
+    /**
+     * Strict mode (see FarmState::strict); set before the servers start. Its default comes from the environment:
+     * KILN_LOCALFARM_STRICT=1 turns it on, so a test suite can run against both modes unchanged.
+     */
+    void setStrict(bool strict);
+    bool strict() const;
+    static bool strictFromEnvironment();
+
     void addUser(const QString& name, const QString& password);
     /// Every credential the service has taken or handed out so far: passwords, log-in tokens, portal keys.
     QStringList credentials() const;

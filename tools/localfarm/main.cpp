@@ -53,6 +53,7 @@ int main(int argc, char* argv[])
     quint16 tarnPort = 18082;
     quint16 ftpPort = 18021;
     QString storageFolder; ///< empty: a temporary folder, removed at the end
+    bool strict = localfarm::LocalFarm::strictFromEnvironment();
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;
@@ -64,18 +65,21 @@ int main(int argc, char* argv[])
             ok = readPort(args, i, tarnPort);
         else if (args.at(i) == QLatin1String("--ftp-port"))
             ok = readPort(args, i, ftpPort);
+        else if (args.at(i) == QLatin1String("--strict"))
+            ok = strict = true;
         else if (args.at(i) == QLatin1String("--storage") && i + 1 < args.size()) {
             storageFolder = args.at(++i);
             ok = !storageFolder.isEmpty();
         }
         if (!ok) {
             std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N] [--ftp-port N] "
-                                 "[--storage FOLDER]\n");
+                                 "[--storage FOLDER] [--strict]\n");
             return 2;
         }
     }
 
     localfarm::LocalFarm farm;
+    farm.setStrict(strict);
     farm.setProjects(localfarm::ProjectRoutes::demoProjects());
     farm.setJobs(localfarm::RenderJobRoutes::demoJobs());
     farm.setTasks(localfarm::RenderJobRoutes::demoTasks());
