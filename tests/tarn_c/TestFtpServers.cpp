@@ -85,8 +85,8 @@ void addServerRows(bool lateActive)
  * pyftpdlib answering as other servers do (450 for a missing path, LIST that splits its argument, no MDTM, a
  * download cut short, replies that overtake the active data connection). Uploads and downloads of files with odd
  * names, many small files compared byte for byte, resume of a paused transfer only onto the source it began with,
- * uploads that the server stored under another name than asked, missing files, and the
- * client's listing of names with their own blanks and of links.
+ * uploads that the server stored under another name than asked (also one that answers SIZE for the name it
+ * made), missing files, and the client's listing of names with their own blanks and of links.
  */
 class TestFtpServers final : public QObject
 {
@@ -252,7 +252,10 @@ QString TestFtpServers::tempName(const QString& name) const
 void TestFtpServers::uploadsFilesOfAnyName()
 {
     QList<TarnTransTask> tasks;
-    QStringList names = OddNames;
+    // Names with tabs too, which the servers here store as they are (confirmed through a listing of the folder).
+    QStringList names =
+        OddNames
+        + QStringList{QStringLiteral("a\tb.exr"), QStringLiteral("tab.exr\t"), QStringLiteral(".hid\tden.exr")};
     for (int i = 0; i < 20; ++i)
         names << QStringLiteral("up%1.bin").arg(i);
     for (int i = 0; i < names.size(); ++i) {
@@ -264,7 +267,7 @@ void TestFtpServers::uploadsFilesOfAnyName()
     QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(readBytes(stored(QStringLiteral("in/deep er/") + names.at(i))), content(1000 + 311 * i, i));
-    QCOMPARE(QDir(stored(QStringLiteral("in/deep er"))).entryList(QDir::Files).size(), names.size());
+    QCOMPARE(QDir(stored(QStringLiteral("in/deep er"))).entryList(QDir::Files | QDir::Hidden).size(), names.size());
 }
 
 void TestFtpServers::downloadsManySmallFilesWhole()
@@ -358,15 +361,30 @@ void TestFtpServers::uploadConfirmsTheStoredName_data()
     addServerColumns();
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("storedAs");
-    const QString style = QStringLiteral("blank-rename");
     for (const int mode : {Passive, Active}) {
         const char* where = mode == Passive ? "passive" : "active";
-        QTest::addRow("%s, trailing blank", where)
-            << Pyftpdlib << style << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
-        QTest::addRow("%s, trailing tab", where)
-            << Pyftpdlib << style << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
-        QTest::addRow("%s, leading blank kept", where)
-            << Pyftpdlib << style << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        // The rename alone changes the name: SIZE of the asked name finds nothing.
+        const QString renames = QStringLiteral("blank-rename");
+        QTest::addRow("renamed, %s, trailing blank", where)
+            << Pyftpdlib << renames << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
+        QTest::addRow("renamed, %s, trailing tab", where)
+            << Pyftpdlib << renames << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
+        QTest::addRow("renamed, %s, leading blank kept", where)
+            << Pyftpdlib << renames << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        // Every command maps the name, SIZE too: only a listing shows what was stored.
+        const QString maps = QStringLiteral("mapped-names");
+        QTest::addRow("mapped, %s, tab inside", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("a\tb.exr") << QStringLiteral("a_b.exr");
+        QTest::addRow("mapped, %s, trailing tab", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
+        QTest::addRow("mapped, %s, hidden with a tab", where)
+            << Pyftpdlib << maps << mode << QStringLiteral(".hid\tden.exr") << QStringLiteral(".hid_den.exr");
+        QTest::addRow("mapped, %s, trailing blank", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
+        QTest::addRow("mapped, %s, leading blank kept", where)
+            << Pyftpdlib << maps << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        QTest::addRow("mapped, %s, plain name kept", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("plain.exr") << QStringLiteral("plain.exr");
     }
 }
 
@@ -376,6 +394,8 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     QFETCH(QString, storedAs);
     const QByteArray bytes = content(20000, 5);
     QVERIFY(writeBytes(local(QStringLiteral("n/") + name), bytes));
+    // A retry finds the file the first attempt left under the changed name: it must not count as there.
+    m_config.retryNum = 2;
     m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("n")), remote(QStringLiteral("named")))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
     QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
