@@ -3,6 +3,7 @@
 #include "qftp.h"
 #include "tarn_c.h"
 #include "tarn_c_ftpjob.h"
+#include "tarn_c_ftpnamecheck.h"
 #include "tarn_c_timing.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void resumesOnlyOntoTheSameSource();
     void uploadConfirmsTheStoredName_data();
     void uploadConfirmsTheStoredName();
+    void fileOfAChangeableNameIsKeptOnceListed_data();
+    void fileOfAChangeableNameIsKeptOnceListed();
     void missingFileIsAbsent_data() { addServerRows(false); }
     void missingFileIsAbsent();
     void shortDownloadNeverTakesThePlace_data();
@@ -399,6 +402,9 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("n")), remote(QStringLiteral("named")))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
     QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
+    // Only a name that a server may change costs a listing.
+    static const QRegularExpression listing(QStringLiteral("pendingCommands (FEAT|MLSD|LIST)"));
+    QCOMPARE(m_core->logText().contains(listing), FtpStoredNameCheck::mayBeBent(name));
     if (storedAs == name) {
         QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
         return;
@@ -407,6 +413,37 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     QCOMPARE(m_core->finished.size(), 0);
     QCOMPARE(firstError(), QStringLiteral("The server stored the file under another name."));
     QVERIFY(!QFileInfo::exists(stored(QStringLiteral("named/") + name)));
+}
+
+void TestFtpServers::fileOfAChangeableNameIsKeptOnceListed_data()
+{
+    addServerColumns();
+    QTest::addRow("vsftpd, LIST") << Vsftpd << QString() << Passive;
+    QTest::addRow("pyftpdlib, MLSD") << Pyftpdlib << QString() << Passive;
+    QTest::addRow("no MDTM, the probe lists too") << Pyftpdlib << QStringLiteral("no-mdtm") << Passive;
+}
+
+void TestFtpServers::fileOfAChangeableNameIsKeptOnceListed()
+{
+    // A server that keeps the name as asked: the file is there under exactly its name when the task comes again.
+    const QString name = QStringLiteral("a\tb.exr");
+    const QByteArray bytes = content(3000, 6);
+    QVERIFY(writeBytes(local(QStringLiteral("k/") + name), bytes));
+    const TarnTransTask upload = task(TARN_UPLOAD, name, local(QStringLiteral("k")), remote(QStringLiteral("kept")));
+    for (int round = 1; round <= 2; ++round) {
+        m_core.reset(); // the transfer log belongs to one client at a time
+        m_core = std::make_unique<CoreFixture>();
+        m_core->start({upload});
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+        QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    }
+    QCOMPARE(readBytes(stored(QStringLiteral("kept/") + name)), bytes);
+    // The second round found it in the listing and sent nothing.
+    static const QRegularExpression found(QStringLiteral("Name check .* with outcome 0"));
+    static const QRegularExpression sent(QStringLiteral("pendingCommands (STOR|APPE) "));
+    QVERIFY(m_core->logText().contains(found));
+    QVERIFY(!m_core->logText().contains(sent));
+    QVERIFY(m_core->logText().contains(QStringLiteral("exist, not verify, finish immediately.")));
 }
 
 void TestFtpServers::missingFileIsAbsent()
