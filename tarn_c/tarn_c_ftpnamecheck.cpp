@@ -5,9 +5,9 @@
 FtpStoredNameCheck::FtpStoredNameCheck(QFtp* ftp, QObject* parent)
     : QObject(parent)
     , m_ftp(ftp)
+    , m_watch(ftp)
 {
-    connect(ftp, &QFtp::rawCommandReply, this, &FtpStoredNameCheck::onRawReply);
-    connect(ftp, &QFtp::commandFinished, this, &FtpStoredNameCheck::onCommandFinished);
+    connect(&m_watch, &FtpCommandWatch::ended, this, &FtpStoredNameCheck::onCommandEnded);
     connect(ftp, &QFtp::listInfo, this, &FtpStoredNameCheck::onListInfo);
 }
 
@@ -43,20 +43,12 @@ void FtpStoredNameCheck::afterFolder()
 void FtpStoredNameCheck::track(Step step, int id)
 {
     m_step = step;
-    m_pendingId = id;
-    m_replyCode = 0;
-    m_replyText.clear();
+    m_watch.follow(id);
 }
 
-void FtpStoredNameCheck::onRawReply(int code, const QString& text)
+void FtpStoredNameCheck::onCommandEnded(bool error)
 {
-    m_replyCode = code;
-    m_replyText = text;
-}
-
-void FtpStoredNameCheck::onCommandFinished(int id, bool error)
-{
-    if (m_step == Idle || id != m_pendingId)
+    if (m_step == Idle)
         return;
     const Step step = m_step;
     m_step = Idle;
@@ -87,8 +79,8 @@ void FtpStoredNameCheck::afterFeatures()
 {
     // A server that offers MLST offers MLSD with it; one that knows no FEAT lists with LIST alone.
     m_lister = Lister::List;
-    if (m_replyCode == 211) {
-        for (const QString& line : m_replyText.split(QLatin1Char('\n'))) {
+    if (m_watch.replyCode() == 211) {
+        for (const QString& line : m_watch.replyText().split(QLatin1Char('\n'))) {
             const QString feature = line.trimmed();
             if (feature.compare(QLatin1String("MLST"), Qt::CaseInsensitive) == 0
                 || feature.startsWith(QLatin1String("MLST "), Qt::CaseInsensitive))

@@ -2,6 +2,7 @@
 
 #include "qftp.h"
 #include "tarn_c_export.h"
+#include "tarn_c_ftpcommandwatch.h"
 
 #include <QObject>
 #include <QString>
@@ -39,8 +40,7 @@ private:
     enum Step { Idle, EnterFolder, Features, Listing };
     enum class Lister { Unknown, Mlsd, List };
 
-    void onRawReply(int code, const QString& text);
-    void onCommandFinished(int id, bool error);
+    void onCommandEnded(bool error);
     void onListInfo(const QUrlInfo& info);
     void afterFolder();
     void afterFeatures();
@@ -52,7 +52,5 @@ private:
     QUrlInfo m_entry;
     Step m_step = Idle;
     Lister m_lister = Lister::Unknown; ///< what this connection lists with, once FEAT has told
-    int m_pendingId = 0;
-    int m_replyCode = 0;
-    QString m_replyText;
+    FtpCommandWatch m_watch;
 };
