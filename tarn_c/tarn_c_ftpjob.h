@@ -116,7 +116,8 @@ private Q_SLOTS:
     void SlotSilence();
 
 private:
-    /// What a presence probe is for: deciding whether to transfer, or confirming the final name of an upload.
+    /// What a presence probe or a name check is for: deciding whether to transfer, or confirming the final name of an
+    /// upload.
     enum class ProbeAim { Decide, Confirm };
 
     struct CommandEntry

@@ -87,7 +87,8 @@ void addServerRows(bool lateActive)
  * download cut short, replies that overtake the active data connection). Uploads and downloads of files with odd
  * names, many small files compared byte for byte, resume of a paused transfer only onto the source it began with,
  * uploads that the server stored under another name than asked (also one that answers SIZE for the name it
- * made), missing files, and the client's listing of names with their own blanks and of links.
+ * made, and a retry that finds that name), a file of such a name kept once a listing shows it, missing files, and
+ * the client's listing of names with their own blanks and of links.
  */
 class TestFtpServers final : public QObject
 {
