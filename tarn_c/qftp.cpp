@@ -162,6 +162,13 @@ int QFtp::list(const QString& dir)
     return d->addCommand(List, {QStringLiteral("TYPE A\r\n"), dataLine(d->transferMode), listLine}, {dir});
 }
 
+int QFtp::mlsd(const QString& dir)
+{
+    const QString listLine =
+        dir.isEmpty() ? QStringLiteral("MLSD\r\n") : QStringLiteral("MLSD ") + dir + QLatin1String("\r\n");
+    return d->addCommand(List, {QStringLiteral("TYPE A\r\n"), dataLine(d->transferMode), listLine}, {dir});
+}
+
 int QFtp::cd(const QString& dir)
 {
     return d->addCommand(Cd, {QStringLiteral("CWD ") + dir + QLatin1String("\r\n")}, {dir});

@@ -130,6 +130,9 @@ public:
 
     /// Fills @p info from one listing line in the Unix or DOS form; false for an empty line or any other form.
     static bool parseDir(const QByteArray& buffer, const QString& userName, QUrlInfo* info);
+    /// Fills @p info from one MLSD line ("fact=value;... name"): the name exactly as the server holds it, its kind,
+    /// size and time (UTC); false for a line without facts and a name.
+    static bool parseMlsd(const QByteArray& buffer, QUrlInfo* info);
     /// The upload block size in KiB, read from the settings; out-of-range values are written back clamped.
     int bufferSize();
 
@@ -288,6 +291,8 @@ public:
     int close();
     int setTransferMode(TransferMode mode);
     int list(const QString& dir = QString());
+    /// Lists @p dir (empty: the current folder) with MLSD; the entries come through listInfo() as with list().
+    int mlsd(const QString& dir = QString());
     int cd(const QString& dir);
     int get(const QString& file, QIODevice* device, TransferType type = Binary);
     int put(QIODevice* device, const QString& file, bool replace, TransferType type = Binary);

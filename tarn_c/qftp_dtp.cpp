@@ -15,6 +15,12 @@ constexpr int MaxBlockKiB = 1024;
 constexpr int ReadBlockBytes = MaxBlockKiB * 1024;
 /// On a slow link a part block goes to the device after this long, so the local file keeps up with the transfer.
 constexpr int HeldBlockMs = 200;
+
+/// Whether @p command brings a listing over the data connection: in the Unix or DOS form, or in MLSD's.
+bool isListing(const QString& command)
+{
+    return command.startsWith(QLatin1String("LIST")) || command.startsWith(QLatin1String("MLSD"));
+}
 } // namespace
 
 #define DTP_LOG(message) FTP_LOG(tarn_log::Debug, Unit, message)
@@ -139,8 +145,7 @@ void QFtpDTP::socketConnectionClosed()
     if (!m_socket)
         return;
     // Bytes that came with the close still belong to a download.
-    if (m_device && m_socket->isOpen() && m_socket->bytesAvailable() > 0
-        && !m_pi->currentCommand().startsWith(QLatin1String("LIST")))
+    if (m_device && m_socket->isOpen() && m_socket->bytesAvailable() > 0 && !isListing(m_pi->currentCommand()))
         readIntoDevice();
     writeReadBlock();
     m_device = nullptr;
@@ -177,7 +182,7 @@ void QFtpDTP::socketReadyRead()
         m_socket->readAll();
         return;
     }
-    if (m_pi->currentCommand().startsWith(QLatin1String("LIST"))) {
+    if (isListing(m_pi->currentCommand())) {
         readListing();
         return;
     }
@@ -195,7 +200,8 @@ void QFtpDTP::readListing()
     while (m_socket && m_socket->canReadLine()) {
         const QByteArray line = m_socket->readLine();
         QUrlInfo info;
-        if (parseDir(line, QString(), &info))
+        const bool machine = m_pi->currentCommand().startsWith(QLatin1String("MLSD"));
+        if (machine ? parseMlsd(line, &info) : parseDir(line, QString(), &info))
             Q_EMIT listInfo(info);
         else if (line.endsWith("No such file or directory\r\n"))
             m_error = QString::fromLatin1(line);

@@ -334,7 +334,8 @@ bool QFtpPI::processSpecialReply(int code)
         return true;
     }
     if (m_replyCode[0] == 1
-        && (m_currentCmd.startsWith(QLatin1String("RETR ")) || m_currentCmd.startsWith(QLatin1String("LIST")))) {
+        && (m_currentCmd.startsWith(QLatin1String("RETR ")) || m_currentCmd.startsWith(QLatin1String("LIST"))
+            || m_currentCmd.startsWith(QLatin1String("MLSD")))) {
         dtp.takeConnection();
         return true;
     }

@@ -596,3 +596,81 @@ bool QFtpDTP::parseDir(const QByteArray& buffer, const QString& userName, QUrlIn
     }
     return false;
 }
+
+namespace {
+
+/// The time of an MLSD "modify" fact, "YYYYMMDDHHMMSS" in UTC with optional fractions; invalid for anything else.
+QDateTime mlsdTime(const Text& value)
+{
+    static const int widths[] = {4, 2, 2, 2, 2, 2};
+    int fields[6] = {};
+    int at = 0;
+    for (int i = 0; i < 6; ++i) {
+        fields[i] = digitsAt(value, at, widths[i]);
+        if (fields[i] < 0)
+            return QDateTime();
+        at += widths[i];
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5]);
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+/// Takes one "fact=value" of an MLSD line into @p info; facts it does not know are left out.
+void applyMlsdFact(const Text& fact, QUrlInfo* info)
+{
+    const int equals = fact.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return;
+    const QString key = QString(fact.left(equals)).toLower();
+    const Text value = fact.mid(equals + 1);
+    if (key == QLatin1String("type")) {
+        const QString kind = QString(value).toLower();
+        const bool dir = kind == QLatin1String("dir") || kind == QLatin1String("cdir") || kind == QLatin1String("pdir");
+        // A link is marked as one, never as a folder, as in the other listing forms.
+        const bool link = kind.startsWith(QLatin1String("os.unix=slink")) || kind == QLatin1String("os.unix=symlink");
+        info->setDir(dir);
+        info->setFile(!dir);
+        info->setSymLink(link);
+    } else if (key == QLatin1String("size")) {
+        info->setSize(sizeOf(value));
+    } else if (key == QLatin1String("modify")) {
+        const QDateTime when = mlsdTime(value);
+        if (when.isValid())
+            info->setLastModified(when);
+    } else if (key == QLatin1String("unix.mode")) {
+        bool ok = false;
+        const int mode = QString(value).toInt(&ok, 8);
+        if (ok)
+            info->setPermissions(mode & 0777);
+    }
+}
+
+} // namespace
+
+bool QFtpDTP::parseMlsd(const QByteArray& buffer, QUrlInfo* info)
+{
+    if (!info)
+        return false;
+    int end = buffer.size();
+    while (end > 0 && (buffer.at(end - 1) == '\r' || buffer.at(end - 1) == '\n'))
+        --end;
+    const Text text(buffer.constData(), end);
+    // The facts end at the first blank; all that follows is the name as the server holds it, blanks included.
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0 || blank + 1 >= text.size() || hasLineBreak(text))
+        return false;
+    QUrlInfo entry;
+    entry.setName(text.mid(blank + 1));
+    const Text facts = text.left(blank);
+    int from = 0;
+    while (from < facts.size()) {
+        int stop = facts.indexOf(QLatin1Char(';'), from);
+        if (stop < 0)
+            stop = facts.size();
+        applyMlsdFact(facts.mid(from, stop - from), &entry);
+        from = stop + 1;
+    }
+    *info = entry;
+    return true;
+}

@@ -5,6 +5,7 @@
 #include "kiln_safename.h"
 #include "tarn_c_builder.h"
 #include "tarn_c_ftplog.h"
+#include "tarn_c_ftpnamecheck.h"
 #include "tarn_c_ftpprobe.h"
 #include "tarn_c_timing.h"
 
@@ -278,6 +279,8 @@ bool FtpJob::FtpConnect(const QString& host, quint16 port)
     connect(ftp, &QFtp::stateChanged, this, &FtpJob::SlotFtpStateChanged);
     m_probe = new FtpPresenceProbe(ftp, ftp);
     connect(m_probe, &FtpPresenceProbe::decided, this, &FtpJob::OnPresenceDecided);
+    m_nameCheck = new FtpStoredNameCheck(ftp, ftp);
+    connect(m_nameCheck, &FtpStoredNameCheck::decided, this, &FtpJob::OnStoredNameChecked);
     {
         const QMutexLocker lock(&m_stateMutex);
         m_ftp = ftp;
@@ -330,12 +333,26 @@ bool FtpJob::ProbePresence(ProbeAim aim)
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Probe state error!")))
         return false;
     m_probeAim = aim;
-    const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QString folder = toWire(QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    const QString folder = RemoteFolderOnWire();
     if (aim == ProbeAim::Confirm)
         m_probe->startWithSize(folder, toWire(m_fileName));
     else
         m_probe->start(folder, toWire(m_fileName));
+    return true;
+}
+
+QString FtpJob::RemoteFolderOnWire() const
+{
+    const QStringList parts = m_remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return toWire(QLatin1Char('/') + parts.join(QLatin1Char('/')));
+}
+
+bool FtpJob::CheckStoredName(ProbeAim aim)
+{
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Name check state error!")))
+        return false;
+    m_nameCheckAim = aim;
+    m_nameCheck->start(RemoteFolderOnWire(), toWire(m_fileName));
     return true;
 }
 
@@ -590,12 +607,12 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     };
     if (m_operation == TARN_UPLOAD) {
         if (present && m_verify == QLatin1String("false") && !m_replace) {
-            skip(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
+            SkipUpload(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
             return;
         }
         if (present && m_verify != QLatin1String("false") && remote.size() == local.size()
             && remote.lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
-            skip(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
+            SkipUpload(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
             return;
         }
         PrepareRemoteDir();
@@ -615,6 +632,20 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[DownLoad] prepare transfer %1").arg(m_remoteFilePath));
     PrepareRemoteDir();
+}
+
+void FtpJob::SkipUpload(const QString& text)
+{
+    // A server that changes names answers SIZE and MDTM for the asked name with the file of the changed one.
+    if (FtpStoredNameCheck::mayBeBent(m_fileName)) {
+        m_skipText = text;
+        if (!CheckStoredName(ProbeAim::Decide))
+            FinishTransfer(false);
+        return;
+    }
+    JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
+    SetTotal(QFileInfo(m_localFilePath).size());
+    FinishTransfer(true);
 }
 
 void FtpJob::PrepareRemoteDir()
@@ -788,9 +819,37 @@ void FtpJob::OnRenameFinished(bool error)
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
     // Some servers store the file under another name than asked and still report success: only the final name
-    // holding every byte sent finishes the upload.
-    if (!ProbePresence(ProbeAim::Confirm))
+    // holding every byte sent finishes the upload. A name a server may change is looked up in a listing, as such a
+    // server may answer SIZE for the asked name with the stored one's; a plain name costs no listing.
+    const bool bendable = FtpStoredNameCheck::mayBeBent(m_fileName);
+    if (!(bendable ? CheckStoredName(ProbeAim::Confirm) : ProbePresence(ProbeAim::Confirm)))
         FinishTransfer(false);
+}
+
+void FtpJob::OnStoredNameChecked(int outcome, const QString& errorText)
+{
+    JOB_LOG(tarn_log::Debug, QStringLiteral("Name check %1 with outcome %2").arg(m_remoteFilePath).arg(outcome));
+    m_cwdMoved = true;
+    if (outcome == FtpPresenceProbe::Failed) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("Name check failed."));
+        SetError(errorText);
+        FinishTransfer(false);
+        return;
+    }
+    const bool present = outcome == FtpPresenceProbe::Present;
+    if (m_nameCheckAim == ProbeAim::Confirm) {
+        ConfirmStored(present ? m_nameCheck->entry() : QUrlInfo());
+        return;
+    }
+    if (present) {
+        JOB_LOG(tarn_log::Debug, m_skipText.arg(m_remoteFilePath));
+        SetTotal(QFileInfo(m_localFilePath).size());
+        FinishTransfer(true);
+        return;
+    }
+    // What answered for the name is a file stored under another one: the upload goes ahead.
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] %1 is not listed under its exact name").arg(m_remoteFilePath));
+    PrepareRemoteDir();
 }
 
 void FtpJob::ConfirmStored(const QUrlInfo& remote)
@@ -970,6 +1029,8 @@ void FtpJob::DropClient(bool abort)
     disconnect(ftp, nullptr, this, nullptr);
     disconnect(m_probe, nullptr, this, nullptr);
     m_probe = nullptr;
+    disconnect(m_nameCheck, nullptr, this, nullptr);
+    m_nameCheck = nullptr;
     if (abort)
         ftp->abort();
     else

@@ -17,6 +17,7 @@
 #include <functional>
 
 class FtpPresenceProbe;
+class FtpStoredNameCheck;
 class QFile;
 namespace TARN {
 class PartialSource;
@@ -115,7 +116,8 @@ private Q_SLOTS:
     void SlotSilence();
 
 private:
-    /// What a presence probe is for: deciding whether to transfer, or confirming the final name of an upload.
+    /// What a presence probe or a name check is for: deciding whether to transfer, or confirming the final name of an
+    /// upload.
     enum class ProbeAim { Decide, Confirm };
 
     struct CommandEntry
@@ -146,6 +148,14 @@ private:
     void OnModeFinished(bool error);
     void OnTransferFinished(bool error);
     void OnRenameFinished(bool error);
+    /// The remote folder, absolute, as the wire carries it.
+    QString RemoteFolderOnWire() const;
+    /// Lists the remote folder for the exact name of the file, whose name a server may change: before an upload
+    /// is skipped as present (@p aim Decide), or after its rename (Confirm).
+    bool CheckStoredName(ProbeAim aim);
+    /// Finishes an upload whose file the server holds already; a name a server may change is listed first.
+    void SkipUpload(const QString& text);
+    void OnStoredNameChecked(int outcome, const QString& errorText);
     void ConfirmStored(const QUrlInfo& remote);
     void DecidePresent(const QUrlInfo& remote);
     bool CheckLocalFile();
@@ -213,4 +223,8 @@ private:
     QString m_localFilePath;
     QString m_tempSuffix;
     std::atomic<qint64> m_lastActivityMs{0};
+
+    FtpStoredNameCheck* m_nameCheck = nullptr; ///< a child of m_ftp
+    ProbeAim m_nameCheckAim = ProbeAim::Confirm;
+    QString m_skipText; ///< the log line of an upload skipped once its name is confirmed
 };

@@ -15,9 +15,9 @@ QDateTime mdtmTime(const QString& text)
 FtpPresenceProbe::FtpPresenceProbe(QFtp* ftp, QObject* parent)
     : QObject(parent)
     , m_ftp(ftp)
+    , m_watch(ftp)
 {
-    connect(ftp, &QFtp::rawCommandReply, this, &FtpPresenceProbe::onRawReply);
-    connect(ftp, &QFtp::commandFinished, this, &FtpPresenceProbe::onCommandFinished);
+    connect(&m_watch, &FtpCommandWatch::ended, this, &FtpPresenceProbe::onCommandEnded);
     connect(ftp, &QFtp::listInfo, this, &FtpPresenceProbe::onListInfo);
 }
 
@@ -58,20 +58,12 @@ void FtpPresenceProbe::startWithSize(const QString& folder, const QString& name)
 void FtpPresenceProbe::track(Step step, int id)
 {
     m_step = step;
-    m_pendingId = id;
-    m_replyCode = 0;
-    m_replyText.clear();
+    m_watch.follow(id);
 }
 
-void FtpPresenceProbe::onRawReply(int code, const QString& text)
+void FtpPresenceProbe::onCommandEnded(bool error)
 {
-    m_replyCode = code;
-    m_replyText = text;
-}
-
-void FtpPresenceProbe::onCommandFinished(int id, bool error)
-{
-    if (m_step == Idle || id != m_pendingId)
+    if (m_step == Idle)
         return;
     const Step step = m_step;
     m_step = Idle;
@@ -104,27 +96,27 @@ void FtpPresenceProbe::onCommandFinished(int id, bool error)
 
 void FtpPresenceProbe::afterMdtm()
 {
-    if (m_replyCode == 213) {
+    if (m_watch.replyCode() == 213) {
         m_entry.setName(m_name);
-        const QDateTime when = mdtmTime(m_replyText);
+        const QDateTime when = mdtmTime(m_watch.replyText());
         if (when.isValid())
             m_entry.setLastModified(when);
         track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path()));
-    } else if (meansAbsent(m_replyCode)) {
+    } else if (meansAbsent(m_watch.replyCode())) {
         decide(Absent);
-    } else if (m_replyCode >= 500) {
+    } else if (m_watch.replyCode() >= 500) {
         // A server without MDTM, or one that cannot take the name as an argument.
         listParent();
     } else {
-        decide(Failed, m_replyText);
+        decide(Failed, m_watch.replyText());
     }
 }
 
 void FtpPresenceProbe::afterSize()
 {
     bool ok = false;
-    const qint64 size = m_replyText.trimmed().toLongLong(&ok);
-    if (m_replyCode == 213 && ok) {
+    const qint64 size = m_watch.replyText().trimmed().toLongLong(&ok);
+    if (m_watch.replyCode() == 213 && ok) {
         m_entry.setSize(size);
         decide(Present);
         return;

@@ -2,6 +2,7 @@
 
 #include "qftp.h"
 #include "tarn_c_export.h"
+#include "tarn_c_ftpcommandwatch.h"
 
 #include <QObject>
 #include <QString>
@@ -40,8 +41,7 @@ Q_SIGNALS:
 private:
     enum Step { Idle, Type, Mdtm, Size, EnterParent, ListParent };
 
-    void onRawReply(int code, const QString& text);
-    void onCommandFinished(int id, bool error);
+    void onCommandEnded(bool error);
     void onListInfo(const QUrlInfo& info);
     void afterMdtm();
     void afterSize();
@@ -57,9 +57,7 @@ private:
     QString m_name;
     QUrlInfo m_entry;
     Step m_step = Idle;
-    int m_pendingId = 0;
-    int m_replyCode = 0;
-    QString m_replyText;
+    FtpCommandWatch m_watch;
     bool m_movedFolder = false;
     bool m_found = false;
 };

@@ -1,6 +1,7 @@
-// Figures of the FTP method: listing lines parsed per second against a plain split parser, and 1 GiB uploads and
-// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB;
-// downloads also against lftp get when it is installed.
+// Figures of the FTP method: listing lines parsed per second against a plain split parser, 1 GiB uploads and
+// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB
+// (downloads also against lftp get when it is installed), and a tree of small files uploaded with plain names
+// against the same tree with names that a server may change, whose stored names a listing confirms.
 
 #include "FtpStorage.h"
 #include "kiln_paths.h"
@@ -155,6 +156,99 @@ double clientSeconds(TarnClient& client, const TarnTransTask& task)
     return seconds;
 }
 
+/// Seconds until every task of @p tasks has ended; the failures are counted into @p failures.
+double tasksSeconds(TarnClient& client, const QList<TarnTransTask>& tasks, int* failures)
+{
+    std::atomic<int> ended{0};
+    std::atomic<int> failed{0};
+    const auto finishedConnection = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
+    const auto failedConnection = QObject::connect(&client, &TarnClient::SigFailure, [&ended, &failed] {
+        ++failed;
+        ++ended;
+    });
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    for (const TarnTransTask& task : tasks)
+        client.DispatchTransTask(task);
+    while (ended < tasks.size() && timer.elapsed() < 1800000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QObject::disconnect(finishedConnection);
+    QObject::disconnect(failedConnection);
+    *failures = failed;
+    return seconds;
+}
+
+/// The FTP configuration of the benchmark's account on @p storage.
+TarnTransConfig benchConfig(const localfarm::FtpStorage& storage)
+{
+    TarnTransConfig config;
+    config.serverId = QStringLiteral("bench");
+    config.rootPath = QStringLiteral("/bench");
+    config.uploadMethod = config.downloadMethod = TARN_METHOD_FTP;
+    config.ftpHost = QStringLiteral("127.0.0.1");
+    config.ftpPort = QString::number(storage.port());
+    config.ftpUser = User;
+    config.ftpPassword = Password;
+    config.bReplace = true;
+    return config;
+}
+
+/// Uploads of 1,000 files of 4 KiB in 10 folders: plain names, confirmed by SIZE, against names with a tab, each
+/// confirmed by a listing of its folder.
+void nameFigures()
+{
+    constexpr int Folders = 10;
+    constexpr int FilesAFolder = 100;
+    QTemporaryDir dir;
+    kiln_paths::setApplicationDir(dir.path());
+    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/localfarm_ftp.py"),
+                dir.filePath(QStringLiteral("localfarm_ftp.py")));
+    localfarm::FtpStorage storage;
+    storage.addAccount(User, Password, dir.filePath(QStringLiteral("storage/bench")));
+    if (!storage.start()) {
+        std::printf("no FTP server: %s\n", qPrintable(storage.lastError()));
+        return;
+    }
+    TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+    client.SetMaxConcurrence(TARN_UPLOAD, 5);
+    const QByteArray bytes(4096, 'n');
+    const auto tree = [&](const QString& kind, const QString& pattern) {
+        QList<TarnTransTask> tasks;
+        for (int f = 0; f < Folders; ++f) {
+            const QString local = dir.filePath(QStringLiteral("%1/f%2").arg(kind).arg(f));
+            QDir().mkpath(local);
+            for (int i = 0; i < FilesAFolder; ++i) {
+                TarnTransTask up;
+                up.id = 1 + tasks.size() + (kind == QLatin1String("plain") ? 0 : 100000);
+                up.type = TARN_UPLOAD;
+                up.name = pattern.arg(i, 4, 10, QLatin1Char('0'));
+                QFile file(local + QLatin1Char('/') + up.name);
+                file.open(QIODevice::WriteOnly);
+                file.write(bytes);
+                up.srcPath = local;
+                up.destPath = QStringLiteral("/%1/f%2").arg(kind).arg(f);
+                up.config = benchConfig(storage);
+                tasks << up;
+            }
+        }
+        return tasks;
+    };
+    const QList<TarnTransTask> plain = tree(QStringLiteral("plain"), QStringLiteral("frame_%1.exr"));
+    const QList<TarnTransTask> bendable = tree(QStringLiteral("bendable"), QStringLiteral("frame\t%1.exr"));
+    int plainFailures = 0;
+    int bendableFailures = 0;
+    const double plainSeconds = tasksSeconds(client, plain, &plainFailures);
+    const double bendableSeconds = tasksSeconds(client, bendable, &bendableFailures);
+    std::printf("%d uploads of 4 KiB in %d folders, 5 connections: plain names %.2f s (%.1f ms a file, %d failed), "
+                "names with a tab confirmed by a listing %.2f s (%.1f ms a file, %d failed), ratio %.2f\n\n",
+                int(plain.size()), Folders, plainSeconds, plainSeconds * 1000 / plain.size(), plainFailures,
+                bendableSeconds, bendableSeconds * 1000 / bendable.size(), bendableFailures,
+                bendableSeconds / plainSeconds);
+    std::fflush(stdout);
+}
+
 void transferFigures()
 {
     QTemporaryDir dir;
@@ -172,15 +266,7 @@ void transferFigures()
     const QString url = QStringLiteral("ftp://127.0.0.1:%1/").arg(storage.port());
     const QString account = User + QLatin1Char(':') + Password;
     TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
-    TarnTransConfig config;
-    config.serverId = QStringLiteral("bench");
-    config.rootPath = QStringLiteral("/bench");
-    config.uploadMethod = config.downloadMethod = TARN_METHOD_FTP;
-    config.ftpHost = QStringLiteral("127.0.0.1");
-    config.ftpPort = QString::number(storage.port());
-    config.ftpUser = User;
-    config.ftpPassword = Password;
-    config.bReplace = true;
+    const TarnTransConfig config = benchConfig(storage);
     std::printf("1 GiB through TarnClient's FTP method against curl, same pyftpdlib server (MB/s):\n");
     const double mb = GiB / 1e6;
     for (const int block : {100, 1024}) {
@@ -232,5 +318,7 @@ int main(int argc, char* argv[])
         parseFigures();
     if (parts.isEmpty() || parts.contains(QLatin1String("transfer")))
         transferFigures();
+    if (parts.isEmpty() || parts.contains(QLatin1String("names")))
+        nameFigures();
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "qftp.h"
+#include "tarn_c_ftpnamecheck.h"
 
 #include "kiln_testmain.h"
 
 #include <QtTest>
 
-/// The FTP listing parser over Unix and DOS lines, odd dates, links, hostile names and lines of neither form.
+/// The FTP listing parser over Unix, DOS and MLSD lines, odd dates, links, hostile names and lines of no form, and
+/// which names a listing must confirm after an upload.
 class TestFtpListing final : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,12 @@ private Q_SLOTS:
     void rejectsOtherLines();
     void readableAndWritableFollowTheOwner();
     void entriesCopyDeeply();
+    void parsesMlsdLines_data();
+    void parsesMlsdLines();
+    void rejectsOtherMlsdLines_data();
+    void rejectsOtherMlsdLines();
+    void namesAServerMayBend_data();
+    void namesAServerMayBend();
 };
 
 void TestFtpListing::parsesLines_data()
@@ -165,6 +173,96 @@ void TestFtpListing::entriesCopyDeeply()
     b.setName(QStringLiteral("b"));
     QCOMPARE(a.name(), QStringLiteral("a"));
     QCOMPARE(b.name(), QStringLiteral("b"));
+}
+
+void TestFtpListing::parsesMlsdLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dir");
+    QTest::addColumn<bool>("symLink");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QDateTime>("modified");
+
+    const QDateTime when(QDate(2026, 12, 29), QTime(12, 30, 5), Qt::UTC);
+    QTest::addRow("file") << QByteArray("type=file;size=20000;modify=20261229123005;perm=adfrw; frame.exr\r\n")
+                          << "frame.exr" << false << false << qint64(20000) << when;
+    QTest::addRow("facts in other case, fractions") << QByteArray("Type=File;Size=7;Modify=20261229123005.250; f\r\n")
+                                                    << "f" << false << false << qint64(7) << when;
+    QTest::addRow("folder") << QByteArray("type=dir;modify=20261229123005; sub\r\n") << "sub" << true << false
+                            << qint64(0) << when;
+    QTest::addRow("current folder") << QByteArray("type=cdir;modify=20261229123005; .\r\n") << "." << true << false
+                                    << qint64(0) << when;
+    QTest::addRow("link") << QByteArray("type=OS.unix=slink:/srv/a;size=1; l\r\n") << "l" << false << true << qint64(1)
+                          << QDateTime();
+    // The name is what follows the first blank, exactly: tabs, blanks at either end and UTF-8 bytes stay.
+    QTest::addRow("tab and blanks in the name")
+        << QByteArray("type=file;size=3;  a\tb.exr \r\n") << " a\tb.exr " << false << false << qint64(3) << QDateTime();
+    QTest::addRow("utf-8 bytes") << QByteArray("type=file;size=3; \xc3\xbc.exr\r\n")
+                                 << QString::fromLatin1("\xc3\xbc.exr") << false << false << qint64(3) << QDateTime();
+    QTest::addRow("no facts") << QByteArray(" bare\r\n") << "bare" << false << false << qint64(0) << QDateTime();
+    QTest::addRow("bad time and size left out")
+        << QByteArray("type=file;size=x1;modify=2026; odd") << "odd" << false << false << qint64(0) << QDateTime();
+}
+
+void TestFtpListing::parsesMlsdLines()
+{
+    QFETCH(QByteArray, line);
+    QUrlInfo info;
+    QVERIFY(QFtpDTP::parseMlsd(line, &info));
+    QTEST(info.name(), "name");
+    QTEST(info.isDir(), "dir");
+    QCOMPARE(info.isFile(), !info.isDir());
+    QTEST(info.isSymLink(), "symLink");
+    QTEST(info.size(), "size");
+    QFETCH(QDateTime, modified);
+    QCOMPARE(info.lastModified().isValid(), modified.isValid());
+    if (modified.isValid())
+        QCOMPARE(info.lastModified().toMSecsSinceEpoch(), modified.toMSecsSinceEpoch());
+}
+
+void TestFtpListing::rejectsOtherMlsdLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("only a line end") << QByteArray("\r\n");
+    QTest::addRow("facts without a name") << QByteArray("type=file;size=1;\r\n");
+    QTest::addRow("facts and a blank only") << QByteArray("type=file;size=1; \r\n");
+    QTest::addRow("line break in the name") << QByteArray("type=file;size=1; a\rb\r\n");
+}
+
+void TestFtpListing::rejectsOtherMlsdLines()
+{
+    QFETCH(QByteArray, line);
+    QUrlInfo info;
+    QVERIFY(!QFtpDTP::parseMlsd(line, &info));
+    QVERIFY(!info.isValid());
+}
+
+void TestFtpListing::namesAServerMayBend_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bendable");
+    QTest::addRow("plain") << "frame_0001.exr" << false;
+    QTest::addRow("blank, brackets, percent") << "shot [1] 100%.exr" << false;
+    QTest::addRow("leading dash and dot") << "-.hidden.exr" << false;
+    QTest::addRow("tab inside") << "a\tb.exr" << true;
+    QTest::addRow("other control character") << "a\x01"
+                                                "b.exr"
+                                             << true;
+    QTest::addRow("leading blank") << " lead.exr" << true;
+    QTest::addRow("trailing blank") << "trail.exr " << true;
+    QTest::addRow("trailing dot") << "frame." << true;
+    QTest::addRow("character Windows refuses") << "a:b.exr" << true;
+    QTest::addRow("question mark") << "why?.exr" << true;
+    QTest::addRow("beyond ASCII") << QStringLiteral("ünï.exr") << true;
+    QTest::addRow("delete character") << "a\x7f" << true;
+}
+
+void TestFtpListing::namesAServerMayBend()
+{
+    QFETCH(QString, name);
+    QTEST(FtpStoredNameCheck::mayBeBent(name), "bendable");
 }
 
 KILN_TEST_GUILESS_MAIN(TestFtpListing)

@@ -3,6 +3,7 @@
 #include "qftp.h"
 #include "tarn_c.h"
 #include "tarn_c_ftpjob.h"
+#include "tarn_c_ftpnamecheck.h"
 #include "tarn_c_timing.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
@@ -85,8 +86,9 @@ void addServerRows(bool lateActive)
  * pyftpdlib answering as other servers do (450 for a missing path, LIST that splits its argument, no MDTM, a
  * download cut short, replies that overtake the active data connection). Uploads and downloads of files with odd
  * names, many small files compared byte for byte, resume of a paused transfer only onto the source it began with,
- * uploads that the server stored under another name than asked, missing files, and the
- * client's listing of names with their own blanks and of links.
+ * uploads that the server stored under another name than asked (also one that answers SIZE for the name it
+ * made, and a retry that finds that name), a file of such a name kept once a listing shows it, missing files, and
+ * the client's listing of names with their own blanks and of links.
  */
 class TestFtpServers final : public QObject
 {
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void resumesOnlyOntoTheSameSource();
     void uploadConfirmsTheStoredName_data();
     void uploadConfirmsTheStoredName();
+    void fileOfAChangeableNameIsKeptOnceListed_data();
+    void fileOfAChangeableNameIsKeptOnceListed();
     void missingFileIsAbsent_data() { addServerRows(false); }
     void missingFileIsAbsent();
     void shortDownloadNeverTakesThePlace_data();
@@ -252,7 +256,10 @@ QString TestFtpServers::tempName(const QString& name) const
 void TestFtpServers::uploadsFilesOfAnyName()
 {
     QList<TarnTransTask> tasks;
-    QStringList names = OddNames;
+    // Names with tabs too, which the servers here store as they are (confirmed through a listing of the folder).
+    QStringList names =
+        OddNames
+        + QStringList{QStringLiteral("a\tb.exr"), QStringLiteral("tab.exr\t"), QStringLiteral(".hid\tden.exr")};
     for (int i = 0; i < 20; ++i)
         names << QStringLiteral("up%1.bin").arg(i);
     for (int i = 0; i < names.size(); ++i) {
@@ -264,7 +271,7 @@ void TestFtpServers::uploadsFilesOfAnyName()
     QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(readBytes(stored(QStringLiteral("in/deep er/") + names.at(i))), content(1000 + 311 * i, i));
-    QCOMPARE(QDir(stored(QStringLiteral("in/deep er"))).entryList(QDir::Files).size(), names.size());
+    QCOMPARE(QDir(stored(QStringLiteral("in/deep er"))).entryList(QDir::Files | QDir::Hidden).size(), names.size());
 }
 
 void TestFtpServers::downloadsManySmallFilesWhole()
@@ -358,15 +365,30 @@ void TestFtpServers::uploadConfirmsTheStoredName_data()
     addServerColumns();
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("storedAs");
-    const QString style = QStringLiteral("blank-rename");
     for (const int mode : {Passive, Active}) {
         const char* where = mode == Passive ? "passive" : "active";
-        QTest::addRow("%s, trailing blank", where)
-            << Pyftpdlib << style << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
-        QTest::addRow("%s, trailing tab", where)
-            << Pyftpdlib << style << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
-        QTest::addRow("%s, leading blank kept", where)
-            << Pyftpdlib << style << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        // The rename alone changes the name: SIZE of the asked name finds nothing.
+        const QString renames = QStringLiteral("blank-rename");
+        QTest::addRow("renamed, %s, trailing blank", where)
+            << Pyftpdlib << renames << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
+        QTest::addRow("renamed, %s, trailing tab", where)
+            << Pyftpdlib << renames << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
+        QTest::addRow("renamed, %s, leading blank kept", where)
+            << Pyftpdlib << renames << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        // Every command maps the name, SIZE too: only a listing shows what was stored.
+        const QString maps = QStringLiteral("mapped-names");
+        QTest::addRow("mapped, %s, tab inside", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("a\tb.exr") << QStringLiteral("a_b.exr");
+        QTest::addRow("mapped, %s, trailing tab", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
+        QTest::addRow("mapped, %s, hidden with a tab", where)
+            << Pyftpdlib << maps << mode << QStringLiteral(".hid\tden.exr") << QStringLiteral(".hid_den.exr");
+        QTest::addRow("mapped, %s, trailing blank", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_");
+        QTest::addRow("mapped, %s, leading blank kept", where)
+            << Pyftpdlib << maps << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        QTest::addRow("mapped, %s, plain name kept", where)
+            << Pyftpdlib << maps << mode << QStringLiteral("plain.exr") << QStringLiteral("plain.exr");
     }
 }
 
@@ -376,9 +398,14 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     QFETCH(QString, storedAs);
     const QByteArray bytes = content(20000, 5);
     QVERIFY(writeBytes(local(QStringLiteral("n/") + name), bytes));
+    // A retry finds the file the first attempt left under the changed name: it must not count as there.
+    m_config.retryNum = 2;
     m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("n")), remote(QStringLiteral("named")))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
     QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
+    // Only a name that a server may change costs a listing.
+    static const QRegularExpression listing(QStringLiteral("pendingCommands (FEAT|MLSD|LIST)"));
+    QCOMPARE(m_core->logText().contains(listing), FtpStoredNameCheck::mayBeBent(name));
     if (storedAs == name) {
         QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
         return;
@@ -387,6 +414,37 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     QCOMPARE(m_core->finished.size(), 0);
     QCOMPARE(firstError(), QStringLiteral("The server stored the file under another name."));
     QVERIFY(!QFileInfo::exists(stored(QStringLiteral("named/") + name)));
+}
+
+void TestFtpServers::fileOfAChangeableNameIsKeptOnceListed_data()
+{
+    addServerColumns();
+    QTest::addRow("vsftpd, LIST") << Vsftpd << QString() << Passive;
+    QTest::addRow("pyftpdlib, MLSD") << Pyftpdlib << QString() << Passive;
+    QTest::addRow("no MDTM, the probe lists too") << Pyftpdlib << QStringLiteral("no-mdtm") << Passive;
+}
+
+void TestFtpServers::fileOfAChangeableNameIsKeptOnceListed()
+{
+    // A server that keeps the name as asked: the file is there under exactly its name when the task comes again.
+    const QString name = QStringLiteral("a\tb.exr");
+    const QByteArray bytes = content(3000, 6);
+    QVERIFY(writeBytes(local(QStringLiteral("k/") + name), bytes));
+    const TarnTransTask upload = task(TARN_UPLOAD, name, local(QStringLiteral("k")), remote(QStringLiteral("kept")));
+    for (int round = 1; round <= 2; ++round) {
+        m_core.reset(); // the transfer log belongs to one client at a time
+        m_core = std::make_unique<CoreFixture>();
+        m_core->start({upload});
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+        QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    }
+    QCOMPARE(readBytes(stored(QStringLiteral("kept/") + name)), bytes);
+    // The second round found it in the listing and sent nothing.
+    static const QRegularExpression found(QStringLiteral("Name check .* with outcome 0"));
+    static const QRegularExpression sent(QStringLiteral("pendingCommands (STOR|APPE) "));
+    QVERIFY(m_core->logText().contains(found));
+    QVERIFY(!m_core->logText().contains(sent));
+    QVERIFY(m_core->logText().contains(QStringLiteral("exist, not verify, finish immediately.")));
 }
 
 void TestFtpServers::missingFileIsAbsent()

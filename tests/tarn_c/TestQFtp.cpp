@@ -2,6 +2,8 @@
 #include "qftp.h"
 #include "ScriptedFtpServer.h"
 #include "tarn_c_ftpjob.h"
+#include "tarn_c_ftpnamecheck.h"
+#include "tarn_c_ftpprobe.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 
@@ -48,9 +50,9 @@ bool waitDone(QFtp& ftp, bool* failed, int ms = WaitMs)
 } // namespace
 
 /**
- * The FTP client against the real pyftpdlib server (login, listing, folders, rename, block uploads with the
- * block size from the users' INI, resume of both directions, active mode, abort, refused arguments) and against
- * a scripted server for replies a real server will not give.
+ * The FTP client against the real pyftpdlib server (login, listing in both forms, folders, rename, block uploads
+ * with the block size from the users' INI, resume of both directions, active mode, abort, refused arguments) and
+ * against a scripted server for replies a real server will not give, also to the check of a stored name.
  */
 class TestQFtp final : public QObject
 {
@@ -91,6 +93,10 @@ private Q_SLOTS:
     void abortedActiveListingEndsWithoutItsConnection();
     void abortIsWrittenOnce();
     void silentServerEndsTheJob();
+    void mlsdListsNamesExactly_data();
+    void mlsdListsNamesExactly();
+    void storedNameCheckListsAsTheServerOffers_data();
+    void storedNameCheckListsAsTheServerOffers();
 
 private:
     /// A client logged in to the real server (passive mode).
@@ -893,6 +899,140 @@ void TestQFtp::silentServerEndsTheJob()
     QCOMPARE(job->ErrorText(), QStringLiteral("FTP server did not answer in time."));
     FtpJob::Dispose(job);
     FtpJob::setSilenceTimeoutMs(120000);
+}
+
+void TestQFtp::mlsdListsNamesExactly_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addRow("passive") << int(QFtp::Passive);
+    QTest::addRow("active") << int(QFtp::Active);
+}
+
+void TestQFtp::mlsdListsNamesExactly()
+{
+    QFETCH(int, mode);
+    const QString folder = QStringLiteral("mlsd%1/").arg(mode);
+    const QStringList names{QStringLiteral("a\tb.exr"), QStringLiteral(" lead.exr"), QStringLiteral("trail.exr "),
+                            QStringLiteral(".hidden")};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(writeBytes(home(folder + names.at(i)), pattern(100 + i)));
+    QVERIFY(QDir().mkpath(home(folder + QStringLiteral("sub"))));
+    auto ftp = loggedIn(m_server->port());
+    QVERIFY(ftp);
+    ftp->setTransferMode(QFtp::TransferMode(mode));
+    QMap<QString, QUrlInfo> entries;
+    connect(ftp.get(), &QFtp::listInfo, this, [&entries](const QUrlInfo& info) { entries.insert(info.name(), info); });
+    ftp->mlsd(QLatin1Char('/') + folder);
+    bool failed = true;
+    QVERIFY(waitDone(*ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp->errorString()));
+    QStringList expected = names + QStringList{QStringLiteral("sub")};
+    expected.sort();
+    QCOMPARE(entries.keys(), expected);
+    for (int i = 0; i < names.size(); ++i) {
+        const QUrlInfo entry = entries.value(names.at(i));
+        QVERIFY2(entry.isFile() && !entry.isDir(), qPrintable(names.at(i)));
+        QCOMPARE(entry.size(), qint64(100 + i));
+        QCOMPARE(entry.lastModified().toSecsSinceEpoch(),
+                 QFileInfo(home(folder + names.at(i))).lastModified().toSecsSinceEpoch());
+    }
+    QVERIFY(entries.value(QStringLiteral("sub")).isDir());
+}
+
+void TestQFtp::storedNameCheckListsAsTheServerOffers_data()
+{
+    QTest::addColumn<QByteArray>("features");
+    QTest::addColumn<bool>("mlsdRefused");
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("listedWith");
+
+    const QByteArray mlst = "211-Features:\r\n MDTM\r\n MLST type*;size*;modify*;\r\n SIZE\r\n211 End\r\n";
+    const QByteArray plain = "211-Features:\r\n MDTM\r\n SIZE\r\n211 End\r\n";
+    const QByteArray facts = "type=file;size=5;modify=20261229120000; ";
+    const QByteArray unix = "-rw-r--r-- 1 u g 5 Dec 29 12:00 ";
+    QTest::addRow("MLSD, name kept") << mlst << false << facts + "a\tb.exr\r\n"
+                                     << "a\tb.exr" << int(FtpPresenceProbe::Present) << QByteArray("MLSD");
+    QTest::addRow("MLSD, name changed") << mlst << false << facts + "a_b.exr\r\n"
+                                        << "a\tb.exr" << int(FtpPresenceProbe::Absent) << QByteArray("MLSD");
+    QTest::addRow("MLSD, only a folder of the name")
+        << mlst << false << QByteArray("type=dir; a\tb.exr\r\n") << "a\tb.exr" << int(FtpPresenceProbe::Absent)
+        << QByteArray("MLSD");
+    QTest::addRow("no MLST among the features") << plain << false << unix + "a\tb.exr\r\n"
+                                                << "a\tb.exr" << int(FtpPresenceProbe::Present) << QByteArray("LIST");
+    QTest::addRow("no FEAT") << QByteArray("500 unknown command\r\n") << false << unix + "a_b.exr\r\n"
+                             << "a\tb.exr" << int(FtpPresenceProbe::Absent) << QByteArray("LIST");
+    QTest::addRow("MLST offered, MLSD refused") << mlst << true << unix + "a\tb.exr\r\n"
+                                                << "a\tb.exr" << int(FtpPresenceProbe::Present) << QByteArray("LIST");
+    QTest::addRow("hidden name, LIST") << plain << false << unix + ".a\tb\r\n"
+                                       << ".a\tb" << int(FtpPresenceProbe::Present) << QByteArray("LIST -a");
+}
+
+void TestQFtp::storedNameCheckListsAsTheServerOffers()
+{
+    QFETCH(QByteArray, features);
+    QFETCH(bool, mlsdRefused);
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, name);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, listedWith);
+    QTcpServer data;
+    QVERIFY(data.listen(QHostAddress::LocalHost, 0));
+    ScriptedFtpServer* control = nullptr;
+    // Serves the listing on the data connection the client opened after the PASV reply, then completes it.
+    const auto serve = [&data, &control, listing](bool refuse) -> QByteArray {
+        if (!data.hasPendingConnections())
+            data.waitForNewConnection(WaitMs);
+        QTcpSocket* socket = data.nextPendingConnection();
+        if (!socket)
+            return "425 no data connection\r\n";
+        if (!refuse)
+            socket->write(listing);
+        socket->disconnectFromHost();
+        if (refuse)
+            return "500 unknown command\r\n";
+        QTimer::singleShot(50, control, [control] { control->control()->write("226 done\r\n"); });
+        return "150 here it comes\r\n";
+    };
+    const quint16 port = data.serverPort();
+    ScriptedFtpServer server([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("FEAT"))
+            return features;
+        if (line.startsWith("PASV"))
+            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
+                .arg(port / 256)
+                .arg(port % 256)
+                .toLatin1();
+        if (line.startsWith("MLSD"))
+            return serve(mlsdRefused);
+        if (line.startsWith("LIST"))
+            return serve(false);
+        return "250 ok\r\n";
+    });
+    control = &server;
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(!failed);
+    FtpStoredNameCheck check(&ftp);
+    QSignalSpy decided(&check, &FtpStoredNameCheck::decided);
+    // The second check on the same connection asks no FEAT again and lists at once with what served the first.
+    for (int round = 1; round <= 2; ++round) {
+        check.start(QStringLiteral("/d"), name);
+        QTRY_COMPARE_WITH_TIMEOUT(decided.size(), round, WaitMs);
+        QCOMPARE(decided.last().at(0).toInt(), outcome);
+        QCOMPARE(check.entry().isValid(), outcome == FtpPresenceProbe::Present);
+    }
+    QCOMPARE(server.lines.count("FEAT"), 1);
+    QCOMPARE(server.lines.count("CWD /d"), 2);
+    QCOMPARE(server.lines.count(listedWith), 2);
+    QCOMPARE(server.lines.count("MLSD"), listedWith == "MLSD" ? 2 : mlsdRefused ? 1 : 0);
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)

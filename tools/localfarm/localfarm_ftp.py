@@ -18,6 +18,9 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
     "cut-short"    RETR of a file whose name starts with "cut-" sends only its first half, then 226;
     "late-active"  in active mode RETR sends 150 and 226 first and makes the data connection afterwards;
     "blank-rename" RNTO stores a name that ends in blanks or tabs with each of them turned into "_", and answers 250.
+    "mapped-names" every path a command names has each tab, and each blank at the end of one of its parts, turned
+                   into "_": STOR, RNTO and MKD store the mapped name, SIZE, MDTM and RETR answer for it, and
+                   listings show it.
 """
 import glob
 import io
@@ -124,6 +127,18 @@ class BlankRenameHandler(FTPHandler):
         return super().ftp_RNTO(os.path.join(folder, kept))
 
 
+class MappedNamesFS(AbstractedFS):
+    """Maps names as some servers do in every command: tabs, and blanks at the end of a part, become underscores."""
+
+    @staticmethod
+    def _mapped(part):
+        part = part.replace("\t", "_")
+        return re.sub(r" +$", lambda blanks: "_" * len(blanks.group(0)), part)
+
+    def ftp2fs(self, ftppath):
+        return super().ftp2fs("/".join(self._mapped(part) for part in ftppath.split("/")))
+
+
 class CutShortFS(AbstractedFS):
     """Files named "cut-..." read as their first half."""
 
@@ -181,11 +196,14 @@ def handler_of(style):
         "cut-short": FTPHandler,
         "late-active": LateActiveHandler,
         "blank-rename": BlankRenameHandler,
+        "mapped-names": FTPHandler,
     }
     handler = type("StorageHandler", (handlers[style],), {})
     if style == "cut-short":
         handler.abstracted_fs = CutShortFS
         handler.use_sendfile = False
+    if style == "mapped-names":
+        handler.abstracted_fs = MappedNamesFS
     return handler
 
 
