@@ -733,8 +733,11 @@ void kiln_amfclient_frame::startHttpBridge()
     // Queued: the notice's box must not open in the middle of a submit.
     connect(m_httpProxy, &kiln_http_proxy::sigNotice, this, &kiln_amfclient_frame::showNotice, Qt::QueuedConnection);
     // Before any submit of the run: the manager tells of a damaged file as it reads its marks at the load.
-    if (kiln_upload* manager = m_uploadWidget->GetUploadData())
+    if (kiln_upload* manager = m_uploadWidget->GetUploadData()) {
         connect(manager, &kiln_upload::SigAcceptedMarksDamaged, m_httpProxy, &kiln_http_proxy::onAcceptedMarksDamaged);
+        connect(manager, &kiln_upload::SigSubmitRecorded, m_httpProxy, &kiln_http_proxy::onSubmitRecorded);
+        connect(manager, &kiln_upload::SigJobsHeldAfterLoad, m_httpProxy, &kiln_http_proxy::keepSubmitMarksOf);
+    }
     connect(m_httpProxy, &kiln_http_proxy::sigDuplicateJobRep2ParamSetHP, service,
             &kiln_sceneanalysis::OnDuplicateJobRep2ParamSetSA);
     connect(m_httpProxy, SIGNAL(sigGeneralSetChanged(kiln_general_types::GeneralSet)), service,

@@ -115,6 +115,16 @@ public Q_SLOTS:
      * waiting in this run looks for its job first, and the user is told.
      */
     void onAcceptedMarksDamaged(const QString& path, const QString& aside);
+    /**
+     * The upload side has the acceptance of @p sceneId's submit on the disk: its submit mark may go. Until then a
+     * restart finds the mark and looks the job up instead of sending the submit again.
+     */
+    void onSubmitRecorded(const QString& sceneId);
+    /**
+     * The upload side has loaded its stored jobs and holds @p jobIds: the submit marks of every other scene are of
+     * submits that nothing sends again, and would only make a later render of the scene look for an earlier job.
+     */
+    void keepSubmitMarksOf(const QStringList& jobIds);
     void parsePoolList(kiln_httpparam params, QJsonDocument doc);
     void parseProjectList(kiln_httpparam params, QJsonDocument doc);
     void onCreateProject(kiln_httpparam params, QJsonDocument doc);

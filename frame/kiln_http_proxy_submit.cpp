@@ -124,6 +124,16 @@ void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString&
     tellDamagedMarks(path, aside);
 }
 
+void kiln_http_proxy::onSubmitRecorded(const QString& sceneId)
+{
+    sentSubmits().unmark(sceneId);
+}
+
+void kiln_http_proxy::keepSubmitMarksOf(const QStringList& jobIds)
+{
+    sentSubmits().keepOnly(jobIds);
+}
+
 bool kiln_http_proxy::mayHaveBeenSent(const QString& sceneId)
 {
     if (sentSubmits().contains(sceneId))
@@ -390,9 +400,9 @@ void kiln_http_proxy::acceptSubmit(const QString& sceneId, const QStringList& jo
     m_settledSubmits.insert(sceneId);
     m_sharedFolderSubmits.remove(sceneId);
     Q_EMIT sigReNewTrans();
+    // The mark stays until the upload side has the acceptance on the disk (onSubmitRecorded): ended before that,
+    // the run leaves the upload job stored, and the next one must look for the job rather than send it again.
     Q_EMIT sigCommitEnd(sceneId, true);
-    // The end of the commit has taken the scene out of the store: a restart no longer submits it.
-    sentSubmits().unmark(sceneId);
     if (!jobIds.isEmpty())
         Q_EMIT sigSaveSubmittedJobs(watchedJobs(jobIds));
     downloadWhenRendered(jobIds, download);

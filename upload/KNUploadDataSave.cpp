@@ -47,8 +47,7 @@ void KNUploadDataSave::OnDelUploadJobDB(const Job& job)
 
 void KNUploadDataSave::OnLoadJobDBFinished(const QList<Job>& jobs)
 {
-    if (jobs.isEmpty())
-        return;
+    // An empty load is passed on too: the manager tells what it holds once the load is done.
     QList<Job*> loaded;
     for (const Job& stored : jobs) {
         Job* job = new Job(detachedCopy(stored, false));

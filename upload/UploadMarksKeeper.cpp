@@ -70,6 +70,19 @@ void UploadMarksKeeper::unmark(const QString& id)
     startWrite();
 }
 
+void UploadMarksKeeper::keepOnly(const QStringList& ids)
+{
+    const QSet<QString> kept(ids.cbegin(), ids.cend());
+    const int before = m_ids.size();
+    m_ids.intersect(kept);
+    for (auto it = m_earlier.begin(); it != m_earlier.end();)
+        it = m_ids.contains(it.key()) ? std::next(it) : m_earlier.erase(it);
+    if (m_ids.size() == before)
+        return;
+    ++m_version;
+    startWrite();
+}
+
 void UploadMarksKeeper::startWrite()
 {
     if (m_write.isRunning() || m_version == m_writtenVersion)

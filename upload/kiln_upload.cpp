@@ -256,6 +256,10 @@ void kiln_upload::OnLoadJobDBFinish(QList<Job*> jobs)
 {
     log(QStringLiteral("Onupload job from db file total jobs %1").arg(jobs.size()), KILN_LOG_HERE);
     OnUpload(withoutSubmitted(jobs));
+    QStringList held;
+    for (const Job* job : qAsConst(m_jobs))
+        held << job->JobId;
+    Q_EMIT SigJobsHeldAfterLoad(held);
 }
 
 void kiln_upload::OnLoadFileDBFinish(FileTree files)
@@ -571,8 +575,11 @@ void kiln_upload::OnRestartJobEnd(QList<File> lstTmpFiles)
 void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
 {
     Job* job = jobOf(jobId);
-    if (!job)
+    if (!job) {
+        if (ok)
+            Q_EMIT SigSubmitRecorded(jobId); // nothing here to submit again
         return;
+    }
     log(QStringLiteral("submit %1 [%2], job id %3").arg(job->JobName).arg(ok ? 1 : 0).arg(jobId), KILN_LOG_HERE);
     if (!ok) {
         job->JobStatus = FinishedNotSubmitted;
@@ -583,7 +590,9 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         return;
     }
     // The mark reaches the disk before the removal is queued for the store, so a restart never submits it again.
-    if (!submittedMarks().mark(jobId, job->RenderKey))
+    if (submittedMarks().mark(jobId, job->RenderKey))
+        Q_EMIT SigSubmitRecorded(jobId);
+    else
         log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
     const QString retFile = job->RetFile;
     const int maxPackageType = job->MaxPackageType;

@@ -81,6 +81,16 @@ Q_SIGNALS:
      * moved): a mark lost with it may name any waiting job, so the submitting side looks each one up first.
      */
     void SigAcceptedMarksDamaged(QString path, QString aside);
+    /**
+     * The acceptance of job @p jobId is on the disk (or the manager has no such job): a restart no longer submits
+     * it, so the submitting side may forget that its request went out.
+     */
+    void SigSubmitRecorded(QString jobId);
+    /**
+     * The jobs held once the stored ones are loaded (this run's and the stored ones still to submit): a submit of
+     * any other job, from an earlier run, no longer comes back.
+     */
+    void SigJobsHeldAfterLoad(QStringList jobIds);
     /// Store this job row (a copy made on the manager's thread).
     void SigSaveUploadJobDB(kiln_upload_types::Job job);
     /// Declared for the store's wiring; never emitted.

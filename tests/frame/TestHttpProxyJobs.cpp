@@ -114,8 +114,9 @@ private:
         return watched.isEmpty() ? QString() : watched.first().at(0).value<QList<WebInfo>>().value(0).JobId;
     }
 
-    /// Submits @p document of @p s and waits for its end; @p job: the job the service made.
-    void submitAnswered(const kiln_scene_types::Scene& s, const QString& document, QString* job)
+    /// Submits @p document of @p s and waits for its end; @p job: the job the service made. With @p recorded the
+    /// upload side then has the acceptance on the disk, as it has in the window.
+    void submitAnswered(const kiln_scene_types::Scene& s, const QString& document, QString* job, bool recorded = true)
     {
         QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
         QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
@@ -123,6 +124,8 @@ private:
         QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         *job = watchedJob(watched);
         QVERIFY(!job->isEmpty());
+        if (recorded)
+            m_proxy->onSubmitRecorded(s.SceneId);
     }
 
     /// Submits @p document of @p s: the service takes the job, and the client dies before the withheld answer.
@@ -341,7 +344,9 @@ private Q_SLOTS:
         QCOMPARE(watched.size(), 1);
         QCOMPARE(watched.first().at(0).value<QList<WebInfo>>().size(), 1);
 
-        // Answered, the mark is gone: the same scene submitted again later is a new job.
+        // Answered and recorded by the upload side, the mark is gone: the same scene submitted again later is a new
+        // job.
+        m_proxy->onSubmitRecorded(id);
         Q_EMIT m_proxy->sigCommitStart(scene(id), documentAgain);
         QVERIFY(ended.wait(kiln_test::kEventBoundMs));
         QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 2);
@@ -403,6 +408,48 @@ private Q_SLOTS:
         const QString job = watchedAgain.first().at(0).value<QList<WebInfo>>().value(0).JobId;
         QVERIFY(!job.isEmpty());
         QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
+    }
+
+    // The run ends after the bridge heard the acceptance and before the upload side had it on the disk: the stored
+    // job comes back, and its mark makes the bridge find the job instead of sending it again. Once the upload side
+    // has it, the mark goes.
+    void anAcceptedSubmitKeepsItsMarkUntilTheUploadSideHasIt()
+    {
+        writeFile(storage() + "/kept_4d5e6f/kept.max", "scene");
+        const QString document = jobDocument("/kept_4d5e6f/kept.max");
+        const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
+        localfarm::HttpServer& http = f->m_farm.http();
+        QString job;
+        submitAnswered(scene("KEPT-1"), document, &job, false);
+        const int submits = http.requestCount(kSubmitPath);
+
+        init(); // started again, the upload side never told
+        QVERIFY(UploadSubmittedMarks(marks).contains("KEPT-1"));
+        QSignalSpy ended(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watched(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(scene("KEPT-1"), document);
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(ended.first(), QVariantList({"KEPT-1", true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submits);
+        QCOMPARE(watchedJob(watched), job);
+        QCOMPARE(f->m_farm.renderer().acceptedJobsPerScene().value("kept.max"), 1);
+
+        m_proxy->onSubmitRecorded("KEPT-1");
+        QTRY_VERIFY_WITH_TIMEOUT(!UploadSubmittedMarks(marks).contains("KEPT-1"), kiln_test::kEventBoundMs);
+        Q_EMIT m_proxy->sigCommitStart(scene("KEPT-1"), document);
+        QVERIFY(ended.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(http.requestCount(kSubmitPath), submits + 1);
+    }
+
+    // Marks of scenes the upload side no longer holds after its load name submits nothing sends again: they go,
+    // and the marks of the jobs it holds stay.
+    void marksOfJobsNoLongerHeldGoAtTheLoad()
+    {
+        const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {"HELD-1", "GONE-1", "GONE-2"}));
+        init();
+        m_proxy->keepSubmitMarksOf({"HELD-1", "NEW-1"});
+        QTRY_COMPARE_WITH_TIMEOUT(UploadSubmittedMarks(marks).ids(), QSet<QString>{"HELD-1"}, kiln_test::kEventBoundMs);
     }
 
     // A submit mark file cut short is set aside and told once; every waiting submit of that run looks for its job
@@ -534,6 +581,7 @@ private Q_SLOTS:
             QVERIFY(ended.wait(kiln_test::kEventBoundMs));
             earlierJob = jobOf(watched);
             QVERIFY(!earlierJob.isEmpty());
+            m_proxy->onSubmitRecorded(id); // as the upload side does once it has the acceptance
         }
 
         kiln_http_proxy::setFirstSubmitRetryDelay(100);

@@ -348,6 +348,10 @@ const Row kRows[] = {
     {176, "httpProxy", "sigNotice(QString)", "window", "showNotice(QString)", Qt::QueuedConnection},
     {177, "uploadPage->GetUploadData()", "SigAcceptedMarksDamaged(QString, QString)", "httpProxy",
      "onAcceptedMarksDamaged(QString, QString)", Qt::AutoConnection},
+    {178, "uploadPage->GetUploadData()", "SigSubmitRecorded(QString)", "httpProxy", "onSubmitRecorded(QString)",
+     Qt::AutoConnection},
+    {179, "uploadPage->GetUploadData()", "SigJobsHeldAfterLoad(QStringList)", "httpProxy",
+     "keepSubmitMarksOf(QStringList)", Qt::AutoConnection},
 };
 
 /// Finds and removes (then makes again) a connection made by member pointers; false when there is none.
@@ -492,6 +496,8 @@ QMap<int, PointerProbe> pointerProbes()
         {174, byPointers(&KILNDownloadWidget::sigRefreshJobs, &kiln_rendercore::sigRefreshJobs)},
         {175, byPointers(&kiln_http_proxy::sigSubmitFailed, &kiln_sceneanalysis::onSubmitFailed)},
         {177, byPointers(&kiln_upload::SigAcceptedMarksDamaged, &kiln_http_proxy::onAcceptedMarksDamaged)},
+        {178, byPointers(&kiln_upload::SigSubmitRecorded, &kiln_http_proxy::onSubmitRecorded)},
+        {179, byPointers(&kiln_upload::SigJobsHeldAfterLoad, &kiln_http_proxy::keepSubmitMarksOf)},
     };
 }
 

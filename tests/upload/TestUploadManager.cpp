@@ -10,6 +10,7 @@
 
 #include "kiln_testmain.h"
 
+#include <QMutex>
 #include <QTemporaryDir>
 
 using namespace kiln_upload_types;
@@ -491,8 +492,24 @@ private Q_SLOTS:
         QCOMPARE(m_probe->started.first().JobStatus, maxPackageType == 1 ? int(Waiting) : int(Running));
         m_probe->post([m = m_manager.get(), f = fileEvent("h", 0)] { m->OnUploadFileFinish({f}); });
         QTRY_COMPARE(m_probe->submitted, QStringList{"h"});
+        // The submitting side may forget its request once the acceptance is on the disk, not before.
+        QStringList recordedWhileMarked;
+        QMutex recordedMutex;
+        connect(
+            m_manager.get(), &kiln_upload::SigSubmitRecorded, this,
+            [&recordedWhileMarked, &recordedMutex](const QString& id) {
+                const QMutexLocker lock(&recordedMutex);
+                if (UploadSubmittedMarks(UploadSubmittedMarks::defaultPath()).contains(id))
+                    recordedWhileMarked << id;
+            },
+            Qt::DirectConnection);
         m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("h", true); });
         QTRY_COMPARE(m_probe->deleted.size(), 1);
+        QTRY_COMPARE(([&] {
+                         const QMutexLocker lock(&recordedMutex);
+                         return recordedWhileMarked;
+                     }()),
+                     QStringList{"h"});
         QCOMPARE(m_probe->refreshes, 1);
         QCOMPARE(m_probe->total, 0);
         if (maxPackageType == 1) {
@@ -558,11 +575,15 @@ private Q_SLOTS:
         QVERIFY(UploadSubmittedMarks::writeIds(marks, {QStringLiteral("accepted")}));
         m_manager->SetSubmittedMarksFile(marks);
         KNUploadDataSave adapter(m_manager.get());
+        QSignalSpy held(m_manager.get(), &kiln_upload::SigJobsHeldAfterLoad);
         const Job accepted = storedJob("accepted", Finished);
         const Job open = storedJob("open", Finished);
         QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
                                   Q_ARG(QList<kiln_upload_types::Job>, (QList<Job>{accepted, open})));
         QTRY_COMPARE(m_probe->submittedBefore, QStringList{QStringLiteral("accepted")});
+        // The submitting side keeps the submit marks of the jobs still to submit only.
+        QTRY_COMPARE(held.size(), 1);
+        QCOMPARE(held.first().first().toStringList(), QStringList{QStringLiteral("open")});
         QTRY_COMPARE(m_probe->total, 1);
         QCOMPARE(ManagerProbe::idsOf(m_probe->deleted), QStringList{QStringLiteral("accepted")});
         QVERIFY(!m_probe->submitted.contains(QStringLiteral("accepted")));
