@@ -178,7 +178,8 @@ void kiln_userdata_guard::tellInUse() const
                                                      "Your data in %1 is in use by the client in another session. "
                                                      "Close the client there, then start it here again.")
                              .arg(QDir::toNativeSeparators(m_folder));
-    const QString title = QCoreApplication::translate("main", "app start");
+    // Titled by the application it tells of: the start that shows it opens no window of its own.
+    const QString title = QCoreApplication::translate("kiln_userdata_guard", "Skyvane Render Farm");
     if (translated)
         QCoreApplication::removeTranslator(&translator);
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());

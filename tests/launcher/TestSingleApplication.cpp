@@ -173,9 +173,11 @@ void TestSingleApplication::secondSessionHandsOverOrSaysTheDataIsInUse_data()
     QTest::newRow("the first is reached: handed over") << true << "en_US" << QString();
     QTest::newRow("the first cannot be reached: the data is in use")
         << false << "en_US"
-        << "is in use by the client in another session|app start";
-    QTest::newRow("the same, in the user's language") << false << "zh_CN"
-                                                      << "正被另一个会话中的客户端使用|程序启动";
+        << "is in use by the client in another session. Close the client there, then start it here again."
+           "|Skyvane Render Farm";
+    QTest::newRow("the same, in the user's language")
+        << false << "zh_CN"
+        << "正被另一个会话中的客户端使用。请先关闭那里的客户端，再在这里重新启动。|Skyvane Render Farm";
 }
 
 void TestSingleApplication::secondSessionHandsOverOrSaysTheDataIsInUse()
