@@ -23,6 +23,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+const char kStrace[] = "/usr/bin/strace";
+
+} // namespace
+
 class TestSingleApplication final : public QObject
 {
     Q_OBJECT
@@ -332,15 +338,19 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently_data()
     QTest::newRow("two sessions of the user") << true;
 }
 
-// A second start 0.1 s behind the first (give or take 50 ms, from a printed seed) meets a first that may hold the
-// data but not listen yet: whichever comes second hands over, says nothing of the data being in use, and the
-// other is raised.
+// A second start 0.1 s behind the first (give or take 50 ms) meets a first that may hold the data but not listen
+// yet, as on a loaded machine: strace holds the first's listen() back by up to 0.3 s. Both moments come from a
+// printed seed. Whichever comes second hands over, says nothing of the data being in use, and the other is raised.
 void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
 {
     QFETCH(bool, otherSession);
+    if (!QFileInfo::exists(kStrace))
+        QSKIP("strace is not installed (scripts/install-deps.sh installs it)");
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     qInfo("seed %u", seed);
+    // The leak check cannot run in a traced process.
+    const QString tracedSanitizer = "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0";
     const int rounds = 20;
     int reversed = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -351,20 +361,34 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
         QTemporaryDir secondRuntime;
         QProcess first;
         QProcess second;
-        QVERIFY(startSession(first, app, firstRuntime));
+        const int listenLate = random.bounded(301);
+        QVERIFY(startSession(first, app, firstRuntime,
+                             {"-o", "/dev/null", "-E", tracedSanitizer, "-e", "trace=listen", "-e",
+                              QString("inject=listen:delay_enter=%1").arg(listenLate * 1000), helper()},
+                             kStrace));
         QTest::qWait(50 + random.bounded(101));
         QVERIFY(startSession(second, app, otherSession ? secondRuntime : firstRuntime, {"scene.max"}));
-        QVERIFY(kiln_test::waitForExit(second, 20000) && kiln_test::waitForExit(first, 20000));
+        // The one that hands over ends at once, the raised one right after.
+        bool ended = true;
+        for (QProcess* start : {&second, &first}) {
+            if (!kiln_test::waitForExit(*start, 20000)) {
+                ended = false;
+                start->kill();
+                start->waitForFinished(10000);
+            }
+        }
         const QByteArray said[2] = {first.readAllStandardError(), second.readAllStandardError()};
         const QByteArray printed[2] = {first.readAllStandardOutput(), second.readAllStandardOutput()};
         const bool secondHandedOver = said[1].contains(" already running.");
         const int over = secondHandedOver ? 1 : 0;
         if (!secondHandedOver)
             ++reversed;
-        const QString context = QString("round %1 (seed %2): %3 | %4")
+        const QString context = QString("round %1 (seed %2, listen %3 ms late): %4 | %5")
                                     .arg(round)
                                     .arg(seed)
+                                    .arg(listenLate)
                                     .arg(QString::fromUtf8(said[0]), QString::fromUtf8(said[1]));
+        QVERIFY2(ended, qPrintable(context));
         QVERIFY2(said[over].contains(" already running."), qPrintable(context));
         QVERIFY2(!said[over].contains("in use"), qPrintable(context));
         QVERIFY2(printed[1 - over].contains("raised visible"), qPrintable(context));
