@@ -200,10 +200,7 @@ void TestMainProgram::secondStartEndsWithZero()
 {
     QFETCH(bool, otherSession);
     TestAppFolder app;
-    prepare(app);
-    QVERIFY(TestSkin::installInto(app.path()));
-    for (const QString& name : QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"}))
-        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, app.filePath("data/" + name)));
+    QVERIFY(prepareWithStores(app));
 
     QProcess first;
     first.setProcessEnvironment(app.environment());

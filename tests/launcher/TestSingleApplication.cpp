@@ -27,6 +27,17 @@ namespace {
 
 const char kStrace[] = "/usr/bin/strace";
 
+/// One user's application folder, whose message-box program records what it is asked to show, and the private
+/// runtime folders of two sessions.
+struct TwoSessions
+{
+    TestAppFolder app;
+    const QString marker = app.filePath("messagebox.txt");
+    const bool recording = installMessageBoxRecorder(app.path(), marker, "%s|%s");
+    QTemporaryDir firstRuntime;
+    QTemporaryDir secondRuntime;
+};
+
 } // namespace
 
 class TestSingleApplication final : public QObject
@@ -191,41 +202,36 @@ void TestSingleApplication::secondSessionHandsOverOrSaysTheDataIsInUse()
     QFETCH(bool, reachable);
     QFETCH(QString, language);
     QFETCH(QString, inUse);
-    TestAppFolder app;
-    const QString marker = app.filePath("messagebox.txt");
-    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
-    QVERIFY(QFile::link(TestAppFolder::buildAppDir() + "/language", app.filePath("language")));
-    kiln_types::setValue("kiln.general/language", QString("kiln_amberfield_client_%1.qm").arg(language), app.iniFile());
-    QTemporaryDir firstRuntime;
-    QTemporaryDir secondRuntime;
+    TwoSessions space;
+    QVERIFY(space.recording);
+    QVERIFY(QFile::link(TestAppFolder::buildAppDir() + "/language", space.app.filePath("language")));
+    kiln_types::setValue("kiln.general/language", QString("kiln_amberfield_client_%1.qm").arg(language),
+                         space.app.iniFile());
     QProcess first;
     QByteArray firstOutput;
-    QVERIFY2(startReady(first, app, firstRuntime, firstOutput), first.readAllStandardError().constData());
+    QVERIFY2(startReady(first, space.app, space.firstRuntime, firstOutput), first.readAllStandardError().constData());
     QCOMPARE(dataLockOwner(), first.processId());
     // Its guard gone from its runtime folder: nothing answers on the name it gave.
     if (!reachable)
-        QVERIFY(QFile::remove(guardSocket(firstRuntime)));
+        QVERIFY(QFile::remove(guardSocket(space.firstRuntime)));
 
     QProcess second;
-    QVERIFY(startSession(second, app, secondRuntime, {"scene.max"}));
+    QVERIFY(startSession(second, space.app, space.secondRuntime, {"scene.max"}));
     QVERIFY(kiln_test::waitForExit(second, 10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     const QByteArray said = second.readAllStandardError();
     // It never listened in its own runtime folder.
-    QVERIFY(!QFileInfo::exists(guardSocket(secondRuntime)));
+    QVERIFY(!QFileInfo::exists(guardSocket(space.secondRuntime)));
     if (reachable) {
-        QVERIFY2(said.contains((guardSocket(firstRuntime) + " already running.").toUtf8()), said.constData());
+        QVERIFY2(said.contains((guardSocket(space.firstRuntime) + " already running.").toUtf8()), said.constData());
         QVERIFY(kiln_test::waitForExit(first, 10000));
         QVERIFY((firstOutput + first.readAllStandardOutput()).contains("raised visible"));
-        QVERIFY(!QFileInfo::exists(marker));
+        QVERIFY(!QFileInfo::exists(space.marker));
     } else {
         const QStringList words = inUse.split('|');
         QVERIFY2(QString::fromUtf8(said).contains(words.first()), said.constData());
-        const auto shown = [&marker] {
-            QFile file(marker);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-        };
+        const auto shown = [&space] { return shownBox(space.marker); };
         // The text names the folder; the title follows it.
         QTRY_VERIFY_WITH_TIMEOUT(shown().contains(words.first()), kiln_test::kEventBoundMs);
         QVERIFY(shown().contains(QFileInfo(dataLock()).path()));
@@ -253,11 +259,8 @@ void TestSingleApplication::aLockWhoseHolderIsGoneNeverBlocks_data()
 void TestSingleApplication::aLockWhoseHolderIsGoneNeverBlocks()
 {
     QFETCH(QString, left);
-    TestAppFolder app;
-    const QString marker = app.filePath("messagebox.txt");
-    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
-    QTemporaryDir firstRuntime;
-    QTemporaryDir secondRuntime;
+    TwoSessions space;
+    QVERIFY(space.recording);
     QTemporaryDir bin;
     QProcess namesake;
     qint64 child = 0;
@@ -270,7 +273,8 @@ void TestSingleApplication::aLockWhoseHolderIsGoneNeverBlocks()
     QProcess first;
     QByteArray output;
     if (left.startsWith("killed")) {
-        QVERIFY(startSession(first, app, firstRuntime, left == "killed" ? QStringList() : QStringList{"--child"}));
+        QVERIFY(startSession(first, space.app, space.firstRuntime,
+                             left == "killed" ? QStringList() : QStringList{"--child"}));
         QVERIFY2(waitReady(first, output), first.readAllStandardError().constData());
         const qint64 killed = first.processId();
         if (left != "killed") {
@@ -304,28 +308,28 @@ void TestSingleApplication::aLockWhoseHolderIsGoneNeverBlocks()
     if (left == "own pid") {
         // The shell names its own process id in the lock file, then becomes the client under that id.
         QVERIFY(QDir().mkpath(QFileInfo(dataLock()).path()));
-        QVERIFY(startSession(second, app, secondRuntime,
+        QVERIFY(startSession(second, space.app, space.secondRuntime,
                              {"-c", "printf '%s\\n%s\\n%s\\n' $$ \"$(basename \"$2\")\" \"$3\" > \"$1\" && exec \"$2\"",
                               "sh", dataLock(), helper(), QSysInfo::machineHostName()},
                              "/bin/sh"));
     } else {
-        QVERIFY(startSession(second, app, secondRuntime));
+        QVERIFY(startSession(second, space.app, space.secondRuntime));
     }
     QVERIFY2(waitReady(second, output), second.readAllStandardError().constData());
     // The start went on to its window, holds the data, and said nothing of it being in use.
     QCOMPARE(dataLockOwner(), second.processId());
     QCOMPARE(second.state(), QProcess::Running);
-    QVERIFY2(shownBox(marker).isEmpty(), qPrintable(shownBox(marker)));
+    QVERIFY2(shownBox(space.marker).isEmpty(), qPrintable(shownBox(space.marker)));
 
     // A live holder still refuses the next start.
     QProcess third;
     QTemporaryDir thirdRuntime;
-    QVERIFY(QFile::remove(guardSocket(secondRuntime)));
-    QVERIFY(startSession(third, app, thirdRuntime));
+    QVERIFY(QFile::remove(guardSocket(space.secondRuntime)));
+    QVERIFY(startSession(third, space.app, thirdRuntime));
     QVERIFY(kiln_test::waitForExit(third, 20000));
     QCOMPARE(third.exitCode(), 0);
     QVERIFY(third.readAllStandardError().contains("is in use by the client in another session"));
-    QTRY_VERIFY_WITH_TIMEOUT(shownBox(marker).contains("is in use"), kiln_test::kEventBoundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(shownBox(space.marker).contains("is in use"), kiln_test::kEventBoundMs);
     QCOMPARE(dataLockOwner(), second.processId());
     second.kill();
     QVERIFY(kiln_test::waitForExit(second, 10000));
@@ -354,20 +358,18 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
     const int rounds = 20;
     int reversed = 0;
     for (int round = 0; round < rounds; ++round) {
-        TestAppFolder app;
-        const QString marker = app.filePath("messagebox.txt");
-        QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
-        QTemporaryDir firstRuntime;
-        QTemporaryDir secondRuntime;
+        TwoSessions space;
+        QVERIFY(space.recording);
         QProcess first;
         QProcess second;
         const int listenLate = random.bounded(301);
-        QVERIFY(startSession(first, app, firstRuntime,
+        QVERIFY(startSession(first, space.app, space.firstRuntime,
                              {"-o", "/dev/null", "-E", tracedSanitizer, "-e", "trace=listen", "-e",
                               QString("inject=listen:delay_enter=%1").arg(listenLate * 1000), helper()},
                              kStrace));
         QTest::qWait(50 + random.bounded(101));
-        QVERIFY(startSession(second, app, otherSession ? secondRuntime : firstRuntime, {"scene.max"}));
+        QVERIFY(
+            startSession(second, space.app, otherSession ? space.secondRuntime : space.firstRuntime, {"scene.max"}));
         // The one that hands over ends at once, the raised one right after.
         bool ended = true;
         for (QProcess* start : {&second, &first}) {
@@ -394,7 +396,7 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
         QVERIFY2(printed[1 - over].contains("raised visible"), qPrintable(context));
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(shownBox(marker).isEmpty(), qPrintable(context + shownBox(marker)));
+        QVERIFY2(shownBox(space.marker).isEmpty(), qPrintable(context + shownBox(space.marker)));
     }
     qInfo("%d of %d rounds the later start came first", reversed, rounds);
 }
@@ -405,18 +407,16 @@ void TestSingleApplication::aHolderThatListensLateIsWaitedFor()
 {
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
-    TestAppFolder app;
-    const QString marker = app.filePath("messagebox.txt");
-    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
+    TwoSessions space;
+    QVERIFY(space.recording);
     QTemporaryDir guardFolder;
     const QString guardName = guardFolder.filePath("late-guard");
     kiln_userdata_guard holder(QFileInfo(dataLock()).path());
     QCOMPARE(holder.take(guardName), kiln_userdata_guard::Outcome::Taken);
     QCOMPARE(dataLockOwner(), QCoreApplication::applicationPid());
     QLocalServer late;
-    QTemporaryDir runtime;
     QProcess second;
-    QVERIFY(startSession(second, app, runtime, {"scene.max"}));
+    QVERIFY(startSession(second, space.app, space.firstRuntime, {"scene.max"}));
     QTest::qWait(200 + QRandomGenerator(seed).bounded(800));
     QVERIFY(late.listen(guardName));
     QVERIFY(kiln_test::waitForExit(second, 20000));
@@ -424,7 +424,7 @@ void TestSingleApplication::aHolderThatListensLateIsWaitedFor()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY2(said.contains((guardName + " already running.").toUtf8()), said.constData());
     QVERIFY(late.hasPendingConnections() || late.waitForNewConnection(kiln_test::kEventBoundMs));
-    QVERIFY2(shownBox(marker).isEmpty(), qPrintable(shownBox(marker)));
+    QVERIFY2(shownBox(space.marker).isEmpty(), qPrintable(shownBox(space.marker)));
     holder.release();
 }
 
