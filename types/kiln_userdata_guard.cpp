@@ -114,7 +114,7 @@ kiln_userdata_guard::Outcome kiln_userdata_guard::takeOrReachHolder()
             return Outcome::HandedOver;
         if (waited.elapsed() >= kHolderStartBoundMs)
             return Outcome::InUse;
-        // Before any window: the start-up has nothing else to do meanwhile.
+        // A start waits here before it has opened anything, so nothing else has to run meanwhile.
         QThread::msleep(kHolderRetryMs);
     }
     return Outcome::Taken;
