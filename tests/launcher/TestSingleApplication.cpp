@@ -93,6 +93,21 @@ private:
                    kiln_test::kEventBoundMs)
                && output.contains("ready");
     }
+    /// Ends @p process and the programs it started: a program that strace runs outlives a killed strace.
+    static void killWithChildren(QProcess& process)
+    {
+        const qint64 pid = process.processId();
+        QFile children(QString("/proc/%1/task/%1/children").arg(pid));
+        if (pid > 0 && children.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> ids = children.readAll().simplified().split(' ');
+            for (const QByteArray& id : ids) {
+                if (id.toLongLong() > 0)
+                    ::kill(pid_t(id.toLongLong()), SIGKILL);
+            }
+        }
+        process.kill();
+        process.waitForFinished(10000);
+    }
     /// A lock file as a holder of process @p pid named @p name on this host leaves it.
     static QByteArray lockNaming(qint64 pid, const QString& name)
     {
@@ -362,6 +377,11 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
         QVERIFY(space.recording);
         QProcess first;
         QProcess second;
+        // None outlives its round, however the round ends.
+        const auto endBoth = qScopeGuard([&first, &second] {
+            killWithChildren(first);
+            killWithChildren(second);
+        });
         const int listenLate = random.bounded(301);
         QVERIFY(startSession(first, space.app, space.firstRuntime,
                              {"-o", "/dev/null", "-E", tracedSanitizer, "-e", "trace=listen", "-e",
@@ -371,14 +391,7 @@ void TestSingleApplication::twoStartsCloseTogetherHandOverSilently()
         QVERIFY(
             startSession(second, space.app, otherSession ? space.secondRuntime : space.firstRuntime, {"scene.max"}));
         // The one that hands over ends at once, the raised one right after.
-        bool ended = true;
-        for (QProcess* start : {&second, &first}) {
-            if (!kiln_test::waitForExit(*start, 20000)) {
-                ended = false;
-                start->kill();
-                start->waitForFinished(10000);
-            }
-        }
+        const bool ended = kiln_test::waitForExit(second, 20000) && kiln_test::waitForExit(first, 20000);
         const QByteArray said[2] = {first.readAllStandardError(), second.readAllStandardError()};
         const QByteArray printed[2] = {first.readAllStandardOutput(), second.readAllStandardOutput()};
         const bool secondHandedOver = said[1].contains(" already running.");
