@@ -55,6 +55,9 @@ kiln_auth::kiln_auth(kiln_db* db, bool show)
     , m_db(db)
     , m_ad(new kiln_ad(this))
 {
+    // Every way the dialog ends without a log-in (Escape, the close button, the window system, the tray's quit)
+    // rejects it, and the program ends with it: nothing may be left running without a window.
+    connect(this, &QDialog::rejected, this, &kiln_auth::sigExit);
     if (!show) {
         setLanguage(getCurrentLanguage());
         hide();
@@ -561,8 +564,8 @@ bool kiln_auth::eventFilter(QObject* watched, QEvent* event)
 
 void kiln_auth::closeEvent(QCloseEvent* event)
 {
+    // Its rejection emits sigExit().
     reject();
-    Q_EMIT sigExit();
     event->accept();
 }
 

@@ -65,7 +65,8 @@ Q_SIGNALS:
     /// A log-in succeeded (or was taken over); the database's SlotSetCurrentUser runs first, directly.
     void sigLogin(kiln_general_types::AuthSet::LoginInfo loginInfo);
     void sigFetchData();
-    /// The dialog was closed (and rejected): the program ends.
+    /// The dialog was rejected, however it was closed (Escape, its close button, a close request): the program
+    /// ends.
     void sigExit();
     void sigShiftServer(QString strServerId);
     void sigLogout();

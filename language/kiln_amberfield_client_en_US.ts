@@ -3431,6 +3431,10 @@ Please close %1 and try again.</translation>
         <source>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</source>
         <translation>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</translation>
     </message>
+    <message>
+        <source>Skyvane Render Farm</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

@@ -3427,6 +3427,10 @@ Please close %1 application and try again!</source>
         <source>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</source>
         <translation>您在 %1 中的数据正被另一个会话中的客户端使用。请先关闭那里的客户端，再在这里重新启动。</translation>
     </message>
+    <message>
+        <source>Skyvane Render Farm</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

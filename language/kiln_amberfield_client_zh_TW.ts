@@ -3427,6 +3427,10 @@ Please close %1 application and try again!</source>
         <source>Your data in %1 is in use by the client in another session. Close the client there, then start it here again.</source>
         <translation>您在 %1 中的資料正被另一個工作階段中的用戶端使用。請先關閉那裡的用戶端，再在這裡重新啟動。</translation>
     </message>
+    <message>
+        <source>Skyvane Render Farm</source>
+        <translation>Skyvane Render Farm</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

@@ -13,7 +13,8 @@ class QLocalServer;
  * window titled "Skyvane Render Farm") to the front. A session of the same user in another runtime folder meets
  * the first at the lock of the user's data (kiln_userdata_guard): it connects to the first's guard in the same
  * way, or, when that cannot be reached, says that the data is in use; either way it reports itself as already
- * running before anything of the user's data is opened.
+ * running before anything of the user's data is opened. A first that holds the lock but does not listen yet (two
+ * starts close together, in one runtime folder or two) is waited for, so the second hands over silently.
  */
 class SingleApplication : public QApplication
 {

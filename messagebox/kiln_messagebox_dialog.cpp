@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -279,4 +280,27 @@ void kiln_messagebox_dialog::showEvent(QShowEvent* event)
     // The buttons are final now: a box without a title of its own is titled by its kind.
     showTitle();
     QDialog::showEvent(event);
+}
+
+void kiln_messagebox_dialog::setVisible(bool visible)
+{
+    // Before anything places the box by its size (the window placer, the dialog's own centring).
+    if (visible && !isVisible())
+        fitToText();
+    QDialog::setVisible(visible);
+}
+
+void kiln_messagebox_dialog::fitToText()
+{
+    // The form's height holds about three wrapped lines: a longer text makes the box taller, never cut, as far as
+    // the screen has room.
+    if (!layout())
+        return;
+    // The skin's fonts decide how the text wraps.
+    ensurePolished();
+    const int width = qMax(this->width(), layout()->totalMinimumSize().width());
+    int height = qMax(this->height(), layout()->totalHeightForWidth(width));
+    if (const QScreen* shown = screen())
+        height = qMin(height, qMax(this->height(), shown->availableGeometry().height()));
+    resize(width, height);
 }

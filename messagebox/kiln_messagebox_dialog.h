@@ -68,6 +68,8 @@ public:
     void aboutUs(QString version);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Shown, the box first grows until its texts show whole.
+    void setVisible(bool visible) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -78,6 +80,8 @@ private:
     /// The title of the box as it now stands (the caller's, the error report's or the one of its kind).
     QString shownTitle() const;
     void showTitle();
+    /// Grows the box until its texts show whole at the width it has.
+    void fitToText();
 
     const std::unique_ptr<Ui::MsgDlg> m_ui;
     int m_countdown = -1;

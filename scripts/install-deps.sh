@@ -12,6 +12,7 @@ packages=(
   curl                    # the FTP benchmark measures against curl -T / curl -o
   7zip
   xvfb xdotool xauth
+  strace                  # the single-instance test holds a first start's listen() back
   fonts-wqy-microhei      # a small CJK font: the language buttons show 简体中文 and 繁體中文
   libqt5x11extras5-dev    # whether the X11 window system composites (the dialogs' drop shadow)
   libxcb1-dev             # the launcher holds the X display open between its start-up passes

@@ -1,5 +1,6 @@
 #include "kiln_userdata_guard.h"
 
+#include "kiln_filelock.h"
 #include "kiln_language.h"
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
@@ -7,10 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <QThread>
 #include <QTranslator>
 
 #include <cstdio>
@@ -20,22 +24,30 @@
 namespace {
 
 const int kConnectTimeoutMs = 500;
+// A holder takes the lock, names its guard, then listens: a start that meets it in between waits this long for it.
+const int kHolderStartBoundMs = 3000;
+const int kHolderRetryMs = 50;
 const char kLockFile[] = "/kiln_render_farm.lock";
 const char kGuardFile[] = "/kiln_render_farm.guard";
+
+/// The holder's process id, name and host, one a line, as lock files have them.
+QByteArray holderInfo()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8()
+           + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
 
 } // namespace
 
 kiln_userdata_guard::kiln_userdata_guard(const QString& folder)
     : m_folder(folder)
-    , m_lock(folder + QLatin1String(kLockFile))
+    , m_lock(std::make_unique<kiln_filelock>(folder + QLatin1String(kLockFile)))
 {
-    // Stale only when its process is gone: a session may run for weeks.
-    m_lock.setStaleLockTime(0);
 }
 
 kiln_userdata_guard::~kiln_userdata_guard()
 {
-    if (m_lock.isLocked())
+    if (m_lock->isLocked())
         QFile::remove(guardFile());
 }
 
@@ -56,34 +68,66 @@ QString kiln_userdata_guard::guardFile() const
 
 kiln_userdata_guard::Outcome kiln_userdata_guard::take(const QString& guardName)
 {
-    if (m_lock.isLocked()) {
+    if (m_lock->isLocked()) {
         if (!guardName.isEmpty())
             writeGuardName(guardName);
     } else {
-        kiln_privatefiles::makeFolder(m_folder);
-        if (m_lock.tryLock(0)) {
-            // Qt makes it with the umask's mode: it is the user's own, as every file of the folder.
-            kiln_privatefiles::restrictFile(m_folder + QLatin1String(kLockFile));
-            // A name left by a session that is gone would be tried by the next session in vain.
+        const Outcome outcome = takeOrReachHolder();
+        if (outcome != Outcome::Taken)
+            return outcome;
+        // A name left by a session that is gone would be tried by the next session in vain.
+        if (m_lock->isLocked())
             writeGuardName(guardName);
-        } else if (m_lock.error() == QLockFile::LockFailedError) {
-            return reachHolder();
-        } else {
-            // Without a writable configuration folder nothing is stored either: the session is not refused for it.
-            qCWarning(lcUserData).noquote()
-                << QStringLiteral("the user's data folder cannot be locked: %1").arg(m_folder);
-        }
     }
     ++m_holds;
     return Outcome::Taken;
 }
 
-kiln_userdata_guard::Outcome kiln_userdata_guard::reachHolder()
+kiln_userdata_guard::Locking kiln_userdata_guard::lock()
 {
-    QLocalSocket holder;
+    kiln_privatefiles::makeFolder(m_folder);
+    switch (m_lock->tryLock(holderInfo())) {
+    case kiln_filelock::Result::Taken:
+        // A file left by an earlier session keeps the mode it had: it is the user's own, as every file of the folder.
+        kiln_privatefiles::restrictFile(m_folder + QLatin1String(kLockFile));
+        if (!m_lock->errorString().isEmpty())
+            qCWarning(lcUserData).noquote()
+                << QStringLiteral("the user's data lock names no holder: %1").arg(m_lock->errorString());
+        return Locking::Taken;
+    case kiln_filelock::Result::Held:
+        return Locking::Held;
+    case kiln_filelock::Result::Failed:
+        break;
+    }
+    // Without a writable configuration folder nothing is stored either: the session is not refused for it.
+    qCWarning(lcUserData).noquote()
+        << QStringLiteral("the user's data folder cannot be locked: %1 (%2)").arg(m_folder, m_lock->errorString());
+    return Locking::Unlockable;
+}
+
+kiln_userdata_guard::Outcome kiln_userdata_guard::takeOrReachHolder()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (lock() == Locking::Held) {
+        if (reachHolder())
+            return Outcome::HandedOver;
+        if (waited.elapsed() >= kHolderStartBoundMs)
+            return Outcome::InUse;
+        // A start waits here before it has opened anything, so nothing else has to run meanwhile.
+        QThread::msleep(kHolderRetryMs);
+    }
+    return Outcome::Taken;
+}
+
+bool kiln_userdata_guard::reachHolder()
+{
     m_handedOverTo = holderGuardName();
+    if (m_handedOverTo.isEmpty())
+        return false;
+    QLocalSocket holder;
     holder.connectToServer(m_handedOverTo);
-    return holder.waitForConnected(kConnectTimeoutMs) ? Outcome::HandedOver : Outcome::InUse;
+    return holder.waitForConnected(kConnectTimeoutMs);
 }
 
 bool kiln_userdata_guard::enter(const QString& guardName)
@@ -105,9 +149,9 @@ void kiln_userdata_guard::release()
 {
     if (m_holds == 0 || --m_holds > 0)
         return;
-    if (m_lock.isLocked())
+    if (m_lock->isLocked())
         QFile::remove(guardFile());
-    m_lock.unlock();
+    m_lock->unlock();
 }
 
 void kiln_userdata_guard::writeGuardName(const QString& guardName)
@@ -134,7 +178,8 @@ void kiln_userdata_guard::tellInUse() const
                                                      "Your data in %1 is in use by the client in another session. "
                                                      "Close the client there, then start it here again.")
                              .arg(QDir::toNativeSeparators(m_folder));
-    const QString title = QCoreApplication::translate("main", "app start");
+    // Titled by the application it tells of: the start that shows it opens no window of its own.
+    const QString title = QCoreApplication::translate("kiln_userdata_guard", "Skyvane Render Farm");
     if (translated)
         QCoreApplication::removeTranslator(&translator);
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());

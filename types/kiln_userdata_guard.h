@@ -2,15 +2,22 @@
 
 #include "kiln_types_export.h"
 
-#include <QLockFile>
 #include <QString>
+
+#include <memory>
+
+class kiln_filelock;
 
 /**
  * The guard of the user's data: the settings and stores in the user's configuration folder, which every session of
  * the user shares whatever its runtime folder (the single-instance guard covers one runtime folder only). A session
  * holds the lock "kiln_render_farm.lock" there while it uses the data, and names its single-instance guard in
- * "kiln_render_farm.guard" beside it, so that a second session can hand over to it. Only a lock whose session is
- * gone (killed, crashed) is taken over; a lock of another host's session is never taken.
+ * "kiln_render_farm.guard" beside it, so that a second session can hand over to it. The lock is held on the open
+ * file and ends with its process: a lock whose session is gone (killed, crashed) never blocks, whatever process id
+ * the file names; the file keeps naming the holder's process id, name and host for whoever reads it.
+ *
+ * A session that has just taken the lock may not listen yet: a second start waits a moment for the holder's guard
+ * before it calls the data in use.
  *
  * The main program holds it from its start to its end; the main window holds it as well, so that no window opens
  * the data of a user whose data another session holds, whoever builds the window.
@@ -32,7 +39,8 @@ public:
 
     /// Takes the lock, or keeps it when this process holds it already, and names @p guardName as this session's
     /// guard (empty: the name given before stays; a session without a guard of its own names none); when another
-    /// session holds it, connects to that session's guard. Each Taken is a hold that release() gives back.
+    /// session holds it, connects to that session's guard, waiting a moment (3 s) for a holder that is still
+    /// starting. Each Taken is a hold that release() gives back.
     Outcome take(const QString& guardName);
     /// take(), and when another session holds the data, what a second start says: "<guard> already running."
     /// once handed over, tellInUse() when that session cannot be reached. True when this session holds the data.
@@ -52,13 +60,19 @@ public:
     static kiln_userdata_guard& session();
 
 private:
+    enum class Locking { Taken, Unlockable, Held };
+
     QString guardFile() const;
+    /// Takes the lock, or says why not; a folder that cannot be locked at all does not refuse the session.
+    Locking lock();
+    /// Waits for the holder of the lock to answer on the guard it named, or for its lock to come free.
+    Outcome takeOrReachHolder();
     /// Connects to the guard that the holder of the lock named.
-    Outcome reachHolder();
+    bool reachHolder();
     void writeGuardName(const QString& guardName);
 
     QString m_folder;
-    QLockFile m_lock;
+    const std::unique_ptr<kiln_filelock> m_lock;
     int m_holds = 0;
     QString m_handedOverTo;
 };

@@ -387,12 +387,33 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
     }
 
+    void closingEndsWithExit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("close button") << "button";
+        QTest::addRow("Escape") << "escape";
+        QTest::addRow("window system's close") << "close";
+        QTest::addRow("rejected") << "reject";
+    }
+
+    // However the dialog ends without a log-in, it is rejected and says so once: the program ends with it.
     void closingEndsWithExit()
     {
+        QFETCH(QString, how);
         auto dialog = f->shownDialog();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         QSignalSpy exits(dialog.get(), &kiln_auth::sigExit);
-        QTest::mouseClick(LoginFixture::child<QPushButton>(dialog.get(), "btn_close"), Qt::LeftButton);
+        QSignalSpy logins(dialog.get(), &kiln_auth::sigLogin);
+        if (how == "button")
+            QTest::mouseClick(LoginFixture::child<QPushButton>(dialog.get(), "btn_close"), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), Qt::Key_Escape);
+        else if (how == "close")
+            QVERIFY(dialog->close());
+        else
+            dialog->reject();
         QCOMPARE(exits.size(), 1);
+        QCOMPARE(logins.size(), 0);
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(!dialog->isVisible());
     }

@@ -1,6 +1,8 @@
 // A main program reduced to its entry: the single-instance guard, the crash handlers and a window titled like the
-// main window. "--crash" crashes once the handlers are installed.
+// main window. "--crash" crashes once the handlers are installed; "--child" starts a detached program that
+// outlives it, as the background transfer program does, and prints "child <pid>".
 
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +21,12 @@ int main(int argc, char* argv[])
     if (app.arguments().contains(QStringLiteral("--crash"))) {
         std::raise(SIGSEGV);
         return 3;
+    }
+    if (app.arguments().contains(QStringLiteral("--child"))) {
+        qint64 child = 0;
+        if (!QProcess::startDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("60")}, QString(), &child))
+            return 4;
+        std::printf("child %lld\n", child);
     }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Skyvane Render Farm"));

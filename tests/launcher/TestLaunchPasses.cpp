@@ -392,6 +392,7 @@ void TestLaunchPasses::programEndIsNoFailure_data()
     QTest::addColumn<QStringList>("console");
     QTest::addRow("quit confirmed from the menu") << "quit" << 0 << QStringList();
     QTest::addRow("login dialog closed") << "refused" << 0 << QStringList();
+    QTest::addRow("login dialog left with Escape") << "escaped" << 0 << QStringList();
     QTest::addRow("start-up error") << "text" << 1 << QStringList{"resource exception"};
     QTest::addRow("out of memory") << "memory" << 1 << QStringList{std::bad_alloc().what()};
 }
@@ -408,6 +409,7 @@ void TestLaunchPasses::programEndIsNoFailure()
     LauncherConsole capture;
     LauncherConsole::lines().clear();
     int passes = 0;
+    bool stuck = false;
     const int result = kiln_passloop::run([&]() -> bool {
         if (++passes > 1)
             return false; // a second pass would mean the end was missed
@@ -420,6 +422,15 @@ void TestLaunchPasses::programEndIsNoFailure()
         if (ending == "refused") {
             drivePass(launch, seen, -1, {},
                       [](kiln_auth* dialog) { QTimer::singleShot(0, dialog, [dialog] { dialog->close(); }); });
+        } else if (ending == "escaped") {
+            drivePass(launch, seen, -1, {}, [&stuck](kiln_auth* dialog) {
+                QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+                // A pass that still waits then would run on without a window: noted, and ended as a close would.
+                QTimer::singleShot(kiln_test::kEventBoundMs, dialog, [dialog, &stuck] {
+                    stuck = true;
+                    dialog->close();
+                });
+            });
         } else {
             // The main menu's quit, answered "OK" in its question.
             drivePass(launch, seen, -1,
@@ -429,6 +440,7 @@ void TestLaunchPasses::programEndIsNoFailure()
         return true;
     });
     QCOMPARE(passes, 1);
+    QVERIFY2(!stuck, "the pass went on waiting with the dialog gone");
     QCOMPARE(result, status);
     QCOMPARE(LauncherConsole::lines(), console);
     if (ending == "quit")

@@ -1,6 +1,7 @@
 // The main program itself as a real process: a skin that cannot be registered ends it with status 1; a second
 // start while it runs ends with 0 and leaves the first running, also when it is a second session of the user in
-// another runtime folder, which leaves the user's data folder as it was.
+// another runtime folder, which leaves the user's data folder as it was; a lock file of the user's data whose
+// holder is gone does not stop a start, whatever process id it names.
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <algorithm>
@@ -31,9 +34,37 @@ private Q_SLOTS:
     void secondStartEndsWithZero();
     void damagedDefaultsFileIsNamed_data();
     void damagedDefaultsFileIsNamed();
+    void aLeftLockNamingALiveClientDoesNotStopTheStart_data();
+    void aLeftLockNamingALiveClientDoesNotStopTheStart();
 
 private:
     static QString program() { return TestAppFolder::buildAppDir() + "/kiln_render_farm"; }
+    static QString guardName()
+    {
+        return kiln_localsocket_name::fullName(QStringLiteral("kiln_render_farm-%1").arg(getuid()));
+    }
+    static bool guardAnswers()
+    {
+        QLocalSocket probe;
+        probe.connectToServer(guardName());
+        return probe.waitForConnected(200);
+    }
+    static QString dataLock()
+    {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Skyvane Render Farm/kiln_render_farm.lock";
+    }
+    /// An application folder with the skin and the build's stores, whose service leads nowhere.
+    static bool prepareWithStores(TestAppFolder& app)
+    {
+        prepare(app);
+        if (!TestSkin::installInto(app.path()))
+            return false;
+        for (const QString& name : QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"})) {
+            if (!QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, app.filePath("data/" + name)))
+                return false;
+        }
+        return true;
+    }
     /// An application folder whose service addresses lead nowhere: the update check fails at once.
     static void prepare(TestAppFolder& app)
     {
@@ -107,6 +138,57 @@ void TestMainProgram::damagedDefaultsFileIsNamed()
     QVERIFY2(log.readAll().contains(named), "the log names the file");
 }
 
+void TestMainProgram::aLeftLockNamingALiveClientDoesNotStopTheStart_data()
+{
+    QTest::addColumn<bool>("ownId");
+    // A container started again gives the client the id of the one that was killed in it.
+    QTest::addRow("the id of the new client itself") << true;
+    QTest::addRow("the id of a live kiln_render_farm") << false;
+}
+
+void TestMainProgram::aLeftLockNamingALiveClientDoesNotStopTheStart()
+{
+    QFETCH(bool, ownId);
+    TestAppFolder app;
+    QVERIFY(prepareWithStores(app));
+    QVERIFY(QDir().mkpath(QFileInfo(dataLock()).path()));
+    QTemporaryDir bin;
+    QProcess namesake;
+    const auto cleanUp = qScopeGuard([&namesake] {
+        namesake.kill();
+        namesake.waitForFinished(10000);
+    });
+    QProcess client;
+    client.setProcessEnvironment(app.environment());
+    if (ownId) {
+        // The shell writes the lock file as a killed client with its id left it, then becomes the client.
+        client.start("/bin/sh", {"-c", "printf '%s\\nkiln_render_farm\\n%s\\n' $$ \"$3\" > \"$1\" && exec \"$2\"", "sh",
+                                 dataLock(), program(), QSysInfo::machineHostName()});
+    } else {
+        const QString sleeper = bin.filePath("kiln_render_farm");
+        QVERIFY(QFile::copy("/bin/sleep", sleeper));
+        QVERIFY(QFile::setPermissions(sleeper, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        namesake.start(sleeper, {"60"});
+        QVERIFY(namesake.waitForStarted(kiln_test::kEventBoundMs));
+        QFile lock(dataLock());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(
+            QString("%1\nkiln_render_farm\n%2\n").arg(namesake.processId()).arg(QSysInfo::machineHostName()).toUtf8());
+        lock.close();
+        client.start(program(), QStringList());
+    }
+    QVERIFY(client.waitForStarted(kiln_test::kEventBoundMs));
+    // It went on past the guard of the data: its own guard listens and the lock names it.
+    QTRY_VERIFY_WITH_TIMEOUT(guardAnswers() || client.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(client.state() == QProcess::Running, client.readAllStandardError().constData());
+    QFile lock(dataLock());
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed().toLongLong(), client.processId());
+    QVERIFY(!client.readAllStandardError().contains("in use"));
+    client.kill();
+    QVERIFY(kiln_test::waitForExit(client, 10000));
+}
+
 void TestMainProgram::secondStartEndsWithZero_data()
 {
     QTest::addColumn<bool>("otherSession");
@@ -118,10 +200,7 @@ void TestMainProgram::secondStartEndsWithZero()
 {
     QFETCH(bool, otherSession);
     TestAppFolder app;
-    prepare(app);
-    QVERIFY(TestSkin::installInto(app.path()));
-    for (const QString& name : QDir(TestAppFolder::buildAppDir() + "/data").entryList({"*.db"}))
-        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/data/" + name, app.filePath("data/" + name)));
+    QVERIFY(prepareWithStores(app));
 
     QProcess first;
     first.setProcessEnvironment(app.environment());

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include "ClientTranslation.h"
@@ -81,6 +82,48 @@ private Q_SLOTS:
         kiln_messagebox_dialog box;
         QTimer::singleShot(50, &box, [&box]() { QTest::keyClick(&box, Qt::Key_Escape); });
         QCOMPARE(box.exec(), 0);
+    }
+
+    void textShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("formSize");
+        QTest::addRow("a short text: the form's size") << "are you sure to quit?" << true;
+        QTest::addRow("a sentence of four lines")
+            << "Your data in /home/artist/.config/Skyvane Render Farm is in use by the client in another session. "
+               "Close the client there, then start it here again."
+            << false;
+        QTest::addRow("a long unbroken folder name")
+            << "The settings file /opt/skyvane-render-farm-client-installation-folder/data/kiln_default.ini is "
+               "damaged or empty; install the client again from the installer of your studio."
+            << false;
+        QTest::addRow("Chinese") << QString::fromUtf8("您在 /home/artist/.config/Skyvane Render Farm/studio/data "
+                                                      "中的数据正被另一个会话中的客户端使用。请先关闭那里的客户端，"
+                                                      "再在这里重新启动。如果那里的客户端已经关闭，请等待片刻再试。")
+                                 << false;
+    }
+
+    // However long the text, the box shows all of it above its buttons, and opens centred as it is then.
+    void textShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, formSize);
+        kiln_messagebox_dialog box;
+        box.setText(text);
+        box.setButtonVisible(QStringLiteral("cancel"), false);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QLabel* shown = label(&box, "label_text");
+        QVERIFY2(
+            shown->height() >= shown->heightForWidth(shown->width()),
+            qPrintable(QStringLiteral("%1 of %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+        QWidget* buttons = box.findChild<QWidget*>(QStringLiteral("groupBox"));
+        QVERIFY(shown->geometry().bottom() < buttons->mapTo(&box, QPoint(0, 0)).y());
+        QVERIFY(buttons->mapTo(&box, QPoint(0, buttons->height())).y() <= box.height());
+        if (formSize)
+            QCOMPARE(box.size(), QSize(360, 168));
+        const QRect room = box.screen()->availableGeometry();
+        QVERIFY(qAbs(box.frameGeometry().center().y() - room.center().y()) <= 1);
     }
 
     void countdownShowsSecondsAndAccepts()

@@ -1,0 +1,112 @@
+#include "kiln_filelock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A holder that removes the file between our open and our lock leaves us a file nobody else finds: try again with
+// the one that stands at the path now. Each round needs another holder to come and go, so a few are plenty.
+const int kOpenRounds = 8;
+
+QString systemError(const char* what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+kiln_filelock::kiln_filelock(const QString& path)
+    : m_path(path)
+{
+}
+
+kiln_filelock::~kiln_filelock()
+{
+    unlock();
+}
+
+kiln_filelock::Result kiln_filelock::tryLock(const QByteArray& contents)
+{
+    if (isLocked())
+        return Result::Taken;
+    Result result = Result::Failed;
+    const int fd = lockedDescriptor(result);
+    if (fd < 0)
+        return result;
+    m_fd = fd;
+    m_error.clear();
+    // What the file says only informs: the lock holds without it.
+    replaceContents(contents);
+    return Result::Taken;
+}
+
+int kiln_filelock::lockedDescriptor(Result& result)
+{
+    const QByteArray path = QFile::encodeName(m_path);
+    for (int round = 0; round < kOpenRounds; ++round) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            m_error = systemError("open");
+            result = Result::Failed;
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            m_error = held ? QStringLiteral("held by another process") : systemError("flock");
+            result = held ? Result::Held : Result::Failed;
+            ::close(fd);
+            return -1;
+        }
+        if (sameFile(fd, path))
+            return fd;
+        ::close(fd);
+    }
+    m_error = QStringLiteral("the file was replaced while it was being locked");
+    result = Result::Failed;
+    return -1;
+}
+
+bool kiln_filelock::replaceContents(const QByteArray& contents)
+{
+    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+        m_error = systemError("truncate");
+        return false;
+    }
+    qint64 written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(m_fd, contents.constData() + written, size_t(contents.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = systemError("write");
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+void kiln_filelock::unlock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held: whoever opens the path next makes a new file and locks that one.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
