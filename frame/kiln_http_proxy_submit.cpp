@@ -126,12 +126,21 @@ void kiln_http_proxy::onAcceptedMarksDamaged(const QString& path, const QString&
 
 void kiln_http_proxy::onSubmitRecorded(const QString& sceneId)
 {
+    if (!sentSubmits().contains(sceneId))
+        return;
+    log(kiln_log::Info, QStringLiteral("the acceptance of %1 is kept: its submit mark goes").arg(sceneId),
+        KILN_LOG_HERE);
     sentSubmits().unmark(sceneId);
 }
 
 void kiln_http_proxy::keepSubmitMarksOf(const QStringList& jobIds)
 {
-    sentSubmits().keepOnly(jobIds);
+    const QStringList dropped = sentSubmits().keepOnly(jobIds);
+    if (!dropped.isEmpty())
+        log(kiln_log::Info,
+            QStringLiteral("no stored upload job submits %1 again: their submit marks go")
+                .arg(dropped.join(QLatin1Char(','))),
+            KILN_LOG_HERE);
 }
 
 bool kiln_http_proxy::mayHaveBeenSent(const QString& sceneId)

@@ -70,17 +70,24 @@ void UploadMarksKeeper::unmark(const QString& id)
     startWrite();
 }
 
-void UploadMarksKeeper::keepOnly(const QStringList& ids)
+QStringList UploadMarksKeeper::keepOnly(const QStringList& ids)
 {
     const QSet<QString> kept(ids.cbegin(), ids.cend());
-    const int before = m_ids.size();
-    m_ids.intersect(kept);
-    for (auto it = m_earlier.begin(); it != m_earlier.end();)
-        it = m_ids.contains(it.key()) ? std::next(it) : m_earlier.erase(it);
-    if (m_ids.size() == before)
-        return;
+    QStringList dropped;
+    for (auto it = m_ids.begin(); it != m_ids.end();) {
+        if (kept.contains(*it)) {
+            ++it;
+            continue;
+        }
+        dropped << *it;
+        m_earlier.remove(*it);
+        it = m_ids.erase(it);
+    }
+    if (dropped.isEmpty())
+        return dropped;
     ++m_version;
     startWrite();
+    return dropped;
 }
 
 void UploadMarksKeeper::startWrite()

@@ -52,8 +52,8 @@ public:
     void mark(const QString& id, std::function<void(bool written)> then, const QStringList& earlierJobs = {});
     /// Drops the mark; nothing waits for the write.
     void unmark(const QString& id);
-    /// Drops every mark but those of @p ids; nothing waits for the write.
-    void keepOnly(const QStringList& ids);
+    /// Drops every mark but those of @p ids and returns the dropped ones; nothing waits for the write.
+    QStringList keepOnly(const QStringList& ids);
 
 private:
     struct Waiting

@@ -575,11 +575,10 @@ void kiln_upload::OnRestartJobEnd(QList<File> lstTmpFiles)
 void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
 {
     Job* job = jobOf(jobId);
-    if (!job) {
-        if (ok)
-            Q_EMIT SigSubmitRecorded(jobId); // nothing here to submit again
+    // Without the job in hand (a window on its way out) nothing is recorded: its stored row may still come back,
+    // and its submit mark with it.
+    if (!job)
         return;
-    }
     log(QStringLiteral("submit %1 [%2], job id %3").arg(job->JobName).arg(ok ? 1 : 0).arg(jobId), KILN_LOG_HERE);
     if (!ok) {
         job->JobStatus = FinishedNotSubmitted;

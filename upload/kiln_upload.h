@@ -82,8 +82,8 @@ Q_SIGNALS:
      */
     void SigAcceptedMarksDamaged(QString path, QString aside);
     /**
-     * The acceptance of job @p jobId is on the disk (or the manager has no such job): a restart no longer submits
-     * it, so the submitting side may forget that its request went out.
+     * The acceptance of job @p jobId is on the disk: a restart no longer submits it, so the submitting side may
+     * forget that its request went out.
      */
     void SigSubmitRecorded(QString jobId);
     /**

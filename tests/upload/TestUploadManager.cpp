@@ -492,24 +492,26 @@ private Q_SLOTS:
         QCOMPARE(m_probe->started.first().JobStatus, maxPackageType == 1 ? int(Waiting) : int(Running));
         m_probe->post([m = m_manager.get(), f = fileEvent("h", 0)] { m->OnUploadFileFinish({f}); });
         QTRY_COMPARE(m_probe->submitted, QStringList{"h"});
-        // The submitting side may forget its request once the acceptance is on the disk, not before.
-        QStringList recordedWhileMarked;
+        // The submitting side may forget its request once the acceptance is on the disk, not before; and never for
+        // a job the manager does not hold (a window on its way out), whose stored row may come back.
+        QStringList recorded;
         QMutex recordedMutex;
         connect(
             m_manager.get(), &kiln_upload::SigSubmitRecorded, this,
-            [&recordedWhileMarked, &recordedMutex](const QString& id) {
+            [&recorded, &recordedMutex](const QString& id) {
+                const bool marked = UploadSubmittedMarks(UploadSubmittedMarks::defaultPath()).contains(id);
                 const QMutexLocker lock(&recordedMutex);
-                if (UploadSubmittedMarks(UploadSubmittedMarks::defaultPath()).contains(id))
-                    recordedWhileMarked << id;
+                recorded << id + (marked ? ": on the disk" : ": not on the disk");
             },
             Qt::DirectConnection);
+        m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("unknown", true); });
         m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("h", true); });
         QTRY_COMPARE(m_probe->deleted.size(), 1);
         QTRY_COMPARE(([&] {
                          const QMutexLocker lock(&recordedMutex);
-                         return recordedWhileMarked;
+                         return recorded;
                      }()),
-                     QStringList{"h"});
+                     QStringList{"h: on the disk"});
         QCOMPARE(m_probe->refreshes, 1);
         QCOMPARE(m_probe->total, 0);
         if (maxPackageType == 1) {
