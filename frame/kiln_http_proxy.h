@@ -186,8 +186,10 @@ private:
     void noteJobsOf(QVariantMap& data, const QVariantList& jobs);
     /// The information of the next job asked about, or the end of the look-up when none is left.
     void askNextJobInformation(const QVariantMap& data);
+    /// One page of the job list a look-up asked for, with the look-up's @p data.
+    void onFoundJobListPage(QVariantMap data, const QJsonDocument& doc);
     /// A job's information: it stays among the jobs found when its scene file is the submitted one.
-    void onFoundJobInformation(const kiln_httpparam& params, const QJsonDocument& doc);
+    void onFoundJobInformation(QVariantMap data, const QJsonDocument& doc);
     /// Every page read: the job found is taken, or the submit is sent with the jobs found as earlier ones.
     void endLookUp(const QVariantMap& data, const QStringList& found);
     /// Whether the jobs listed before the first send of @p sceneId are known (or not needed: its folder is its own).

@@ -295,17 +295,21 @@ void kiln_http_proxy::askJobListPage(const QVariantMap& data, int page)
 
 void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
 {
-    if (params.getReq() == HR_JOB_INFO_FIND) {
-        onFoundJobInformation(params, doc);
-        return;
-    }
-    QVariantMap data = params.getUserData().toMap();
-    const QString id = data.value(QStringLiteral("id")).toString();
-    const QString json = data.value(QStringLiteral("job")).toString();
+    const QVariantMap data = params.getUserData().toMap();
     if (kiln_http::isConnectionFailure(doc)) {
-        retrySubmit(id, json, data.value(QStringLiteral("attempt")).toInt());
+        retrySubmit(data.value(QStringLiteral("id")).toString(), data.value(QStringLiteral("job")).toString(),
+                    data.value(QStringLiteral("attempt")).toInt());
         return;
     }
+    if (params.getReq() == HR_JOB_INFO_FIND)
+        onFoundJobInformation(data, doc);
+    else
+        onFoundJobListPage(data, doc);
+}
+
+void kiln_http_proxy::onFoundJobListPage(QVariantMap data, const QJsonDocument& doc)
+{
+    const QString id = data.value(QStringLiteral("id")).toString();
     bool isObject = false;
     const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onFindSubmitted:Json: \n"), doc, &isObject);
     if (!isObject || !retAccepted(reply, RetRule::Required)) {
@@ -371,15 +375,9 @@ void kiln_http_proxy::askNextJobInformation(const QVariantMap& data)
     send(request);
 }
 
-void kiln_http_proxy::onFoundJobInformation(const kiln_httpparam& params, const QJsonDocument& doc)
+void kiln_http_proxy::onFoundJobInformation(QVariantMap data, const QJsonDocument& doc)
 {
-    QVariantMap data = params.getUserData().toMap();
     const QString id = data.value(QStringLiteral("id")).toString();
-    const QString json = data.value(QStringLiteral("job")).toString();
-    if (kiln_http::isConnectionFailure(doc)) {
-        retrySubmit(id, json, data.value(QStringLiteral("attempt")).toInt());
-        return;
-    }
     QVariantList unsure = data.value(kUnsure).toList();
     if (unsure.isEmpty())
         return; // not a request of a look-up
@@ -395,6 +393,7 @@ void kiln_http_proxy::onFoundJobInformation(const kiln_httpparam& params, const 
     } else {
         const QString sceneFile =
             reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("scene_file")).toString();
+        const QString json = data.value(QStringLiteral("job")).toString();
         if (!isSceneFileOf(sceneFile, QJsonDocument::fromJson(json.toUtf8()).object())) {
             QStringList found = data.value(kFound).toStringList();
             found.removeAll(jobId);
