@@ -136,7 +136,8 @@ public Q_SLOTS:
     void removeProject(kiln_general_types::Project project);
     void updateProject(kiln_general_types::Project project);
     void onCommit(kiln_httpparam params, QJsonDocument doc);
-    /// The job list asked for before submitting again: the job is there (accepted) or it is submitted now.
+    /// The job list (and the information of its jobs) asked for before submitting again: the job is there
+    /// (accepted) or it is submitted now.
     void onFindSubmitted(kiln_httpparam params, QJsonDocument doc);
     void onRepairCommit(kiln_httpparam params, QJsonDocument doc);
     /// A job operation's reply: jobs the user deleted end the earlier-job records that named only them.
@@ -190,6 +191,15 @@ private:
     void findSubmitted(const QString& sceneId, const QString& json, int attempt, bool earlierOnly);
     /// One page of that job list; @p data carries the submit and what the pages before found.
     void askJobListPage(const QVariantMap& data, int page);
+    /// Adds to the look-up's @p data the jobs of one page of @p jobs that have the submitted name and scene file, and
+    /// those of its name whose row shows no scene file, to be asked about.
+    void noteJobsOf(QVariantMap& data, const QVariantList& jobs);
+    /// The information of the next job asked about, or the end of the look-up when none is left.
+    void askNextJobInformation(const QVariantMap& data);
+    /// One page of the job list a look-up asked for, with the look-up's @p data.
+    void onFoundJobListPage(QVariantMap data, const QJsonDocument& doc);
+    /// A job's information: it stays among the jobs found when its scene file is the submitted one.
+    void onFoundJobInformation(QVariantMap data, const QJsonDocument& doc);
     /// Every page read: the job found is taken, or the submit is sent with the jobs found as earlier ones.
     void endLookUp(const QVariantMap& data, const QStringList& found);
     /// Whether the jobs listed before the first send of @p sceneId are known (or not needed: its folder is its own).

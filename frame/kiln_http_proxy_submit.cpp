@@ -35,31 +35,36 @@ QString storagePath(QString path)
     return path.replace(runs, QStringLiteral("/")).toLower();
 }
 
-/// Whether the job record @p job is the job of the submitted document @p submitted: the same name and the same
-/// scene file, folder included. A scene rendered again into an upload folder of its own has another scene file,
+/// Whether @p sceneFile, as the service names a job's scene file, is the scene file of the submitted document
+/// @p submitted, folder included. A scene rendered again into an upload folder of its own has another scene file,
 /// so an earlier job of it is never taken for this one. The service may put its own root before the path.
-bool isJobOf(const QVariantMap& job, const QJsonObject& submitted)
+bool isSceneFileOf(const QString& sceneFile, const QJsonObject& submitted)
 {
-    if (job.value(QStringLiteral("job_name")).toString() != submitted.value(QStringLiteral("job_name")).toString())
-        return false;
     const QString ours = storagePath(submitted.value(QStringLiteral("scene_file")).toString());
-    const QString theirs = storagePath(job.value(QStringLiteral("scene_file")).toString());
+    const QString theirs = storagePath(sceneFile);
     if (ours.isEmpty() || theirs.isEmpty())
         return false;
     return theirs == ours || (ours.startsWith(QLatin1Char('/')) && theirs.endsWith(ours));
 }
 
-/// The ids of the listed jobs that are jobs of @p submitted, in the list's order.
-QStringList jobsOf(const QVariantList& jobs, const QJsonObject& submitted)
+/// What a job-list row tells of whether its job is the job of the submitted document.
+enum class RowMatch {
+    No,
+    Yes,
+    AskInformation, ///< the same name, and no scene file in the row: the job's information shows it
+};
+
+/// A row of the job list against the submitted document @p submitted: the same name and the same scene file. The
+/// service's rows carry what the job list shows (id, name, project, times, counts); the scene file is in the job's
+/// information, so a row without it is asked about.
+RowMatch rowMatch(const QVariantMap& job, const QJsonObject& submitted)
 {
-    QStringList ids;
-    for (const QVariant& value : jobs) {
-        const QVariantMap job = value.toMap();
-        const QString id = job.value(QStringLiteral("job_id")).toString();
-        if (!id.isEmpty() && isJobOf(job, submitted))
-            ids << id;
-    }
-    return ids;
+    if (job.value(QStringLiteral("job_name")).toString() != submitted.value(QStringLiteral("job_name")).toString())
+        return RowMatch::No;
+    const QString sceneFile = job.value(QStringLiteral("scene_file")).toString();
+    if (storagePath(sceneFile).isEmpty())
+        return RowMatch::AskInformation;
+    return isSceneFileOf(sceneFile, submitted) ? RowMatch::Yes : RowMatch::No;
 }
 
 /// Whether the scene goes up into a folder named after its render ("<scene>_<key>/"). Otherwise (a project
@@ -84,6 +89,10 @@ const QString kEarlierJobs = QStringLiteral("earlier");
 const QString kPage = QStringLiteral("page");
 const QString kFound = QStringLiteral("found");
 const QString kListed = QStringLiteral("listed");
+const QString kUnsure = QStringLiteral("unsure");   ///< found jobs whose information is still to be read
+const QString kUnknown = QStringLiteral("unknown"); ///< found jobs whose information the service refused
+const QString kJobId = QStringLiteral("job_id");
+const QString kJobType = QStringLiteral("job_type");
 
 /// A bound on the pages of one look-up (100 jobs each): a service whose total never ends is not asked for ever.
 constexpr int kMaxJobListPages = 1000;
@@ -305,13 +314,21 @@ void kiln_http_proxy::askJobListPage(const QVariantMap& data, int page)
 
 void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
 {
-    QVariantMap data = params.getUserData().toMap();
-    const QString id = data.value(QStringLiteral("id")).toString();
-    const QString json = data.value(QStringLiteral("job")).toString();
+    const QVariantMap data = params.getUserData().toMap();
     if (kiln_http::isConnectionFailure(doc)) {
-        retrySubmit(id, json, data.value(QStringLiteral("attempt")).toInt());
+        retrySubmit(data.value(QStringLiteral("id")).toString(), data.value(QStringLiteral("job")).toString(),
+                    data.value(QStringLiteral("attempt")).toInt());
         return;
     }
+    if (params.getReq() == HR_JOB_INFO_FIND)
+        onFoundJobInformation(data, doc);
+    else
+        onFoundJobListPage(data, doc);
+}
+
+void kiln_http_proxy::onFoundJobListPage(QVariantMap data, const QJsonDocument& doc)
+{
+    const QString id = data.value(QStringLiteral("id")).toString();
     bool isObject = false;
     const QVariantMap reply = readReply(QStringLiteral("kiln_http_proxy::onFindSubmitted:Json: \n"), doc, &isObject);
     if (!isObject || !retAccepted(reply, RetRule::Required)) {
@@ -322,8 +339,7 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
     }
     const QVariantMap listed = reply.value(QStringLiteral("data")).toMap();
     const QVariantList jobs = listed.value(QStringLiteral("jobs")).toList();
-    const QStringList found =
-        data.value(kFound).toStringList() + jobsOf(jobs, QJsonDocument::fromJson(json.toUtf8()).object());
+    noteJobsOf(data, jobs);
     // The newest job of a busy account may be on any page: every page is read before anything is decided.
     const qint64 seen = data.value(kListed).toLongLong() + jobs.size();
     const int page = data.value(kPage).toInt();
@@ -333,12 +349,78 @@ void kiln_http_proxy::onFindSubmitted(kiln_httpparam params, QJsonDocument doc)
             failSubmit(id);
             return;
         }
-        data.insert(kFound, found);
         data.insert(kListed, seen);
         askJobListPage(data, page + 1);
         return;
     }
-    endLookUp(data, found);
+    askNextJobInformation(data);
+}
+
+void kiln_http_proxy::noteJobsOf(QVariantMap& data, const QVariantList& jobs)
+{
+    const QString id = data.value(QStringLiteral("id")).toString();
+    const QJsonObject submitted =
+        QJsonDocument::fromJson(data.value(QStringLiteral("job")).toString().toUtf8()).object();
+    // A job kept as listed before this scene's first send was found as a job of its name and scene file then: its
+    // information need not be read again.
+    const QStringList known = sentSubmits().earlierJobs(id) + earlierJobsOfRenders().earlierJobs(id);
+    QStringList found = data.value(kFound).toStringList();
+    QVariantList unsure = data.value(kUnsure).toList();
+    for (const QVariant& value : jobs) {
+        const QVariantMap job = value.toMap();
+        const QString jobId = job.value(kJobId).toString();
+        const RowMatch match = jobId.isEmpty() ? RowMatch::No : rowMatch(job, submitted);
+        if (match == RowMatch::No || found.contains(jobId))
+            continue;
+        found << jobId;
+        if (match == RowMatch::AskInformation && !known.contains(jobId))
+            unsure << QVariantMap{{kJobId, jobId}, {kJobType, job.value(kJobType)}};
+    }
+    data.insert(kFound, found);
+    data.insert(kUnsure, unsure);
+}
+
+void kiln_http_proxy::askNextJobInformation(const QVariantMap& data)
+{
+    const QVariantList unsure = data.value(kUnsure).toList();
+    if (unsure.isEmpty()) {
+        endLookUp(data, data.value(kFound).toStringList());
+        return;
+    }
+    // One at a time, in the list's order: the look-up's state travels with its requests.
+    const QVariantMap job = unsure.first().toMap();
+    kiln_httpparam request;
+    request.findJobInfo(job.value(kJobId).toString(), job.value(kJobType).toString(), data);
+    send(request);
+}
+
+void kiln_http_proxy::onFoundJobInformation(QVariantMap data, const QJsonDocument& doc)
+{
+    const QString id = data.value(QStringLiteral("id")).toString();
+    QVariantList unsure = data.value(kUnsure).toList();
+    if (unsure.isEmpty())
+        return; // not a request of a look-up
+    const QString jobId = unsure.takeFirst().toMap().value(kJobId).toString();
+    bool isObject = false;
+    const QVariantMap reply =
+        readReply(QStringLiteral("kiln_http_proxy::onFoundJobInformation:Json: \n"), doc, &isObject);
+    if (!isObject || !retAccepted(reply, RetRule::Required)) {
+        log(kiln_log::Warning,
+            QStringLiteral("information of job %1 refused: whether it is the job of %2 is not known").arg(jobId, id),
+            KILN_LOG_HERE);
+        data.insert(kUnknown, data.value(kUnknown).toStringList() << jobId);
+    } else {
+        const QString sceneFile =
+            reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("scene_file")).toString();
+        const QString json = data.value(QStringLiteral("job")).toString();
+        if (!isSceneFileOf(sceneFile, QJsonDocument::fromJson(json.toUtf8()).object())) {
+            QStringList found = data.value(kFound).toStringList();
+            found.removeAll(jobId);
+            data.insert(kFound, found);
+        }
+    }
+    data.insert(kUnsure, unsure);
+    askNextJobInformation(data);
 }
 
 void kiln_http_proxy::endLookUp(const QVariantMap& data, const QStringList& found)
@@ -352,15 +434,30 @@ void kiln_http_proxy::endLookUp(const QVariantMap& data, const QStringList& foun
         }
         // A job listed before this submit's request first left is an earlier render's, never this one.
         const QStringList earlier = sentSubmits().earlierJobs(id) + earlierJobsOfRenders().earlierJobs(id);
+        const QStringList unknown = data.value(kUnknown).toStringList();
+        QStringList undecided;
         for (const QString& jobId : found) {
             if (earlier.contains(jobId))
                 continue;
+            if (unknown.contains(jobId)) {
+                undecided << jobId;
+                continue;
+            }
             log(kiln_log::Info, QStringLiteral("%1 was submitted before as job %2").arg(id, jobId), KILN_LOG_HERE);
             acceptSubmit(id, {jobId}, data.value(QStringLiteral("download")).toMap());
             return;
         }
+        if (!undecided.isEmpty()) {
+            // One of them may be this submit's job: sending could make a second one.
+            log(kiln_log::Error,
+                QStringLiteral("jobs %1 may be the job of %2: not submitted").arg(undecided.join(QLatin1Char(',')), id),
+                KILN_LOG_HERE);
+            failSubmit(id);
+            return;
+        }
     }
-    // Whatever has this job's name and scene file now was made before its request leaves.
+    // Whatever has this job's name and scene file now was made before its request leaves; a job whose information
+    // was refused is counted among them, so it is never taken for this one.
     if (!found.isEmpty())
         log(kiln_log::Info, QStringLiteral("jobs %1 are earlier renders of %2").arg(found.join(QLatin1Char(',')), id),
             KILN_LOG_HERE);

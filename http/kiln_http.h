@@ -89,7 +89,8 @@ Q_SIGNALS:
     void sigJobOperationsRep(kiln_httpparam params, QJsonDocument doc);
     void sigJobOutputRep(kiln_httpparam params, QJsonDocument doc);
     void sigJobSubmitRep(kiln_httpparam params, QJsonDocument doc);
-    /// The job list asked for by kiln_httpparam::findJobs(), apart from the render-job page's lists.
+    /// The job list and job information asked for by kiln_httpparam::findJobs() and findJobInfo(), apart from the
+    /// render-job page's.
     void sigJobFindRep(kiln_httpparam params, QJsonDocument doc);
     void sigTagsRep(kiln_httpparam params, QJsonDocument doc);
     void sigCreateTagRep(kiln_httpparam params, QJsonDocument doc);

@@ -276,8 +276,8 @@ void kiln_httpreqrep::slotReqFinished(QNetworkReply* reply)
         if (isLoggedIn() && doc.object().value(QStringLiteral("ret")).toInt() == kiln_http::kRefusedTokenRet)
             engine->doWithRefusedToken();
     }
-    if (params.getReq() == HR_JOB_FIND)
-        Q_EMIT engine->sigJobFindRep(params, doc); // a job sought by its caller, not a page of the job list
+    if (params.getReq() == HR_JOB_FIND || params.getReq() == HR_JOB_INFO_FIND)
+        Q_EMIT engine->sigJobFindRep(params, doc); // a job sought by its caller, not for the render-job page
     else
         emitSigs(params.getReq(), params, doc);
 }

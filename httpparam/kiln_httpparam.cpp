@@ -36,6 +36,7 @@ const ReqName kReqNames[] = {
     {HR_JOB_START, "HR_JOB_START"},
     {HR_JOB_INFO, "HR_JOB_INFO"},
     {HR_JOB_FIND, "HR_JOB_FIND"},
+    {HR_JOB_INFO_FIND, "HR_JOB_INFO_FIND"},
     {HR_JOB_TAGS, "HR_JOB_TAGS"},
     {HR_JOB_CREATETAG, "HR_JOB_CREATETAG"},
     {HR_JOB_DELTAG, "HR_JOB_DELTAG"},
@@ -324,6 +325,12 @@ void kiln_httpparam::getJobInfo(const QString& jobId, const QString& jobType, co
     setParam(QStringLiteral("job_id"), jobId);
     setParam(QStringLiteral("job_type"), jobType);
     setUserData(userData);
+}
+
+void kiln_httpparam::findJobInfo(const QString& jobId, const QString& jobType, const QVariant& userData)
+{
+    getJobInfo(jobId, jobType, userData);
+    setRequest(HR_JOB_INFO_FIND, REQ_GET);
 }
 
 void kiln_httpparam::getJobOutput(const QString& jobId, const QVariant& userData)

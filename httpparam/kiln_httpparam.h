@@ -60,6 +60,8 @@ public:
     /// (HR_JOB_FIND).
     void findJobs(const QMap<QString, QVariant>& conditions, const QVariant& userData, int page = 1);
     void getJobInfo(const QString& jobId, const QString& jobType, const QVariant& userData);
+    /// The same request, answered on the signal of findJobs() (HR_JOB_INFO_FIND), apart from the render-job page.
+    void findJobInfo(const QString& jobId, const QString& jobType, const QVariant& userData);
     void getJobOutput(const QString& jobId, const QVariant& userData);
     void stopJobs(const QStringList& jobIds, const QVariant& userData);
     void formalRender(const QStringList& jobIds, const QVariant& userData);

@@ -22,7 +22,8 @@ enum HTTP_REQ {
     HR_JOB_SPLITRENDER_PREVIEW = 1017,
     HR_JOB_ACCELERATE = 1018,
     HR_JOB_DUPLICATE = 1020,
-    HR_JOB_FIND = 1021, ///< the job list, asked for one job (not a page of the render-job list)
+    HR_JOB_FIND = 1021,      ///< the job list, asked for one job (not a page of the render-job list)
+    HR_JOB_INFO_FIND = 1022, ///< a job's information, asked for by a look-up (not for the render-job page)
     HR_FRAME = 2001,
     HR_FRAME_SKIP = 2002,
     HR_FRAME_RESET = 2003,

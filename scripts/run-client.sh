@@ -7,6 +7,8 @@
 # KILN_LOCALFARM_TARN_PORT (18082: TARN storage over UDT), KILN_LOCALFARM_FTP_PORT (18021: FTP storage).
 # KILN_CLIENT_BUILD names another build folder to run, built as it is configured (for example a sanitizer build),
 # with its copy of the defaults pointed at the stand-in while the client runs; without it build/release runs.
+# KILN_LOCALFARM_STRICT=1 starts the stand-in in its strict mode (localfarm --strict), whose answers carry only what
+# the service's replies name.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KILN_CLIENT_BUILD:-$root/build/release}"
@@ -56,15 +58,22 @@ if [ -x "$bin/localfarm" ]; then
   # a line of its own, so that an earlier run's log is kept.
   mkdir -p "$bin/log"
   echo "=== localfarm started $(date -u '+%Y-%m-%d %H:%M:%S UTC') on port $port" >>"$bin/log/localfarm.log"
+  strict=()
+  mode=""
+  if [ "${KILN_LOCALFARM_STRICT:-}" = 1 ]; then
+    strict=(--strict)
+    mode=" in strict mode"
+  fi
   "$bin/localfarm" --port "$port" --push-port "$KILN_LOCALFARM_PUSH_PORT" --tarn-port "$KILN_LOCALFARM_TARN_PORT" \
-    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" >>"$bin/log/localfarm.log" 2>&1 &
+    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" ${strict[@]+"${strict[@]}"} \
+    >>"$bin/log/localfarm.log" 2>&1 &
   service_pid=$!
   # The client asks the service at start: wait until it answers.
   for _ in $(seq 1 50); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
     sleep 0.1
   done
-  echo "Local stand-in service on http://127.0.0.1:$port (pid $service_pid, log $bin/log/localfarm.log);" \
+  echo "Local stand-in service$mode on http://127.0.0.1:$port (pid $service_pid, log $bin/log/localfarm.log);" \
     "log in with demo / demo123"
 fi
 

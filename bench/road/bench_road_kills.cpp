@@ -7,9 +7,11 @@
 // no temporary file is left on either side. Too slow for the test suite; it prints one line per round and the rounds
 // passed per stage, and ends with status 1 when any round failed.
 //
-// Arguments: "[<rounds per stage> [<seed>]]" (default 5, seed from the clock).
+// Arguments: "[<rounds per stage> [<seed>]]" (default 5, seed from the clock). KILN_LOCALFARM_STRICT=1 runs it against
+// the stand-in's strict mode.
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
+#include "LocalFarm.h"
 #include "RoadKillLoop.h"
 #include "TestAppFolder.h"
 #include "kiln_paths.h"
@@ -45,7 +47,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_road_kills: the stand-in service did not start\n");
         return 1;
     }
-    std::printf("client killed at random moments of each stage (seed %u, %d rounds per stage)\n", seed, rounds);
+    std::printf("client killed at random moments of each stage (seed %u, %d rounds per stage, %s stand-in)\n", seed,
+                rounds, localfarm::LocalFarm::strictFromEnvironment() ? "strict" : "plain");
     QStringList summary;
     int failed = 0;
     int index = 0;

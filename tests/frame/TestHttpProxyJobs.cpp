@@ -30,6 +30,7 @@ namespace {
 
 const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
 const QString kJobListPath = QStringLiteral("/api/web/v1/job/list");
+const QString kJobInfoPath = QStringLiteral("/api/web/v1/job/info");
 
 QJsonDocument doc(const QByteArray& json)
 {
@@ -128,6 +129,13 @@ private:
             m_proxy->onSubmitRecorded(s.SceneId);
     }
 
+    /// A job document of @p name (in the project P1) whose scene file is @p sceneFile.
+    static QString namedDocument(const QString& name, const QString& sceneFile)
+    {
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"scene_file", sceneFile}, {"job_name", name}, {"tag_id", "P1"}}).toJson());
+    }
+
     /// Submits @p document of @p s: the service takes the job, and the client dies before the withheld answer.
     void submitAndDieBeforeTheAnswer(const kiln_scene_types::Scene& s, const QString& document)
     {
@@ -157,7 +165,11 @@ private Q_SLOTS:
         m_proxy = std::make_unique<kiln_http_proxy>(&m_set, f->m_engine.get(), nullptr);
         m_proxy->initialize();
     }
-    void cleanup() { m_proxy.reset(); }
+    void cleanup()
+    {
+        m_proxy.reset();
+        f->m_farm.setStrict(localfarm::LocalFarm::strictFromEnvironment());
+    }
     void cleanupTestCase() { f.reset(); }
 
     void submissionReachesTheServiceAndIsFollowed()
@@ -815,6 +827,92 @@ private Q_SLOTS:
         QVERIFY2(job != earlierJob, qPrintable("took the earlier render's job " + job));
         // 150 older jobs, the earlier render's and this one's: two pages, the other names and projects left out.
         QCOMPARE(http.requestCount(kJobListPath), listsBefore + 2);
+    }
+
+    void aLookUpReadsTheSceneFileFromTheJobInformation_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("strict"); ///< the job list's rows show no scene file, as the service's do not
+        QTest::addRow("rows with the scene file") << "rowfile.max" << false;
+        QTest::addRow("rows without it") << "infofile.max" << true;
+    }
+
+    // The job list's rows need not show a job's scene file: a submit whose answer was lost reads it from the
+    // information of each job of its name whose row does not show it, finds its own job among earlier jobs of its
+    // name in other folders and makes no second one. A row that shows it is taken as it is.
+    void aLookUpReadsTheSceneFileFromTheJobInformation()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, strict);
+        f->m_farm.setStrict(strict);
+        const QString key = QFileInfo(file).completeBaseName() + "_7e8f9a";
+        const QString sceneFile = "/" + key + "/" + file;
+        writeFile(storage() + sceneFile, "scene");
+        kiln_scene_types::Scene own = scene("INFO-" + file);
+        own.SceneName = QFileInfo(file).completeBaseName();
+        own.OutputKey = "7e8f9a";
+        f->m_farm.addJobs(accountJobs(3, file, "P1"));
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this, file] { return f->m_farm.renderer().acceptedJobsPerScene().value(file); };
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        submitAndDieBeforeTheAnswer(own, namedDocument(file, sceneFile));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(accepted(), 1);
+
+        init(); // started again
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        const int informationBefore = http.requestCount(kJobInfoPath);
+        Q_EMIT m_proxy->sigCommitStart(own, namedDocument(file, sceneFile));
+        QVERIFY(endedAgain.wait(kiln_test::kEventBoundMs));
+        QCOMPARE(endedAgain.first(), QVariantList({own.SceneId, true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(accepted(), 1);
+        QVERIFY(!watchedJob(watchedAgain).isEmpty());
+        QVERIFY2(!watchedJob(watchedAgain).startsWith(file), "took a job of another folder");
+        // The three older jobs of its name and its own: asked about only when their rows lack the scene file.
+        QCOMPARE(http.requestCount(kJobInfoPath) - informationBefore, strict ? 4 : 0);
+    }
+
+    // A job of the submitted name whose information the service does not give may be the job of a submit whose
+    // answer was lost: the submit is neither sent again nor taken for that job, and the user can submit it again.
+    void aJobWithoutInformationMakesNoSecondJob()
+    {
+        f->m_farm.setStrict(true);
+        const QString sceneFile = "/unread_8a9b0c/unread.max";
+        writeFile(storage() + sceneFile, "scene");
+        kiln_scene_types::Scene own = scene("UNREAD-1");
+        own.SceneName = "unread";
+        own.OutputKey = "8a9b0c";
+        localfarm::HttpServer& http = f->m_farm.http();
+        const auto accepted = [this] { return f->m_farm.renderer().acceptedJobsPerScene().value("unread.max"); };
+        const int submitsBefore = http.requestCount(kSubmitPath);
+        submitAndDieBeforeTheAnswer(own, namedDocument("unread.max", sceneFile));
+        if (QTest::currentTestFailed())
+            return;
+
+        init(); // started again; the service's job information is broken
+        http.setFault(kJobInfoPath, localfarm::HttpServer::Fault::NonJson);
+        QSignalSpy endedAgain(m_proxy.get(), &kiln_http_proxy::sigCommitEnd);
+        QSignalSpy failed(m_proxy.get(), &kiln_http_proxy::sigSubmitFailed);
+        QSignalSpy watchedAgain(m_proxy.get(), &kiln_http_proxy::sigSaveSubmittedJobs);
+        Q_EMIT m_proxy->sigCommitStart(own, namedDocument("unread.max", sceneFile));
+        const bool ended = endedAgain.wait(kiln_test::kEventBoundMs);
+        http.setFault(kJobInfoPath, localfarm::HttpServer::Fault::None);
+        QVERIFY(ended);
+        QCOMPARE(endedAgain.first(), QVariantList({own.SceneId, false}));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(watchedAgain.size(), 0);
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(accepted(), 1);
+
+        // Submitted again once the information answers: its job is found, still none made twice.
+        Q_EMIT m_proxy->sigCommitStart(own, namedDocument("unread.max", sceneFile));
+        QTRY_COMPARE_WITH_TIMEOUT(endedAgain.size(), 2, kiln_test::kEventBoundMs);
+        QCOMPARE(endedAgain.last(), QVariantList({own.SceneId, true}));
+        QCOMPARE(http.requestCount(kSubmitPath), submitsBefore + 1);
+        QCOMPARE(accepted(), 1);
     }
 
     void submissionReplies_data()

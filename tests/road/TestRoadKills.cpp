@@ -1,7 +1,8 @@
 // The client killed at a random moment of each stage of the road and started again on the same folders: each
 // scene is accepted as one job, every uploaded file is whole on the storage, every rendered file comes down whole
 // and nothing temporary is left on either side. One round per stage; bench_road_kills runs many. The seed is
-// printed, and KILN_ROAD_KILLS_SEED repeats a run.
+// printed, and KILN_ROAD_KILLS_SEED repeats a run. Against the strict stand-in (KILN_LOCALFARM_STRICT=1) it runs the
+// upload, render-again and mark-file stages.
 //
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LocalFarm.h"
 #include "RoadKillLoop.h"
 #include "TestAppFolder.h"
 #include "kiln_paths.h"
@@ -49,8 +51,18 @@ private Q_SLOTS:
     void killedInEachStageEndsWithOneJobAndWholeFiles_data()
     {
         QTest::addColumn<RoadKillLoop::Stage>("stage");
-        for (const RoadKillLoop::Stage stage : RoadKillLoop::stages())
-            QTest::newRow(qPrintable(RoadKillLoop::nameOf(stage))) << stage;
+        // Against the strict stand-in, the stages whose road its answers change: the uploads, the renders again
+        // (whose submits look for their jobs) and the cut mark file.
+        const bool strict = localfarm::LocalFarm::strictFromEnvironment();
+        const QList<RoadKillLoop::Stage> strictStages{
+            RoadKillLoop::Stage::TarnUpload,      RoadKillLoop::Stage::FtpUpload,
+            RoadKillLoop::Stage::AsperaUpload,    RoadKillLoop::Stage::ReRender,
+            RoadKillLoop::Stage::ReRenderQuit,    RoadKillLoop::Stage::ReRenderCutOff,
+            RoadKillLoop::Stage::ReRenderProject, RoadKillLoop::Stage::MarkFile};
+        for (const RoadKillLoop::Stage stage : RoadKillLoop::stages()) {
+            if (!strict || strictStages.contains(stage))
+                QTest::newRow(qPrintable(RoadKillLoop::nameOf(stage))) << stage;
+        }
     }
     void killedInEachStageEndsWithOneJobAndWholeFiles()
     {

@@ -30,6 +30,8 @@ private slots:
     void restartedServiceNumbersAfterItsStoredJobs_data();
     void restartedServiceNumbersAfterItsStoredJobs();
     void submittedJobCarriesTheListedFields();
+    void strictJobListShowsOnlyWhatThePageReads_data();
+    void strictJobListShowsOnlyWhatThePageReads();
     void fileCheckOfHeldFilesEndsAtTheFirstPoll();
     void advertisementImagesDifferWithoutAMark();
     void demoProjectsNameAListedPool();
@@ -197,6 +199,47 @@ void TestLocalFarmService::submittedJobCarriesTheListedFields()
         QVERIFY(!task.value("task_end_time").toString().isEmpty());
         QCOMPARE(task.value("task_cost").toString(), QString("0.50"));
     }
+}
+
+void TestLocalFarmService::strictJobListShowsOnlyWhatThePageReads_data()
+{
+    QTest::addColumn<bool>("strict");
+    QTest::addRow("plain") << false;
+    QTest::addRow("strict") << true;
+}
+
+// In strict mode a job-list row holds only what the render-job page's columns, filters and operations read; the
+// scene file and the submitted settings are in the job's information alone, as the service gives them.
+void TestLocalFarmService::strictJobListShowsOnlyWhatThePageReads()
+{
+    QFETCH(bool, strict);
+    m_farm->setStrict(strict);
+    const QString id = submit();
+    QVERIFY(!id.isEmpty());
+    const QJsonObject job = listedJob(id);
+    QVERIFY(!job.isEmpty());
+    const QSet<QString> pageReads{// the columns
+                                  "tag_id", "tag_name", "job_increasement", "job_type", "job_name", "job_task_assigned",
+                                  "job_task_failed", "job_task_left", "job_task_finished", "job_status",
+                                  "job_submit_time", "job_end_time", "job_cost", "job_cost_unit", "layers",
+                                  "company_user", "camera_name", "job_priority",
+                                  // the model's flags, colours and checked-job records
+                                  "job_id", "is_timeout", "rel_job_id", "has_child", "auto_download",
+                                  "prerender_auto_continue", "stype", "output_dir",
+                                  // the row menu's operations
+                                  "render_path", "job_business_type", "is_split_render"};
+    QStringList others;
+    for (const QString& key : job.keys()) {
+        if (!pageReads.contains(key))
+            others << key;
+    }
+    QCOMPARE(job.contains("scene_file"), !strict);
+    QCOMPARE(others.isEmpty(), strict);
+    // What the columns show is there in both modes.
+    for (const char* key : {"job_increasement", "tag_name", "job_status", "job_submit_time", "job_task_left"})
+        QVERIFY2(job.contains(QLatin1String(key)), key);
+    const QJsonObject info = call("GET", "/api/web/v1/job/info", {{"job_id", id}}).value("data").toObject();
+    QCOMPARE(info.value("scene_file").toString(), QString("/shot.max"));
 }
 
 void TestLocalFarmService::fileCheckOfHeldFilesEndsAtTheFirstPoll()

@@ -108,6 +108,8 @@ int main(int argc, char* argv[])
     std::printf("localfarm listening on %s, push channel on %s\ndemo account: %s / %s\n", qPrintable(farm.baseUrl()),
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));
+    if (farm.strict())
+        std::printf("strict mode: answers carry only what the service's replies name\n");
     std::fflush(stdout);
 
     // The push endpoint needs the event loop; a stop signal ends it from the waiting thread.
