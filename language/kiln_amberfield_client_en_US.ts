@@ -1545,6 +1545,10 @@ Please close %1 and try again.</translation>
         <source>No jobs match the filter</source>
         <translation>No jobs match the filter</translation>
     </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>No scenes match the filter</translation>
+    </message>
 </context>
 <context>
     <name>kiln_fill_frame</name>

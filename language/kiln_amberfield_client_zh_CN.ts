@@ -1545,6 +1545,10 @@ Please close %1 application and try again!</source>
         <source>No jobs match the filter</source>
         <translation>没有符合筛选条件的作业</translation>
     </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>没有符合筛选条件的场景</translation>
+    </message>
 </context>
 <context>
     <name>kiln_fill_frame</name>

@@ -1545,6 +1545,10 @@ Please close %1 application and try again!</source>
         <source>No jobs match the filter</source>
         <translation>沒有符合篩選條件的作業</translation>
     </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>沒有符合篩選條件的場景</translation>
+    </message>
 </context>
 <context>
     <name>kiln_fill_frame</name>
