@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>Unknown error!</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>

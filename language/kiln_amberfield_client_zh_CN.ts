@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>未知异常！</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中……</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>

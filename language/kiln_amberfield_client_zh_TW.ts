@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>未知異常！</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>載入中……</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
