@@ -1197,9 +1197,9 @@ bool TestWindowLayout::openTasks(int row)
     const QModelIndex job = jobs->model()->index(row, 1);
     jobs->setCurrentIndex(job);
     Q_EMIT jobs->doubleClicked(job);
-    const bool shown = QTest::qWaitFor(
-        [&] { return panel->isVisible() && panel->model() && panel->model()->rowCount() > 0; },
-        kiln_test::kEventBoundMs);
+    const bool shown =
+        QTest::qWaitFor([&] { return panel->isVisible() && panel->model() && panel->model()->rowCount() > 0; },
+                        kiln_test::kEventBoundMs);
     QCoreApplication::processEvents();
     return shown;
 }
@@ -1307,7 +1307,8 @@ void TestWindowLayout::filteredSceneListSaysSo_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("line");
     QTest::addRow("English") << QString() << "No scenes match the filter";
-    QTest::addRow("Simplified Chinese") << "中文(简)" << "没有符合筛选条件的场景";
+    QTest::addRow("Simplified Chinese") << "中文(简)"
+                                        << "没有符合筛选条件的场景";
 }
 
 void TestWindowLayout::filteredSceneListSaysSo()

@@ -340,12 +340,11 @@ void TestJobData::infoJobNumberIsTheTables_data()
 {
     QTest::addColumn<QJsonObject>("info");
     QTest::addColumn<QString>("number");
-    QTest::addRow("the listed job's number") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}}
-                                             << "1003";
+    QTest::addRow("the listed job's number") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}} << "1003";
     QTest::addRow("the information's own number")
         << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}, {"job_increasement", "1004"}} << "1004";
-    QTest::addRow("a job not listed keeps its id") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J77"}}
-                                                   << "J77";
+    QTest::addRow("a job not listed keeps its id")
+        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J77"}} << "J77";
 }
 
 void TestJobData::infoJobNumberIsTheTables()

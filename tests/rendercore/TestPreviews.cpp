@@ -312,19 +312,19 @@ void TestPreviews::previewSaysItLoadsAndStaysOnItsScreen()
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QVERIFY2(room.contains(preview.frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
-                                                                      .arg(preview.frameGeometry().x())
-                                                                      .arg(preview.frameGeometry().y())
-                                                                      .arg(preview.width())
-                                                                      .arg(preview.height())));
+                                                                    .arg(preview.frameGeometry().x())
+                                                                    .arg(preview.frameGeometry().y())
+                                                                    .arg(preview.width())
+                                                                    .arg(preview.height())));
     Q_EMIT preview.sigRTPreviewInfo(0, {{"image", "http://h/a.png"}, {"progress_image", "http://h/b.png"}});
     QTRY_VERIFY(preview.findChild<QLabel*>("label_progress")->isVisible());
     QTRY_VERIFY2(room.contains(preview.frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
-                                                                          .arg(preview.frameGeometry().x())
-                                                                          .arg(preview.frameGeometry().y())
-                                                                          .arg(preview.width())
-                                                                          .arg(preview.height())
-                                                                          .arg(room.width())
-                                                                          .arg(room.height())));
+                                                                        .arg(preview.frameGeometry().x())
+                                                                        .arg(preview.frameGeometry().y())
+                                                                        .arg(preview.width())
+                                                                        .arg(preview.height())
+                                                                        .arg(room.width())
+                                                                        .arg(room.height())));
     QVERIFY(image->height() >= 100);
     QCOMPARE(image->text(), QString("Loading..."));
     Q_EMIT preview.sigRTPreviewData(png(QSize(40, 30), Qt::red), QString(), {{"task_id", "t1"}, {"index", 1}});

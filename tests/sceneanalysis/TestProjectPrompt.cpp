@@ -90,7 +90,8 @@ private Q_SLOTS:
         QVERIFY(TestSkin::registerBuiltSkin(app.path(), QStringLiteral("default")));
         const QString name = QStringLiteral("Warehouse interior lighting study, final pass for the client");
         kiln_selectproject dialog;
-        dialog.addProject(QStringLiteral("short"), {QStringLiteral("1"), QStringLiteral("2019"), QStringLiteral("CPU")});
+        dialog.addProject(QStringLiteral("short"),
+                          {QStringLiteral("1"), QStringLiteral("2019"), QStringLiteral("CPU")});
         dialog.addProject(name, {QStringLiteral("2"), QStringLiteral("2022"), QStringLiteral("CPU")});
         dialog.setCurrentProject(name);
         dialog.show();

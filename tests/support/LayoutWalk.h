@@ -123,8 +123,9 @@ public:
             QString start = text.text;
             start.remove(QChar(0x2026)).remove(QLatin1String("...")).remove(QLatin1Char('&'));
             if (tip.isEmpty() || !tip.startsWith(start.trimmed()))
-                found << describe(widget) + QStringLiteral(": \"%1\" elided without its whole text in a tip (\"%2\")")
-                                                .arg(text.text, tip);
+                found << describe(widget)
+                             + QStringLiteral(": \"%1\" elided without its whole text in a tip (\"%2\")")
+                                   .arg(text.text, tip);
         }
         return found;
     }

@@ -68,7 +68,8 @@ public:
         option.fontMetrics = view->fontMetrics();
         option.rect = cell;
         option.state |= QStyle::State_Enabled | QStyle::State_Active | extra;
-        option.showDecorationSelected = view->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, view);
+        option.showDecorationSelected =
+            view->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, view);
         QPainter painter(&device);
         view->itemDelegate(index)->paint(&painter, option, index);
         return record;
