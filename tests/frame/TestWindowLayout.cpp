@@ -192,6 +192,8 @@ private Q_SLOTS:
     void filteredSceneListSaysSo();
 
 private:
+    /// Makes the job in @p row of the render page current and opens its lower area, as a double click does.
+    void openJob(int row);
     /// Opens the task table of the job in @p row of the render page; false when its tasks do not come.
     bool openTasks(int row);
     void openWindowWithRows();
@@ -1100,11 +1102,8 @@ void TestWindowLayout::jobInformationShowsItsLabelsWhole()
 
 QStringList TestWindowLayout::jobInformationFaults(int row)
 {
-    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
     auto* panel = m_window->findChild<QTableView*>("tbvInfo");
-    const QModelIndex job = jobs->model()->index(row, 1);
-    jobs->setCurrentIndex(job);
-    Q_EMIT jobs->doubleClicked(job);
+    openJob(row);
     m_window->findChild<QPushButton*>("btnJobInfo")->click();
     // The panel shows the information of the job asked for once its first value is that job's.
     const auto shown = [&] {
@@ -1190,13 +1189,18 @@ void TestWindowLayout::uploadRowsShowTheirCellsWhole()
     report(faults);
 }
 
-bool TestWindowLayout::openTasks(int row)
+void TestWindowLayout::openJob(int row)
 {
     auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
-    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
     const QModelIndex job = jobs->model()->index(row, 1);
     jobs->setCurrentIndex(job);
     Q_EMIT jobs->doubleClicked(job);
+}
+
+bool TestWindowLayout::openTasks(int row)
+{
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    openJob(row);
     const bool shown =
         QTest::qWaitFor([&] { return panel->isVisible() && panel->model() && panel->model()->rowCount() > 0; },
                         kiln_test::kEventBoundMs);

@@ -70,10 +70,7 @@ public:
     QStringList selectedCellFaults(QWidget* root) const
     {
         QStringList found;
-        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
-        if (auto* self = qobject_cast<QAbstractItemView*>(root))
-            views.prepend(self);
-        for (QAbstractItemView* view : qAsConst(views)) {
+        for (QAbstractItemView* view : itemViews(root)) {
             if (!view->isVisible() || !view->selectionModel())
                 continue;
             for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
@@ -298,10 +295,7 @@ public:
     QStringList cellFaults(QWidget* root) const
     {
         QStringList found;
-        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
-        if (auto* self = qobject_cast<QAbstractItemView*>(root))
-            views.prepend(self);
-        for (QAbstractItemView* view : qAsConst(views)) {
+        for (QAbstractItemView* view : itemViews(root)) {
             if (!view->isVisible())
                 continue;
             if (view->horizontalScrollBar()->isVisible())
@@ -317,6 +311,15 @@ public:
             }
         }
         return found;
+    }
+
+    /// @p root, when it is an item view, and the item views under it.
+    static QList<QAbstractItemView*> itemViews(QWidget* root)
+    {
+        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
+        if (auto* self = qobject_cast<QAbstractItemView*>(root))
+            views.prepend(self);
+        return views;
     }
 
     /// The cells of @p view in sight whose text does not fit their width; cells that hold a widget are left out.
@@ -542,15 +545,8 @@ private:
         const QString text = button->text().remove(QLatin1Char('&')).trimmed();
         if (text.isEmpty() || (elided(text) && !shownTip(button).isEmpty()))
             return QString();
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.rect = button->rect();
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int needed = button->fontMetrics().horizontalAdvance(text) + decoration(button);
-        return needed > contents.width() + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
+        const int needed = button->fontMetrics().horizontalAdvance(text);
+        return needed > buttonTextRoom(button) + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
     }
 
     static QStringList buttonFaults(QWidget* widget)
