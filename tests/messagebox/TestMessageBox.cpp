@@ -207,8 +207,9 @@ private Q_SLOTS:
         QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
         const QStringList faults = LayoutWalk().faults(&box);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        ModalDialogDriver::answerNext("kiln_messagebox_dialog", QStringLiteral("btn_ok"));
-        QCOMPARE(box.exec(), 1);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(!box.isVisible());
     }
 
     /// The box's title bar is the one every dialog shares: the skin's title bar sheet, again after a skin change.
