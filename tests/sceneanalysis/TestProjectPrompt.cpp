@@ -97,6 +97,9 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_projects"));
+        // A picture of the dialog in the folder KILN_SCREENSHOT_DIR names, when it names one.
+        if (!qEnvironmentVariableIsEmpty("KILN_SCREENSHOT_DIR"))
+            dialog.grab().save(qEnvironmentVariable("KILN_SCREENSHOT_DIR") + QStringLiteral("/select_project.png"));
         QStringList faults = LayoutWalk().faults(&dialog);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(shownTip(choice), name);
