@@ -162,6 +162,8 @@ private:
     void ReadTransferSettings();
     void ReadPersionalSettings();
     void ShowGeneralSettings();
+    /// Applies and stores what the pages hold, the window staying open.
+    void applyPending();
     void applyGeneralPage();
 
     // Transfer

@@ -243,6 +243,12 @@ void kiln_configuration_widget::applyGeneralPage()
 
 void kiln_configuration_widget::TriggerApply()
 {
+    applyPending();
+    close();
+}
+
+void kiln_configuration_widget::applyPending()
+{
     applyGeneralPage();
     UpdateCamera();
     UpdateMonitor();
@@ -252,7 +258,6 @@ void kiln_configuration_widget::TriggerApply()
         applyTransferPage();
     if (m_userSettings)
         m_userSettings->sync();
-    close();
 }
 
 void kiln_configuration_widget::UpdateShowSelectProjDlgValue(QString, QVariant value)

@@ -22,6 +22,7 @@ KILNHeaderView::KILNHeaderView(Qt::Orientation orientation, QWidget* table)
     if (auto* area = qobject_cast<QAbstractScrollArea*>(table))
         connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &KILNHeaderView::onScroll);
     connect(this, &QHeaderView::sectionResized, this, QOverload<int, int, int>::of(&KILNHeaderView::onResizeSection));
+    connect(this, &QHeaderView::sectionResized, this, &KILNHeaderView::placeSectionWidgets);
 }
 
 KILNHeaderView::~KILNHeaderView()
@@ -203,6 +204,19 @@ void KILNHeaderView::onScroll()
 {
     for (QWidget* widget : qAsConst(m_widgets))
         widget->move(width() + 100, -100);
+}
+
+void KILNHeaderView::placeSectionWidgets()
+{
+    if (!m_shown)
+        return;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        const int section = it.key();
+        if (isSectionHidden(section) || sectionSize(section) == 0)
+            it.value()->move(width() + 100, -100);
+        else
+            it.value()->setGeometry(sectionViewportPosition(section), 0, sectionSize(section), height());
+    }
 }
 
 void KILNHeaderView::mousePressEvent(QMouseEvent* event)

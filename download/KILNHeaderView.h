@@ -44,6 +44,9 @@ public Q_SLOTS:
     void onResize();
     /// The table scrolled: every cell leaves the view until the next paint puts the visible ones back.
     void onScroll();
+    /// Lays every cell over its section now: a section that moved out of sight is not painted, and its cell would
+    /// stay where the section was, over another title.
+    void placeSectionWidgets();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -79,8 +79,12 @@ QWidget* kiln_menu_item::createWidget(QWidget* parent)
     m_nameButton->ensurePolished();
     const int width = m_nameButton->fontMetrics().averageCharWidth() * kNameChars;
     m_nameButton->setFixedWidth(width);
+    // The skin draws the current entry bold, a font the button's own does not tell: the name is cut in that one,
+    // so that its ellipsis still shows.
+    QFont painted = m_nameButton->font();
+    painted.setBold(painted.bold() || m_current);
     m_nameButton->setText(
-        m_nameButton->fontMetrics().elidedText(m_project.ProjName, Qt::ElideRight, textRoom(m_nameButton, width)));
+        QFontMetrics(painted).elidedText(m_project.ProjName, Qt::ElideRight, textRoom(m_nameButton, width)));
     m_nameButton->setToolTip(m_project.ProjName);
 
     auto* preview = new QPushButton(container);

@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>Unknown error!</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1544,6 +1548,10 @@ Please close %1 and try again.</translation>
     <message>
         <source>No jobs match the filter</source>
         <translation>No jobs match the filter</translation>
+    </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>No scenes match the filter</translation>
     </message>
 </context>
 <context>

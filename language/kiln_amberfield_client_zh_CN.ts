@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>未知异常！</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中……</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1544,6 +1548,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>No jobs match the filter</source>
         <translation>没有符合筛选条件的作业</translation>
+    </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>没有符合筛选条件的场景</translation>
     </message>
 </context>
 <context>

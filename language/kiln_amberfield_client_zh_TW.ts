@@ -308,6 +308,10 @@
         <source>unknown exception!</source>
         <translation>未知異常！</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>載入中……</translation>
+    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1544,6 +1548,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>No jobs match the filter</source>
         <translation>沒有符合篩選條件的作業</translation>
+    </message>
+    <message>
+        <source>No scenes match the filter</source>
+        <translation>沒有符合篩選條件的場景</translation>
     </message>
 </context>
 <context>

@@ -334,7 +334,8 @@ void kiln_launch::updateIntroduction()
         kiln_types::getValue(QStringLiteral("kiln.general/language"), ini) == QLatin1String(kEnglishLanguage);
     box.setSubText(strlstUpdateInfo.value(english ? 1 : 0));
     box.setGroupBoxTitleProrerty();
-    box.setButtonVisible(QStringLiteral("ok"), false);
+    // The notes only inform: OK closes them.
+    box.setButtonVisible(QStringLiteral("ok"), true);
     box.exec();
 }
 

@@ -22,6 +22,8 @@ namespace {
 const QSize kIconSize(13, 13);
 // Used when the settings name no web address of the service.
 const char kDefaultWebsite[] = "https://www.skyvane-render.com";
+// The about box holds its four lines and the OK button.
+constexpr int kAboutHeight = 210;
 
 QWidget* parentOrActiveModal(QWidget* parent)
 {
@@ -228,10 +230,11 @@ void kiln_messagebox_dialog::errShow(const QString& title, const QString& detail
 
 void kiln_messagebox_dialog::aboutUs(QString version)
 {
+    // It only informs: OK alone closes it.
     m_ui->btn_cancel->hide();
-    m_ui->btn_ok->hide();
-    setMinimumSize(570, 170);
-    setMaximumSize(570, 170);
+    m_ui->btn_ok->show();
+    setMinimumSize(570, kAboutHeight);
+    setMaximumSize(570, kAboutHeight);
     setTitle(QObject::tr("About us"));
     m_ui->label_text->setText(QObject::tr("Skyvane Render Farm client\nVersion: V%1\n").arg(version));
     m_ui->label_text->setStyleSheet(QStringLiteral(u"QLabel { font:13px \"微软雅黑\";}"));

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A screen too low for the window takes the images down to this height, no lower.
+constexpr int kLeastImageHeight = 120;
+
 template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
@@ -136,7 +139,24 @@ void KILN_RealTime_Preview::onFrameChanged(int index)
 void KILN_RealTime_Preview::getRTPreviewInfo()
 {
     m_fetchTimer.stop();
+    // The first picture comes a fetch period after the capture: until then the window says that it loads.
+    if (m_preview->pixmap(Qt::ReturnByValue).isNull())
+        m_preview->setText(tr("Loading..."));
     Q_EMIT sigGetRTPreviewInfo(m_taskId);
+}
+
+int KILN_RealTime_Preview::shrinkBy(int pixels)
+{
+    int taken = 0;
+    for (QLabel* image : {m_preview, m_progress}) {
+        const int spare = qMax(image->height() - kLeastImageHeight, 0);
+        const int cut = qMin(spare, pixels - taken);
+        if (cut <= 0)
+            continue;
+        image->setFixedHeight(image->height() - cut);
+        taken += cut;
+    }
+    return taken;
 }
 
 void KILN_RealTime_Preview::setProgressShown(bool shown)

@@ -28,6 +28,8 @@ public:
     bool fetching() const { return m_fetchTimer.isActive(); }
     /// For the tests: the fetch period (10 s).
     void setFetchInterval(int ms) { m_fetchInterval = ms; }
+    /// Takes up to @p pixels off the height of the images, none below a least height; the pixels it took.
+    int shrinkBy(int pixels);
 
 public Q_SLOTS:
     void getRTPreviewInfo();

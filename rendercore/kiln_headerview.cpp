@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
+#include <QToolTip>
 
 namespace {
 
@@ -253,6 +254,20 @@ void kiln_headerview::paintSection(QPainter* painter, const QRect& rect, int log
             style()->drawItemPixmap(painter, arrow, Qt::AlignCenter, icon);
         m_sortAreas.insert(logicalIndex, QRect(arrow.topLeft(), QSize(arrow.width(), rect.height())));
     }
+}
+
+bool kiln_headerview::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && model()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        const QString whole = section >= 0 ? sectionData(section, ROLE_TEXT).toString() : QString();
+        if (!whole.isEmpty() && m_paintedLabels.contains(section) && m_paintedLabels.value(section) != whole) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), m_labelAreas.value(section));
+            return true;
+        }
+    }
+    return QHeaderView::viewportEvent(event);
 }
 
 void kiln_headerview::mousePressEvent(QMouseEvent* event)

@@ -158,6 +158,16 @@ QRect kiln_item_delegate::iconRect(const QRect& cell, int column, const QSize& i
     return QRect(QPoint(rect.left() + kInset, rect.top() + (rect.height() - iconSize.height()) / 2), iconSize);
 }
 
+QColor kiln_item_delegate::textColor(const QStyleOptionViewItem& option, const QColor& own)
+{
+    if (!(option.state & QStyle::State_Selected))
+        return own;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    return option.palette.color(group, QPalette::HighlightedText);
+}
+
 void kiln_item_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The base fills its own copy of the option from the index; the page's models give no font of their own, so
@@ -237,7 +247,7 @@ void kiln_item_delegate::paintText(const QColor& color, const QRect& after, cons
     const int room = option.rect.left() + option.rect.width() - x;
     if (room <= 0 || text.isEmpty())
         return;
-    painter->setPen(color);
+    painter->setPen(textColor(option, color));
     painter->setFont(option.font);
     m_texts.draw(painter, option.font, option.fontMetrics, QPoint(x, after.top() + after.height() / 2 + 5), text, room);
 }

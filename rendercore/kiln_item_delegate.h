@@ -94,6 +94,9 @@ public:
     static int finishedWidth(int barWidth, const QString& percent);
     /// Where an @p iconSize icon goes in @p cell; without an icon an empty rectangle 8 pixels in.
     static QRect iconRect(const QRect& cell, int column, const QSize& iconSize);
+    /// The pen of a cell's text whose own colour is @p own: on a selected row the selection's text colour, as the
+    /// row's plain cells have it, since a status colour can be the selection's own.
+    static QColor textColor(const QStyleOptionViewItem& option, const QColor& own);
 
 Q_SIGNALS:
     /// A failed frame's status cell was painted: @p op is the cell (viewport coordinates), @p pixmap the warning

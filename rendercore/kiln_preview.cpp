@@ -5,8 +5,10 @@
 #include "kiln_dialog_frame.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, const QVariantMap& options,
@@ -75,4 +77,50 @@ void kiln_preview::startPreview()
         m_realTime->getRTPreviewInfo();
     else if (m_splitRender)
         m_splitRender->getSRPreviewInfo();
+}
+
+void kiln_preview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    keepOnScreen();
+}
+
+void kiln_preview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The progress image shows once the service names it, and the window grows by it. The window's new size is
+    // asked for once this one is through.
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &kiln_preview::keepOnScreen, Qt::QueuedConnection);
+}
+
+void kiln_preview::keepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int excess = frame.height() - room.height();
+    if (excess > 0 && m_realTime) {
+        const int taken = m_realTime->shrinkBy(excess);
+        if (taken > 0) {
+            // The layouts from the pictures up to the window lower their least heights now, not at their next
+            // round; the window then follows, and comes back here with its new size to move.
+            QWidget* images = m_realTime->findChild<QLabel*>(QStringLiteral("label_preview"))->parentWidget();
+            for (QWidget* widget = images; widget; widget = widget == this ? nullptr : widget->parentWidget()) {
+                if (QLayout* own = widget->layout()) {
+                    own->invalidate();
+                    own->activate();
+                }
+            }
+            resize(width(), height() - taken);
+            return;
+        }
+    }
+    // A window's position is its frame's, a window manager's border included.
+    const int x = qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1));
+    const int y = qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1));
+    if (QPoint(x, y) != frame.topLeft())
+        move(x, y);
 }

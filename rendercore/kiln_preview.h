@@ -36,7 +36,15 @@ Q_SIGNALS:
     void sigSRPreviewInfo(int code, QVariantMap info);
     void sigSRPreviewData(QByteArray data, QString fileName, QVariantMap userData);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Keeps the window inside the available part of the screen it opens on, lowering the images when it is
+    /// taller than that.
+    void keepOnScreen();
+
     int m_kind;
     QLabel* m_title = nullptr;
     KILN_RealTime_Preview* m_realTime = nullptr;

@@ -135,11 +135,13 @@ void kiln_ui::init()
     installStartDelegates();
     setHeaderView(m_ui->tbvAssignment, K_JOB);
     setHeaderView(m_ui->tbvInfo, K_TASK);
-    m_emptyJobs = new kiln_emptyline(m_ui->tbvAssignment, [this] {
-        const QAbstractItemModel* jobs = m_ui->tbvAssignment->model();
-        const bool conditions = jobs && !jobs->headerData(0, Qt::Horizontal, ROLE_FILTER_CONDITIONS).toMap().isEmpty();
-        return conditions || !m_searched.isEmpty();
-    });
+    m_emptyJobs = new kiln_emptyline(
+        m_ui->tbvAssignment, QT_TRANSLATE_NOOP("kiln_emptyline", "No jobs match the filter"), [this] {
+            const QAbstractItemModel* jobs = m_ui->tbvAssignment->model();
+            const bool conditions =
+                jobs && !jobs->headerData(0, Qt::Horizontal, ROLE_FILTER_CONDITIONS).toMap().isEmpty();
+            return conditions || !m_searched.isEmpty();
+        });
     showInfo(false);
     // Buttons are made after the paint that asked for them, never from inside it.
     connect(m_itemDelegate, &kiln_item_delegate::sigCreateButton, this, &kiln_ui::queueButton);

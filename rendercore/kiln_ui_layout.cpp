@@ -168,7 +168,9 @@ void kiln_ui::installStartDelegates()
 {
     static const QStringList painted{QStringLiteral("Rendering/Failed/Rest/Finished"),
                                      QStringLiteral("Assignment Status"), QStringLiteral("Job Num")};
-    const QStringList titles = kiln_job_columns::visibleJobTitles();
+    // The table is built from the saved titles that name a column: a foreign title takes no place in it.
+    const QStringList titles = kiln_job_columns::titles(
+        kiln_job_columns::pick(kiln_job_columns::jobColumns(), kiln_job_columns::visibleJobTitles()));
     for (int i = 0; i < titles.size(); ++i) {
         if (painted.contains(titles.at(i)))
             placeDelegate(m_ui->tbvAssignment, i, m_itemDelegate);

@@ -21,6 +21,8 @@ list(APPEND KILN_SCENEANALYSIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_apply.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_header.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_paramset_header.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_elided_combo.h
+    ${CMAKE_CURRENT_LIST_DIR}/kiln_elided_combo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.h
     ${CMAKE_CURRENT_LIST_DIR}/kiln_selectproject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kiln_projectprompt.h

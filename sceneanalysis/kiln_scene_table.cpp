@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMutexLocker>
 
+#include "kiln_emptyline.h"
 #include "kiln_page_bar.h"
 #include "kiln_prerender.h"
 #include "kiln_scene_headerview.h"
@@ -71,6 +72,14 @@ kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, kiln_clean
     // The viewport narrows and widens as the vertical scroll bar comes and goes.
     m_list->viewport()->installEventFilter(this);
     ensureRows();
+    // The list hides the rows of a page it does not fill: its rows are the filtered scenes, not the list's items.
+    m_emptyLine = new kiln_emptyline(
+        m_list, QT_TRANSLATE_NOOP("kiln_emptyline", "No scenes match the filter"),
+        [this] {
+            return !m_scenes.searchText().isEmpty() || !m_scenes.projectFilter().isEmpty()
+                   || m_scenes.stateFilter() != 0;
+        },
+        [this] { return m_scenes.filteredCount() == 0; });
 
     // The pager's count slot is protected: joined by its signature.
     connect(this, SIGNAL(sigCurrentStateCountChanged(int)), m_pageBar, SLOT(totalChanged(int)));
@@ -148,12 +157,14 @@ void kiln_scene_table::selectProjFilter(int column, QVariant value)
     if (column == kProjectColumn || column == kStateColumn)
         m_scenes.setFilter(column, value);
     m_pageBar->setCurrentPage(1, true);
-    Q_EMIT sigCurrentStateCountChanged(m_scenes.filteredCount());
+    emitNumChanged();
 }
 
 void kiln_scene_table::emitNumChanged()
 {
     Q_EMIT sigCurrentStateCountChanged(m_scenes.filteredCount());
+    if (m_emptyLine)
+        m_emptyLine->refresh();
 }
 
 void kiln_scene_table::currentPage(int page)

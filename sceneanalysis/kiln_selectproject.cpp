@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "MovableGroupBox.h"
+#include "kiln_elided_combo.h"
 #include "kiln_skin.h"
 #include "kiln_titlebar.h"
 #include "kiln_windowshadow.h"
@@ -77,7 +78,7 @@ public:
         label_proj = make<QLabel>(nullptr, "label_proj");
         rows->addWidget(row("gbxProjectDir", lblProjDir, label_proj));
         label_2 = make<QLabel>(nullptr, "label_2");
-        comboBox_projects = make<QComboBox>(nullptr, "comboBox_projects");
+        comboBox_projects = make<kiln_elided_combo>(nullptr, "comboBox_projects");
         comboBox_projects->setMinimumWidth(200);
         comboBox_projects->setFixedHeight(30);
         rows->addWidget(row("gbxNodes", label_2, comboBox_projects));

@@ -337,8 +337,8 @@ private Q_SLOTS:
                      qPrintable(line));
     }
 
-    // The speed test starts by absolute path in the application folder with its three arguments; a missing
-    // program is reported.
+    // The speed test starts by absolute path in the application folder with its three arguments, the settings
+    // staying open; a missing program is reported.
     void speedTest()
     {
         window()->SetCurrentUserInfo(testLogin());
@@ -359,7 +359,13 @@ private Q_SLOTS:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         MessageBoxCapture capture;
-        showAnd(false, [](QWidget* w) { child<QPushButton>(w, "BtnSpeedTest")->click(); });
+        // The settings stay open beside the speed test.
+        bool stayed = false;
+        showAnd(false, [&stayed](QWidget* w) {
+            child<QPushButton>(w, "BtnSpeedTest")->click();
+            stayed = w->isVisible();
+        });
+        QVERIFY(stayed);
         QCOMPARE(capture.count(), 0);
         QTRY_VERIFY(QFileInfo(record).size() > 0);
         QFile args(record);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include "../rendercore/PopupMenu.h"
 #include "HeaderWalk.h"
 #include "LayoutWalk.h"
+#include "PaintRecord.h"
 #include "LookWalk.h"
 #include "MenuDriver.h"
 #include "MessageBoxCapture.h"
@@ -182,8 +184,18 @@ private Q_SLOTS:
     void buttonsAndCombosWearTheSkin();
     void comboListsWearTheSkin();
     void projectNamesAndPicturesFit();
+    void selectedRowsShowTheirStatus();
+    void titlesStayOverTheirColumns_data();
+    void titlesStayOverTheirColumns();
+    void cutTextsAreElidedWithTheirTip();
+    void filteredSceneListSaysSo_data();
+    void filteredSceneListSaysSo();
 
 private:
+    /// Makes the job in @p row of the render page current and opens its lower area, as a double click does.
+    void openJob(int row);
+    /// Opens the task table of the job in @p row of the render page; false when its tasks do not come.
+    bool openTasks(int row);
     void openWindowWithRows();
     void addDownloadTask();
     QMap<QString, QList<int>> visitTables(QStringList* faults = nullptr);
@@ -1090,11 +1102,8 @@ void TestWindowLayout::jobInformationShowsItsLabelsWhole()
 
 QStringList TestWindowLayout::jobInformationFaults(int row)
 {
-    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
     auto* panel = m_window->findChild<QTableView*>("tbvInfo");
-    const QModelIndex job = jobs->model()->index(row, 1);
-    jobs->setCurrentIndex(job);
-    Q_EMIT jobs->doubleClicked(job);
+    openJob(row);
     m_window->findChild<QPushButton*>("btnJobInfo")->click();
     // The panel shows the information of the job asked for once its first value is that job's.
     const auto shown = [&] {
@@ -1178,6 +1187,176 @@ void TestWindowLayout::uploadRowsShowTheirCellsWhole()
         }
     }
     report(faults);
+}
+
+void TestWindowLayout::openJob(int row)
+{
+    auto* jobs = m_window->findChild<QTableView*>("tbvAssignment");
+    const QModelIndex job = jobs->model()->index(row, 1);
+    jobs->setCurrentIndex(job);
+    Q_EMIT jobs->doubleClicked(job);
+}
+
+bool TestWindowLayout::openTasks(int row)
+{
+    auto* panel = m_window->findChild<QTableView*>("tbvInfo");
+    openJob(row);
+    const bool shown =
+        QTest::qWaitFor([&] { return panel->isVisible() && panel->model() && panel->model()->rowCount() > 0; },
+                        kiln_test::kEventBoundMs);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+void TestWindowLayout::selectedRowsShowTheirStatus()
+{
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* page = m_window->findChild<QWidget*>("tabRenderCore");
+    m_window->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(page);
+    auto* jobs = page->findChild<QTableView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 8, kiln_test::kEventBoundMs);
+    // The third demo job renders: its tasks are finished, rendering and waiting.
+    QVERIFY(openTasks(2));
+    jobs->selectAll();
+    page->findChild<QTableView*>("tbvInfo")->selectAll();
+    QCoreApplication::processEvents();
+    keepPicture(m_window.get(), QStringLiteral("selected rows"));
+    QStringList faults = LayoutWalk().selectedCellFaults(page);
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
+    report(faults);
+}
+
+void TestWindowLayout::titlesStayOverTheirColumns_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addRow("English after Simplified Chinese") << QStringList{"中文(简)", "English"};
+    QTest::addRow("English after Traditional Chinese") << QStringList{"中文(繁)", "English"};
+    QTest::addRow("Simplified Chinese after English") << QStringList{"中文(简)"};
+}
+
+void TestWindowLayout::titlesStayOverTheirColumns()
+{
+    QFETCH(QStringList, languages);
+    openWindowWithRows();
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    // Each page laid out in the language before the switch, as a user who looked at it first.
+    for (const QString& entry : qAsConst(languages)) {
+        eachPage([](QWidget*) { return QStringList(); });
+        switchLanguage(entry);
+    }
+    QStringList faults = eachPage([&](QWidget* page) {
+        QStringList found;
+        keepPicture(m_window.get(), QStringLiteral("titles ") + page->objectName());
+        for (QHeaderView* header : page->findChildren<QHeaderView*>()) {
+            if (header->isVisible())
+                found << LayoutWalk::titleWidgetFaults(header);
+        }
+        return found;
+    });
+    Q_UNUSED(tabs)
+    report(faults);
+}
+
+void TestWindowLayout::cutTextsAreElidedWithTheirTip()
+{
+    QJsonArray projects = twoProjects();
+    QJsonObject longName = projects.at(0).toObject();
+    longName.insert("tag_name", QStringLiteral("Warehouse interior lighting study final pass"));
+    projects.replace(0, longName);
+    m_farm->setJobs(localfarm::RenderJobRoutes::demoJobs());
+    m_farm->setTasks(localfarm::RenderJobRoutes::demoTasks());
+    openWindow(projects);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const LayoutWalk walk;
+    QStringList faults;
+    // The project list, its current entry among the others (the first project is the current one).
+    auto* bar = m_window->findChild<kiln_project*>();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->projects().size(), 2, kiln_test::kEventBoundMs);
+    int current = 0;
+    onNextPopup([&](QMenu* list) {
+        keepPicture(list, QStringLiteral("project list"));
+        for (QAbstractButton* name : list->findChildren<QAbstractButton*>("btnProjectName"))
+            current += name->isChecked() ? 1 : 0;
+        faults << prefixed(QStringLiteral("project list"), walk.faults(list));
+        list->close();
+    });
+    bar->onSelectProject();
+    if (current != 1)
+        faults << QStringLiteral("project list: %1 current entries").arg(current);
+    // The task table's titles beside the job table.
+    auto* page = m_window->findChild<QWidget*>("tabRenderCore");
+    m_window->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(page);
+    auto* jobs = page->findChild<QTableView*>("tbvAssignment");
+    QTRY_VERIFY_WITH_TIMEOUT(jobs->model() && jobs->model()->rowCount() > 2, kiln_test::kEventBoundMs);
+    QVERIFY(openTasks(2));
+    keepPicture(m_window.get(), QStringLiteral("task titles"));
+    auto* titles = page->findChild<QTableView*>("tbvInfo")->horizontalHeader();
+    int elided = 0;
+    for (const PaintRecord::Text& text : PaintRecord::of(titles->viewport()).texts)
+        elided += text.text.endsWith(QChar(0x2026)) ? 1 : 0;
+    if (elided == 0)
+        faults << QStringLiteral("task titles: none elided, the case under test is gone");
+    faults << prefixed(QStringLiteral("task titles"), walk.faults(titles));
+    m_farm->setJobs(QJsonArray());
+    m_farm->setTasks(QJsonArray());
+    report(faults);
+}
+
+void TestWindowLayout::filteredSceneListSaysSo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::addRow("English") << QString() << "No scenes match the filter";
+    QTest::addRow("Simplified Chinese") << "中文(简)"
+                                        << "没有符合筛选条件的场景";
+}
+
+void TestWindowLayout::filteredSceneListSaysSo()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    addSceneRows();
+    if (!language.isEmpty())
+        switchLanguage(language);
+    auto* page = m_window->findChild<QWidget*>("tabSceneAnalysis");
+    m_window->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(page);
+    auto* list = page->findChild<QListWidget*>("analyzeListWidget");
+    auto* search = page->findChild<QLineEdit*>("searchLineEditAnalysis");
+    QCoreApplication::processEvents();
+    QCOMPARE(LayoutWalk::emptyListText(list), QString());
+    // A search that leaves no scene says so, and the line goes with the search.
+    search->setText(QStringLiteral("no such scene"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(LayoutWalk::emptyListText(list), line);
+    keepPicture(m_window.get(), QStringLiteral("scenes searched"));
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(LayoutWalk::emptyListText(list), QString());
+    // The project filter: its button shows that it hides rows, and a project without scenes leaves the line.
+    QPushButton* filter = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (!filter && button->isVisible() && button->property("btn_type").toString() == "HeaderFileterCol")
+            filter = button;
+    }
+    QVERIFY(filter);
+    const QImage unfiltered = filter->grab().toImage();
+    onNextMenu([](QMenu* menu) {
+        // The entries: every project, then Forest (the scenes' project), then Harbour.
+        QAction* harbour = menu->actions().value(2);
+        QVERIFY(harbour);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(harbour).center());
+    });
+    filter->click();
+    QTRY_COMPARE(LayoutWalk::emptyListText(list), line);
+    QCoreApplication::processEvents();
+    keepPicture(m_window.get(), QStringLiteral("scenes filtered"));
+    QVERIFY2(filter->grab().toImage() != unfiltered, "the project filter's button looks as it does unfiltered");
 }
 
 KILN_TEST_MAIN(TestWindowLayout)

@@ -6,6 +6,7 @@
 
 #include "ClientTranslation.h"
 #include "MessageBoxCapture.h"
+#include "LayoutWalk.h"
 #include "ModalDialogDriver.h"
 #include "MovableGroupBox.h"
 #include "TestAppFolder.h"
@@ -224,7 +225,7 @@ private Q_SLOTS:
         box.setText(QString(500, QLatin1Char('x')));
         box.aboutUs(QStringLiteral("4.0.11"));
         box.show();
-        QCOMPARE(box.size(), QSize(570, 170));
+        QCOMPARE(box.size(), QSize(570, 210));
         QVERIFY(label(&box, "label_text")->text().contains(QLatin1String("Version: V4.0.11")));
         QVERIFY(!label(&box, "label_3")->isHidden());
         QLabel* link = label(&box, "label_2");
@@ -234,6 +235,24 @@ private Q_SLOTS:
         Q_EMIT link->linkActivated(QStringLiteral("file:///etc/passwd"));
         Q_EMIT link->linkActivated(QStringLiteral("javascript:alert(1)"));
         QCOMPARE(opened.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://www.skyvane-render.com"))}));
+    }
+
+    /// The about box only informs: it offers OK alone, inside the box, and OK closes it.
+    void aboutBoxClosesWithOk()
+    {
+        kiln_messagebox_dialog box;
+        box.aboutUs(QStringLiteral("4.0.11"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QPushButton* ok = button(&box, "btn_ok");
+        QVERIFY(ok->isVisible());
+        QVERIFY(!button(&box, "btn_cancel")->isVisible());
+        QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+        const QStringList faults = LayoutWalk().faults(&box);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(!box.isVisible());
     }
 
     /// The box's title bar is the one every dialog shares: the skin's title bar sheet, again after a skin change.

@@ -680,6 +680,8 @@ void TestItemDelegate::startDelegatesFollowTheSavedColumns_data()
     QTest::addRow("empty parts are dropped, unknown titles ignored")
         << ",Job Num,,Assignment Status,Frames" << QList<int>{0, 1};
     QTest::addRow("no painted column") << "Cost,Scene" << QList<int>{};
+    QTest::addRow("a foreign title before the painted columns")
+        << "Size,Scene,Job Num,Frames,Cost,Assignment Status" << QList<int>{1, 3};
 }
 
 void TestItemDelegate::startDelegatesFollowTheSavedColumns()

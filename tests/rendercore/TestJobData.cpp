@@ -62,6 +62,8 @@ private Q_SLOTS:
     void infoRows();
     void infoValues_data();
     void infoValues();
+    void infoJobNumberIsTheTables_data();
+    void infoJobNumberIsTheTables();
     void studioPaths_data();
     void studioPaths();
     void tagChoices();
@@ -332,6 +334,29 @@ void TestJobData::infoValues()
         }
     }
     QCOMPARE(found, value);
+}
+
+void TestJobData::infoJobNumberIsTheTables_data()
+{
+    QTest::addColumn<QJsonObject>("info");
+    QTest::addColumn<QString>("number");
+    QTest::addRow("the listed job's number") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}} << "1003";
+    QTest::addRow("the information's own number")
+        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}, {"job_increasement", "1004"}} << "1004";
+    QTest::addRow("a job not listed keeps its id")
+        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J77"}} << "J77";
+}
+
+void TestJobData::infoJobNumberIsTheTables()
+{
+    QFETCH(QJsonObject, info);
+    QFETCH(QString, number);
+    QJsonObject listed = jobObject("J10");
+    listed.insert("job_increasement", "1003");
+    Q_EMIT m_core->sigJobs(kiln_httpparam(), jobList({jobObject("J9"), listed}, "2"));
+    Q_EMIT m_core->sigJobInfo(kiln_httpparam(), QJsonDocument(QJsonObject{{"data", info}}));
+    QCOMPARE(model(K_INFO)->data(model(K_INFO)->index(0, 0), Qt::DisplayRole), QVariant("job_id"));
+    QCOMPARE(model(K_INFO)->data(model(K_INFO)->index(0, 1), Qt::DisplayRole).toString(), number);
 }
 
 void TestJobData::studioPaths_data()

@@ -268,7 +268,13 @@ void TestJobServices::selectingAJobListsItsTasksAndInfo()
 
     f->services()->slotCurrentJob(HR_JOB_INFO, jobs->index(jobs->findRow("J70"), 0));
     QTRY_COMPARE(f->model(K_INFO)->rowCount(), 9);
-    QCOMPARE(f->model(K_INFO)->data(f->model(K_INFO)->index(0, 1), Qt::DisplayRole), QVariant("J70"));
+    // The first row, the job number, is the number the job table shows for the job.
+    const QString number = jobs->headerData(jobs->findRow("J70"), Qt::Vertical, ROLE_ROW_RECORD)
+                               .toMap()
+                               .value("job_increasement")
+                               .toString();
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(f->model(K_INFO)->data(f->model(K_INFO)->index(0, 1), Qt::DisplayRole).toString(), number);
     QCOMPARE(f->services()->currentJob().toMap().value("job_id"), QVariant("J70"));
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void blocksComposeOneCanvas();
     void blockListEdgeCases();
     void livePreviewAgainstTheService();
+    void previewSaysItLoadsAndStaysOnItsScreen();
 };
 
 void TestPreviews::zoomStaysWithinItsBounds()
@@ -295,6 +297,39 @@ void TestPreviews::livePreviewAgainstTheService()
     QTRY_VERIFY_WITH_TIMEOUT(shown, kiln_test::kEventBoundMs);
     QCOMPARE(title, QString("preview-Rendering 1.max"));
     QVERIFY(f.m_farm.http().requestCount("/api/web/v1/task/capture_screen") >= 1);
+}
+
+/// Until its first picture a task's preview says that it loads; it opens, and stays once its progress image
+/// shows, inside the available part of its screen, lowering its pictures when the screen is too low for them.
+void TestPreviews::previewSaysItLoadsAndStaysOnItsScreen()
+{
+    kiln_preview preview("t1", "A", 0, {{"taskSeqId", "2"}});
+    const QRect room = preview.screen()->availableGeometry();
+    preview.move(room.left() + 20, room.top() + room.height() / 3);
+    preview.startPreview();
+    auto* image = preview.findChild<QLabel*>("label_preview");
+    QCOMPARE(image->text(), QString("Loading..."));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY2(room.contains(preview.frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                    .arg(preview.frameGeometry().x())
+                                                                    .arg(preview.frameGeometry().y())
+                                                                    .arg(preview.width())
+                                                                    .arg(preview.height())));
+    Q_EMIT preview.sigRTPreviewInfo(0, {{"image", "http://h/a.png"}, {"progress_image", "http://h/b.png"}});
+    QTRY_VERIFY(preview.findChild<QLabel*>("label_progress")->isVisible());
+    QTRY_VERIFY2(room.contains(preview.frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                                        .arg(preview.frameGeometry().x())
+                                                                        .arg(preview.frameGeometry().y())
+                                                                        .arg(preview.width())
+                                                                        .arg(preview.height())
+                                                                        .arg(room.width())
+                                                                        .arg(room.height())));
+    QVERIFY(image->height() >= 100);
+    QCOMPARE(image->text(), QString("Loading..."));
+    Q_EMIT preview.sigRTPreviewData(png(QSize(40, 30), Qt::red), QString(), {{"task_id", "t1"}, {"index", 1}});
+    QVERIFY(image->text().isEmpty());
+    QVERIFY(!image->pixmap(Qt::ReturnByValue).isNull());
 }
 
 KILN_TEST_MAIN(TestPreviews)

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "DialogFixture.h"
+#include "LayoutWalk.h"
+#include "PaintRecord.h"
+#include "ShownTip.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
 #include "kiln_skin.h"
@@ -77,6 +80,35 @@ private Q_SLOTS:
         QCOMPARE(labelText(&dialog, "label_softversion"), QStringLiteral("2023"));
         QCOMPARE(labelText(&dialog, "label_nodepopl"), QString());
         QVERIFY(!dialog.isDontPromptChecked());
+    }
+
+    /// A project name longer than the choice's field is cut at its end with an ellipsis and given whole as the
+    /// choice's tip, in the skin's fonts; a short one shows as it is, without a tip.
+    void longNamesAreCutWithTheirTip()
+    {
+        TestAppFolder app;
+        QVERIFY(TestSkin::registerBuiltSkin(app.path(), QStringLiteral("default")));
+        const QString name = QStringLiteral("Warehouse interior lighting study, final pass for the client");
+        kiln_selectproject dialog;
+        dialog.addProject(QStringLiteral("short"),
+                          {QStringLiteral("1"), QStringLiteral("2019"), QStringLiteral("CPU")});
+        dialog.addProject(name, {QStringLiteral("2"), QStringLiteral("2022"), QStringLiteral("CPU")});
+        dialog.setCurrentProject(name);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_projects"));
+        // A picture of the dialog in the folder KILN_SCREENSHOT_DIR names, when it names one.
+        if (!qEnvironmentVariableIsEmpty("KILN_SCREENSHOT_DIR"))
+            dialog.grab().save(qEnvironmentVariable("KILN_SCREENSHOT_DIR") + QStringLiteral("/select_project.png"));
+        QStringList faults = LayoutWalk().faults(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(shownTip(choice), name);
+        const PaintRecord painted = PaintRecord::of(choice);
+        QVERIFY(!painted.texts.isEmpty());
+        QVERIFY2(painted.texts.first().text.endsWith(QChar(0x2026)), qPrintable(painted.texts.first().text));
+        choice->setCurrentIndex(0);
+        QCOMPARE(shownTip(choice), QString());
+        QCOMPARE(PaintRecord::of(choice).texts.first().text, QStringLiteral("short"));
     }
 
     /// The dialog can come up before the main window wears its skin: it wears the scene page's sheet itself.

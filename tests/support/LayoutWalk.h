@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "PaintRecord.h"
 #include "ShownTip.h"
 
 /**
@@ -50,12 +51,148 @@ public:
             const QString cut = cutText(widget);
             if (!cut.isEmpty())
                 found << describe(widget) + QStringLiteral(": cut \"%1\"").arg(cut);
+            found << paintedTextFaults(widget);
+            if (auto* header = qobject_cast<QHeaderView*>(widget))
+                found << titleWidgetFaults(header);
             found << buttonFaults(widget);
             if (QLayout* layout = widget->layout())
                 found << overlaps(widget, layout);
         }
         found.removeDuplicates();
         return found;
+    }
+
+    /**
+     * What a user cannot read on the selected rows of the item views under @p root: a cell text in sight whose pen
+     * has too little contrast (below 3:1, the least for text of its size) with what lies under it, the selection's
+     * fill or, where the cell paints none, the view's selection colour.
+     */
+    QStringList selectedCellFaults(QWidget* root) const
+    {
+        QStringList found;
+        for (QAbstractItemView* view : itemViews(root)) {
+            if (!view->isVisible() || !view->selectionModel())
+                continue;
+            for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !view->viewport()->rect().intersects(cell))
+                    continue;
+                const PaintRecord record = PaintRecord::ofCell(view, index, QStyle::State_Selected);
+                for (const PaintRecord::Text& text : record.texts) {
+                    QColor under = record.fillUnder(text.at + QPointF(1, -2));
+                    if (!under.isValid())
+                        under = view->palette().color(QPalette::Active, QPalette::Highlight);
+                    const double contrast = PaintRecord::contrast(text.pen, under);
+                    if (contrast < 3.0)
+                        found << describe(view)
+                                     + QStringLiteral(": selected cell %1,%2 \"%3\" in %4 on %5 (%6:1)")
+                                           .arg(index.row())
+                                           .arg(index.column())
+                                           .arg(text.text, text.pen.name(), under.name())
+                                           .arg(contrast, 0, 'f', 1);
+                }
+            }
+        }
+        return found;
+    }
+
+    /**
+     * What a user cannot read whole of the texts that @p widget (a header, a button or a combo box) paints itself: a
+     * button's text wider, in the font it is painted in, than the room inside its border and padding, and a text
+     * painted with an ellipsis ("…") that gives no tool tip where it stands, or a tip that is not the whole text.
+     */
+    static QStringList paintedTextFaults(QWidget* widget)
+    {
+        auto* header = qobject_cast<QHeaderView*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!header && !button && !qobject_cast<QComboBox*>(widget))
+            return {};
+        QWidget* painted = header ? header->viewport() : widget;
+        QStringList found;
+        const PaintRecord record = PaintRecord::of(painted);
+        for (const PaintRecord::Text& text : record.texts) {
+            if (button && text.width() > buttonTextRoom(button) + 1)
+                found << describe(widget) + QStringLiteral(": \"%1\" painted wider than its room").arg(text.text);
+            if (!text.text.endsWith(QChar(0x2026)) && !text.text.endsWith(QLatin1String("...")))
+                continue;
+            const QPoint at = QPointF(text.at + QPointF(text.width() / 2, -2)).toPoint();
+            const QString tip = shownTip(painted, at);
+            QString start = text.text;
+            start.remove(QChar(0x2026)).remove(QLatin1String("...")).remove(QLatin1Char('&'));
+            if (tip.isEmpty() || !tip.startsWith(start.trimmed()))
+                found << describe(widget)
+                             + QStringLiteral(": \"%1\" elided without its whole text in a tip (\"%2\")")
+                                   .arg(text.text, tip);
+        }
+        return found;
+    }
+
+    /// The width in which @p button places its text: inside its border, padding and icon.
+    static int buttonTextRoom(QAbstractButton* button)
+    {
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (!push)
+            return button->width() - decoration(button);
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.rect = push->rect();
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        return push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width() - decoration(push);
+    }
+
+    /**
+     * The title widgets laid over the sections of @p header that are not where their section is: one that covers
+     * another, or one that lies over a section it does not fit. A title widget is a shown child of the header's
+     * viewport; the section under its centre is the one it stands for.
+     */
+    static QStringList titleWidgetFaults(QHeaderView* header)
+    {
+        QList<QWidget*> titles;
+        for (QWidget* child : header->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && header->viewport()->rect().intersects(child->geometry()))
+                titles << child;
+        }
+        QStringList found;
+        for (int i = 0; i < titles.size(); ++i) {
+            const QRect place = titles.at(i)->geometry();
+            const int section = header->logicalIndexAt(place.center());
+            if (section >= 0) {
+                const QRect own(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                                header->height());
+                if (qAbs(own.left() - place.left()) > 1 || qAbs(own.width() - place.width()) > 1)
+                    found << describe(titles.at(i))
+                                 + QStringLiteral(": title at %1..%2 over section %3 at %4..%5")
+                                       .arg(place.left())
+                                       .arg(place.right())
+                                       .arg(section)
+                                       .arg(own.left())
+                                       .arg(own.right());
+            }
+            for (int j = i + 1; j < titles.size(); ++j) {
+                const QRect common = place.intersected(titles.at(j)->geometry());
+                if (common.width() > 1 && common.height() > 1)
+                    found << QStringLiteral("%1 and %2: titles painted over each other")
+                                 .arg(describe(titles.at(i)), describe(titles.at(j)));
+            }
+        }
+        return found;
+    }
+
+    /**
+     * The text that the item view @p view shows over its empty list (a label of its viewport's own), or nothing when
+     * it shows none.
+     */
+    static QString emptyListText(QAbstractItemView* view)
+    {
+        // The line is the viewport's own; the labels inside the rows' widgets are not.
+        for (QLabel* label : view->viewport()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty()
+                && view->viewport()->rect().intersects(label->geometry()))
+                return label->text().trimmed();
+        }
+        return QString();
     }
 
     /// The picture-only buttons under @p root that show no picture or have no tool tip.
@@ -158,10 +295,7 @@ public:
     QStringList cellFaults(QWidget* root) const
     {
         QStringList found;
-        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
-        if (auto* self = qobject_cast<QAbstractItemView*>(root))
-            views.prepend(self);
-        for (QAbstractItemView* view : qAsConst(views)) {
+        for (QAbstractItemView* view : itemViews(root)) {
             if (!view->isVisible())
                 continue;
             if (view->horizontalScrollBar()->isVisible())
@@ -177,6 +311,15 @@ public:
             }
         }
         return found;
+    }
+
+    /// @p root, when it is an item view, and the item views under it.
+    static QList<QAbstractItemView*> itemViews(QWidget* root)
+    {
+        QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
+        if (auto* self = qobject_cast<QAbstractItemView*>(root))
+            views.prepend(self);
+        return views;
     }
 
     /// The cells of @p view in sight whose text does not fit their width; cells that hold a widget are left out.
@@ -402,15 +545,8 @@ private:
         const QString text = button->text().remove(QLatin1Char('&')).trimmed();
         if (text.isEmpty() || (elided(text) && !shownTip(button).isEmpty()))
             return QString();
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.rect = button->rect();
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int needed = button->fontMetrics().horizontalAdvance(text) + decoration(button);
-        return needed > contents.width() + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
+        const int needed = button->fontMetrics().horizontalAdvance(text);
+        return needed > buttonTextRoom(button) + 1 ? QStringLiteral("\"%1\" cut by its padding").arg(text) : QString();
     }
 
     static QStringList buttonFaults(QWidget* widget)

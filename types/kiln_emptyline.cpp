@@ -1,13 +1,16 @@
 #include "kiln_emptyline.h"
 
-#include <QTableView>
 #include <QEvent>
 #include <QHeaderView>
+#include <QTableView>
 
-kiln_emptyline::kiln_emptyline(QTableView* view, std::function<bool()> filtered)
+kiln_emptyline::kiln_emptyline(QAbstractItemView* view, const char* text, std::function<bool()> filtered,
+                               std::function<bool()> empty)
     : QLabel(view->viewport())
     , m_view(view)
+    , m_text(text)
     , m_filtered(std::move(filtered))
+    , m_empty(std::move(empty))
 {
     setObjectName(QStringLiteral("lblEmptyFilter"));
     setAlignment(Qt::AlignCenter);
@@ -15,9 +18,10 @@ kiln_emptyline::kiln_emptyline(QTableView* view, std::function<bool()> filtered)
     retranslate();
     view->viewport()->installEventFilter(this);
     hide();
-    // A model given to the view later shows first as new header sections; the view takes it right after them.
-    connect(view->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &kiln_emptyline::refresh,
-            Qt::QueuedConnection);
+    // A model given to a table later shows first as new header sections; the table takes it right after them.
+    if (auto* table = qobject_cast<QTableView*>(view))
+        connect(table->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &kiln_emptyline::refresh,
+                Qt::QueuedConnection);
     refresh();
 }
 
@@ -25,7 +29,7 @@ void kiln_emptyline::refresh()
 {
     if (m_view->model() != m_model)
         follow(m_view->model());
-    const bool empty = !m_model || m_model->rowCount() == 0;
+    const bool empty = m_empty ? m_empty() : !m_model || m_model->rowCount() == 0;
     const bool shown = empty && m_filtered && m_filtered();
     if (shown) {
         setGeometry(m_view->viewport()->rect());
@@ -63,5 +67,5 @@ void kiln_emptyline::changeEvent(QEvent* event)
 
 void kiln_emptyline::retranslate()
 {
-    setText(tr("No jobs match the filter"));
+    setText(tr(m_text));
 }
