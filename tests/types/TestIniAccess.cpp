@@ -96,6 +96,7 @@ private slots:
 private:
     QString writeIni(const QByteArray& text);
     static bool makeOld(const QString& path);
+    bool holdAReadOf(const QString& ini, HeldRead& held);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -109,6 +110,16 @@ bool TestIniAccess::makeOld(const QString& path)
 {
     const struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0) == 0;
+}
+
+/// Has @p ini, which holds "k=7" in group "g", read, puts @p held in its place and has a lookup start the new read,
+/// which the pipe holds; that lookup gets the last read's value once the bound has passed.
+bool TestIniAccess::holdAReadOf(const QString& ini, HeldRead& held)
+{
+    const QString key = QStringLiteral("g/k");
+    return kiln_types::getValue(key, ini) == QLatin1String("7") && held.replace(ini, m_dir->path())
+           && kiln_types::getValue(key, ini) == QLatin1String("7")
+           && QTest::qWaitFor([&] { return held.isHeld(); }, kiln_test::kEventBoundMs);
 }
 
 QString TestIniAccess::writeIni(const QByteArray& text)
@@ -316,12 +327,8 @@ void TestIniAccess::unhinderedChangeIsSeenByTheNextLookup()
 void TestIniAccess::fileReplacedDuringItsReadIsReadAgain()
 {
     const QString ini = writeIni("[g]\nk=7\n");
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
     HeldRead held;
-    QVERIFY(held.replace(ini, m_dir->path()));
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
-
-    QTRY_VERIFY_WITH_TIMEOUT(held.isHeld(), kiln_test::kEventBoundMs);
+    QVERIFY(holdAReadOf(ini, held));
     const QString next = m_dir->filePath(QStringLiteral("next.ini"));
     const QByteArray nextText("[g]\nk=9\n");
     QFile file(next);
@@ -339,12 +346,8 @@ void TestIniAccess::fileReplacedDuringItsReadIsReadAgain()
 void TestIniAccess::everyAskerDuringAReadWaitsForIt()
 {
     const QString ini = writeIni("[g]\nk=7\n");
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
     HeldRead held;
-    QVERIFY(held.replace(ini, m_dir->path()));
-    // The first asker starts the read and, while the read is held, gets the last read's value after the bound.
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
-    QTRY_VERIFY_WITH_TIMEOUT(held.isHeld(), kiln_test::kEventBoundMs);
+    QVERIFY(holdAReadOf(ini, held));
 
     QSemaphore asking;
     QString second;
@@ -378,12 +381,9 @@ void TestIniAccess::heldFileDoesNotHoldAnothersChange()
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     };
     QVERIFY(writeOther("[g]\nk=1\n") && makeOld(other));
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
     QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), other), QStringLiteral("1"));
     HeldRead held;
-    QVERIFY(held.replace(ini, m_dir->path()));
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
-    QTRY_VERIFY_WITH_TIMEOUT(held.isHeld(), kiln_test::kEventBoundMs);
+    QVERIFY(holdAReadOf(ini, held));
 
     QVERIFY(writeOther("[g]\nk=25\n") && makeOld(other));
     QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), other), QStringLiteral("25"),
