@@ -90,6 +90,7 @@ struct Snapshot
     }
 };
 
+/// Every key that @p settings holds, with its value.
 QHash<QString, QVariant> valuesOf(const QSettings& settings)
 {
     QHash<QString, QVariant> values;
@@ -212,7 +213,8 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
     Snapshot fresh = read(file);
     const QVariant value = fresh.values.value(key);
     const QMutexLocker lock(&all.mutex);
-    // A write, or another first read, may have landed meanwhile; it is at least as new as this read.
+    // What landed meanwhile (a write, another thread's first read) stays; were it older than the file, the next
+    // lookup's stamp check would have it read again.
     if (!all.byFile.contains(file))
         all.insert(file, std::move(fresh));
     return value;

@@ -480,7 +480,7 @@ bool _ZNK18QFutureWatcherBase10isFinishedEv(const void* watcher)
 }
 
 // QThreadPool::start with a function: the pool's queue, a lock inside Qt, orders the caller before the task. The
-// task is wrapped so that it acquires, before it runs, what the caller released when it handed the task over.
+// task is wrapped, before the caller releases, so that it acquires what the caller released before it runs.
 void _ZN11QThreadPool5startESt8functionIFvvEEi(void* pool, std::function<void()> task, int priority)
 {
     KILN_REAL(_ZN11QThreadPool5startESt8functionIFvvEEi, void (*)(void*, std::function<void()>, int));
@@ -489,14 +489,12 @@ void _ZN11QThreadPool5startESt8functionIFvvEEi(void* pool, std::function<void()>
         return;
     }
     const auto handOff = std::make_shared<char>();
+    std::function<void()> wrapped = [task = std::move(task), handOff] {
+        acquired(handOff.get());
+        task();
+    };
     releasing(handOff.get());
-    real(
-        pool,
-        [task = std::move(task), handOff] {
-            acquired(handOff.get());
-            task();
-        },
-        priority);
+    real(pool, std::move(wrapped), priority);
 }
 
 // QThread: its end (see watchThreadEnd) before a wait that saw it.
