@@ -1,14 +1,14 @@
 #include "kiln_ini_snapshot.h"
 
+#include "kiln_ini_refresher.h"
+
 #include <QFile>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
-#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -64,7 +64,15 @@ qint64 nowNs(clockid_t clock)
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+/// Whether a snapshot of a file found as @p stamp can be trusted until the stamp changes.
+bool isSettled(const FileStamp& stamp)
+{
+    // A missing file is known to be missing until something appears in its place.
+    return !stamp.exists || nowNs(CLOCK_REALTIME) - stamp.modifiedNs > kSettledNs;
+}
+
 std::atomic<quint64> reads{0};
+thread_local quint64 readsOfThisThread = 0;
 
 struct Snapshot
 {
@@ -82,20 +90,25 @@ struct Snapshot
     }
 };
 
+/// Every key that @p settings holds, with its value.
+QHash<QString, QVariant> valuesOf(const QSettings& settings)
+{
+    QHash<QString, QVariant> values;
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        values.insert(key, settings.value(key));
+    return values;
+}
+
 /// The keys of INI text @p text. QSettings parses only files, and keeps what it read of a path under the size and
 /// time it finds after reading; a file replaced during that read would stay cached with the old keys under the new
 /// file's stamp. The text is therefore parsed from a private copy whose name is never read again.
 QHash<QString, QVariant> parse(const QByteArray& text)
 {
-    QHash<QString, QVariant> values;
     QTemporaryFile copy;
     if (text.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush())
-        return values;
-    const QSettings settings(copy.fileName(), QSettings::IniFormat);
-    const QStringList keys = settings.allKeys();
-    for (const QString& key : keys)
-        values.insert(key, settings.value(key));
-    return values;
+        return QHash<QString, QVariant>();
+    return valuesOf(QSettings(copy.fileName(), QSettings::IniFormat));
 }
 
 /// Reads @p file once; its stamp is taken from the opened file, so that it always tells the state that was read.
@@ -107,13 +120,13 @@ Snapshot read(const QString& file)
     const bool opened = source.open(QIODevice::ReadOnly);
     struct stat info = {};
     if (opened ? ::fstat(source.handle(), &info) != 0 : ::stat(QFile::encodeName(file).constData(), &info) != 0) {
-        // A missing file is known to be missing until something appears in its place.
-        snapshot.settled = true;
+        snapshot.settled = isSettled(snapshot.stamp);
         return snapshot;
     }
     ++reads;
+    ++readsOfThisThread;
     snapshot.stamp = stampOf(info);
-    snapshot.settled = nowNs(CLOCK_REALTIME) - snapshot.stamp.modifiedNs > kSettledNs;
+    snapshot.settled = isSettled(snapshot.stamp);
     if (opened)
         snapshot.values = parse(source.readAll());
     return snapshot;
@@ -125,40 +138,63 @@ struct Snapshots
     /// Woken when a file's new read has landed.
     QWaitCondition refreshed;
     QHash<QString, Snapshot> byFile;
-    /// Files being read again on the refresher.
-    QSet<QString> refreshing;
     quint64 lastGeneration = 0;
-    /// Counts forget(): a first read begun before a writer's forget() is not kept after it.
-    quint64 forgets = 0;
-    /// One thread reads known files again, in the order their changes were seen.
-    QThreadPool refresher;
-
-    Snapshots() { refresher.setMaxThreadCount(1); }
+    kiln_ini_refresher refresher;
 
     void insert(const QString& file, Snapshot snapshot)
     {
         snapshot.generation = ++lastGeneration;
         byFile.insert(file, std::move(snapshot));
     }
+
+    const Snapshot* lookUp(const QString& file, const FileStamp& stamp);
 };
 
 Snapshots& snapshots()
 {
-    static Snapshots instance;
-    return instance;
+    // Never destroyed: a new read that never returns (a share that stopped answering) still runs at the exit, and
+    // must neither hold the exit up nor find its table gone if it returns meanwhile.
+    static auto* const instance = new Snapshots;
+    return *instance;
 }
 
-/// Reads @p file again unless it was forgotten or read afresh meanwhile (its snapshot no longer of @p generation).
+/// Reads @p file again unless it was written or read afresh meanwhile (its snapshot no longer of @p generation).
 void refresh(const QString& file, quint64 generation)
 {
     Snapshots& all = snapshots();
     Snapshot fresh = read(file);
     const QMutexLocker lock(&all.mutex);
-    all.refreshing.remove(file);
+    all.refresher.finished(file);
     const auto known = all.byFile.constFind(file);
     if (known != all.byFile.constEnd() && known->generation == generation)
         all.insert(file, std::move(fresh));
     all.refreshed.wakeAll();
+}
+
+/// What is known of @p file, found on disk as @p stamp, once the lookup has done its part; null for a file never
+/// read. Called with the lock held, which it gives up while it waits.
+const Snapshot* Snapshots::lookUp(const QString& file, const FileStamp& stamp)
+{
+    auto known = byFile.constFind(file);
+    if (known == byFile.constEnd())
+        return nullptr;
+    // A known file is read again on the refresher, never here: the read takes the file's QSettings lock, which
+    // another thread's write of the file holds through its sync to disk, and may itself write that thread's
+    // pending changes.
+    if (!known->stillHolds(stamp)) {
+        const quint64 generation = known->generation;
+        refresher.start(file, [file, generation] { refresh(file, generation); });
+    }
+    // A change the last read has not seen: whoever asks while the new read runs waits the same short time for it,
+    // after which the last read answers until the new one lands. A young file that merely might have changed is
+    // not waited for.
+    const QDeadlineTimer deadline(kiln_ini_snapshot::kRefreshWaitMs);
+    bool inTime = true;
+    while (inTime && !(known->stamp == stamp) && refresher.isReading(file)) {
+        inTime = refreshed.wait(&mutex, deadline);
+        known = byFile.constFind(file); // snapshots are replaced, never removed
+    }
+    return &*known;
 }
 
 } // namespace
@@ -167,46 +203,43 @@ QVariant kiln_ini_snapshot::value(const QString& file, const QString& key)
 {
     Snapshots& all = snapshots();
     const FileStamp stamp = stampOf(file);
-    quint64 forgetsBefore = 0;
     {
         const QMutexLocker lock(&all.mutex);
-        auto known = all.byFile.constFind(file);
-        // A known file that changed is read again on the refresher, never here: the read takes the file's QSettings
-        // lock, which another thread's write of the file holds through its sync to disk, and may itself write that
-        // thread's pending changes. The lookup that sees the change waits a little for the new read (later ones do
-        // not wait again for the same read); after that the last read answers until the new one lands.
-        if (known != all.byFile.constEnd() && !known->stillHolds(stamp) && !all.refreshing.contains(file)) {
-            all.refreshing.insert(file);
-            const quint64 generation = known->generation;
-            all.refresher.start([file, generation] { refresh(file, generation); });
-            const QDeadlineTimer deadline(kRefreshWaitMs);
-            while (all.refreshing.contains(file) && all.refreshed.wait(&all.mutex, deadline)) {
-            }
-            known = all.byFile.constFind(file);
-        }
-        if (known != all.byFile.constEnd())
+        if (const Snapshot* known = all.lookUp(file, stamp))
             return known->values.value(key);
-        forgetsBefore = all.forgets;
     }
     // The first read of a file is the asker's. Parsed outside the lock: a slow disk holds up only the thread that
     // asked for this file.
     Snapshot fresh = read(file);
     const QVariant value = fresh.values.value(key);
     const QMutexLocker lock(&all.mutex);
-    if (all.forgets == forgetsBefore && !all.byFile.contains(file))
+    // What landed meanwhile (a write, another thread's first read) stays; were it older than the file, the next
+    // lookup's stamp check would have it read again.
+    if (!all.byFile.contains(file))
         all.insert(file, std::move(fresh));
     return value;
 }
 
-void kiln_ini_snapshot::forget(const QString& file)
+void kiln_ini_snapshot::written(const QString& file, const QSettings& settings)
 {
+    Snapshot snapshot;
+    snapshot.readAtNs = nowNs(CLOCK_MONOTONIC);
+    snapshot.stamp = stampOf(file);
+    snapshot.settled = isSettled(snapshot.stamp);
+    snapshot.values = valuesOf(settings);
     Snapshots& all = snapshots();
     const QMutexLocker lock(&all.mutex);
-    all.byFile.remove(file);
-    ++all.forgets;
+    // Replaces the last read and outdates a new read that runs (it may have opened the file before the write).
+    all.insert(file, std::move(snapshot));
+    all.refreshed.wakeAll();
 }
 
 quint64 kiln_ini_snapshot::readCount()
 {
     return reads;
+}
+
+quint64 kiln_ini_snapshot::readCountOfThisThread()
+{
+    return readsOfThisThread;
 }

@@ -51,8 +51,12 @@ bool kiln_types::setValue(const QString& key, const QString& value, const QStrin
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(key, QVariant(value));
     settings.sync();
-    kiln_ini_snapshot::forget(file);
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError)
+        return false;
+    // What was written is known without reading the file again; the snapshot the file had before holds until the
+    // file changes otherwise, as a failed write leaves the file as it was.
+    kiln_ini_snapshot::written(file, settings);
+    return true;
 }
 
 QStringList kiln_types::getValues(const QString& key, const QString& file)

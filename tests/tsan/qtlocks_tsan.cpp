@@ -1,12 +1,13 @@
 // Declares Qt's locks to ThreadSanitizer. Qt is not instrumented, so the sanitizer cannot see that a QMutex,
 // QReadWriteLock, QWaitCondition or QSemaphore orders two threads, and would report every access they guard; nor
-// that QtConcurrent::run orders the caller before its task and the task before whoever waits for its future; nor
-// Qt's hand-offs between threads: a queued or blocking queued call (a signal, QMetaObject::invokeMethod) orders
-// the caller before the slot and the slot before the caller's return, and a thread's end orders it before
-// QThread::wait(). Preloaded into the tests of the ThreadSanitizer build (scripts/run-tsan.sh), this library stands
-// in front of those Qt functions that our code calls, calls Qt's own, and tells the sanitizer what each one
-// acquires or releases. It links no Qt: in a process without the sanitizer or without Qt (a child program such
-// as python3) the annotations are absent and it only passes calls on.
+// that QtConcurrent::run orders the caller before its task and the task before whoever waits for its future, nor
+// that QThreadPool::start orders the caller before its task; nor Qt's hand-offs between threads: a queued or
+// blocking queued call (a signal, QMetaObject::invokeMethod) orders the caller before the slot and the slot before
+// the caller's return, and a thread's end orders it before QThread::wait(). Preloaded into the tests of the
+// ThreadSanitizer build (scripts/run-tsan.sh), this library stands in front of those Qt functions that our code
+// calls, calls Qt's own, and tells the sanitizer what each one acquires or releases. It links no Qt: in a process
+// without the sanitizer or without Qt (a child program such as python3) the annotations are absent and it only
+// passes calls on.
 #include <dlfcn.h>
 
 #define QT_NO_VERSION_TAGGING // no Qt symbol: the library loads into programs without Qt too
@@ -14,6 +15,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 extern "C" void __tsan_acquire(void* address) __attribute__((weak));
@@ -474,6 +477,24 @@ bool _ZNK18QFutureWatcherBase10isFinishedEv(const void* watcher)
     if (finished)
         acquired(watchedFutureKey(watcher));
     return finished;
+}
+
+// QThreadPool::start with a function: the pool's queue, a lock inside Qt, orders the caller before the task. The
+// task is wrapped, before the caller releases, so that it acquires what the caller released before it runs.
+void _ZN11QThreadPool5startESt8functionIFvvEEi(void* pool, std::function<void()> task, int priority)
+{
+    KILN_REAL(_ZN11QThreadPool5startESt8functionIFvvEEi, void (*)(void*, std::function<void()>, int));
+    if (!__tsan_release || !task) {
+        real(pool, std::move(task), priority);
+        return;
+    }
+    const auto handOff = std::make_shared<char>();
+    std::function<void()> wrapped = [task = std::move(task), handOff] {
+        acquired(handOff.get());
+        task();
+    };
+    releasing(handOff.get());
+    real(pool, std::move(wrapped), priority);
 }
 
 // QThread: its end (see watchThreadEnd) before a wait that saw it.

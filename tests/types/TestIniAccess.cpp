@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,60 @@
 #include "kiln_ini_snapshot.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
+
+namespace {
+
+/// A pipe in a settings file's place: a read of the file opens it and waits for text until the test gives it.
+class HeldRead
+{
+public:
+    HeldRead() = default;
+    HeldRead(const HeldRead&) = delete;
+    HeldRead& operator=(const HeldRead&) = delete;
+    ~HeldRead()
+    {
+        if (m_writer >= 0)
+            ::close(m_writer);
+    }
+
+    /// Renames a new pipe, made in @p folder, over @p file.
+    bool replace(const QString& file, const QString& folder)
+    {
+        m_pipe = QFile::encodeName(folder + QStringLiteral("/held.pipe"));
+        const QByteArray swap = QFile::encodeName(folder + QStringLiteral("/swap"));
+        return ::mkfifo(m_pipe.constData(), 0600) == 0 && ::link(m_pipe.constData(), swap.constData()) == 0
+               && ::rename(swap.constData(), QFile::encodeName(file).constData()) == 0;
+    }
+
+    /// Whether a read holds the pipe open; from then on the read waits until release().
+    bool isHeld()
+    {
+        // Opening the pipe's other name without blocking succeeds only while a reader has it open.
+        if (m_writer < 0)
+            m_writer = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK);
+        return m_writer >= 0;
+    }
+
+    /// Gives the held read @p text and its end; false when the read did not take it.
+    bool release(const QByteArray& text)
+    {
+        if (m_writer < 0)
+            return false;
+        // A reader that left the pipe unread makes the write fail, not the test die of the pipe's signal.
+        const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+        const bool written = ::write(m_writer, text.constData(), size_t(text.size())) == text.size();
+        std::signal(SIGPIPE, previousHandler);
+        ::close(m_writer);
+        m_writer = -1;
+        return written;
+    }
+
+private:
+    QByteArray m_pipe;
+    int m_writer = -1;
+};
+
+} // namespace
 
 class TestIniAccess final : public QObject
 {
@@ -33,10 +88,15 @@ private slots:
     void changedKnownFileIsNotReadByTheAsker();
     void unhinderedChangeIsSeenByTheNextLookup();
     void fileReplacedDuringItsReadIsReadAgain();
+    void everyAskerDuringAReadWaitsForIt();
+    void heldFileDoesNotHoldAnothersChange();
+    void exitReturnsWithAReadHeld();
+    void writeKeepsTheSnapshotCurrent();
 
 private:
     QString writeIni(const QByteArray& text);
     static bool makeOld(const QString& path);
+    bool holdAReadOf(const QString& ini, HeldRead& held);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -50,6 +110,16 @@ bool TestIniAccess::makeOld(const QString& path)
 {
     const struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0) == 0;
+}
+
+/// Has @p ini, which holds "k=7" in group "g", read, puts @p held in its place and has a lookup start the new read,
+/// which the pipe holds; that lookup gets the last read's value once the bound has passed.
+bool TestIniAccess::holdAReadOf(const QString& ini, HeldRead& held)
+{
+    const QString key = QStringLiteral("g/k");
+    return kiln_types::getValue(key, ini) == QLatin1String("7") && held.replace(ini, m_dir->path())
+           && kiln_types::getValue(key, ini) == QLatin1String("7")
+           && QTest::qWaitFor([&] { return held.isHeld(); }, kiln_test::kEventBoundMs);
 }
 
 QString TestIniAccess::writeIni(const QByteArray& text)
@@ -257,37 +327,112 @@ void TestIniAccess::unhinderedChangeIsSeenByTheNextLookup()
 void TestIniAccess::fileReplacedDuringItsReadIsReadAgain()
 {
     const QString ini = writeIni("[g]\nk=7\n");
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
-    const QByteArray pipe = QFile::encodeName(m_dir->filePath(QStringLiteral("held.pipe")));
-    const QByteArray swap = QFile::encodeName(m_dir->filePath(QStringLiteral("swap")));
-    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
-    QVERIFY(::link(pipe.constData(), swap.constData()) == 0);
-    QVERIFY(::rename(swap.constData(), QFile::encodeName(ini).constData()) == 0);
-    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("7"));
-
-    // Opening the pipe's other name without blocking succeeds once the read of the changed file holds it open.
-    int held = -1;
-    const auto holdThePipe = [&] {
-        if (held < 0)
-            held = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-        return held >= 0;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(holdThePipe(), kiln_test::kEventBoundMs);
+    HeldRead held;
+    QVERIFY(holdAReadOf(ini, held));
     const QString next = m_dir->filePath(QStringLiteral("next.ini"));
     const QByteArray nextText("[g]\nk=9\n");
     QFile file(next);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(nextText) == nextText.size());
     file.close();
     QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(ini).constData()) == 0);
-    const QByteArray heldText("[g]\nk=8\n");
-    // A reader that left the pipe unread makes the write fail, not the test die of the pipe's signal.
-    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
-    const bool written = ::write(held, heldText.constData(), size_t(heldText.size())) == heldText.size();
-    std::signal(SIGPIPE, previousHandler);
-    ::close(held);
-    QVERIFY2(written, "the read of the changed file did not read the file it opened");
+    QVERIFY2(held.release("[g]\nk=8\n"), "the read of the changed file did not read the file it opened");
     QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("9"),
                               kiln_test::kEventBoundMs);
+}
+
+// Two threads ask for a file that another program changed, while its new read runs (held in a pipe until the
+// test gives it text): the thread that asks second waits for that read as the first did, within the same bound,
+// instead of taking the last read's value at once.
+void TestIniAccess::everyAskerDuringAReadWaitsForIt()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    HeldRead held;
+    QVERIFY(holdAReadOf(ini, held));
+
+    QSemaphore asking;
+    QString second;
+    qint64 secondWaitedMs = 0;
+    std::thread secondAsker([&] {
+        asking.release();
+        QElapsedTimer waited;
+        waited.start();
+        second = kiln_types::getValue(QStringLiteral("g/k"), ini);
+        secondWaitedMs = waited.elapsed();
+    });
+    asking.acquire();
+    const bool released = held.release("[g]\nk=8\n");
+    secondAsker.join();
+    QVERIFY(released);
+    // On a loaded machine the read may land only after the second asker's bound; then it waited the whole bound.
+    QVERIFY2(second == QLatin1String("8") || secondWaitedMs >= kiln_ini_snapshot::kRefreshWaitMs,
+             qPrintable(QStringLiteral("the second asker got %1 after %2 ms").arg(second).arg(secondWaitedMs)));
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("8"),
+                              kiln_test::kEventBoundMs);
+}
+
+// A read of one file that does not return (a file on a share that stopped answering) while another file changes:
+// the other file's change is read and seen as if nothing were held.
+void TestIniAccess::heldFileDoesNotHoldAnothersChange()
+{
+    const QString ini = writeIni("[g]\nk=7\n");
+    const QString other = m_dir->filePath(QStringLiteral("other.ini"));
+    const auto writeOther = [&](const QByteArray& text) {
+        QFile file(other);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(writeOther("[g]\nk=1\n") && makeOld(other));
+    QCOMPARE(kiln_types::getValue(QStringLiteral("g/k"), other), QStringLiteral("1"));
+    HeldRead held;
+    QVERIFY(holdAReadOf(ini, held));
+
+    QVERIFY(writeOther("[g]\nk=25\n") && makeOld(other));
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), other), QStringLiteral("25"),
+                              kiln_test::kEventBoundMs);
+    QVERIFY(held.release("[g]\nk=8\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(kiln_types::getValue(QStringLiteral("g/k"), ini), QStringLiteral("8"),
+                              kiln_test::kEventBoundMs);
+}
+
+// A program ends while a read of its settings file never returns: its exit does not wait for that read.
+void TestIniAccess::exitReturnsWithAReadHeld()
+{
+    QProcess peer;
+    peer.start(QStringLiteral(INI_HELDREAD_PEER), {m_dir->path()});
+    QVERIFY2(peer.waitForStarted(), qPrintable(peer.errorString()));
+    const bool ended = kiln_test::waitForExit(peer, kiln_test::kEventBoundMs);
+    if (!ended) {
+        peer.kill();
+        peer.waitForFinished();
+    }
+    QCOMPARE(peer.readAllStandardOutput(), QByteArray("held\n"));
+    QVERIFY2(ended, "the program's exit waits for the held read");
+    QCOMPARE(peer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(peer.exitCode(), 0);
+}
+
+// The push channel writes the last job id into the defaults file, which the GUI thread reads per request: the
+// write leaves what was read current, so neither the writer nor the next lookup reads and parses the file again.
+void TestIniAccess::writeKeepsTheSnapshotCurrent()
+{
+    const QString ini = writeIni("[kiln.general]\nappid=7\njobId=1\n");
+    QVERIFY(makeOld(ini));
+    QCOMPARE(kiln_types::getValue(QStringLiteral("kiln.general/jobId"), ini), QStringLiteral("1"));
+
+    bool written = false;
+    quint64 writerReads = 0;
+    std::thread writer([&] {
+        const quint64 before = kiln_ini_snapshot::readCountOfThisThread();
+        written = kiln_types::setValue(QStringLiteral("kiln.general/jobId"), QStringLiteral("123"), ini);
+        writerReads = kiln_ini_snapshot::readCountOfThisThread() - before;
+    });
+    writer.join();
+    QVERIFY(written);
+    QCOMPARE(writerReads, quint64(0));
+
+    const quint64 before = kiln_ini_snapshot::readCountOfThisThread();
+    QCOMPARE(kiln_types::getValue(QStringLiteral("kiln.general/jobId"), ini), QStringLiteral("123"));
+    QCOMPARE(kiln_types::getValue(QStringLiteral("kiln.general/appid"), ini), QStringLiteral("7"));
+    QCOMPARE(kiln_ini_snapshot::readCountOfThisThread() - before, quint64(0));
 }
 
 KILN_TEST_GUILESS_MAIN(TestIniAccess)
