@@ -194,6 +194,43 @@ private Q_SLOTS:
         QVERIFY(boxes.count() >= 2);
     }
 
+    // Listed again after the task has finished, a frame that the list shows newer than the copy fetched comes down
+    // again; an unchanged one does not.
+    void aFrameListedNewerThanItsCopyComesDownAgain()
+    {
+        openPage(0);
+        const QString key = addJob(false, false);
+        const QString files = folder() + QStringLiteral("Local/%1-shot %2/").arg(m_job.mid(3), m_job);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(key), int(kiln_download::Finished), kTransferTimeoutMs);
+        QCOMPARE(readFile(files + "f2.exr"), m_contents.value("f2.exr"));
+
+        // Rendered again: the list shows it newer than the copy.
+        QCOMPARE(writeFile(m_output + "f2.exr", "rendered again"), QByteArray("rendered again"));
+        QFile rendered(m_output + "f2.exr");
+        QVERIFY(rendered.open(QIODevice::ReadWrite));
+        QVERIFY(rendered.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime));
+        rendered.close();
+        QSignalSpy created(m_page->proxy(), &KILNDownloadProxy::sigCreate);
+        QSignalSpy restarted(m_page->proxy(), &KILNDownloadProxy::sigReStart);
+        QSignalSpy finished(m_page->proxy(), &KILNDownloadProxy::sigFinished);
+        // Asked for again by hand: the page says the task is there already, and lists the job again.
+        MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+        addJob(false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kTransferTimeoutMs);
+        QCOMPARE(readFile(files + "f2.exr"), QByteArray("rendered again"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(key), int(kiln_download::Finished), kTransferTimeoutMs);
+        QStringList fetched;
+        for (const QSignalSpy* spy : {&created, &restarted}) {
+            for (const auto& call : *spy) {
+                for (const DownloadFile& file : call.at(0).value<QList<DownloadFile>>())
+                    fetched << file.FileName;
+            }
+        }
+        QCOMPARE(fetched, QStringList{"f2.exr"});
+        QCOMPARE(readFile(files + "beauty/f1.exr"), m_contents.value("beauty/f1.exr"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->proxy()->task(key).FinishFiles, 2, kTransferTimeoutMs);
+    }
+
     void compressedDownloadFetchesTheArchive()
     {
         openPage(1);
