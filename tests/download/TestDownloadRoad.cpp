@@ -10,6 +10,7 @@
 #include "LocalFarm.h"
 #include "MessageBoxCapture.h"
 #include "OutputFileRoutes.h"
+#include "StandInSession.h"
 #include "TableWidgetItem.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
@@ -85,20 +86,8 @@ private Q_SLOTS:
         m_farm = std::make_unique<localfarm::LocalFarm>();
         QVERIFY(m_farm->start());
         QVERIFY(m_farm->startTarnStorage());
-        m_http = std::make_unique<kiln_http>();
-        m_http->setDispatchInterval(20);
-        m_http->setCheckerInterval(100);
-        QSignalSpy loggedIn(m_http.get(), &kiln_http::sigLoginRep);
-        kiln_httpparam login;
-        login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm->baseUrl(),
-                    QVariant());
-        bool added = false;
-        m_http->httpRequest(login, added);
-        QVERIFY(loggedIn.wait(kiln_test::kEventBoundMs));
-        const QJsonObject data = loggedIn.first().at(1).value<QJsonDocument>().object().value("data").toObject();
-        m_user = data.value("username").toString();
-        m_http->setUserLoginData(m_user, localfarm::LocalFarm::demoPassword(), data.value("token").toString(),
-                                 "client-1", m_farm->baseUrl());
+        m_http = standin_session::logInDemo(m_farm->baseUrl(), m_user);
+        QVERIFY(m_http);
     }
 
     void init()
@@ -380,15 +369,8 @@ private:
 
     void giveTransferConfig()
     {
-        TarnTransConfig config;
-        config.serverId = kSubCenter;
-        config.rootPath = localfarm::TarnStorage::userRootPath(m_user);
-        config.appKey = localfarm::TarnStorage::appKey();
-        config.appVersion = QStringLiteral("4.0.0");
-        config.tarnConfig.host = QStringLiteral("127.0.0.1");
-        config.tarnConfig.port = QString::number(m_farm->tarnStorage().port());
-        config.tarnConfig.userName = m_user;
-        config.retryNum = 1;
+        const TarnTransConfig config =
+            standin_session::tarnConfig(kSubCenter, m_user, QString::number(m_farm->tarnStorage().port()));
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
     }
 

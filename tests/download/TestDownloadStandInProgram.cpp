@@ -3,7 +3,7 @@
 // bridge, the frames over TARN through the transfer facade).
 
 #include "DownloadHarness.h"
-#include "LocalFarm.h"
+#include "StandInSession.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
 #include "kiln_amfclient_frame.h"
@@ -60,8 +60,9 @@ class TestDownloadStandInProgram final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
         kiln_download::registerMetaTypes();
+        // The client's transfer core loads its protocol handler from the built programs' folder.
+        kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
     }
 
     void init()
@@ -75,7 +76,8 @@ private Q_SLOTS:
             TestAppFolder::buildAppDir() + QStringLiteral("/localfarm"),
             {"--port", "0", "--push-port", "0", "--tarn-port", "0", "--ftp-port", "0", "--storage", "farm/storage"});
         QVERIFY2(readStartLines(), qPrintable(m_started));
-        logIn();
+        m_http = standin_session::logInDemo(m_baseUrl, m_user);
+        QVERIFY(m_http);
     }
 
     void cleanup()
@@ -151,23 +153,6 @@ private:
         return false;
     }
 
-    void logIn()
-    {
-        m_http = std::make_unique<kiln_http>();
-        m_http->setDispatchInterval(20);
-        m_http->setCheckerInterval(100);
-        QSignalSpy loggedIn(m_http.get(), &kiln_http::sigLoginRep);
-        kiln_httpparam login;
-        login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_baseUrl, QVariant());
-        bool added = false;
-        m_http->httpRequest(login, added);
-        QVERIFY(loggedIn.wait(kiln_test::kEventBoundMs));
-        const QJsonObject data = loggedIn.first().at(1).value<QJsonDocument>().object().value("data").toObject();
-        m_user = data.value("username").toString();
-        m_http->setUserLoginData(m_user, localfarm::LocalFarm::demoPassword(), data.value("token").toString(),
-                                 "client-1", m_baseUrl);
-    }
-
     /// Submits the scene at @p sceneFile; the job's id, empty when refused.
     QString submit(const QString& sceneFile)
     {
@@ -196,22 +181,14 @@ private:
         m_httpProxy = std::make_unique<kiln_http_proxy>(&m_generalSet, m_http.get(), nullptr);
         m_httpProxy->initialize();
         kiln_amfclient_frame::joinOutputFiles(m_harness->proxy(), m_httpProxy.get());
-        TarnTransConfig config;
-        config.serverId = kSubCenter;
-        config.rootPath = localfarm::TarnStorage::userRootPath(m_user);
-        config.appKey = localfarm::TarnStorage::appKey();
-        config.appVersion = QStringLiteral("4.0.0");
-        config.tarnConfig.host = QStringLiteral("127.0.0.1");
-        config.tarnConfig.port = m_tarnPort;
-        config.tarnConfig.userName = m_user;
-        config.retryNum = 1;
+        const TarnTransConfig config = standin_session::tarnConfig(kSubCenter, m_user, m_tarnPort);
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
     }
 
     std::unique_ptr<QTemporaryDir> m_work;  ///< the program's working folder
     std::unique_ptr<QTemporaryDir> m_local; ///< the client's download folder
-    QProcess m_program;
-    QString m_started; ///< what the program printed at its start
+    QProcess m_program;                     ///< the stand-in's program, as built
+    QString m_started;                      ///< what the program printed at its start
     QString m_mountPath;
     QString m_tarnPort;
     QString m_baseUrl;
