@@ -11,6 +11,8 @@
 #include "kiln_safename.h"
 #include "kiln_types.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 using kiln_download::DownloadFile;
@@ -22,6 +24,13 @@ namespace {
 const int kRoundFiles = 1000;
 const int kMaxRequestDays = 15;
 const int kServiceRemovedCode = 11313;
+
+/// Removes the local copy of @p file (its FileDest followed by its FileName); false when there was none to remove.
+bool removeLocalCopy(const DownloadFile& file)
+{
+    const QString path = file.FileDest + file.FileName;
+    return QFileInfo(path).isFile() && QFile::remove(path);
+}
 
 QString threadText()
 {
@@ -407,6 +416,12 @@ void KILNDownload::placeFile(const QString& holder, const DownloadFile& listed, 
         stored = listed;
     } else if (status == kiln_download::Waiting && !task.CompressDownload && stored.FileTime < listed.FileTime) {
         const int was = stored.Status;
+        // The transfer keeps a target that is present (a download that found its file is done at once): the copy
+        // fetched before is older than the service's file, so it goes, and the newer one comes down in its place.
+        if (was == kiln_download::Finished && removeLocalCopy(stored))
+            log(QStringLiteral("file %1 of task[%2] listed newer than its copy: fetched again.")
+                    .arg(stored.FileName, task.TaskId),
+                __LINE__);
         stored = listed;
         stored.Status = was;
     } else {

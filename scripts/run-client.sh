@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the client, starts the local stand-in service on 127.0.0.1 and runs the client
-# against it. Stops the service when the client ends.
+# against it. Stops the service when the client ends; stops before the client starts when the service cannot
+# listen (another program, such as a stand-in started by hand, holds one of its ports).
 #
 # Ports of the stand-in, from the environment (defaults in brackets): KILN_LOCALFARM_PORT (18080: HTTP API,
 # update endpoints, the speed test's clean-up), KILN_LOCALFARM_PUSH_PORT (18081: push channel),
@@ -57,7 +58,9 @@ if [ -x "$bin/localfarm" ]; then
   # The service's own output goes to its log, so that the console shows the client's; each run adds to it after
   # a line of its own, so that an earlier run's log is kept.
   mkdir -p "$bin/log"
-  echo "=== localfarm started $(date -u '+%Y-%m-%d %H:%M:%S UTC') on port $port" >>"$bin/log/localfarm.log"
+  log="$bin/log/localfarm.log"
+  echo "=== localfarm started $(date -u '+%Y-%m-%d %H:%M:%S UTC') on port $port" >>"$log"
+  from=$(wc -l <"$log")
   strict=()
   mode=""
   if [ "${KILN_LOCALFARM_STRICT:-}" = 1 ]; then
@@ -65,15 +68,32 @@ if [ -x "$bin/localfarm" ]; then
     mode=" in strict mode"
   fi
   "$bin/localfarm" --port "$port" --push-port "$KILN_LOCALFARM_PUSH_PORT" --tarn-port "$KILN_LOCALFARM_TARN_PORT" \
-    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" ${strict[@]+"${strict[@]}"} \
-    >>"$bin/log/localfarm.log" 2>&1 &
+    --ftp-port "$KILN_LOCALFARM_FTP_PORT" --storage "$storage" ${strict[@]+"${strict[@]}"} >>"$log" 2>&1 &
   service_pid=$!
-  # The client asks the service at start: wait until it answers.
-  for _ in $(seq 1 50); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  # The client asks the service at start. The service says it listens once every port is its own; a port held by
+  # another program (a stand-in started by hand, another run command) ends it at once, and the client must not
+  # start against that other program.
+  listening=""
+  for _ in $(seq 1 200); do
+    if awk -v from="$from" 'NR > from && /^localfarm listening on / {found = 1} END {exit !found}' "$log"; then
+      listening=1
+      break
+    fi
+    kill -0 "$service_pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "Local stand-in service$mode on http://127.0.0.1:$port (pid $service_pid, log $bin/log/localfarm.log);" \
+  if [ -z "$listening" ]; then
+    kill "$service_pid" 2>/dev/null || true
+    status=0
+    wait "$service_pid" || status=$?
+    service_pid=""
+    echo "The local stand-in service did not start (exit status $status):" >&2
+    awk -v from="$from" 'NR > from && /^localfarm: /' "$log" >&2
+    echo "Another program holds one of its ports (a stand-in started by hand, another run command): stop it, or" \
+      "give this run other ports (KILN_LOCALFARM_PORT, _PUSH_PORT, _TARN_PORT, _FTP_PORT). Its log: $log" >&2
+    exit 1
+  fi
+  echo "Local stand-in service$mode on http://127.0.0.1:$port (pid $service_pid, log $log);" \
     "log in with demo / demo123"
 fi
 

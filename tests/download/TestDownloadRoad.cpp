@@ -10,6 +10,7 @@
 #include "LocalFarm.h"
 #include "MessageBoxCapture.h"
 #include "OutputFileRoutes.h"
+#include "StandInSession.h"
 #include "TableWidgetItem.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
@@ -85,20 +86,8 @@ private Q_SLOTS:
         m_farm = std::make_unique<localfarm::LocalFarm>();
         QVERIFY(m_farm->start());
         QVERIFY(m_farm->startTarnStorage());
-        m_http = std::make_unique<kiln_http>();
-        m_http->setDispatchInterval(20);
-        m_http->setCheckerInterval(100);
-        QSignalSpy loggedIn(m_http.get(), &kiln_http::sigLoginRep);
-        kiln_httpparam login;
-        login.login(localfarm::LocalFarm::demoUser(), localfarm::LocalFarm::demoPassword(), m_farm->baseUrl(),
-                    QVariant());
-        bool added = false;
-        m_http->httpRequest(login, added);
-        QVERIFY(loggedIn.wait(kiln_test::kEventBoundMs));
-        const QJsonObject data = loggedIn.first().at(1).value<QJsonDocument>().object().value("data").toObject();
-        m_user = data.value("username").toString();
-        m_http->setUserLoginData(m_user, localfarm::LocalFarm::demoPassword(), data.value("token").toString(),
-                                 "client-1", m_farm->baseUrl());
+        m_http = standin_session::logInDemo(m_farm->baseUrl(), m_user);
+        QVERIFY(m_http);
     }
 
     void init()
@@ -192,6 +181,43 @@ private Q_SLOTS:
         QTRY_COMPARE(rowOf(key), -1);
         QVERIFY(m_page->proxy()->task(key).UniqueId.isEmpty());
         QVERIFY(boxes.count() >= 2);
+    }
+
+    // Listed again after the task has finished, a frame that the list shows newer than the copy fetched comes down
+    // again; an unchanged one does not.
+    void aFrameListedNewerThanItsCopyComesDownAgain()
+    {
+        openPage(0);
+        const QString key = addJob(false, false);
+        const QString files = folder() + QStringLiteral("Local/%1-shot %2/").arg(m_job.mid(3), m_job);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(key), int(kiln_download::Finished), kTransferTimeoutMs);
+        QCOMPARE(readFile(files + "f2.exr"), m_contents.value("f2.exr"));
+
+        // Rendered again: the list shows it newer than the copy.
+        QCOMPARE(writeFile(m_output + "f2.exr", "rendered again"), QByteArray("rendered again"));
+        QFile rendered(m_output + "f2.exr");
+        QVERIFY(rendered.open(QIODevice::ReadWrite));
+        QVERIFY(rendered.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime));
+        rendered.close();
+        QSignalSpy created(m_page->proxy(), &KILNDownloadProxy::sigCreate);
+        QSignalSpy restarted(m_page->proxy(), &KILNDownloadProxy::sigReStart);
+        QSignalSpy finished(m_page->proxy(), &KILNDownloadProxy::sigFinished);
+        // Asked for again by hand: the page says the task is there already, and lists the job again.
+        MessageBoxCapture boxes(QStringLiteral("btn_ok"));
+        addJob(false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kTransferTimeoutMs);
+        QCOMPARE(readFile(files + "f2.exr"), QByteArray("rendered again"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(key), int(kiln_download::Finished), kTransferTimeoutMs);
+        QStringList fetched;
+        for (const QSignalSpy* spy : {&created, &restarted}) {
+            for (const auto& call : *spy) {
+                for (const DownloadFile& file : call.at(0).value<QList<DownloadFile>>())
+                    fetched << file.FileName;
+            }
+        }
+        QCOMPARE(fetched, QStringList{"f2.exr"});
+        QCOMPARE(readFile(files + "beauty/f1.exr"), m_contents.value("beauty/f1.exr"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->proxy()->task(key).FinishFiles, 2, kTransferTimeoutMs);
     }
 
     void compressedDownloadFetchesTheArchive()
@@ -343,15 +369,8 @@ private:
 
     void giveTransferConfig()
     {
-        TarnTransConfig config;
-        config.serverId = kSubCenter;
-        config.rootPath = localfarm::TarnStorage::userRootPath(m_user);
-        config.appKey = localfarm::TarnStorage::appKey();
-        config.appVersion = QStringLiteral("4.0.0");
-        config.tarnConfig.host = QStringLiteral("127.0.0.1");
-        config.tarnConfig.port = QString::number(m_farm->tarnStorage().port());
-        config.tarnConfig.userName = m_user;
-        config.retryNum = 1;
+        const TarnTransConfig config =
+            standin_session::tarnConfig(kSubCenter, m_user, QString::number(m_farm->tarnStorage().port()));
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
     }
 

@@ -2,6 +2,7 @@
 // the folder the rule gives, and the tasks come back from the real download store after a restart.
 
 #include "DownloadHarness.h"
+#include "StandInSession.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
 #include "kiln_db.h"
@@ -264,15 +265,8 @@ private:
         m_harness->joinTransfer(m_facade.get());
         m_harness->proxy()->loadData();
 
-        TarnTransConfig config;
-        config.serverId = kSubCenter;
-        config.rootPath = localfarm::TarnStorage::userRootPath(kUser);
-        config.appKey = localfarm::TarnStorage::appKey();
-        config.appVersion = QStringLiteral("4.0.0");
-        config.tarnConfig.host = QStringLiteral("127.0.0.1");
-        config.tarnConfig.port = QString::number(m_storage->port());
-        config.tarnConfig.userName = kUser;
-        config.retryNum = 1;
+        const TarnTransConfig config =
+            standin_session::tarnConfig(kSubCenter, kUser, QString::number(m_storage->port()));
         QMetaObject::invokeMethod(m_facade.get(), "SlotSetTarnParams", Q_ARG(TarnTransConfig, config));
     }
 

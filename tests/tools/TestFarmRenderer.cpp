@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include "FarmRenderer.h"
 #include "HttpServer.h"
 #include "LocalFarm.h"
@@ -36,6 +39,7 @@ private slots:
     void clockRendersEveryFrameAndPushesEvents();
     void severalTasksOfAJobRenderAtOnce();
     void stoppedJobDoesNotAdvance();
+    void listedFramesAreWhole();
     void extractionUnpacksThePackage_data();
     void extractionUnpacksThePackage();
     void regionsNameTheStorage();
@@ -376,6 +380,54 @@ void TestFarmRenderer::stoppedJobDoesNotAdvance()
         rendered += task.toObject().value("task_status").toInt() == 2 ? 1 : 0;
     QCOMPARE(rendered, 0);
     QVERIFY(!QFileInfo::exists(userFolder() + "/output/" + id));
+}
+
+// A list asked for while frames are being written names only whole frames: a download begun from it never ends cut
+// under the frame's final name.
+void TestFarmRenderer::listedFramesAreWhole()
+{
+    const qint64 extraBytes = 24 << 20;
+    const int frames = 4;
+    m_farm->renderer().setFramesPerJob(frames);
+    m_farm->renderer().setTasksAtOnce(frames);
+    m_farm->renderer().setExtraOutputBytes(extraBytes);
+    QFile scene(userFolder() + "/shot.max");
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.close();
+    const QString id = submit("/shot.max");
+    QVERIFY(!id.isEmpty());
+    m_farm->renderer().tick(); // every frame starts
+
+    std::atomic<bool> rendering{true};
+    QStringList cut;
+    int listedWhileRendering = 0;
+    const QString root = userFolder();
+    // Reads every listed file at once, as a download begun from the list would.
+    const auto cutFiles = [this, &root, &id, extraBytes]() {
+        QStringList found;
+        for (const QJsonValue& entry : listed("/api/web/v1/job/output_files2", "files", id)) {
+            const QString file = entry.toObject().value("file").toString();
+            const QFileInfo info(root + file);
+            const bool whole = file.endsWith(".exr") ? info.size() == extraBytes : !QImage(info.filePath()).isNull();
+            if (!whole)
+                found << file;
+        }
+        return found;
+    };
+    std::thread lister([&] {
+        while (rendering) {
+            cut << cutFiles();
+            ++listedWhileRendering;
+        }
+    });
+    m_farm->renderer().tick(); // every frame is written
+    rendering = false;
+    lister.join();
+    QVERIFY(listedWhileRendering > 0);
+    cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    QCOMPARE(listed("/api/web/v1/job/output_files2", "files", id).size(), 2 * frames);
+    QVERIFY(cutFiles().isEmpty());
 }
 
 void TestFarmRenderer::extractionUnpacksThePackage_data()

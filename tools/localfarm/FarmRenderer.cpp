@@ -18,7 +18,13 @@
 #include <QMap>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 namespace localfarm {
 
@@ -171,6 +177,37 @@ QJsonObject submittedJob(const FarmState& state, const QJsonObject& job, const H
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
         record.insert(it.key(), it.value());
     return record;
+}
+
+/// Where frames are written before they appear: beside the users' folders (so on the file system of every output
+/// folder, where a rename is atomic), in no user's storage, so that no output list names a frame being written.
+QString framesInProgressFolder(const QString& userFolder)
+{
+    return QFileInfo(QFileInfo(userFolder).path()).path() + QStringLiteral("/localfarm-rendering");
+}
+
+/// Writes a file through @p write aside in @p asideFolder, then renames it to @p path, replacing a frame rendered
+/// before at once: @p path only ever holds a whole file. False, with @p path unchanged, when either step fails.
+bool placeWhole(const QString& asideFolder, const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    if (!QDir().mkpath(asideFolder))
+        return false;
+    QTemporaryFile aside(asideFolder + QLatin1Char('/') + QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    if (!aside.open() || !write(aside) || !aside.flush()) {
+        qWarning("localfarm: cannot write %s: %s", qPrintable(aside.fileName()), qPrintable(aside.errorString()));
+        return false;
+    }
+    aside.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                         | QFileDevice::ReadOther);
+    aside.close();
+    // QFile::rename() refuses an existing target; rename(2) replaces it in one step.
+    if (std::rename(QFile::encodeName(aside.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        qWarning("localfarm: cannot move %s to %s: %s", qPrintable(aside.fileName()), qPrintable(path),
+                 std::strerror(errno));
+        return false;
+    }
+    aside.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -385,21 +422,27 @@ void FarmRenderer::writeFrame(const QString& user, const QString& outputDir, con
     const QString folder = localPath(user, outputDir);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((frame * 47) % 360, 160, 200));
+    const QString aside = framesInProgressFolder(localPath(user, QString()));
     const QString base = QStringLiteral("%1/%2.%3").arg(folder, sceneName).arg(frame, 4, 10, QLatin1Char('0'));
-    image.save(base + QStringLiteral(".png"), "PNG");
+    placeWhole(aside, base + QStringLiteral(".png"), [frame](QIODevice& file) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((frame * 47) % 360, 160, 200));
+        return image.save(&file, "PNG");
+    });
     if (m_extraOutputBytes <= 0)
         return;
-    QFile extra(base + QStringLiteral(".exr"));
-    if (!extra.open(QIODevice::WriteOnly))
-        return;
-    // Content that differs per frame, so a file mixed up with another never passes a digest check.
-    QByteArray block(1 << 20, char('a' + frame % 26));
-    for (qint64 left = m_extraOutputBytes; left > 0; left -= block.size()) {
-        block[0] = char(left >> 20);
-        extra.write(block.constData(), qMin<qint64>(left, block.size()));
-    }
+    const qint64 bytes = m_extraOutputBytes;
+    placeWhole(aside, base + QStringLiteral(".exr"), [frame, bytes](QIODevice& file) {
+        // Content that differs per frame, so a file mixed up with another never passes a digest check.
+        QByteArray block(1 << 20, char('a' + frame % 26));
+        for (qint64 left = bytes; left > 0; left -= block.size()) {
+            block[0] = char(left >> 20);
+            const qint64 size = qMin<qint64>(left, block.size());
+            if (file.write(block.constData(), size) != size)
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace localfarm

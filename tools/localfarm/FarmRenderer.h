@@ -17,6 +17,8 @@ class RenderJobRoutes;
  * lies in the user's storage; it gets one task per frame, and a clock advances them: each tick starts the next
  * waiting task (the next setTasksAtOnce() tasks) of every job and finishes the tasks rendered on the previous tick,
  * leaving one small PNG per frame in its task's folder ("<task id>/") of the job's output folder in the storage.
+ * A frame is written outside every user's storage and moved into place whole, so an output list never names a
+ * frame still being written.
  * Every state change is pushed as a job event, as the service does.
  *
  * A packed scene is unpacked first (POST "file/async_extract"): the package must lie in the user's storage and is

@@ -11,6 +11,8 @@
 #include "TarnBase.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -32,6 +34,16 @@ bool readPort(const QStringList& args, int& i, quint16& port)
         return false;
     }
     port = static_cast<quint16>(value);
+    return true;
+}
+
+/// The folder after args[i], made absolute against the working folder: the storage server resolves the clients'
+/// paths below it, and a relative one would name another place for them.
+bool readFolder(const QStringList& args, int& i, QString& folder)
+{
+    if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
+        return false;
+    folder = QDir::cleanPath(QFileInfo(args.at(++i)).absoluteFilePath());
     return true;
 }
 
@@ -67,10 +79,8 @@ int main(int argc, char* argv[])
             ok = readPort(args, i, ftpPort);
         else if (args.at(i) == QLatin1String("--strict"))
             ok = strict = true;
-        else if (args.at(i) == QLatin1String("--storage") && i + 1 < args.size()) {
-            storageFolder = args.at(++i);
-            ok = !storageFolder.isEmpty();
-        }
+        else if (args.at(i) == QLatin1String("--storage") && i + 1 < args.size())
+            ok = readFolder(args, i, storageFolder);
         if (!ok) {
             std::fprintf(stderr, "usage: localfarm [--port N] [--push-port N] [--tarn-port N] [--ftp-port N] "
                                  "[--storage FOLDER] [--strict]\n");
@@ -93,12 +103,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "localfarm: cannot listen for TARN on 127.0.0.1:%u\n", unsigned(tarnPort));
         return 1;
     }
-    std::printf("TARN storage on udt://127.0.0.1:%u, files in %s/storage\n", unsigned(tarnPort),
+    std::printf("TARN storage on udt://127.0.0.1:%u, files in %s/storage\n", unsigned(farm.tarnStorage().port()),
                 qPrintable(farm.tarnStorage().mountPath()));
-    if (farm.startFtpStorage(ftpPort))
-        std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(ftpPort));
-    else
-        std::fprintf(stderr, "localfarm: no FTP storage: %s\n", qPrintable(farm.ftpStorage().lastError()));
+    if (!farm.startFtpStorage(ftpPort)) {
+        std::fprintf(stderr, "localfarm: cannot listen for FTP on 127.0.0.1:%u: %s\n", unsigned(ftpPort),
+                     qPrintable(farm.ftpStorage().lastError()));
+        return 1;
+    }
+    std::printf("FTP storage on ftp://127.0.0.1:%u\n", unsigned(farm.ftpStorage().port()));
     // The clients' ascp stand-in serves the regions' Aspera line; it reads its storage from their environment.
     std::printf("Aspera line 127.0.0.1:%s: clients need KILN_ASCP_ROOT=%s/storage KILN_ASCP_PASSWORD=%s\n",
                 qPrintable(localfarm::LocalFarm::asperaPort()), qPrintable(farm.tarnStorage().mountPath()),
