@@ -167,7 +167,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         if (analysis.ok && analysis.maxPackageType == 0)
             UploadRetFile(analysis.retFile);
         else if (analysis.ok)
-            kiln_scenetemp::removeUsed({analysisFile, analysis.retFile});
+            removeUsed({analysisFile, analysis.retFile});
         qDeleteAll(job->JobFiles);
         delete job;
     }
@@ -593,7 +593,13 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
     if (maxPackageType == 0)
         UploadRetFile(retFile); // the background program removes the result once it is up
     else
-        kiln_scenetemp::removeUsed({analysisFile, retFile});
+        removeUsed({analysisFile, retFile});
+}
+
+void kiln_upload::removeUsed(const QStringList& files)
+{
+    // A hand-over of an earlier render may name the same result file, or lie in the same scene folder.
+    kiln_scenetemp::removeUsed(files, m_retFileSender ? m_retFileSender->waitingFiles() : QStringList());
 }
 
 void kiln_upload::OnResubmitOption(QList<Job> jobs)
@@ -618,7 +624,9 @@ void kiln_upload::UploadRetFile(QString retFile)
     }
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
-        connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::onSendData);
+        // Direct: the hand-over counts as waiting from the moment it is given (removeUsed).
+        connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::handOver,
+                Qt::DirectConnection);
         connect(m_retFileSender.get(), &KNRetFileSender::SigLog, this,
                 [this](const QString& text) { log(text, KILN_LOG_HERE); });
     }

@@ -152,6 +152,8 @@ protected:
     void FileCheckResp(QMap<QString, QVariant> userData, QJsonDocument reply);
     void StartNextJob();
     void UploadRetFile(QString retFile);
+    /// Removes the scene files a finished job no longer needs, keeping what a waiting hand-over names.
+    void removeUsed(const QStringList& files);
     void UpdateCount();
     void GetFilterJobs(QList<Job*>& out);
     void FilterJobs(QList<Job*> in, QList<Job*>& out);
