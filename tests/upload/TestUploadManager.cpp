@@ -439,6 +439,35 @@ private Q_SLOTS:
         QVERIFY(m_probe->submitted.isEmpty());
     }
 
+    // A transfer of a running job is paused without the user asking (its storage paused it): every other open
+    // transfer of the job is paused with it, once, so nothing moves while the job waits for its retry; a file
+    // that still reports progress does not make it "running"; at the retry the job is checked and started again.
+    void aJobPausedByItsStorageHoldsAllItsTransfersUntilItsRetry()
+    {
+        m_manager->SetCheckDeadline(50);
+        m_manager->SetResumeInterval(300);
+        upload({jobWithFiles("r", 3)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        QList<File> pauses;
+        connect(m_manager.get(), &kiln_upload::SigPauseFiles, this, [&pauses](const QList<File>& f) { pauses += f; });
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 0)] { m->OnUploadFileFinish({f}); });
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
+        QTRY_COMPARE(m_probe->statusOf("r"), int(WaitForRetry));
+        QTRY_COMPARE(pauses.size(), 2);
+        QCOMPARE((QSet<QString>{pauses.at(0).FileId, pauses.at(1).FileId}),
+                 (QSet<QString>{idOf("r", 1), idOf("r", 2)}));
+        // The pause of the others answers too: the job stays held, nothing is paused twice.
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
+        File late = fileEvent("r", 1);
+        late.FileProgress = 40;
+        m_probe->post([m = m_manager.get(), late] { m->OnUploadFileProgress(late); });
+        QTRY_VERIFY(m_probe->logged("job r resumed after its transfers were paused"));
+        QCOMPARE(pauses.size(), 2);
+        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(WaitForRetry));
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("r"));
+    }
+
     void deleteAndPriorityChangeTheList()
     {
         QList<Job*> jobs;
