@@ -2,6 +2,7 @@
 
 #include "kiln_damaged_file.h"
 #include "kiln_paths.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_privatefiles.h"
 #include "kiln_scenetemp.h"
 #include "kiln_types.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -44,30 +44,6 @@ TarnTransTask uploadTask(const QString& name, const QString& src, const QString&
     return task;
 }
 
-/// The upload entries of a whole resume file.
-QList<QJsonObject> entriesOf(const QJsonDocument& document)
-{
-    QList<QJsonObject> entries;
-    for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray())
-        entries.append(value.toObject());
-    return entries;
-}
-
-/// The entries of a resume file cut short (a crash, a full disk) that are still whole before the cut.
-QList<QJsonObject> wholeEntriesOf(const QByteArray& text)
-{
-    QList<QJsonObject> entries;
-    static const QRegularExpression entry(QStringLiteral(R"(\{[^{}]*\})"));
-    auto matches = entry.globalMatch(QString::fromUtf8(text));
-    while (matches.hasNext()) {
-        const QJsonObject object = QJsonDocument::fromJson(matches.next().captured(0).toUtf8()).object();
-        if (!object.value(QStringLiteral("src")).toString().isEmpty()
-            && !object.value(QStringLiteral("name")).toString().isEmpty())
-            entries.append(object);
-    }
-    return entries;
-}
-
 } // namespace
 
 kiln_transferworker::kiln_transferworker(QObject* parent)
@@ -93,7 +69,7 @@ kiln_transferworker::~kiln_transferworker()
 
 QString kiln_transferworker::resumeFile()
 {
-    return kiln_paths::applicationDir() + QStringLiteral("/ret.json");
+    return kiln_pending_handovers::resumeFile();
 }
 
 TarnTransConfig kiln_transferworker::workerConfig()
@@ -143,16 +119,10 @@ void kiln_transferworker::resume()
         return;
     const QByteArray text = file.readAll();
     file.close();
-    // Saved with nothing pending, the file is empty.
-    if (text.trimmed().isEmpty())
-        return;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    const bool whole = error.error == QJsonParseError::NoError && document.isObject();
-    const QList<QJsonObject> entries = whole ? entriesOf(document) : wholeEntriesOf(text);
-    if (!whole)
-        keepAsideDamaged(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("no object"),
-                         entries.size());
+    QString damage;
+    const QList<QJsonObject> entries = kiln_pending_handovers::parse(text, &damage);
+    if (!damage.isEmpty())
+        keepAsideDamaged(damage, entries.size());
     for (const QJsonObject& entry : entries) {
         onUploadRet(uploadTask(entry.value(QStringLiteral("name")).toString(),
                                entry.value(QStringLiteral("src")).toString(),
@@ -205,12 +175,11 @@ void kiln_transferworker::onTaskFinish(TarnTransTask task)
                                    [&task](const TarnTransTask& pending) { return pending.fileId == task.fileId; }),
                     m_pending.end());
     save();
-    // The client's copy of the result is not needed once it is up, unless a later hand-over of it still waits.
-    const bool waits = std::any_of(m_pending.cbegin(), m_pending.cend(), [&task](const TarnTransTask& pending) {
-        return pending.srcPath == task.srcPath && pending.name == task.name;
-    });
-    if (!waits)
-        kiln_scenetemp::removeUsed({task.srcPath + QLatin1Char('/') + task.name});
+    // The client's copy of the result is not needed once it is up, unless another hand-over still waits for it.
+    QStringList waiting;
+    for (const TarnTransTask& pending : qAsConst(m_pending))
+        waiting.append(pending.srcPath + QLatin1Char('/') + pending.name);
+    kiln_scenetemp::removeUsed({task.srcPath + QLatin1Char('/') + task.name}, waiting);
 }
 
 void kiln_transferworker::onTaskFailure(TarnTransTask task)

@@ -1,6 +1,7 @@
 #include "kiln_scenetemp.h"
 
 #include "kiln_paths.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_privatefiles.h"
 #include "kiln_safename.h"
 
@@ -14,6 +15,43 @@ namespace {
 QString tempFolder()
 {
     return kiln_paths::applicationPath(QStringLiteral("script/temp"));
+}
+
+/// @p path with its folder's links resolved, so that two spellings of one file compare equal.
+QString canonicalFile(const QString& path)
+{
+    const QFileInfo file(QDir::cleanPath(path));
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+QStringList canonicalFiles(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths)
+        files.append(canonicalFile(path));
+    return files;
+}
+
+/// A scene's folder goes when no waiting hand-over lies in it, it holds no result of a scene (".json", ".ret") and
+/// nothing written after the files just removed: a scene of the same name may be in its analysis.
+bool mayRemoveFolder(const QString& folder, const QDateTime& newest, const QStringList& pending)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const QString& file : pending) {
+        if (canonical.isEmpty() || kiln_safename::isUnder(canonical, file))
+            return false;
+    }
+    QDir dir(folder);
+    const QStringList results{QStringLiteral("*.json"), QStringLiteral("*.ret")};
+    if (!dir.entryList(results, QDir::Files | QDir::Hidden).isEmpty())
+        return false;
+    const QFileInfoList left = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : left) {
+        if (!entry.isFile() || entry.isSymLink() || entry.lastModified() > newest)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,30 +93,29 @@ QString kiln_scenetemp::cleanedResultFile(const QString& sceneName, const QStrin
     return sceneFolder(sceneName) + QLatin1Char('/') + sceneId + QStringLiteral(".json");
 }
 
-void kiln_scenetemp::removeUsed(const QStringList& files)
+void kiln_scenetemp::removeUsed(const QStringList& files, const QStringList& handedOver)
 {
-    const QString root = QDir::cleanPath(kiln_paths::applicationPath(QStringLiteral("script/temp")));
-    QString folder;
+    // Asked first, the caller's hand-overs in flight: one that the program takes meanwhile is in its resume file
+    // before it is answered, so it is read below.
+    const QStringList pending = canonicalFiles(handedOver + kiln_pending_handovers::files());
+    const QString root = QDir::cleanPath(tempFolder());
+    QStringList folders;
     QDateTime newest;
     for (const QString& path : files) {
         const QFileInfo file(path);
         const QString parent = QDir::cleanPath(file.absolutePath());
         if (path.isEmpty() || !file.isFile() || QDir::cleanPath(QFileInfo(parent).absolutePath()) != root)
             continue;
+        if (!folders.contains(parent))
+            folders.append(parent);
+        // Another upload of it still waits: it goes once that one is up.
+        if (pending.contains(canonicalFile(path)))
+            continue;
         newest = qMax(newest, file.lastModified());
-        folder = parent;
         QFile::remove(path);
     }
-    if (folder.isEmpty())
-        return;
-    QDir dir(folder);
-    const QStringList results{QStringLiteral("*.json"), QStringLiteral("*.ret")};
-    if (!dir.entryList(results, QDir::Files | QDir::Hidden).isEmpty())
-        return;
-    const QFileInfoList left = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : left) {
-        if (!entry.isFile() || entry.isSymLink() || entry.lastModified() > newest)
-            return;
+    for (const QString& folder : qAsConst(folders)) {
+        if (mayRemoveFolder(folder, newest, pending))
+            QDir(folder).removeRecursively();
     }
-    dir.removeRecursively();
 }

@@ -25,7 +25,9 @@ public:
     /// a safe file name.
     static QString cleanedResultFile(const QString& sceneName, const QString& sceneId);
     /// Removes @p files, which a finished job no longer needs; a path that does not lie directly in a scene's
-    /// folder is left alone. Their folder goes too once it holds no result of a scene (".json", ".ret") and nothing
-    /// written after them: a scene of the same name may be in its analysis.
-    static void removeUsed(const QStringList& files);
+    /// folder is left alone, and so is a file that a waiting hand-over to the background transfer program names:
+    /// one in its resume file (kiln_pending_handovers) or in @p handedOver, the caller's hand-overs not yet
+    /// answered. Their folder goes too once no waiting hand-over lies in it and it holds no result of a scene
+    /// (".json", ".ret") and nothing written after them: a scene of the same name may be in its analysis.
+    static void removeUsed(const QStringList& files, const QStringList& handedOver = QStringList());
 };

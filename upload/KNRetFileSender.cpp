@@ -3,6 +3,7 @@
 #include "BackgroundTransferProgram.h"
 #include "kiln_localclient.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTimer>
@@ -16,6 +17,11 @@ QString describe(const QJsonDocument& message)
     const QJsonObject data = message.object().value(QStringLiteral("data")).toObject();
     return data.value(QStringLiteral("src")).toString() + QLatin1Char('/')
            + data.value(QStringLiteral("name")).toString();
+}
+
+QString fileOf(const QJsonDocument& message)
+{
+    return QDir::cleanPath(describe(message));
 }
 
 } // namespace
@@ -52,7 +58,31 @@ void KNRetFileSender::setRetryInterval(int ms)
     });
 }
 
+void KNRetFileSender::handOver(QJsonDocument message)
+{
+    noteWaiting(message);
+    QMetaObject::invokeMethod(this, [this, message] { queue(message); });
+}
+
+void KNRetFileSender::noteWaiting(const QJsonDocument& message)
+{
+    const QMutexLocker lock(&m_waitingLock);
+    m_waitingFiles.append(fileOf(message));
+}
+
+QStringList KNRetFileSender::waitingFiles() const
+{
+    const QMutexLocker lock(&m_waitingLock);
+    return m_waitingFiles;
+}
+
 void KNRetFileSender::onSendData(QJsonDocument message)
+{
+    noteWaiting(message);
+    queue(message);
+}
+
+void KNRetFileSender::queue(const QJsonDocument& message)
 {
     m_pending.append(message);
     // While a retry is due, the new one waits for it and goes out with the others.
@@ -129,6 +159,11 @@ void KNRetFileSender::onReply(QJsonDocument reply)
         return;
     const QJsonDocument answered = m_pending.takeFirst();
     --m_sent;
+    {
+        // Taken, it is in the program's resume file by now.
+        const QMutexLocker lock(&m_waitingLock);
+        m_waitingFiles.removeOne(fileOf(answered));
+    }
     m_retryDelayMs = m_retryIntervalMs;
     if (reply.object().value(QStringLiteral("taken")).toBool())
         m_programHoldsHandOvers = true;

@@ -4,8 +4,10 @@
 
 #include <QJsonDocument>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 class QTimer;
@@ -34,6 +36,10 @@ public:
     /// The first pause before the unanswered hand-overs are sent again (1000 ms); it doubles up to 30 s while the
     /// program stays unreachable. Safe from any thread.
     void setRetryInterval(int ms);
+    /// Takes @p message as onSendData does, from any thread: it counts among waitingFiles() at once.
+    void handOver(QJsonDocument message);
+    /// The files of the hand-overs given and not answered yet. Safe from any thread.
+    QStringList waitingFiles() const;
 
 Q_SIGNALS:
     /// A line for the upload log.
@@ -43,6 +49,8 @@ public Q_SLOTS:
     void onSendData(QJsonDocument message);
 
 private:
+    void noteWaiting(const QJsonDocument& message);
+    void queue(const QJsonDocument& message);
     void deliver();
     void openClient();
     void closeClient();
@@ -58,5 +66,7 @@ private:
     int m_retryIntervalMs = 1000;
     int m_retryDelayMs = 1000;
     QTimer* m_retryTimer = nullptr;
+    mutable QMutex m_waitingLock;
+    QStringList m_waitingFiles; ///< the files of m_pending and of the messages on their way to it
     QThread m_thread;
 };

@@ -167,7 +167,7 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         if (analysis.ok && analysis.maxPackageType == 0)
             UploadRetFile(analysis.retFile);
         else if (analysis.ok)
-            kiln_scenetemp::removeUsed({analysisFile, analysis.retFile});
+            removeUsed({analysisFile, analysis.retFile});
         qDeleteAll(job->JobFiles);
         delete job;
     }
@@ -379,9 +379,9 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
     }
 }
 
-bool kiln_upload::isHeld(const Job* job)
+bool kiln_upload::isHeld(const Job* job) const
 {
-    return job->JobStatus == Paused || job->JobStatus == Stopping;
+    return job->JobStatus == Paused || job->JobStatus == Stopping || m_retryHolds.contains(job->JobId);
 }
 
 void kiln_upload::OnUploadFileCreate(QList<File> files)
@@ -601,7 +601,13 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
     if (maxPackageType == 0)
         UploadRetFile(retFile); // the background program removes the result once it is up
     else
-        kiln_scenetemp::removeUsed({analysisFile, retFile});
+        removeUsed({analysisFile, retFile});
+}
+
+void kiln_upload::removeUsed(const QStringList& files)
+{
+    // A hand-over of an earlier render may name the same result file, or lie in the same scene folder.
+    kiln_scenetemp::removeUsed(files, m_retFileSender ? m_retFileSender->waitingFiles() : QStringList());
 }
 
 void kiln_upload::OnResubmitOption(QList<Job> jobs)
@@ -626,7 +632,9 @@ void kiln_upload::UploadRetFile(QString retFile)
     }
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
-        connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::onSendData);
+        // Direct: the hand-over counts as waiting from the moment it is given (removeUsed).
+        connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::handOver,
+                Qt::DirectConnection);
         connect(m_retFileSender.get(), &KNRetFileSender::SigLog, this,
                 [this](const QString& text) { log(text, KILN_LOG_HERE); });
     }
@@ -636,7 +644,7 @@ void kiln_upload::UploadRetFile(QString retFile)
 void kiln_upload::OnPreStopJob(QList<Job> jobs)
 {
     QList<Job> stopping;
-    QStringList checking;
+    QStringList stopHere;
     for (const Job& given : qAsConst(jobs)) {
         Job* job = jobOf(given.JobId);
         if (!job)
@@ -645,13 +653,16 @@ void kiln_upload::OnPreStopJob(QList<Job> jobs)
         Job copy = detachedCopy(*job, true);
         copy.JobStatus = given.JobStatus;
         stopping.append(copy);
-        if (job->JobStatus == WaitForCheck || job->JobStatus == CheckingFiles)
-            checking << job->JobId;
+        // The user's stop replaces a wait for the retry, whose transfers are paused already.
+        const bool waitsForRetry = m_retryHolds.remove(job->JobId) > 0;
+        if (job->JobStatus == WaitForCheck || job->JobStatus == CheckingFiles || waitsForRetry)
+            stopHere << job->JobId;
         job->JobStatus = Stopping;
     }
     Q_EMIT SigJobStopOption(stopping);
-    // A job in its file check has no transfer that could answer the stop: it is stopped here.
-    for (const QString& jobId : qAsConst(checking))
+    // A job in its file check, or waiting for its retry, has no transfer that could answer the stop: it is stopped
+    // here.
+    for (const QString& jobId : qAsConst(stopHere))
         OnStopJobEnd(jobId);
 }
 
@@ -712,22 +723,35 @@ void kiln_upload::OnStopJobEnd(QString jobId)
 
 void kiln_upload::holdUntilResumed(Job* job)
 {
-    // Nobody asked for this stop: the transfers were paused for the client (its storage asked it to). The job
-    // waits and goes on by itself; it is stored as waiting, never as the user's pause, so a restart resumes it too.
-    log(QStringLiteral("job %1 paused by its transfers, resumed in %2 ms").arg(job->JobId).arg(m_resumeIntervalMs),
+    // Nobody asked for this stop: the storage paused the transfers (it asks its clients to pause). The job waits for
+    // its retry, and so does every transfer of it, queued or running: nothing moves while its row says it waits.
+    // It is stored as waiting, never as the user's pause, so a restart resumes it too.
+    const QString jobId = job->JobId;
+    if (m_retryHolds.contains(jobId))
+        return; // another of its transfers answering the pause
+    log(QStringLiteral("job %1 paused by its transfers, resumed in %2 ms").arg(jobId).arg(m_resumeIntervalMs),
         KILN_LOG_HERE);
+    QList<File> toPause;
     for (File* file : qAsConst(job->JobFiles)) {
         if (isOpenFile(file->FileStatus)) {
             file->FileStatus = WaitForRetry;
             Q_EMIT SigUpdateFileData(*file);
+            toPause << *file;
         }
     }
     job->JobStatus = WaitForRetry;
     job->JobSpeed = 0;
     emitJob(job, JobChanged);
     saveJob(job);
-    const QString jobId = job->JobId;
-    QTimer::singleShot(m_resumeIntervalMs, this, [this, jobId] {
+    const quint64 hold = ++m_lastRetryHold;
+    m_retryHolds.insert(jobId, hold);
+    if (!toPause.isEmpty())
+        Q_EMIT SigPauseFiles(toPause);
+    QTimer::singleShot(m_resumeIntervalMs, this, [this, jobId, hold] {
+        // The user's stop or deletion, or a later hold, took the job over meanwhile.
+        if (m_retryHolds.value(jobId) != hold)
+            return;
+        m_retryHolds.remove(jobId);
         Job* held = jobOf(jobId);
         if (!held || held->JobStatus != WaitForRetry)
             return;
@@ -742,6 +766,7 @@ void kiln_upload::removeJob(Job* job, bool* wasCurrent)
 {
     log(QStringLiteral("delete %1 [%2]").arg(job->JobName, job->JobId), KILN_LOG_HERE);
     job->JobStatus = Deleting;
+    m_retryHolds.remove(job->JobId);
     m_jobs.removeOne(job);
     m_knownIds.removeOne(job->JobId);
     m_fileTable.remove(job->JobId);

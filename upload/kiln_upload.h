@@ -162,6 +162,8 @@ protected:
     void FileCheckResp(QMap<QString, QVariant> userData, QJsonDocument reply);
     void StartNextJob();
     void UploadRetFile(QString retFile);
+    /// Removes the scene files a finished job no longer needs, keeping what a waiting hand-over names.
+    void removeUsed(const QStringList& files);
     void UpdateCount();
     void GetFilterJobs(QList<Job*>& out);
     void FilterJobs(QList<Job*> in, QList<Job*>& out);
@@ -172,8 +174,9 @@ private:
     Job* jobOf(const QString& jobId) const;
     File* fileOf(const QString& jobId, const QString& fileId) const;
     void emitJob(const Job* job, kiln_upload_types::Update_Type type);
-    /// A stop is pending or done: the job's transfers are to be paused, its files kept until it starts again.
-    static bool isHeld(const Job* job);
+    /// A stop is pending or done, or the job waits for its retry after its storage paused it: the job's transfers
+    /// are to be paused, its files kept until it starts again.
+    bool isHeld(const Job* job) const;
     void saveJob(const Job* job);
     /// Ends a job that has nothing to upload: failed, and the next job starts.
     void failWithoutFiles(Job* job);
@@ -182,7 +185,8 @@ private:
     void armCheckDeadline(const QString& jobId);
     void stopCheckDeadline(const QString& jobId);
     void onCheckDeadline(const QString& jobId);
-    /// The transfers stopped without a stop of the user's: the job waits and goes on by itself.
+    /// The transfers stopped without a stop of the user's: the job and all its transfers wait for its retry, then
+    /// it goes on by itself.
     void holdUntilResumed(Job* job);
     int pageCount();
     void removeJob(Job* job, bool* wasCurrent);
@@ -211,6 +215,8 @@ private:
     int m_stallIntervalMs = 30000;
     int m_checkDeadlineMs = 300000;
     int m_resumeIntervalMs = 30000;
+    QHash<QString, quint64> m_retryHolds; ///< jobs waiting for their retry (holdUntilResumed) -> that hold's number
+    quint64 m_lastRetryHold = 0;
     QString m_handOverChannel;
     std::unique_ptr<KNRetFileSender> m_retFileSender;
     QString m_submittedMarksFile;

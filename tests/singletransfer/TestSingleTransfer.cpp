@@ -12,10 +12,12 @@
 
 #include "kiln_testmain.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstdio>
@@ -125,6 +127,25 @@ struct ProgramFolder
     /// The folder of the user's uploaded results on the storage.
     QString resultsFolder() const { return storageFolder.path() + "/storage/results/" + kUser; }
 };
+
+/// @p size bytes that differ from file to file, so that a digest tells them apart.
+QByteArray writeContent(const QString& path, qint64 size)
+{
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), int(size / 4));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QByteArray();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                          : QByteArray();
+}
 
 QString textOf(const QString& path)
 {
@@ -409,6 +430,61 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0), kiln_test::kEventBoundMs);
         // The program started again ends with the client it serves.
         QVERIFY(folder.clientQuits(std::move(sender)));
+    }
+
+    void aSecondHandOverFromTheSceneFolderKeepsItsFile_data()
+    {
+        QTest::addColumn<bool>("startedAgain");
+        QTest::newRow("the program keeps running") << false;
+        QTest::newRow("the second resumed from ret.json by the next start") << true;
+    }
+    // Two renders of one scene hand their results over from the scene's folder, and the first is up while the
+    // second still goes up: the second's file stays until it is up too (also when the next start resumes it from
+    // ret.json), and it arrives whole. Results of any name: the program takes every regular file of the folder.
+    void aSecondHandOverFromTheSceneFolderKeepsItsFile()
+    {
+        QFETCH(bool, startedAgain);
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        // The second goes up in about six seconds, the first at once.
+        kiln_types::setValue("kiln.singletransfer/max-send-rate", QString::number(512 * 1024), folder.app.iniFile());
+        const QString scene = folder.app.filePath("script/temp/shot");
+        const qint64 size = qint64(3) << 20;
+        const QByteArray second = writeContent(scene + "/render2.result", size);
+        const QByteArray first = writeContent(scene + "/render1.result", 4096);
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QString target = folder.resultsFolder() + "/render2.result";
+
+        QProcess program;
+        program.start(::program(), {"AMFCLIENT"});
+        QVERIFY(program.waitForStarted(kiln_test::kEventBoundMs));
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), kiln_test::kEventBoundMs);
+        kiln_localclient hand;
+        hand.initial();
+        QTRY_VERIFY(hand.isConnected());
+        hand.onSendData(handOver(scene, "render2.result"));
+        hand.onSendData(handOver(scene, "render1.result"));
+        QTRY_COMPARE_WITH_TIMEOUT(digestOf(folder.resultsFolder() + "/render1.result"), first, kSmallTransferTimeoutMs);
+        // Up, the first's copy goes; the second's stays while its upload waits.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(scene + "/render1.result"), kiln_test::kEventBoundMs);
+        QVERIFY(QFileInfo(target).size() < size);
+        QProcess again;
+        if (!startedAgain) {
+            QVERIFY(QFileInfo::exists(scene + "/render2.result"));
+        } else {
+            program.kill();
+            QVERIFY(kiln_test::waitForExit(program, 10000));
+            QVERIFY(textOf(folder.app.filePath("ret.json")).contains("render2.result"));
+            QVERIFY(!textOf(folder.app.filePath("ret.json")).contains("render1.result"));
+            again.start(::program(), {"AMFCLIENT"});
+            QVERIFY(again.waitForStarted(kiln_test::kEventBoundMs));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(digestOf(target), second, kTransferTimeoutMs);
+        // Nothing waits any more: the scene's folder goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(scene), kiln_test::kEventBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0), kiln_test::kEventBoundMs);
+        folder.client.kill();
+        QVERIFY(kiln_test::waitForExit(startedAgain ? again : program, 15000));
     }
 
     // A program that goes away at once after every start is started again only after a pause that doubles.

@@ -440,6 +440,35 @@ private Q_SLOTS:
         QVERIFY(m_probe->submitted.isEmpty());
     }
 
+    // A transfer of a running job is paused without the user asking (its storage paused it): every other open
+    // transfer of the job is paused with it, once, so nothing moves while the job waits for its retry; a file
+    // that still reports progress does not make it "running"; at the retry the job is checked and started again.
+    void aJobPausedByItsStorageHoldsAllItsTransfersUntilItsRetry()
+    {
+        m_manager->SetCheckDeadline(50);
+        m_manager->SetResumeInterval(300);
+        upload({jobWithFiles("r", 3)});
+        QTRY_COMPARE(m_probe->started.size(), 1);
+        QList<File> pauses;
+        connect(m_manager.get(), &kiln_upload::SigPauseFiles, this, [&pauses](const QList<File>& f) { pauses += f; });
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 0)] { m->OnUploadFileFinish({f}); });
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
+        QTRY_COMPARE(m_probe->statusOf("r"), int(WaitForRetry));
+        QTRY_COMPARE(pauses.size(), 2);
+        QCOMPARE((QSet<QString>{pauses.at(0).FileId, pauses.at(1).FileId}),
+                 (QSet<QString>{idOf("r", 1), idOf("r", 2)}));
+        // The pause of the others answers too: the job stays held, nothing is paused twice.
+        m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
+        File late = fileEvent("r", 1);
+        late.FileProgress = 40;
+        m_probe->post([m = m_manager.get(), late] { m->OnUploadFileProgress(late); });
+        QTRY_VERIFY(m_probe->logged("job r resumed after its transfers were paused"));
+        QCOMPARE(pauses.size(), 2);
+        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(WaitForRetry));
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("r"));
+    }
+
     void deleteAndPriorityChangeTheList()
     {
         QList<Job*> jobs;
@@ -550,6 +579,50 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 5000);
         QTRY_VERIFY(m_probe->logged("hand-over waits (1): the background transfer program is not reachable"));
         QVERIFY(!m_probe->logged("hand-over dropped"));
+    }
+
+    void aPackagedJobKeepsWhatAWaitingHandOverNames_data()
+    {
+        QTest::addColumn<bool>("takenByTheProgram");
+        QTest::addRow("in the background program's resume file") << true;
+        QTest::addRow("given to the unreachable program, not answered") << false;
+    }
+    // An earlier render of the scene handed its result over and that upload still waits; the render submitted now
+    // goes up as a package: it removes its own analysis file and leaves the handed-over result and its folder.
+    void aPackagedJobKeepsWhatAWaitingHandOverNames()
+    {
+        QFETCH(bool, takenByTheProgram);
+        m_manager->SetHandOverChannel(QStringLiteral("upload-test-nobody-%1").arg(QCoreApplication::applicationPid()));
+        m_manager->SetCheckDeadline(50);
+        const QString folder = m_app->filePath(QStringLiteral("script/temp/h"));
+        const QString result = folder + QStringLiteral("/ret_h.json");
+        QList<Job*> jobs;
+        if (takenByTheProgram) {
+            const QJsonObject entry{{"dest", "/alice"}, {"name", "ret_h.json"}, {"src", folder}};
+            QFile resume(m_app->filePath(QStringLiteral("ret.json")));
+            QVERIFY(resume.open(QIODevice::WriteOnly));
+            resume.write(QJsonDocument(QJsonObject{{"files", QJsonArray{entry}}}).toJson());
+        } else {
+            // Its earlier render, checked, hands the same result over to a program that never answers.
+            writeBytes(m_src->filePath(QStringLiteral("g/f0.bin")), 100);
+            writeAnalysisFile(QStringLiteral("g.ma"), QStringLiteral("g"),
+                              {qMakePair(m_src->filePath(QStringLiteral("g/f0.bin")), QStringLiteral("/g/f0.bin"))}, 0,
+                              result);
+            jobs << newJob(QStringLiteral("g"), QStringLiteral("g.ma"));
+        }
+        jobs << jobWithFiles("h", 1, 1);
+        upload(jobs);
+        for (Job* job : qAsConst(jobs)) {
+            const QString id = job->JobId;
+            QTRY_VERIFY(m_probe->started.size() > 0 && m_probe->started.last().JobId == id);
+            m_probe->post([m = m_manager.get(), f = fileEvent(id, 0)] { m->OnUploadFileFinish({f}); });
+            QTRY_COMPARE(m_probe->submitted.size(), m_probe->deleted.size() + 1);
+            m_probe->post([m = m_manager.get(), id] { m->OnSubmitFinish(id, true); });
+            QTRY_VERIFY(!m_probe->deleted.isEmpty() && m_probe->deleted.last().JobId == id);
+        }
+        QVERIFY(!QFileInfo::exists(UploadAnalysisFile::pathFor("h.ma", "h")));
+        QVERIFY(QFileInfo::exists(result));
+        QVERIFY(QFileInfo::exists(folder));
     }
 
     void storedJobsComeBackAndLoadedFilesAreFreed()

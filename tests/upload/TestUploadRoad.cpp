@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 
 using namespace kiln_upload_types;
@@ -181,6 +182,18 @@ private:
     qint64 storedBytes() const
     {
         return bytesUnder(m_engine->m_farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser()));
+    }
+    /// Changes whenever a byte reaches the user's storage: its files' sizes and times of change, summed.
+    qint64 storageStamp() const
+    {
+        qint64 stamp = 0;
+        QDirIterator it(m_engine->m_farm.tarnStorage().userFolder(localfarm::LocalFarm::demoUser()),
+                        QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            stamp += it.fileInfo().size() + it.fileInfo().lastModified().toMSecsSinceEpoch();
+        }
+        return stamp;
     }
     kiln_tablewidget* jobTable() { return m_road->page().findChild<kiln_tablewidget*>("twtUploadJobs"); }
     int rowOf(const QString& jobId)
@@ -543,6 +556,65 @@ private Q_SLOTS:
             startSession();
         expectSubmittedOnceWhole();
         QVERIFY(!m_statuses.contains(int(Paused)));
+    }
+
+    // The storage asks its clients to pause in the middle of an upload: the job shows that it waits for its retry,
+    // and so do its transfers: no byte reaches the storage before the job's retry. Then the job goes on by itself
+    // and is submitted once, every file whole.
+    void aJobTheStoragePausedWaitsForItsRetry()
+    {
+        setConfig(2 << 20);
+        startSession();
+        const int retryMs = 4000;
+        m_manager->SetResumeInterval(retryMs);
+        // The storage as it stands when the job's retry begins, taken on the manager's thread.
+        std::atomic<qint64> atRetry{-1};
+        bool waited = false;
+        connect(
+            m_manager, &kiln_upload::SigUpdateUploadJob, this,
+            [this, &atRetry, &waited](const Job& job) {
+                waited = waited || job.JobStatus == WaitForRetry;
+                if (waited && job.JobStatus == WaitForCheck && atRetry < 0)
+                    atRetry = storageStamp();
+            },
+            Qt::DirectConnection);
+        const kiln_scene_types::Scene s = bigScene("5301", 16 << 20, 1);
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
+        QElapsedTimer sincePause;
+        m_engine->m_farm.tarnStorage().pauseClients();
+        sincePause.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
+        // What was on its way when the pause came has landed once the storage keeps still for a moment.
+        GrowthWatch storage([this] { return storageStamp(); });
+        QTRY_VERIFY_WITH_TIMEOUT(storage.quietFor(500), retryMs / 2);
+        QVERIFY2(sincePause.elapsed() < retryMs - 1000, qPrintable(QString::number(sincePause.elapsed())));
+        QVERIFY(storedBytes() < (16 << 20));
+        QTRY_VERIFY_WITH_TIMEOUT(atRetry >= 0, retryMs * 2);
+        QCOMPARE(atRetry.load(), storage.last());
+        expectSubmittedOnceWhole();
+    }
+
+    // The storage paused the job and the user stops it while it waits for its retry: it stays paused past the retry
+    // and goes on with the user's start.
+    void aJobTheStoragePausedStopsForTheUser()
+    {
+        setConfig(2 << 20);
+        startSession();
+        m_manager->SetResumeInterval(1000);
+        const kiln_scene_types::Scene s = bigScene("5401", 16 << 20, 1);
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
+        m_engine->m_farm.tarnStorage().pauseClients();
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
+        clickOnRow(s.SceneId, "btnPause");
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), kiln_test::kEventBoundMs);
+        GrowthWatch growth([this] { return storageStamp(); });
+        QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(2000), kiln_test::kEventBoundMs);
+        QCOMPARE(rowStatus(s.SceneId), QString("pause"));
+        QVERIFY(!m_probe->logged("resumed after its transfers were paused"));
+        clickOnRow(s.SceneId, "btnStart");
+        expectSubmittedOnceWhole();
     }
 
 private:
