@@ -52,6 +52,8 @@ const char* const parameterTable[] = {
     "path",
     "mac",
     "mtime",
+    "sourceChecks",
+    "uploadRecords",
 };
 
 /// The keys message 5 carries for each operator: the only ones the server takes from the peer.
