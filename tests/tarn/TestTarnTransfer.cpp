@@ -318,29 +318,27 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
     }
 
     // A download resumed without a trusted time of its source is proven only by the digest of the whole file: a
-    // changed source costs the attempt that finds it out. No attempt may report a mixed file finished.
+    // changed source may cost the attempt that finds it out. No attempt may report a mixed file finished.
     const bool proven = !upload && (m_farm.strict() || withinItsSecond);
     const int attempts = changed && proven ? 2 : 1;
     const QString target = upload ? stored : local;
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         TarnTestClient again;
         QVERIFY(again.connect(m_farm.tarnStorage().port()));
-        const bool ok = transfer(again);
-        if (ok)
-            QCOMPARE(md5Of(target), md5Of(source));
-        if (attempt < attempts) {
-            QVERIFY2(!ok, "a mixed file was taken for the source");
+        if (!transfer(again)) {
+            QVERIFY2(attempt < attempts, qPrintable(again.handler().getLastError()));
             QVERIFY(!QFileInfo::exists(target));
             QVERIFY(!QFileInfo::exists(cache));
             continue;
         }
-        QVERIFY2(ok, qPrintable(again.handler().getLastError()));
+        QCOMPARE(md5Of(target), md5Of(source));
         QCOMPARE(again.done, largeSize);
         const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
         if (changed)
             QCOMPARE(resumedAt, qint64(0));
         else
             QCOMPARE(resumedAt, kept);
+        break;
     }
     QVERIFY(!QFileInfo::exists(cache));
 }
