@@ -370,6 +370,11 @@ void TestTarnTransfer::cutDownloadMovesOnlyTheRest()
     QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
     const qint64 kept = QFileInfo(cache).size();
     QVERIFY2(kept >= size / 2 && kept < size, qPrintable(QString::number(kept)));
+    // What the client knew of the storage's file: its time only where the storage named it.
+    const TARN::PartialSource recorded =
+        TARN::PartialSource::read(m_local->filePath(QStringLiteral(".beauty.exr.a1b2c3d4e5f6.source.TARN.cache")));
+    QCOMPARE(recorded.size(), size);
+    QCOMPARE(recorded.mtime(), m_farm.strict() ? qint64(0) : QFileInfo(stored).lastModified().toMSecsSinceEpoch());
     const qint64 sentBefore = m_farm.tarnStorage().bytesSent();
 
     TarnTestClient again;
@@ -406,6 +411,9 @@ void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
         QVERIFY(!running.get());
     }
     QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
+    // The stand-in keeps the uploader's size and time beside its partial file, unless strict.
+    QCOMPARE(QFileInfo::exists(remote(QStringLiteral("up/.scene.max.a1b2c3d4e5f6.source.TARN.cache"))),
+             !m_farm.strict());
     QCOMPARE(QDir(records.path()).entryList(QDir::Files).size(), 1);
     QVERIFY(QDir(records.path()).removeRecursively());
     QVERIFY(QFileInfo(cache).size() > 0);
