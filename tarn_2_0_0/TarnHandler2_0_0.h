@@ -133,6 +133,8 @@ private:
     std::unique_ptr<QFile> m_openingFile;
     QString m_streamError;
     std::atomic<bool> m_peerSettled{false};
+    /// Client end: the record of the source the running upload sends, which a cancel removes.
+    QString m_uploadRecord;
     /// The server end's receive buffer, kept for the handler's next file: a peer sending many small files
     /// would otherwise have a large block allocated and cleared for every one of them.
     std::vector<char> m_receiveBuffer;

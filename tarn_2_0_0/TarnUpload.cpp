@@ -77,6 +77,7 @@ bool TarnHandler2_0_0::uploadRequest()
     if (!exist(source))
         return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
     UploadRecord record{uploadRecordPath(), PartialSource::ofLocalFile(source), false, false};
+    m_uploadRecord = record.path;
     if (!record.path.isEmpty()) {
         record.held = PartialSource::isRecorded(record.path);
         record.continued = record.held && record.current.continues(record.path);

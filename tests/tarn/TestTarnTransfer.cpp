@@ -537,6 +537,8 @@ void TestTarnTransfer::interruptions()
     const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
 
     TarnTestClient client;
+    const QTemporaryDir records;
+    client.uploadRecords = records.path();
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
     slowDown(client, upload);
     auto running = std::async(std::launch::async, [&] {
@@ -566,6 +568,9 @@ void TestTarnTransfer::interruptions()
     else
         QTRY_VERIFY(!QFileInfo::exists(cache));
     QVERIFY(!QFileInfo::exists(upload ? stored : local));
+    // The uploader's record of its source stays with a partial file to go on from, and goes with it.
+    if (upload)
+        QCOMPARE(QDir(records.path()).entryList(QDir::Files).size(), status == QLatin1String("pause") ? 1 : 0);
 }
 
 void TestTarnTransfer::connectionIsKeptAfterReturn()

@@ -268,6 +268,7 @@ void TestTarnTransfer::pausedUploadOfASourceSavedAgainEndsWhole()
         return parts.isEmpty() ? qint64(0) : parts.first().size();
     };
     const QString records = kiln_paths::userConfigDir() + QStringLiteral("/transfer/tarn-uploads");
+    QVERIFY(QDir(records).removeRecursively());
     const auto recordCount = [&] {
         int count = 0;
         for (QDirIterator it(records, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
@@ -286,6 +287,7 @@ void TestTarnTransfer::pausedUploadOfASourceSavedAgainEndsWhole()
     QCOMPARE(recordCount(), 1);
 
     QVERIFY(saveAt(savedAt.addSecs(120), QByteArray(64 * 1024, 'X')));
+    m_core.reset(); // the transfer log belongs to one client at a time
     m_core = std::make_unique<CoreFixture>();
     m_core->start({task(TARN_UPLOAD, name, m_local->path(), QStringLiteral("/in"))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
