@@ -106,9 +106,9 @@ private:
     /// Upload: the record of the source this client began to send, kept in the folder uploadRecords names.
     struct UploadRecord
     {
-        QString path;          ///< empty when the host keeps no records
-        PartialSource current; ///< the source as it is now
-        bool held = false;     ///< a record lies at path
+        QString path;           ///< empty when the host keeps no records
+        PartialSource current;  ///< the source as it is now
+        bool held = false;      ///< a record lies at path
         bool continued = false; ///< it names the current source
     };
     /// Upload: where the record of this task's source lies; empty when the host gives no folder for records.

@@ -84,7 +84,8 @@ bool TarnHandler2_0_0::uploadRequest()
     }
     if (record.held && !record.continued) {
         // Changed since this client began to send it: the server's partial file holds another source's bytes.
-        log(level("info"), QStringLiteral("%1: file %2 changed since its upload began, replace it.").arg(method, source));
+        log(level("info"),
+            QStringLiteral("%1: file %2 changed since its upload began, replace it.").arg(method, source));
         task.insert(Key::bReplace, yes());
     }
 

@@ -336,8 +336,7 @@ bool TarnRequest::ProcessTask()
 QString TarnRequest::UploadRecordFolder(const TarnTransConfig& config)
 {
     // The sources this client began to send to one server; its host, a text from the service, only as a digest.
-    const QByteArray host =
-        QCryptographicHash::hash(config.tarnConfig.host.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QByteArray host = QCryptographicHash::hash(config.tarnConfig.host.toUtf8(), QCryptographicHash::Sha1).toHex();
     return kiln_paths::userConfigDir() + QStringLiteral("/transfer/tarn-uploads/") + QString::fromLatin1(host);
 }
 

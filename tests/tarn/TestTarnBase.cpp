@@ -271,26 +271,26 @@ void TestTarnBase::partialSourceRecords_data()
                                      << qint64(5000) << qint64(1700000000000);
     QTest::addRow("made 2.001 s after its time") << QByteArray("size 5000 mtime 1700000000000 made 1700000002001\n")
                                                  << true << qint64(5000) << qint64(1700000000000);
-    QTest::addRow("made 2 s after its time") << QByteArray("size 5000 mtime 1700000000000 made 1700000002000\n")
-                                             << false << qint64(5000) << qint64(0);
-    QTest::addRow("made within its second") << QByteArray("size 5000 mtime 1700000000000 made 1700000000400\n")
-                                            << false << qint64(5000) << qint64(0);
-    QTest::addRow("made before its time") << QByteArray("size 5000 mtime 1700000000000 made 1690000000000\n")
-                                          << false << qint64(5000) << qint64(0);
+    QTest::addRow("made 2 s after its time")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000002000\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("made within its second")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000000400\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("made before its time")
+        << QByteArray("size 5000 mtime 1700000000000 made 1690000000000\n") << false << qint64(5000) << qint64(0);
     QTest::addRow("time unknown") << QByteArray("size 5000 mtime 0 made 1700000060000\n") << false << qint64(5000)
                                   << qint64(0);
     QTest::addRow("another time") << QByteArray("size 5000 mtime 1700000001000 made 1700000060000\n") << false
                                   << qint64(5000) << qint64(1700000001000);
     QTest::addRow("another size") << QByteArray("size 5001 mtime 1700000000000 made 1700000060000\n") << false
                                   << qint64(5001) << qint64(1700000000000);
-    QTest::addRow("cut before its line end") << QByteArray("size 5000 mtime 1700000000000 made 1700000060000")
-                                             << false << qint64(-1) << qint64(0);
-    QTest::addRow("without the moment it was made") << QByteArray("size 5000 mtime 1700000000000\n") << false
-                                                    << qint64(-1) << qint64(0);
+    QTest::addRow("cut before its line end")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000060000") << false << qint64(-1) << qint64(0);
+    QTest::addRow("without the moment it was made")
+        << QByteArray("size 5000 mtime 1700000000000\n") << false << qint64(-1) << qint64(0);
     QTest::addRow("empty") << QByteArray() << false << qint64(-1) << qint64(0);
     QTest::addRow("garbage") << QByteArray("\x01\xff size mtime made\n") << false << qint64(-1) << qint64(0);
-    QTest::addRow("numbers that do not read") << QByteArray("size 5e3 mtime 17x made 1\n") << false << qint64(-1)
-                                              << qint64(0);
+    QTest::addRow("numbers that do not read")
+        << QByteArray("size 5e3 mtime 17x made 1\n") << false << qint64(-1) << qint64(0);
     QTest::addRow("words swapped") << QByteArray("mtime 1700000000000 size 5000 made 1700000060000\n") << false
                                    << qint64(-1) << qint64(0);
 }
