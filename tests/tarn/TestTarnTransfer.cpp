@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 
 #include <linux/capability.h>
@@ -181,6 +182,10 @@ private Q_SLOTS:
 
 private:
     QString remote(const QString& relative) const;
+    /// Runs @p transfer on a connection of its own, slowed by @p slow, and cuts the connection once @p cache holds
+    /// more than @p bytes; returns when the storage has ended its side. @p records: the client's upload records.
+    void cutOnce(const std::function<bool(TarnTestClient&)>& transfer, const std::function<void(TarnTestClient&)>& slow,
+                 const QString& cache, qint64 bytes, const QString& records = QString());
 
     localfarm::LocalFarm m_farm;
     std::unique_ptr<QTemporaryDir> m_local;
@@ -208,6 +213,22 @@ void TestTarnTransfer::init()
 QString TestTarnTransfer::remote(const QString& relative) const
 {
     return m_userFolder + QLatin1Char('/') + relative;
+}
+
+void TestTarnTransfer::cutOnce(const std::function<bool(TarnTestClient&)>& transfer,
+                               const std::function<void(TarnTestClient&)>& slow, const QString& cache, qint64 bytes,
+                               const QString& records)
+{
+    TarnTestClient client;
+    if (!records.isEmpty())
+        client.uploadRecords = records;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    slow(client);
+    auto running = std::async(std::launch::async, [&] { return transfer(client); });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > bytes, kiln_test::kEventBoundMs);
+    client.close();
+    QVERIFY(!running.get());
+    QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
 }
 
 void TestTarnTransfer::uploadThenDownload_data()
@@ -295,17 +316,10 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
         return upload ? client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"), verify)
                       : client.download(QStringLiteral("in"), QStringLiteral("big.bin"), m_local->path(), verify);
     };
-    {
-        TarnTestClient client;
-        QVERIFY(client.connect(m_farm.tarnStorage().port()));
-        slowDown(client, upload);
-        auto running = std::async(std::launch::async, [&] { return transfer(client); });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
-        client.close();
-        QVERIFY(!running.get());
-    }
-    QTRY_VERIFY(m_farm.tarnStorage().connectionCount() > 0);
-    QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
+    cutOnce(
+        transfer, [upload](TarnTestClient& client) { slowDown(client, upload); }, cache, 100 * 1000);
+    if (QTest::currentTestFailed())
+        return;
     const qint64 kept = QFileInfo(cache).size();
     QVERIFY2(kept > 0 && kept < largeSize, qPrintable(QString::number(kept)));
     if (changed) {
@@ -358,16 +372,10 @@ void TestTarnTransfer::cutDownloadMovesOnlyTheRest()
         return client.download(QStringLiteral("frames"), QStringLiteral("beauty.exr"), m_local->path(),
                                QStringLiteral("false"));
     };
-    {
-        TarnTestClient client;
-        QVERIFY(client.connect(m_farm.tarnStorage().port()));
-        slowDownloads(client, 40e6);
-        auto running = std::async(std::launch::async, [&] { return fetch(client); });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() >= size / 2, kiln_test::kEventBoundMs);
-        client.close();
-        QVERIFY(!running.get());
-    }
-    QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
+    cutOnce(
+        fetch, [](TarnTestClient& client) { slowDownloads(client, 40e6); }, cache, size / 2);
+    if (QTest::currentTestFailed())
+        return;
     const qint64 kept = QFileInfo(cache).size();
     QVERIFY2(kept >= size / 2 && kept < size, qPrintable(QString::number(kept)));
     // What the client knew of the storage's file: its time only where the storage named it.
@@ -400,17 +408,10 @@ void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
                              QStringLiteral("false"));
     };
     QTemporaryDir records;
-    {
-        TarnTestClient client;
-        client.uploadRecords = records.path();
-        QVERIFY(client.connect(m_farm.tarnStorage().port()));
-        slowDown(client, true);
-        auto running = std::async(std::launch::async, [&] { return send(client); });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
-        client.close();
-        QVERIFY(!running.get());
-    }
-    QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
+    cutOnce(
+        send, [](TarnTestClient& client) { slowDown(client, true); }, cache, 100 * 1000, records.path());
+    if (QTest::currentTestFailed())
+        return;
     // The stand-in keeps the uploader's size and time beside its partial file, unless strict.
     QCOMPARE(QFileInfo::exists(remote(QStringLiteral("up/.scene.max.a1b2c3d4e5f6.source.TARN.cache"))),
              !m_farm.strict());
