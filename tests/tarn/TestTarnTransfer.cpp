@@ -316,10 +316,11 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
         return upload ? client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"), verify)
                       : client.download(QStringLiteral("in"), QStringLiteral("big.bin"), m_local->path(), verify);
     };
-    cutOnce(
-        transfer, [upload](TarnTestClient& client) { slowDown(client, upload); }, cache, 100 * 1000);
+    const auto slow = [upload](TarnTestClient& client) { slowDown(client, upload); };
+    cutOnce(transfer, slow, cache, 100 * 1000);
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(m_farm.tarnStorage().connectionCount() > 0);
     const qint64 kept = QFileInfo(cache).size();
     QVERIFY2(kept > 0 && kept < largeSize, qPrintable(QString::number(kept)));
     if (changed) {
@@ -372,8 +373,8 @@ void TestTarnTransfer::cutDownloadMovesOnlyTheRest()
         return client.download(QStringLiteral("frames"), QStringLiteral("beauty.exr"), m_local->path(),
                                QStringLiteral("false"));
     };
-    cutOnce(
-        fetch, [](TarnTestClient& client) { slowDownloads(client, 40e6); }, cache, size / 2);
+    const auto slow = [](TarnTestClient& client) { slowDownloads(client, 40e6); };
+    cutOnce(fetch, slow, cache, size / 2);
     if (QTest::currentTestFailed())
         return;
     const qint64 kept = QFileInfo(cache).size();
@@ -408,8 +409,8 @@ void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
                              QStringLiteral("false"));
     };
     QTemporaryDir records;
-    cutOnce(
-        send, [](TarnTestClient& client) { slowDown(client, true); }, cache, 100 * 1000, records.path());
+    const auto slow = [](TarnTestClient& client) { slowDown(client, true); };
+    cutOnce(send, slow, cache, 100 * 1000, records.path());
     if (QTest::currentTestFailed())
         return;
     // The stand-in keeps the uploader's size and time beside its partial file, unless strict.
