@@ -37,14 +37,6 @@ bool digests(const QString& mode)
     return mode == QLatin1String("md5") || mode == QLatin1String("true");
 }
 
-/// The time of the server's file that the acknowledgement names, in milliseconds; 0 when it names none.
-qint64 serverTimeMs(const QMap<QString, QString>& ack)
-{
-    bool ok = false;
-    const qint64 seconds = ack.value(Key::mtime).toLongLong(&ok);
-    return ok && seconds > 0 ? seconds * 1000 : 0;
-}
-
 } // namespace
 
 bool TarnHandler2_0_0::downloadRequest()
@@ -118,7 +110,8 @@ bool TarnHandler2_0_0::downloadRequest()
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
         return true;
     }
-    const PartialSource source(serverSize, serverTimeMs(ack));
+    // A server that names no time leaves it unknown (0).
+    const PartialSource source = PartialSource::ofSeconds(serverSize, ack.value(Key::mtime).toLongLong());
     if (*done > 0 && !resumeHolds(resume, source)) {
         // The server sends from the resume point already: this attempt ends, the next starts from zero.
         removeFile(tmp);

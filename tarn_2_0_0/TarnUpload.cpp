@@ -251,7 +251,7 @@ bool TarnHandler2_0_0::uploadRespond()
     // partial file goes on only from the source it was begun with.
     const bool checksSources = getParam(Key::sourceChecks, QString()) != no();
     const QString record = generateSourceRecordPath(target);
-    const PartialSource source(fileSize, mtime * 1000);
+    const PartialSource source = PartialSource::ofSeconds(fileSize, mtime);
 
     std::int64_t offset = replace ? 0 : QFileInfo(tmp).size();
     setParam(Key::transferBeginSize, QString::number(offset));

@@ -20,6 +20,13 @@ PartialSource::PartialSource(qint64 size, qint64 mtime)
 {
 }
 
+PartialSource PartialSource::ofSeconds(qint64 size, qint64 seconds)
+{
+    // Far beyond any file's time; above it the milliseconds would not fit.
+    constexpr qint64 latestSeconds = qint64(1) << 40;
+    return PartialSource(size, seconds > 0 && seconds < latestSeconds ? seconds * 1000 : 0);
+}
+
 PartialSource PartialSource::ofLocalFile(const QString& path)
 {
     const QFileInfo info(path);
@@ -49,7 +56,7 @@ PartialSource PartialSource::read(const QString& recordPath)
     const qint64 made = words.at(5).toLongLong(&madeOk);
     if (!sizeOk || !timeOk || !madeOk || size < 0)
         return PartialSource();
-    const bool trusted = mtime > 0 && made - mtime > trustMarginMs;
+    const bool trusted = mtime > 0 && made > 0 && made - mtime > trustMarginMs;
     return PartialSource(size, trusted ? mtime : 0);
 }
 

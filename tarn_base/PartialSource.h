@@ -27,6 +27,8 @@ public:
     PartialSource() = default;
     PartialSource(qint64 size, qint64 mtime);
 
+    /// A source whose time is given in whole seconds, as peers give it; a time out of range counts as unknown.
+    static PartialSource ofSeconds(qint64 size, qint64 seconds);
     /// The size and the modification time of the local file at @p path.
     static PartialSource ofLocalFile(const QString& path);
     /// The source recorded at @p recordPath; unknown when there is none or it does not read, and with its time

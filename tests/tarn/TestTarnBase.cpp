@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <thread>
 
 using namespace tarn_test;
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void temporaryFileNames();
     void partialSourceRecords_data();
     void partialSourceRecords();
+    void partialSourceOfSeconds();
     void longNamesGetShortTemporaryNames_data();
     void longNamesGetShortTemporaryNames();
     void verifyValues();
@@ -277,6 +279,8 @@ void TestTarnBase::partialSourceRecords_data()
         << QByteArray("size 5000 mtime 1700000000000 made 1700000000400\n") << false << qint64(5000) << qint64(0);
     QTest::addRow("made before its time")
         << QByteArray("size 5000 mtime 1700000000000 made 1690000000000\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("hostile moment") << QByteArray("size 5000 mtime 9000000000000000000 made -9000000000000000000\n")
+                                    << false << qint64(5000) << qint64(0);
     QTest::addRow("time unknown") << QByteArray("size 5000 mtime 0 made 1700000060000\n") << false << qint64(5000)
                                   << qint64(0);
     QTest::addRow("another time") << QByteArray("size 5000 mtime 1700000001000 made 1700000060000\n") << false
@@ -332,6 +336,14 @@ void TestTarnBase::partialSourceRecords()
     QVERIFY(!QFileInfo::exists(record));
     QVERIFY(!TARN::PartialSource::isRecorded(record));
     QVERIFY(!TARN::PartialSource().continues(record));
+}
+
+void TestTarnBase::partialSourceOfSeconds()
+{
+    QCOMPARE(TARN::PartialSource::ofSeconds(5000, 1700000000), TARN::PartialSource(5000, 1700000000000));
+    // A peer's time that no file has, or that would not fit in milliseconds, is no time.
+    for (const qint64 seconds : {qint64(0), qint64(-5), std::numeric_limits<qint64>::max()})
+        QCOMPARE(TARN::PartialSource::ofSeconds(5000, seconds), TARN::PartialSource(5000, 0));
 }
 
 void TestTarnBase::longNamesGetShortTemporaryNames_data()
