@@ -31,13 +31,18 @@ bool isFileError(int code)
     return code >= CUDTException::EFILE && code < CUDTException::EINVOP;
 }
 
+/// Whether the verify mode compares the content's digest, not only the size.
+bool digests(const QString& mode)
+{
+    return mode == QLatin1String("md5") || mode == QLatin1String("true");
+}
+
 } // namespace
 
 bool TarnHandler2_0_0::downloadRequest()
 {
     const QString method = QStringLiteral("downloadRequest");
     const int socket = getParam(Key::clientSocket, QString()).toInt();
-    const QString bVerify = getParam(Key::bVerify, QString());
     const bool replace = getParam(Key::bReplace, QString()) == yes();
     std::int64_t* total = totalCounter();
     std::int64_t* done = offsetCounter();
@@ -52,24 +57,27 @@ bool TarnHandler2_0_0::downloadRequest()
               task);
     QString target = pathJoin(getParam(Key::destPath, QString()), getParam(Key::fileName, QString()));
     const bool targetExisted = exist(target);
-    if (targetExisted) {
-        if (!replace && !verifies(bVerify)) {
-            storeCounter(total, QFileInfo(target).size());
-            return true;
-        }
-        if (verifies(bVerify)) {
-            const QString value = getFileVerifyValue(target, bVerify);
-            if (value.isEmpty())
-                return failWith(method, QStringLiteral("calc FileVerifyValue failed."));
-            task.insert(Key::verifyValue, value);
-        }
+    if (targetExisted && !replace && !verifies(task.value(Key::bVerify))) {
+        storeCounter(total, QFileInfo(target).size());
+        return true;
     }
     log(level("info"), QStringLiteral("%1: local mac %2").arg(method, getParam(Key::mac, QString())));
     QString tmp = generateTmpFilePath(target);
     setParam(Key::tmpFilePath, tmp);
     const QString record = generateSourceRecordPath(target);
-    if (!startFrom(tmp, record, replace, task))
+    ResumePoint resume;
+    if (!startFrom(tmp, record, replace, task, resume))
         return failWith(method, QStringLiteral("remove tmp file %1 failed.").arg(tmp));
+    // A resume that no trusted time of the source vouches for is proven by the digest of the whole file.
+    if (resume.proven && !digests(task.value(Key::bVerify)))
+        task.insert(Key::bVerify, QStringLiteral("md5"));
+    const QString bVerify = task.value(Key::bVerify);
+    if (targetExisted && verifies(bVerify)) {
+        const QString value = getFileVerifyValue(target, bVerify);
+        if (value.isEmpty())
+            return failWith(method, QStringLiteral("calc FileVerifyValue failed."));
+        task.insert(Key::verifyValue, value);
+    }
 
     if (!send(TaskParam, serializeParam(task)))
         return failWith(method, QStringLiteral("send TaskParam failed."));
@@ -102,10 +110,16 @@ bool TarnHandler2_0_0::downloadRequest()
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, target));
         return true;
     }
-    // A server that gives no time leaves the source unknown: a cut download of it starts again from zero.
-    if (!PartialSource(serverSize, ack.value(Key::mtime).toLongLong()).write(record))
-        log(level("info"),
-            QStringLiteral("%1: no source record for %2, a cut download starts again.").arg(method, tmp));
+    // A server that names no time leaves it unknown (0).
+    const PartialSource source = PartialSource::ofSeconds(serverSize, ack.value(Key::mtime).toLongLong());
+    if (*done > 0 && !resumeHolds(resume, source)) {
+        // The server sends from the resume point already: this attempt ends, the next starts from zero.
+        removeFile(tmp);
+        PartialSource::forget(record);
+        return failWithReason(method, QStringLiteral("source of %1 changed since the cut, start from 0.").arg(tmp));
+    }
+    if (*done == 0)
+        recordSource(method, record, source);
     // The server's size bounds what is received; a resume point beyond it cannot be right.
     if (serverSize < *done)
         return failWith(method, QStringLiteral("get offset[%1] fileSize[%2] failed.").arg(*done).arg(serverSize));
@@ -146,11 +160,12 @@ bool TarnHandler2_0_0::downloadRequest()
     return true;
 }
 
-bool TarnHandler2_0_0::startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task)
+bool TarnHandler2_0_0::startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task,
+                                 ResumePoint& resume)
 {
     std::int64_t held = replace ? 0 : QFileInfo(tmp).size();
-    const PartialSource recorded = PartialSource::read(record);
-    if (held > 0 && !recorded.isKnown()) {
+    resume.begunWith = PartialSource::read(record);
+    if (held > 0 && !resume.begunWith.hasSize()) {
         // Without a record of the source it was begun with, the temporary file may hold another file's bytes.
         log(level("warning"),
             QStringLiteral("downloadRequest: tmp file %1 has no source record, start from 0.").arg(tmp));
@@ -158,14 +173,35 @@ bool TarnHandler2_0_0::startFrom(QString& tmp, const QString& record, bool repla
             return false;
         held = 0;
     }
+    resume.proven = held > 0 && !resume.begunWith.isKnown();
     storeCounter(offsetCounter(), held);
     setParam(Key::transferBeginSize, QString::number(held));
     task.insert(Key::offset, QString::number(held));
-    if (held > 0) {
-        task.insert(Key::partSize, QString::number(recorded.size()));
-        task.insert(Key::partMtime, QString::number(recorded.mtime()));
+    if (held > 0 && !resume.proven) {
+        task.insert(Key::partSize, QString::number(resume.begunWith.size()));
+        task.insert(Key::partMtime, QString::number(resume.begunWith.mtime() / 1000));
     }
     return true;
+}
+
+bool TarnHandler2_0_0::resumeHolds(const ResumePoint& resume, const PartialSource& source)
+{
+    // Without a time the size must match, and the final digest proves the rest.
+    if (resume.proven)
+        return source.size() == resume.begunWith.size();
+    return source.isKnown() && source == resume.begunWith;
+}
+
+void TarnHandler2_0_0::recordSource(const QString& method, const QString& record, const PartialSource& source)
+{
+    // A file that comes in one block needs no record: cut, it starts over, which costs no more than that block.
+    if (source.size() <= receiveBlock) {
+        PartialSource::forget(record);
+        return;
+    }
+    if (!source.write(record))
+        log(level("warning"),
+            QStringLiteral("%1: cannot record the source of %2, a cut download starts again.").arg(method, record));
 }
 
 bool TarnHandler2_0_0::receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize)
@@ -230,8 +266,9 @@ bool TarnHandler2_0_0::downloadRespond()
     }
     // A client that names the source its temporary file was begun with goes on only from that same source; one
     // that names none is an older client and goes on as before.
+    const bool checksSources = getParam(Key::sourceChecks, QString()) != no();
     const QString partSize = getParam(Key::partSize, QString());
-    if (position > 0 && !partSize.isEmpty()
+    if (checksSources && position > 0 && !partSize.isEmpty()
         && PartialSource(partSize.toLongLong(), getParam(Key::partMtime, QString()).toLongLong())
                != PartialSource(size, mtime)) {
         log(level("warning"),
@@ -239,6 +276,9 @@ bool TarnHandler2_0_0::downloadRespond()
         truncate = true;
         position = 0;
     }
+    // As the client's, the statistics name where the bytes begin to move.
+    if (truncate)
+        setParam(Key::transferBeginSize, QStringLiteral("0"));
     bool moveBytes = true;
     QString serverValue;
     if (found && verifies(bVerify)) {
@@ -249,9 +289,13 @@ bool TarnHandler2_0_0::downloadRespond()
     setParam(Key::path, source);
     setParam(Key::fileSize, QString::number(size));
 
-    QMap<QString, QString> ack{{Key::ackRespond, found ? yes() : no()}, {Key::bTruncate, truncate ? yes() : no()},
-                               {Key::fileSize, QString::number(size)},  {Key::mtime, QString::number(mtime)},
-                               {Key::verifyValue, serverValue},         {Key::bTransfer, moveBytes ? yes() : no()}};
+    QMap<QString, QString> ack{{Key::ackRespond, found ? yes() : no()},
+                               {Key::bTruncate, truncate ? yes() : no()},
+                               {Key::fileSize, QString::number(size)},
+                               {Key::verifyValue, serverValue},
+                               {Key::bTransfer, moveBytes ? yes() : no()}};
+    if (checksSources)
+        ack.insert(Key::mtime, QString::number(mtime));
     if (!found)
         ack.insert(Key::errorType, QStringLiteral("FileNotExist"));
     if (!sendAck(method, ack))

@@ -1,6 +1,7 @@
 #include "TarnHandler2_0_0.h"
 
 #include "TarnHandlerPrivate.h"
+#include "PartialSource.h"
 #include "TarnMessage.h"
 #include "tarn_udt.h"
 
@@ -52,6 +53,8 @@ const char* const parameterTable[] = {
     "path",
     "mac",
     "mtime",
+    "sourceChecks",
+    "uploadRecords",
 };
 
 /// The keys message 5 carries for each operator: the only ones the server takes from the peer.
@@ -148,6 +151,7 @@ bool TarnHandler2_0_0::process()
     const QString endPoint = getParam(Key::endPoint, QString());
     // The file that a cancel removes is always this task's own, and so is the reason of a failure.
     setParam(Key::tmpFilePath, QString());
+    m_uploadRecord.clear();
     setParamInner(QStringLiteral("_errorStr"), QString());
     bool result = false;
     try {
@@ -178,6 +182,9 @@ bool TarnHandler2_0_0::process()
         QString tmp = getParam(Key::tmpFilePath, QString());
         if (!tmp.isEmpty() && !removeFile(tmp))
             log(level("error"), QStringLiteral("%1: removeFile %2 failed.").arg(QStringLiteral("process"), tmp));
+        // The server drops its partial file on a cancel: nothing is left for a record of its source to name.
+        if (!m_uploadRecord.isEmpty())
+            PartialSource::forget(m_uploadRecord);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "tarn_2_0_0_export.h"
 
+#include "PartialSource.h"
 #include "TarnBase.h"
 
 #include <QFile>
@@ -88,9 +89,33 @@ private:
     bool failWithReason(const QString& method, const QString& text);
     /// Download: receives the server's bytes into the open stream of @p tmp; a failed write removes @p tmp.
     bool receiveInto(const QString& method, int socket, QString& tmp, std::int64_t serverSize);
-    /// Download: where the transfer of @p tmp begins, into the counters and @p task with the source @p record names;
-    /// a temporary file without a record is dropped. False when it cannot be dropped.
-    bool startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task);
+    /// Download: where a transfer begins and what vouches for going on from there.
+    struct ResumePoint
+    {
+        PartialSource begunWith; ///< the source the temporary file's record names
+        bool proven = false;     ///< no trusted time of it: only the digest of the whole file proves the resume
+    };
+    /// Download: where the transfer of @p tmp begins, into the counters, @p task and @p resume with the source
+    /// @p record names; a temporary file without a record is dropped. False when it cannot be dropped.
+    bool startFrom(QString& tmp, const QString& record, bool replace, QMap<QString, QString>& task,
+                   ResumePoint& resume);
+    /// Download: whether the server's @p source is the one that @p resume began with, as far as can be told.
+    static bool resumeHolds(const ResumePoint& resume, const PartialSource& source);
+    /// Download: records the server's @p source at @p record before a transfer from zero.
+    void recordSource(const QString& method, const QString& record, const PartialSource& source);
+    /// Upload: the record of the source this client began to send, kept in the folder uploadRecords names.
+    struct UploadRecord
+    {
+        QString path;           ///< empty when the host keeps no records
+        PartialSource current;  ///< the source as it is now
+        bool held = false;      ///< a record lies at path
+        bool continued = false; ///< it names the current source
+    };
+    /// Upload: where the record of this task's source lies; empty when the host gives no folder for records.
+    QString uploadRecordPath();
+    /// Upload, once the server named where it goes on from, @p start: keeps, writes or drops @p record. False,
+    /// after marking the source as changed, when the server holds bytes this client has no record of.
+    bool keepUploadRecord(const QString& method, UploadRecord& record, std::int64_t start);
     /// Server end of an upload: the peer's bytes from @p offset to @p size into @p stream; @p offset follows them.
     bool receiveFromPeer(int socket, std::fstream& stream, std::int64_t& offset, std::int64_t size);
     static std::atomic<int> peerSilenceMs;
@@ -108,6 +133,8 @@ private:
     std::unique_ptr<QFile> m_openingFile;
     QString m_streamError;
     std::atomic<bool> m_peerSettled{false};
+    /// Client end: the record of the source the running upload sends, which a cancel removes.
+    QString m_uploadRecord;
     /// The server end's receive buffer, kept for the handler's next file: a peer sending many small files
     /// would otherwise have a large block allocated and cleared for every one of them.
     std::vector<char> m_receiveBuffer;

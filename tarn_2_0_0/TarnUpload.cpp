@@ -5,6 +5,7 @@
 #include "TarnMessage.h"
 #include "tarn_udt.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,6 +76,18 @@ bool TarnHandler2_0_0::uploadRequest()
     storeCounter(total, size);
     if (!exist(source))
         return failWith(method, QStringLiteral("file %1 not exist.").arg(source));
+    UploadRecord record{uploadRecordPath(), PartialSource::ofLocalFile(source), false, false};
+    m_uploadRecord = record.path;
+    if (!record.path.isEmpty()) {
+        record.held = PartialSource::isRecorded(record.path);
+        record.continued = record.held && record.current.continues(record.path);
+    }
+    if (record.held && !record.continued) {
+        // Changed since this client began to send it: the server's partial file holds another source's bytes.
+        log(level("info"),
+            QStringLiteral("%1: file %2 changed since its upload began, replace it.").arg(method, source));
+        task.insert(Key::bReplace, yes());
+    }
 
     if (!send(TaskParam, serializeParam(task)))
         return failWith(method, QStringLiteral("send TaskParam failed."));
@@ -93,10 +106,14 @@ bool TarnHandler2_0_0::uploadRequest()
     }
     if (ack.value(Key::bTransfer) == no()) {
         log(level("info"), QStringLiteral("%1: file %2 second pass.").arg(method, source));
+        if (record.held)
+            PartialSource::forget(record.path);
         return true;
     }
     if (start < 0 || start > size)
         return failWith(method, QStringLiteral("get offset[%1] fileSize[%2] failed.").arg(start).arg(size));
+    if (!record.path.isEmpty() && !keepUploadRecord(method, record, start))
+        return false;
     checkStatus();
 
     if (!createStream(source, std::ios::in | std::ios::binary))
@@ -121,6 +138,48 @@ bool TarnHandler2_0_0::uploadRequest()
     }
     if (!recv(FinalResult, payload))
         return failWith(method, QStringLiteral("recv %1 failed.").arg(FinalResult));
+    if (record.held)
+        PartialSource::forget(record.path);
+    return true;
+}
+
+QString TarnHandler2_0_0::uploadRecordPath()
+{
+    const QString folder = getParam(Key::uploadRecords, QString());
+    if (folder.isEmpty())
+        return QString();
+    // The partial file lies on the server, named after its target and this client's address.
+    const QStringList keys{getParam(Key::appKey, QString()),   getParam(Key::userName, QString()),
+                           getParam(Key::rootPath, QString()), getParam(Key::destPath, QString()),
+                           getParam(Key::fileName, QString()), getParam(Key::mac, QString())};
+    const QByteArray digest =
+        QCryptographicHash::hash(keys.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder + QLatin1Char('/') + QString::fromLatin1(digest) + QStringLiteral(".source");
+}
+
+bool TarnHandler2_0_0::keepUploadRecord(const QString& method, UploadRecord& record, std::int64_t start)
+{
+    if (start > 0 && !record.continued) {
+        // Bytes of a source this client holds no record of: marked as changed, so the next attempt replaces them.
+        PartialSource(record.current.size(), 0).write(record.path);
+        return failWithReason(method, QStringLiteral("server tmp holds %1 bytes of an unrecorded source of %2, "
+                                                     "start from 0.")
+                                          .arg(start)
+                                          .arg(getParam(Key::fileName, QString())));
+    }
+    if (start > 0)
+        return true;
+    // A file that goes in one block needs no record: cut, it starts over, which costs no more than that block.
+    if (record.current.size() <= sendBlock) {
+        if (record.held)
+            PartialSource::forget(record.path);
+        record.held = false;
+        return true;
+    }
+    record.held = record.current.write(record.path);
+    if (!record.held)
+        log(level("warning"),
+            QStringLiteral("%1: cannot record the source of %2, a cut upload starts again.").arg(method, record.path));
     return true;
 }
 
@@ -188,12 +247,15 @@ bool TarnHandler2_0_0::uploadRespond()
     log(level("info"), QStringLiteral("%1: recv mac: %2").arg(method, mac));
     QString tmp = generateTmpFilePath(target);
     setParam(Key::tmpFilePath, tmp);
+    // Beside the protocol's own steps, the uploader's size and time are kept with the temporary file, so that a
+    // partial file goes on only from the source it was begun with.
+    const bool checksSources = getParam(Key::sourceChecks, QString()) != no();
     const QString record = generateSourceRecordPath(target);
-    const PartialSource source(fileSize, mtime);
+    const PartialSource source = PartialSource::ofSeconds(fileSize, mtime);
 
     std::int64_t offset = replace ? 0 : QFileInfo(tmp).size();
     setParam(Key::transferBeginSize, QString::number(offset));
-    if (offset > 0 && !source.continues(record)) {
+    if (checksSources && offset > 0 && !source.continues(record)) {
         // Saved again since the cut, maybe at the same size: the old bytes must not stay in front of the new.
         log(level("warning"), QStringLiteral("%1: server tmp %2 was begun from another source than %3, start from 0.")
                                   .arg(method, tmp, source.describe()));
@@ -224,7 +286,10 @@ bool TarnHandler2_0_0::uploadRespond()
         return failWith(method, QStringLiteral("mkdir %1 failed.").arg(folder));
     if (!chmodRecursively(storageBase(method, appFolder), folder, dirMode))
         return failWith(method, QStringLiteral("chmodRecursively %1 failed.").arg(folder));
-    if (!source.write(record))
+    // A file that comes in one block needs no record: cut, it starts over, which costs no more than that block.
+    if (checksSources && offset == 0 && fileSize <= receiveBlock)
+        PartialSource::forget(record);
+    else if (checksSources && offset == 0 && !source.write(record))
         log(level("warning"),
             QStringLiteral("%1: cannot record the source of %2, a cut upload starts again.").arg(method, tmp));
     const int openMode = replace ? (std::ios::out | std::ios::trunc | std::ios::binary)
@@ -262,7 +327,8 @@ bool TarnHandler2_0_0::uploadRespond()
         return failWith(method, QStringLiteral("chmod %1 failed.").arg(tmp));
     if (!QFile::rename(tmp, target))
         return failWith(method, QStringLiteral("rename %1 to %2 failed.").arg(tmp, target));
-    PartialSource::forget(record);
+    if (checksSources)
+        PartialSource::forget(record);
     UpdateMtime(target, method, mtime);
     if (!send(FinalResult, serializeParam({{Key::fileName, fileName}})))
         return failWith(method, QStringLiteral("send %1 failed.").arg(FinalResult));

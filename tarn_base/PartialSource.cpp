@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace TARN {
 
 namespace {
-/// The longest record that read() takes: two numbers and their words.
+/// The longest record that read() takes: three numbers and their words.
 constexpr qint64 maxRecordBytes = 256;
 } // namespace
 
@@ -17,6 +18,13 @@ PartialSource::PartialSource(qint64 size, qint64 mtime)
     : m_size(size)
     , m_mtime(mtime)
 {
+}
+
+PartialSource PartialSource::ofSeconds(qint64 size, qint64 seconds)
+{
+    // Far beyond any file's time; above it the milliseconds would not fit.
+    constexpr qint64 latestSeconds = qint64(1) << 40;
+    return PartialSource(size, seconds > 0 && seconds < latestSeconds ? seconds * 1000 : 0);
 }
 
 PartialSource PartialSource::ofLocalFile(const QString& path)
@@ -32,19 +40,34 @@ PartialSource PartialSource::read(const QString& recordPath)
     QFile file(recordPath);
     if (!file.open(QIODevice::ReadOnly))
         return PartialSource();
-    const QStringList words = QString::fromLatin1(file.read(maxRecordBytes)).split(QLatin1Char(' '));
+    const QByteArray text = file.read(maxRecordBytes);
+    // A record cut short by a crash lacks its line end: it names nothing.
+    if (!text.endsWith('\n'))
+        return PartialSource();
+    const QStringList words = QString::fromLatin1(text.chopped(1)).split(QLatin1Char(' '));
+    if (words.size() != 6 || words.at(0) != QLatin1String("size") || words.at(2) != QLatin1String("mtime")
+        || words.at(4) != QLatin1String("made"))
+        return PartialSource();
     bool sizeOk = false;
     bool timeOk = false;
-    if (words.size() != 4 || words.at(0) != QLatin1String("size") || words.at(2) != QLatin1String("mtime"))
-        return PartialSource();
+    bool madeOk = false;
     const qint64 size = words.at(1).toLongLong(&sizeOk);
-    const qint64 mtime = words.at(3).trimmed().toLongLong(&timeOk);
-    return sizeOk && timeOk ? PartialSource(size, mtime) : PartialSource();
+    const qint64 mtime = words.at(3).toLongLong(&timeOk);
+    const qint64 made = words.at(5).toLongLong(&madeOk);
+    if (!sizeOk || !timeOk || !madeOk || size < 0)
+        return PartialSource();
+    const bool trusted = mtime > 0 && made > 0 && made - mtime > trustMarginMs;
+    return PartialSource(size, trusted ? mtime : 0);
 }
 
 void PartialSource::forget(const QString& recordPath)
 {
     QFile::remove(recordPath);
+}
+
+bool PartialSource::isRecorded(const QString& recordPath)
+{
+    return QFileInfo::exists(recordPath);
 }
 
 bool PartialSource::continues(const QString& recordPath) const
@@ -54,14 +77,23 @@ bool PartialSource::continues(const QString& recordPath) const
 
 bool PartialSource::write(const QString& recordPath) const
 {
-    if (!isKnown()) {
+    if (!hasSize()) {
         forget(recordPath);
         return false;
     }
     QDir().mkpath(QFileInfo(recordPath).path());
-    QSaveFile file(recordPath);
-    const QByteArray text = describe().toLatin1() + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    QFile file(recordPath);
+    const QByteArray text = QStringLiteral("size %1 mtime %2 made %3\n")
+                                .arg(m_size)
+                                .arg(std::max<qint64>(m_mtime, 0))
+                                .arg(QDateTime::currentMSecsSinceEpoch())
+                                .toLatin1();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written)
+        forget(recordPath);
+    return written;
 }
 
 QString PartialSource::describe() const

@@ -55,12 +55,17 @@ constexpr QLatin1String respondStatus("respondStatus");
 constexpr QLatin1String returnKey("return");
 constexpr QLatin1String rootPath("rootPath");
 constexpr QLatin1String serverSocket("serverSocket");
+/// Server end, set by its host: "false" keeps to the protocol's own keys: a download's acknowledgement names no
+/// `mtime`, and neither the source an uploader began with nor the one a download's partial file names is checked.
+constexpr QLatin1String sourceChecks("sourceChecks");
 constexpr QLatin1String srcPath("srcPath");
 constexpr QLatin1String tmpFilePath("tmpFilePath");
 constexpr QLatin1String total("total");
 constexpr QLatin1String transferBeginSize("transferBeginSize");
 constexpr QLatin1String transferEndSize("transferEndSize");
 constexpr QLatin1String transtatRec("transtat-rec");
+/// Client end, set by its host: the folder of the records of the sources this client began to upload.
+constexpr QLatin1String uploadRecords("uploadRecords");
 constexpr QLatin1String userName("userName");
 constexpr QLatin1String verifyResult("verifyResult");
 constexpr QLatin1String verifyValue("verifyValue");

@@ -11,6 +11,7 @@
 
 #include <udt/udt.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -323,11 +324,20 @@ bool TarnRequest::ProcessTask()
         params.insert(QStringLiteral("bReplace"), c.bReplace ? QStringLiteral("true") : QStringLiteral("false"));
         params.insert(QStringLiteral("fileName"), task.name);
         params.insert(QStringLiteral("bVerify"), VerifyWord(c.verifyMode));
+        if (task.type == TARN_UPLOAD)
+            params.insert(QStringLiteral("uploadRecords"), UploadRecordFolder(c));
         // The counters go to the handler by a typed setter, never as addresses in text a peer could alter.
         m_handler->setProgressCounters(&m_counterDone, &m_counterTotal);
     }
     m_handler->setParams(params);
     return m_handler->process();
+}
+
+QString TarnRequest::UploadRecordFolder(const TarnTransConfig& config)
+{
+    // The sources this client began to send to one server; its host, a text from the service, only as a digest.
+    const QByteArray host = QCryptographicHash::hash(config.tarnConfig.host.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return kiln_paths::userConfigDir() + QStringLiteral("/transfer/tarn-uploads/") + QString::fromLatin1(host);
 }
 
 bool TarnRequest::ReturnConnection()

@@ -81,6 +81,8 @@ private:
     bool SendConnectRequest();
     bool RecvConnectAnswer();
     bool ProcessTask();
+    /// Where the handler keeps the records of the sources this client began to upload to @p config's server.
+    static QString UploadRecordFolder(const TarnTransConfig& config);
     bool ReturnConnection();
     bool CheckConnectorState();
     void AddState(int bits);

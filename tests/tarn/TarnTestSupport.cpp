@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <mutex>
@@ -212,6 +213,12 @@ void TarnTestClient::renewHandler()
     m_handler = std::make_unique<TARN::TarnHandler2_0_0>();
 }
 
+QString TarnTestClient::processUploadRecords()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
 bool TarnTestClient::run(const QMap<QString, QString>& params)
 {
     QMap<QString, QString> all{{TARN::Key::endPoint, QStringLiteral("client")},
@@ -222,7 +229,8 @@ bool TarnTestClient::run(const QMap<QString, QString>& params)
                                {TARN::Key::userName, QStringLiteral("alice")},
                                {TARN::Key::appKey, appKey},
                                {TARN::Key::appVersion, QStringLiteral("4.0.0")},
-                               {TARN::Key::mac, mac}};
+                               {TARN::Key::mac, mac},
+                               {TARN::Key::uploadRecords, uploadRecords}};
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         all.insert(it.key(), it.value());
     m_handler->setParams(all);

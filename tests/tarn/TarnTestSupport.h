@@ -92,10 +92,15 @@ public:
     QString rootPath = QStringLiteral("/studio_alice"); ///< the stand-in storage's root of "alice"
     QString appKey = QStringLiteral("AMF");
     QString mac = QStringLiteral("a1b2c3d4e5f6");
+    /// Where uploads keep the records of their sources: one folder for every client of the process, as the client
+    /// core's configuration folder is.
+    QString uploadRecords = processUploadRecords();
     std::int64_t done = 0;
     std::int64_t total = 0;
 
 private:
+    static QString processUploadRecords();
+
     tarn::LibraryUse m_library;
     std::atomic<int> m_socket{-1}; ///< close() may come while a task runs on another thread
     QString m_serverSocket;

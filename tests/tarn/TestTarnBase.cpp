@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <thread>
 
 using namespace tarn_test;
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void temporaryFileNames();
     void partialSourceRecords_data();
     void partialSourceRecords();
+    void partialSourceOfSeconds();
     void longNamesGetShortTemporaryNames_data();
     void longNamesGetShortTemporaryNames();
     void verifyValues();
@@ -264,19 +266,45 @@ void TestTarnBase::partialSourceRecords_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("continues");
-    QTest::addRow("the same source") << QByteArray("size 5000 mtime 1700000000\n") << true;
-    QTest::addRow("another time") << QByteArray("size 5000 mtime 1700000001\n") << false;
-    QTest::addRow("another size") << QByteArray("size 5001 mtime 1700000000\n") << false;
-    QTest::addRow("empty") << QByteArray() << false;
-    QTest::addRow("garbage") << QByteArray("\x01\xff size mtime") << false;
-    QTest::addRow("numbers that do not read") << QByteArray("size 5e3 mtime 17x\n") << false;
-    QTest::addRow("words swapped") << QByteArray("mtime 1700000000 size 5000\n") << false;
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("mtime");
+    // The source's time is 1700000000000 ms; a record trusts it only when made more than 2 s after it.
+    QTest::addRow("the same source") << QByteArray("size 5000 mtime 1700000000000 made 1700000060000\n") << true
+                                     << qint64(5000) << qint64(1700000000000);
+    QTest::addRow("made 2.001 s after its time") << QByteArray("size 5000 mtime 1700000000000 made 1700000002001\n")
+                                                 << true << qint64(5000) << qint64(1700000000000);
+    QTest::addRow("made 2 s after its time")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000002000\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("made within its second")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000000400\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("made before its time")
+        << QByteArray("size 5000 mtime 1700000000000 made 1690000000000\n") << false << qint64(5000) << qint64(0);
+    QTest::addRow("hostile moment") << QByteArray("size 5000 mtime 9000000000000000000 made -9000000000000000000\n")
+                                    << false << qint64(5000) << qint64(0);
+    QTest::addRow("time unknown") << QByteArray("size 5000 mtime 0 made 1700000060000\n") << false << qint64(5000)
+                                  << qint64(0);
+    QTest::addRow("another time") << QByteArray("size 5000 mtime 1700000001000 made 1700000060000\n") << false
+                                  << qint64(5000) << qint64(1700000001000);
+    QTest::addRow("another size") << QByteArray("size 5001 mtime 1700000000000 made 1700000060000\n") << false
+                                  << qint64(5001) << qint64(1700000000000);
+    QTest::addRow("cut before its line end")
+        << QByteArray("size 5000 mtime 1700000000000 made 1700000060000") << false << qint64(-1) << qint64(0);
+    QTest::addRow("without the moment it was made")
+        << QByteArray("size 5000 mtime 1700000000000\n") << false << qint64(-1) << qint64(0);
+    QTest::addRow("empty") << QByteArray() << false << qint64(-1) << qint64(0);
+    QTest::addRow("garbage") << QByteArray("\x01\xff size mtime made\n") << false << qint64(-1) << qint64(0);
+    QTest::addRow("numbers that do not read")
+        << QByteArray("size 5e3 mtime 17x made 1\n") << false << qint64(-1) << qint64(0);
+    QTest::addRow("words swapped") << QByteArray("mtime 1700000000000 size 5000 made 1700000060000\n") << false
+                                   << qint64(-1) << qint64(0);
 }
 
 void TestTarnBase::partialSourceRecords()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, continues);
+    QFETCH(qint64, size);
+    QFETCH(qint64, mtime);
     QTemporaryDir dir;
     BareHandler handler;
     handler.setParam(QStringLiteral("mac"), QStringLiteral("a1b2c3d4e5f6"));
@@ -286,15 +314,36 @@ void TestTarnBase::partialSourceRecords()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
     file.close();
-    const TARN::PartialSource source(5000, 1700000000);
+    const TARN::PartialSource source(5000, 1700000000000);
     QCOMPARE(source.continues(record), continues);
-    // What write() records reads back the same; an unknown source continues nothing and leaves no record.
+    QCOMPARE(TARN::PartialSource::read(record), TARN::PartialSource(size, mtime));
+    QVERIFY(TARN::PartialSource::isRecorded(record));
+
+    // What write() records now, of a source saved long ago, reads back the same.
     QVERIFY(source.write(record));
     QVERIFY(source.continues(record));
     QCOMPARE(TARN::PartialSource::read(record), source);
-    QVERIFY(!TARN::PartialSource(5000, 0).write(record));
+    // A source saved just now is recorded with its size alone: its time cannot be told from a rewrite's.
+    const TARN::PartialSource fresh(5000, QDateTime::currentMSecsSinceEpoch() - 1000);
+    QVERIFY(fresh.write(record));
+    QVERIFY(!fresh.continues(record));
+    QCOMPARE(TARN::PartialSource::read(record), TARN::PartialSource(5000, 0));
+    // A source of unknown time keeps its size and continues nothing; one of unknown size leaves no record.
+    QVERIFY(TARN::PartialSource(5000, 0).write(record));
+    QCOMPARE(TARN::PartialSource::read(record), TARN::PartialSource(5000, 0));
+    QVERIFY(!TARN::PartialSource(5000, 0).continues(record));
+    QVERIFY(!TARN::PartialSource().write(record));
     QVERIFY(!QFileInfo::exists(record));
+    QVERIFY(!TARN::PartialSource::isRecorded(record));
     QVERIFY(!TARN::PartialSource().continues(record));
+}
+
+void TestTarnBase::partialSourceOfSeconds()
+{
+    QCOMPARE(TARN::PartialSource::ofSeconds(5000, 1700000000), TARN::PartialSource(5000, 1700000000000));
+    // A peer's time that no file has, or that would not fit in milliseconds, is no time.
+    for (const qint64 seconds : {qint64(0), qint64(-5), std::numeric_limits<qint64>::max()})
+        QCOMPARE(TARN::PartialSource::ofSeconds(5000, seconds), TARN::PartialSource(5000, 0));
 }
 
 void TestTarnBase::longNamesGetShortTemporaryNames_data()

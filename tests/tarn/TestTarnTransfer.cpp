@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 
 #include <linux/capability.h>
@@ -49,17 +50,35 @@ void throttle(int socket)
     control->setMode(QStringLiteral("fixed"), 1000.0, 16.0);
 }
 
-/// Slows the sender of an upload (the client) or of a download (the server) to about 1.5 MB/s.
-void slowDown(TarnTestClient& client, bool upload)
+/// Slows the server's sending of a download to @p bytesPerSecond.
+void slowDownloads(TarnTestClient& client, double bytesPerSecond)
 {
-    if (upload) {
-        throttle(client.socket());
-        return;
-    }
     TARN_CCC::TarnCcc* control = rateControlOf(client.socket());
     QVERIFY(control);
     control->setRemoteMode(QStringLiteral("default"), -1.0, -1.0);
-    control->setRemoteMaxSendRate(1500000.0);
+    control->setRemoteMaxSendRate(bytesPerSecond);
+}
+
+/// Slows the sender of an upload (the client) or of a download (the server) to about 1.5 MB/s.
+void slowDown(TarnTestClient& client, bool upload)
+{
+    if (upload)
+        throttle(client.socket());
+    else
+        slowDownloads(client, 1500000.0);
+}
+
+/// Gives @p path the modification time @p time, as a save at that moment would.
+bool setModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+/// The current moment cut to its whole second, as FTP's MDTM and the storage's times give it.
+QDateTime thisSecond()
+{
+    return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
 }
 
 /// Caps the size of every file this process writes while it lives, as a nearly full disk does for one file.
@@ -146,6 +165,8 @@ private Q_SLOTS:
     void uploadThenDownload();
     void resumesOnlyOntoTheSameSource_data();
     void resumesOnlyOntoTheSameSource();
+    void cutDownloadMovesOnlyTheRest();
+    void lostUploadRecordStartsTheFileOver();
     void downloadResumesFromItsCache_data();
     void downloadResumesFromItsCache();
     void secondPass();
@@ -161,6 +182,10 @@ private Q_SLOTS:
 
 private:
     QString remote(const QString& relative) const;
+    /// Runs @p transfer on a connection of its own, slowed by @p slow, and cuts the connection once @p cache holds
+    /// more than @p bytes; returns when the storage has ended its side. @p records: the client's upload records.
+    void cutOnce(const std::function<bool(TarnTestClient&)>& transfer, const std::function<void(TarnTestClient&)>& slow,
+                 const QString& cache, qint64 bytes, const QString& records = QString());
 
     localfarm::LocalFarm m_farm;
     std::unique_ptr<QTemporaryDir> m_local;
@@ -188,6 +213,22 @@ void TestTarnTransfer::init()
 QString TestTarnTransfer::remote(const QString& relative) const
 {
     return m_userFolder + QLatin1Char('/') + relative;
+}
+
+void TestTarnTransfer::cutOnce(const std::function<bool(TarnTestClient&)>& transfer,
+                               const std::function<void(TarnTestClient&)>& slow, const QString& cache, qint64 bytes,
+                               const QString& records)
+{
+    TarnTestClient client;
+    if (!records.isEmpty())
+        client.uploadRecords = records;
+    QVERIFY(client.connect(m_farm.tarnStorage().port()));
+    slow(client);
+    auto running = std::async(std::launch::async, [&] { return transfer(client); });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > bytes, kiln_test::kEventBoundMs);
+    client.close();
+    QVERIFY(!running.get());
+    QTRY_COMPARE(m_farm.tarnStorage().openConnectionCount(), 0);
 }
 
 void TestTarnTransfer::uploadThenDownload_data()
@@ -238,43 +279,48 @@ void TestTarnTransfer::uploadThenDownload()
 void TestTarnTransfer::resumesOnlyOntoTheSameSource_data()
 {
     QTest::addColumn<bool>("upload");
-    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("rewrite");
     QTest::addColumn<QString>("verify");
     // "fileattr" compares only the size at the end; "md5" would refuse a mixed file, and so cost a transfer more.
+    // "later" saves the source again at the same size two minutes on; "within its second" does so at the same
+    // whole second as the source was saved just before the cut, which whole-second times cannot tell apart.
     for (const QString& verify : {QStringLiteral("fileattr"), QStringLiteral("md5")}) {
-        const QByteArray how = verify.toLatin1();
-        QTest::addRow("upload, same source, %s", how.constData()) << true << false << verify;
-        QTest::addRow("upload, saved again at the same size, %s", how.constData()) << true << true << verify;
-        QTest::addRow("download, same source, %s", how.constData()) << false << false << verify;
-        QTest::addRow("download, saved again at the same size, %s", how.constData()) << false << true << verify;
+        for (const bool upload : {true, false}) {
+            for (const QString& rewrite : {QString(), QStringLiteral("later"), QStringLiteral("within its second")}) {
+                QTest::addRow("%s, %s, %s", upload ? "upload" : "download",
+                              rewrite.isEmpty() ? "same source" : qPrintable(QStringLiteral("saved again ") + rewrite),
+                              qPrintable(verify))
+                    << upload << rewrite << verify;
+            }
+        }
     }
 }
 
 void TestTarnTransfer::resumesOnlyOntoTheSameSource()
 {
     QFETCH(bool, upload);
-    QFETCH(bool, changed);
+    QFETCH(QString, rewrite);
     QFETCH(QString, verify);
+    const bool changed = !rewrite.isEmpty();
+    const bool withinItsSecond = rewrite == QLatin1String("within its second");
     const QString local = m_local->filePath(QStringLiteral("big.bin"));
     const QString stored = remote(QStringLiteral("in/big.bin"));
     QDir().mkpath(QFileInfo(stored).path());
     const QString source = upload ? local : stored;
     QVERIFY(writeFile(source, largeSize));
+    // Saved an hour ago, or at this very second.
+    const QDateTime savedAt = withinItsSecond ? thisSecond() : thisSecond().addSecs(-3600);
+    QVERIFY(setModified(source, savedAt));
     const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
     const auto transfer = [&](TarnTestClient& client) {
         return upload ? client.upload(m_local->path(), QStringLiteral("big.bin"), QStringLiteral("in"), verify)
                       : client.download(QStringLiteral("in"), QStringLiteral("big.bin"), m_local->path(), verify);
     };
-    {
-        TarnTestClient client;
-        QVERIFY(client.connect(m_farm.tarnStorage().port()));
-        slowDown(client, upload);
-        auto running = std::async(std::launch::async, [&] { return transfer(client); });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 100 * 1000, kiln_test::kEventBoundMs);
-        client.close();
-        QVERIFY(!running.get());
-    }
-    QTRY_VERIFY(m_farm.tarnStorage().connectionCount() > 0);
+    const auto slow = [upload](TarnTestClient& client) { slowDown(client, upload); };
+    cutOnce(transfer, slow, cache, 100 * 1000);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_farm.tarnStorage().connectionCount() > 0);
     const qint64 kept = QFileInfo(cache).size();
     QVERIFY2(kept > 0 && kept < largeSize, qPrintable(QString::number(kept)));
     if (changed) {
@@ -282,21 +328,113 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
         QFile file(source);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.write(QByteArray(64 * 1024, 'X')) == 64 * 1024);
-        QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(120),
-                                 QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(setModified(source, withinItsSecond ? savedAt : savedAt.addSecs(120)));
     }
+
+    // A download resumed without a trusted time of its source is proven only by the digest of the whole file: a
+    // changed source may cost the attempt that finds it out. No attempt may report a mixed file finished.
+    const bool proven = !upload && (m_farm.strict() || withinItsSecond);
+    const int attempts = changed && proven ? 2 : 1;
+    const QString target = upload ? stored : local;
+    for (int attempt = 1;; ++attempt) {
+        TarnTestClient again;
+        QVERIFY(again.connect(m_farm.tarnStorage().port()));
+        if (!transfer(again)) {
+            QVERIFY2(attempt < attempts, qPrintable(again.handler().getLastError()));
+            QVERIFY(!QFileInfo::exists(target));
+            QVERIFY(!QFileInfo::exists(cache));
+            continue;
+        }
+        QCOMPARE(md5Of(target), md5Of(source));
+        QCOMPARE(again.done, largeSize);
+        const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
+        if (changed)
+            QCOMPARE(resumedAt, qint64(0));
+        else
+            QCOMPARE(resumedAt, kept);
+        break;
+    }
+    QVERIFY(!QFileInfo::exists(cache));
+}
+
+void TestTarnTransfer::cutDownloadMovesOnlyTheRest()
+{
+    // A frame of 200 MB, cut at about half: the storage sends only the rest, whether or not it names its file's
+    // time (it does not when strict).
+    constexpr qint64 size = 200LL * 1000 * 1000;
+    const QString stored = remote(QStringLiteral("frames/beauty.exr"));
+    QDir().mkpath(QFileInfo(stored).path());
+    QVERIFY(writeFile(stored, size));
+    QVERIFY(setModified(stored, thisSecond().addSecs(-3600)));
+    const QString target = m_local->filePath(QStringLiteral("beauty.exr"));
+    const QString cache = target + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+    const auto fetch = [&](TarnTestClient& client) {
+        return client.download(QStringLiteral("frames"), QStringLiteral("beauty.exr"), m_local->path(),
+                               QStringLiteral("false"));
+    };
+    const auto slow = [](TarnTestClient& client) { slowDownloads(client, 40e6); };
+    cutOnce(fetch, slow, cache, size / 2);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 kept = QFileInfo(cache).size();
+    QVERIFY2(kept >= size / 2 && kept < size, qPrintable(QString::number(kept)));
+    // What the client knew of the storage's file: its time only where the storage named it.
+    const TARN::PartialSource recorded =
+        TARN::PartialSource::read(m_local->filePath(QStringLiteral(".beauty.exr.a1b2c3d4e5f6.source.TARN.cache")));
+    QCOMPARE(recorded.size(), size);
+    QCOMPARE(recorded.mtime(), m_farm.strict() ? qint64(0) : QFileInfo(stored).lastModified().toMSecsSinceEpoch());
+    const qint64 sentBefore = m_farm.tarnStorage().bytesSent();
 
     TarnTestClient again;
     QVERIFY(again.connect(m_farm.tarnStorage().port()));
-    QVERIFY2(transfer(again), qPrintable(again.handler().getLastError()));
-    const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
-    QCOMPARE(md5Of(upload ? stored : local), md5Of(source));
-    QCOMPARE(again.done, largeSize);
-    if (changed)
-        QCOMPARE(resumedAt, qint64(0));
-    else
-        QVERIFY2(resumedAt > 0, qPrintable(QString::number(resumedAt)));
+    QVERIFY2(fetch(again), qPrintable(again.handler().getLastError()));
+    QCOMPARE(again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong(), kept);
+    QTRY_COMPARE(m_farm.tarnStorage().bytesSent() - sentBefore, size - kept);
+    QCOMPARE(md5Of(target), md5Of(stored));
     QVERIFY(!QFileInfo::exists(cache));
+}
+
+void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
+{
+    // The record of what this client began to send is lost (written without a sync, a crash may take it): the
+    // storage's partial file then holds bytes of a source nobody can name, and is never continued.
+    const QString local = m_local->filePath(QStringLiteral("scene.max"));
+    const QString stored = remote(QStringLiteral("up/scene.max"));
+    QVERIFY(writeFile(local, largeSize));
+    QVERIFY(setModified(local, thisSecond().addSecs(-3600)));
+    const QString cache = stored + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
+    const auto send = [&](TarnTestClient& client) {
+        return client.upload(m_local->path(), QStringLiteral("scene.max"), QStringLiteral("up"),
+                             QStringLiteral("false"));
+    };
+    QTemporaryDir records;
+    const auto slow = [](TarnTestClient& client) { slowDown(client, true); };
+    cutOnce(send, slow, cache, 100 * 1000, records.path());
+    if (QTest::currentTestFailed())
+        return;
+    // The stand-in keeps the uploader's size and time beside its partial file, unless strict.
+    QCOMPARE(QFileInfo::exists(remote(QStringLiteral("up/.scene.max.a1b2c3d4e5f6.source.TARN.cache"))),
+             !m_farm.strict());
+    QCOMPARE(QDir(records.path()).entryList(QDir::Files).size(), 1);
+    QVERIFY(QDir(records.path()).removeRecursively());
+    QVERIFY(QFileInfo(cache).size() > 0);
+
+    TarnTestClient again;
+    again.uploadRecords = records.path();
+    QVERIFY(again.connect(m_farm.tarnStorage().port()));
+    // The client refuses to go on and marks the file to be sent whole, whatever the storage knows of it.
+    QVERIFY(!send(again));
+    QVERIFY2(again.handler().getLastError().contains(QStringLiteral("unrecorded source")),
+             qPrintable(again.handler().getLastError()));
+    QVERIFY(!QFileInfo::exists(stored));
+    TarnTestClient last;
+    last.uploadRecords = records.path();
+    QVERIFY(last.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(send(last), qPrintable(last.handler().getLastError()));
+    QCOMPARE(last.handler().getParam(QStringLiteral("transferBeginSize"), QString()), QStringLiteral("0"));
+    QCOMPARE(md5Of(stored), md5Of(local));
+    QVERIFY(QDir(records.path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestTarnTransfer::downloadResumesFromItsCache_data()
@@ -324,7 +462,7 @@ void TestTarnTransfer::downloadResumesFromItsCache()
     cache.close();
     const QString record = m_local->filePath(QStringLiteral(".frame.exr.a1b2c3d4e5f6.source.TARN.cache"));
     if (recorded)
-        QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toSecsSinceEpoch()).write(record));
+        QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toMSecsSinceEpoch()).write(record));
 
     TarnTestClient client;
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
@@ -338,7 +476,7 @@ void TestTarnTransfer::downloadResumesFromItsCache()
     // A cache longer than the file is dropped and the whole file comes again.
     QVERIFY(QFile::remove(target));
     QVERIFY(writeFile(cache.fileName(), 6000));
-    QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toSecsSinceEpoch()).write(record));
+    QVERIFY(TARN::PartialSource(5000, QFileInfo(stored).lastModified().toMSecsSinceEpoch()).write(record));
     LogCapture log;
     QVERIFY(client.download(QStringLiteral("out"), QStringLiteral("frame.exr"), m_local->path()));
     QVERIFY(log.contains(QStringLiteral("client tmp file offset[6000], server file size[5000], remove tmp file")));
@@ -401,6 +539,8 @@ void TestTarnTransfer::interruptions()
     const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
 
     TarnTestClient client;
+    const QTemporaryDir records;
+    client.uploadRecords = records.path();
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
     slowDown(client, upload);
     auto running = std::async(std::launch::async, [&] {
@@ -430,6 +570,9 @@ void TestTarnTransfer::interruptions()
     else
         QTRY_VERIFY(!QFileInfo::exists(cache));
     QVERIFY(!QFileInfo::exists(upload ? stored : local));
+    // The uploader's record of its source stays with a partial file to go on from, and goes with it.
+    if (upload)
+        QCOMPARE(QDir(records.path()).entryList(QDir::Files).size(), status == QLatin1String("pause") ? 1 : 0);
 }
 
 void TestTarnTransfer::connectionIsKeptAfterReturn()

@@ -298,16 +298,19 @@ void TestFtpServers::resumesOnlyOntoTheSameSource_data()
 {
     addServerColumns();
     QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("rewrite");
+    // "later" saves the source again two minutes on; "within its second" at the same whole second as it was saved
+    // just before the transfer, which MDTM's whole seconds cannot tell apart.
     for (const QString& server : {Vsftpd, Pyftpdlib}) {
         for (const int mode : {Passive, Active}) {
             const QString where = server + (mode == Passive ? QStringLiteral(" passive") : QStringLiteral(" active"));
             for (const int type : {int(TARN_UPLOAD), int(TARN_DOWNLOAD)}) {
                 const char* way = type == TARN_UPLOAD ? "upload" : "download";
                 QTest::addRow("%s, %s, same source", qPrintable(where), way)
-                    << server << QString() << mode << type << false;
-                QTest::addRow("%s, %s, saved again", qPrintable(where), way)
-                    << server << QString() << mode << type << true;
+                    << server << QString() << mode << type << QString();
+                for (const QString& rewrite : {QStringLiteral("later"), QStringLiteral("within its second")})
+                    QTest::addRow("%s, %s, saved again %s", qPrintable(where), way, qPrintable(rewrite))
+                        << server << QString() << mode << type << rewrite;
             }
         }
     }
@@ -316,7 +319,9 @@ void TestFtpServers::resumesOnlyOntoTheSameSource_data()
 void TestFtpServers::resumesOnlyOntoTheSameSource()
 {
     QFETCH(int, type);
-    QFETCH(bool, changed);
+    QFETCH(QString, rewrite);
+    const bool changed = !rewrite.isEmpty();
+    const bool withinItsSecond = rewrite == QLatin1String("within its second");
     // A transfer paused in the middle leaves its partial file; the source is then saved again at the same size
     // (or not), and a new client takes the task up.
     constexpr qint64 Size = 1500000;
@@ -331,8 +336,11 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
                       : task(TARN_DOWNLOAD, name, remote(QStringLiteral("res")), local(QStringLiteral("r")));
     };
     QVERIFY(writeBytes(source, first));
-    const QDateTime savedAt = QFileInfo(source).lastModified();
     QVERIFY(restartServer(1000000));
+    // Saved an hour ago, or at this very second: a record does not trust a time as young as its own making.
+    const QDateTime thisSecond = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    const QDateTime savedAt = withinItsSecond ? thisSecond : thisSecond.addSecs(-3600);
+    QVERIFY(setModified(source, savedAt));
     QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
     const QList<TarnTransTask> started = m_core->start({run()});
     const QString partial = target + tempName(name);
@@ -345,7 +353,7 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
 
     if (changed) {
         QVERIFY(writeBytes(source, second));
-        QVERIFY(setModified(source, savedAt.addSecs(120)));
+        QVERIFY(setModified(source, withinItsSecond ? savedAt : savedAt.addSecs(120)));
     }
     m_core.reset(); // the transfer log belongs to one client at a time
     m_core = std::make_unique<CoreFixture>();

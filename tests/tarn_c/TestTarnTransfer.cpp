@@ -9,6 +9,7 @@
 #include "kiln_testmain.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void progressEachPeriodWithSaneTotals();
     void failureRetriedThenReported();
     void stopsWhileTransfersRun();
+    void pausedUploadOfASourceSavedAgainEndsWhole();
     void priorityMovesTheAskedTaskFirst();
     void connectionPoolReusesAndIdlesOut();
     void missingHandlerFailsWithoutHang();
@@ -243,6 +245,55 @@ void TestTarnTransfer::stopsWhileTransfersRun()
     QVERIFY(m_core->finished.isEmpty());
     for (int i = 0; i < 4; ++i)
         QVERIFY(!QFileInfo::exists(remote(QStringLiteral("slow/slow%1.bin").arg(i))));
+}
+
+void TestTarnTransfer::pausedUploadOfASourceSavedAgainEndsWhole()
+{
+    // Against a storage that resumes at the size of its partial file and keeps nothing of the uploader's source,
+    // only the client can tell that the source was saved again at the same size since the pause.
+    m_storage->setStrict(true);
+    const QString name = QStringLiteral("scene.max");
+    const QString source = m_local->filePath(name);
+    writeFile(source, 8 << 20);
+    const QDateTime savedAt = QDateTime::currentDateTime().addSecs(-3600);
+    const auto saveAt = [&](const QDateTime& time, const QByteArray& head) {
+        QFile file(source);
+        return file.open(QIODevice::ReadWrite) && file.write(head) == head.size()
+               && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(saveAt(savedAt, QByteArray()));
+    const auto partialSize = [&] {
+        const QFileInfoList parts =
+            QDir(remote(QStringLiteral("in"))).entryInfoList({name + QStringLiteral(".*.TARN.cache")}, QDir::Files);
+        return parts.isEmpty() ? qint64(0) : parts.first().size();
+    };
+    const QString records = kiln_paths::userConfigDir() + QStringLiteral("/transfer/tarn-uploads");
+    QVERIFY(QDir(records).removeRecursively());
+    const auto recordCount = [&] {
+        int count = 0;
+        for (QDirIterator it(records, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++count;
+        return count;
+    };
+
+    TarnTransTask upload = task(TARN_UPLOAD, name, m_local->path(), QStringLiteral("/in"));
+    upload.config.tarnConfig.mode = QStringLiteral("fixed");
+    upload.config.tarnConfig.sendPeriod = 400.0;
+    QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
+    const auto started = m_core->start({upload});
+    QTRY_VERIFY_WITH_TIMEOUT(partialSize() > 100000, TransferTimeoutMs);
+    m_core->client().Pause(started.first().id, TARN_UPLOAD);
+    QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, TransferTimeoutMs);
+    QCOMPARE(recordCount(), 1);
+
+    QVERIFY(saveAt(savedAt.addSecs(120), QByteArray(64 * 1024, 'X')));
+    m_core.reset(); // the transfer log belongs to one client at a time
+    m_core = std::make_unique<CoreFixture>();
+    m_core->start({task(TARN_UPLOAD, name, m_local->path(), QStringLiteral("/in"))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QVERIFY(m_core->failed.isEmpty());
+    QCOMPARE(digestOf(remote(QStringLiteral("in/") + name)), digestOf(source));
+    QCOMPARE(recordCount(), 0);
 }
 
 void TestTarnTransfer::priorityMovesTheAskedTaskFirst()

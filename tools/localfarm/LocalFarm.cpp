@@ -118,6 +118,7 @@ bool LocalFarm::startTarnStorage(quint16 port, const QString& folder)
 {
     if (!m_tarnStorage)
         m_tarnStorage = std::make_unique<TarnStorage>(folder);
+    m_tarnStorage->setStrict(strict());
     if (!m_tarnStorage->start(port))
         return false;
     {

@@ -1,5 +1,6 @@
 #include "TarnStorage.h"
 
+#include "LocalFarm.h"
 #include "TarnBase.h"
 #include "TarnCcc.h"
 #include "TarnHandler2_0_0.h"
@@ -49,6 +50,7 @@ bool greet(int socket)
 TarnStorage::TarnStorage(const QString& folder)
     : m_library(std::make_unique<tarn::LibraryUse>())
     , m_mountPath(folder.isEmpty() ? m_ownFolder.path() : folder)
+    , m_strict(LocalFarm::strictFromEnvironment())
 {
     QDir().mkpath(m_mountPath + QStringLiteral("/storage"));
 }
@@ -123,6 +125,16 @@ QString TarnStorage::mountPath() const
     return m_mountPath;
 }
 
+void TarnStorage::setStrict(bool strict)
+{
+    m_strict = strict;
+}
+
+bool TarnStorage::strict() const
+{
+    return m_strict.load();
+}
+
 void TarnStorage::setRateControlFolder(const QString& folder)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -138,6 +150,19 @@ QString TarnStorage::rateControlFolder() const
 int TarnStorage::connectionCount() const
 {
     return m_connections.load();
+}
+
+qint64 TarnStorage::bytesSent() const
+{
+    return m_bytesSent.load();
+}
+
+void TarnStorage::countSent(TARN::TarnHandler2_0_0& handler)
+{
+    const QString end = handler.getParam(TARN::Key::transferEndSize, QString());
+    if (handler.getParam(TARN::Key::operatorKey, QString()) != TARN::Operator::download || end.isEmpty())
+        return;
+    m_bytesSent += end.toLongLong() - handler.getParam(TARN::Key::transferBeginSize, QString()).toLongLong();
 }
 
 int TarnStorage::openConnectionCount() const
@@ -212,7 +237,8 @@ void TarnStorage::serve(int socket)
                        {TARN::Key::mountPath, m_mountPath},
                        {TARN::Key::appPath, appKey() + QStringLiteral(":/storage")},
                        {TARN::Key::fileMod, QStringLiteral("644")},
-                       {TARN::Key::dirMod, QStringLiteral("755")}});
+                       {TARN::Key::dirMod, QStringLiteral("755")},
+                       {TARN::Key::sourceChecks, m_strict ? QStringLiteral("false") : QStringLiteral("true")}});
 
     // A peer's pause or cancel reaches the handler, which closes the socket under the running transfer. The
     // command arrives on the library's receiving thread, which must not close its own socket: a helper does.
@@ -251,7 +277,9 @@ void TarnStorage::serve(int socket)
         // The operator of the task before must not answer for this one: a connection given back and then closed
         // would otherwise read as given back again, for ever.
         handler.setParams({{TARN::Key::operatorKey, QString()}});
-        if (handler.process())
+        const bool served = handler.process();
+        countSent(handler);
+        if (served)
             continue;
         const bool givenBack = handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack;
         if ((givenBack || handler.peerSettled()) && handler.getStatus().isEmpty())

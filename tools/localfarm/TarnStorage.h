@@ -13,6 +13,10 @@ namespace tarn {
 class LibraryUse;
 }
 
+namespace TARN {
+class TarnHandler2_0_0;
+}
+
 namespace localfarm {
 
 /**
@@ -23,6 +27,9 @@ namespace localfarm {
  * with the application key appKey() (the one the client sends) mapped to the folder "/storage"; a user's root below
  * it is "/studio_<user>" (userRootPath(), the path the log-in gives), so a user's files lie in userFolder().
  * Rate-control plug-ins requested by a peer load from rateControlFolder().
+ *
+ * Strict (by default when LocalFarm::strictFromEnvironment() says so) it answers as the protocol alone has it: a
+ * download's acknowledgement names no `mtime`, and it keeps no record of the source an uploader began with.
  */
 class TarnStorage
 {
@@ -45,12 +52,17 @@ public:
     /// The local folder that holds @p user's files (created when missing).
     QString userFolder(const QString& user) const;
     QString mountPath() const;
+    /// Takes effect for the connections accepted after it.
+    void setStrict(bool strict);
+    bool strict() const;
     void setRateControlFolder(const QString& folder);
     QString rateControlFolder() const;
     /// Connections served so far.
     int connectionCount() const;
     /// Connections being served now.
     int openConnectionCount() const;
+    /// Bytes of files sent to downloading clients so far, counted from where each download began.
+    qint64 bytesSent() const;
     /// Asks the client of every open connection to pause its transfer, as the service does before it goes away.
     void pauseClients();
 
@@ -60,6 +72,7 @@ private:
     void acceptQueued();
     void serve(int socket);
     void forget(int socket);
+    void countSent(TARN::TarnHandler2_0_0& handler);
 
     std::unique_ptr<tarn::LibraryUse> m_library;
     QTemporaryDir m_ownFolder;
@@ -68,7 +81,9 @@ private:
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_strict;
     std::atomic<int> m_connections{0};
+    std::atomic<qint64> m_bytesSent{0};
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
     std::list<int> m_openSockets;
