@@ -188,6 +188,12 @@ void KNDbFrame::onLoadJobFinished(QList<Job> jobs)
     const Reconciled result = reconcile(jobs, m_loadedScenes);
     m_loadedScenes = result.scenes;
     m_loadedJobs.append(result.kept);
+    QStringList stored;
+    for (const Scene& scene : qAsConst(m_loadedScenes))
+        stored << scene.SceneId;
+    for (const Job& job : qAsConst(result.kept))
+        stored << job.JobId;
+    Q_EMIT SigStoredIdsLoaded(stored);
     Q_EMIT SigLoadAnalysisDataEnd(m_loadedScenes);
     if (m_db)
         m_db->SlotDelUploadJobData(result.dropped);

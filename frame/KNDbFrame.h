@@ -61,6 +61,11 @@ Q_SIGNALS:
     void SigAddProjectDataEnd(QList<kiln_general_types::Project> projects);
     void SigDelProjectDataEnd(QList<kiln_general_types::Project> projects);
     void SigLoadJobFinished(QList<kiln_upload_types::Job> jobs);
+    /**
+     * The ids of every scene and upload job the stores still hold once the start-up load has reconciled them: any
+     * of them may be submitted again (a scene handed over again, a job resumed), nothing else of an earlier run is.
+     */
+    void SigStoredIdsLoaded(QStringList ids);
     void sigLog(int loggerId, int level, QString text, const wchar_t* fileName, int line);
 
 public Q_SLOTS:

@@ -121,8 +121,8 @@ public Q_SLOTS:
      */
     void onSubmitRecorded(const QString& sceneId);
     /**
-     * The upload side has loaded its stored jobs and holds @p jobIds: the submit marks of every other scene are of
-     * submits that nothing sends again, and would only make a later render of the scene look for an earlier job.
+     * The stores hold @p ids after the start-up load: the submit marks of every other scene are of submits that
+     * nothing sends again, and would only make a later render of the scene look for an earlier job.
      */
     void keepSubmitMarksOf(const QStringList& jobIds);
     void parsePoolList(kiln_httpparam params, QJsonDocument doc);

@@ -47,7 +47,8 @@ void KNUploadDataSave::OnDelUploadJobDB(const Job& job)
 
 void KNUploadDataSave::OnLoadJobDBFinished(const QList<Job>& jobs)
 {
-    // An empty load is passed on too: the manager tells what it holds once the load is done.
+    if (jobs.isEmpty())
+        return;
     QList<Job*> loaded;
     for (const Job& stored : jobs) {
         Job* job = new Job(detachedCopy(stored, false));

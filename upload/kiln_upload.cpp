@@ -256,10 +256,6 @@ void kiln_upload::OnLoadJobDBFinish(QList<Job*> jobs)
 {
     log(QStringLiteral("Onupload job from db file total jobs %1").arg(jobs.size()), KILN_LOG_HERE);
     OnUpload(withoutSubmitted(jobs));
-    QStringList held;
-    for (const Job* job : qAsConst(m_jobs))
-        held << job->JobId;
-    Q_EMIT SigJobsHeldAfterLoad(held);
 }
 
 void kiln_upload::OnLoadFileDBFinish(FileTree files)

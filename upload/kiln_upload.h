@@ -86,11 +86,6 @@ Q_SIGNALS:
      * forget that its request went out.
      */
     void SigSubmitRecorded(QString jobId);
-    /**
-     * The jobs held once the stored ones are loaded (this run's and the stored ones still to submit): a submit of
-     * any other job, from an earlier run, no longer comes back.
-     */
-    void SigJobsHeldAfterLoad(QStringList jobIds);
     /// Store this job row (a copy made on the manager's thread).
     void SigSaveUploadJobDB(kiln_upload_types::Job job);
     /// Declared for the store's wiring; never emitted.

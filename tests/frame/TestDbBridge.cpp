@@ -366,6 +366,28 @@ private Q_SLOTS:
         QCOMPARE(handedOverWhenReported.load(), 1);
     }
 
+    // Once the load has reconciled the stores, the bridge names what they still hold (the scenes and the jobs kept
+    // with them): a job whose scene is gone is dropped and not named.
+    void storedIdsAreToldAfterTheLoad()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        Scene ready = scene("A", 10);
+        ready.SceneType = kiln_general_types::RENDER_MAYA;
+        writeCleanedFile(ready);
+        db->SlotAddAnalysisSceneData({ready});
+        db->SlotAddUploadJobData({job("A"), job("orphan")});
+        db->FlushAll();
+        kiln_sceneanalysis service;
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        connect(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd, &service, &kiln_sceneanalysis::sigLoadScene);
+        QSignalSpy stored(&bridge, &KNDbFrame::SigStoredIdsLoaded);
+        db->SlotLoadAnalysisDataBegin();
+        QVERIFY(stored.wait(kiln_test::kEventBoundMs));
+        QStringList ids = stored.first().first().toStringList();
+        ids.removeDuplicates();
+        QCOMPARE(ids, QStringList{"A"});
+    }
+
     // A scene the user drops is in the file before the page shows it and the engine queues it: killed a moment
     // after the drop, the client still finds it.
     void droppedSceneIsOnDiskBeforeItIsActedOn()

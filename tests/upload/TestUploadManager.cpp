@@ -650,15 +650,11 @@ private Q_SLOTS:
         QVERIFY(UploadSubmittedMarks::writeIds(marks, {QStringLiteral("accepted")}));
         m_manager->SetSubmittedMarksFile(marks);
         KNUploadDataSave adapter(m_manager.get());
-        QSignalSpy held(m_manager.get(), &kiln_upload::SigJobsHeldAfterLoad);
         const Job accepted = storedJob("accepted", Finished);
         const Job open = storedJob("open", Finished);
         QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
                                   Q_ARG(QList<kiln_upload_types::Job>, (QList<Job>{accepted, open})));
         QTRY_COMPARE(m_probe->submittedBefore, QStringList{QStringLiteral("accepted")});
-        // The submitting side keeps the submit marks of the jobs still to submit only.
-        QTRY_COMPARE(held.size(), 1);
-        QCOMPARE(held.first().first().toStringList(), QStringList{QStringLiteral("open")});
         QTRY_COMPARE(m_probe->total, 1);
         QCOMPARE(ManagerProbe::idsOf(m_probe->deleted), QStringList{QStringLiteral("accepted")});
         QVERIFY(!m_probe->submitted.contains(QStringLiteral("accepted")));

@@ -133,10 +133,10 @@ private Q_SLOTS:
         QCOMPARE(statuses, (QList<int>{FinishedNotSubmitted, Paused, WaitForCheck, WaitForCheck}));
         qDeleteAll(jobs);
 
-        // An empty load is passed on too: the manager tells what it holds once any load has ended.
+        // An empty load says nothing.
         QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished", Q_ARG(QList<kiln_upload_types::Job>, {}));
-        QTRY_COMPARE(loaded.size(), 2);
-        QVERIFY(loaded.at(1).at(0).value<QList<Job*>>().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(loaded.size(), 1);
     }
 
     void loadedFilesBecomeATreeWithoutDuplicates()
