@@ -501,7 +501,11 @@ bool RoadKillLoop::finish(const Round& round, QString* why)
     if (!waitFor([&] { return again.state() == QProcess::NotRunning; }, kRoundTimeoutMs)) {
         again.kill();
         kiln_test::waitForExit(again, 10000);
-        *why = QStringLiteral("the restarted client did not finish its jobs' downloads");
+        const QString downloads = RoadClient::downloadFolderOf(round.folder);
+        *why = QStringLiteral("the restarted client did not finish its jobs' downloads (%1 of %2 down; temporary: %3)")
+                   .arg(finishedFilesUnder(downloads))
+                   .arg(round.expectedDownloads())
+                   .arg(temporaryFilesUnder(downloads).join(QStringLiteral(", ")));
         return false;
     }
     if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
