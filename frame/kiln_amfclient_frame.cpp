@@ -149,6 +149,10 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     buildBalanceWidget();
     waitForStoredUploads();
     m_building = false;
+    for (const QString& notice : qAsConst(m_noticesAfterBuild))
+        QMetaObject::invokeMethod(
+            this, [this, notice] { showNotice(notice); }, Qt::QueuedConnection);
+    m_noticesAfterBuild.clear();
     connectAfterStoredUploads();
     startTimers();
     loadDownloadData();
@@ -1475,6 +1479,12 @@ void kiln_amfclient_frame::onProjectRequestFailed(const QString& message)
 
 void kiln_amfclient_frame::showNotice(const QString& text)
 {
+    // A box opened inside the constructor's wait for the stored data would hold the start-up until it is answered,
+    // before the window shows: it waits for the built window.
+    if (m_building) {
+        m_noticesAfterBuild << text;
+        return;
+    }
     kiln_messagebox_dialog box(this);
     // The service's own words or file names, never markup.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("label_text")))

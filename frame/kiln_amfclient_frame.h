@@ -323,6 +323,7 @@ private:
     kiln_download_transfer* m_downloadTransfer = nullptr;
     kiln_sceneanalysis_widget* m_scenePage = nullptr;
     QStringList m_pendingInputFiles; ///< command-line scene files waiting for the project list
+    QStringList m_noticesAfterBuild; ///< notices that came while the window was still being built
     KNUploadWidget* m_uploadWidget = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;
