@@ -775,8 +775,6 @@ void kiln_amfclient_frame::buildDatabaseBridge()
     m_dbBridge = new KNDbFrame(m_db, service, m_uploadWidget, m_auth, m_downloadPage, m_transfer);
     connect(m_dbBridge, &KNDbFrame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     connect(m_dbBridge, &KNDbFrame::SigLoadAnalysisDataEnd, service, &kiln_sceneanalysis::sigLoadScene);
-    // Submit marks of scenes the stores no longer hold go: nothing sends those submits again.
-    connect(m_dbBridge, &KNDbFrame::SigStoredIdsLoaded, m_httpProxy, &kiln_http_proxy::keepSubmitMarksOf);
     connect(m_dbBridge, &KNDbFrame::SigLoadProjectDataEnd, m_httpProxy, &kiln_http_proxy::onLoadProjectsBegin);
     // Connected before the chain can end, so the wait for it cannot miss its end.
     connect(m_dbBridge, &KNDbFrame::SigLoadJobFinished, this, [this] {
