@@ -149,15 +149,21 @@ kiln_amfclient_frame::kiln_amfclient_frame(kiln_http* http, kiln_db* db, kiln_au
     buildBalanceWidget();
     waitForStoredUploads();
     m_building = false;
-    for (const QString& notice : qAsConst(m_noticesAfterBuild))
-        QMetaObject::invokeMethod(
-            this, [this, notice] { showNotice(notice); }, Qt::QueuedConnection);
-    m_noticesAfterBuild.clear();
     connectAfterStoredUploads();
     startTimers();
     loadDownloadData();
     connectSkinChanges();
     handOverInputFiles(inputFiles);
+    showHeldNotices();
+}
+
+void kiln_amfclient_frame::showHeldNotices()
+{
+    m_holdNotices = false;
+    for (const QString& notice : qAsConst(m_heldNotices))
+        QMetaObject::invokeMethod(
+            this, [this, notice] { showNotice(notice); }, Qt::QueuedConnection);
+    m_heldNotices.clear();
 }
 
 kiln_amfclient_frame::~kiln_amfclient_frame()
@@ -775,6 +781,8 @@ void kiln_amfclient_frame::buildDatabaseBridge()
     m_dbBridge = new KNDbFrame(m_db, service, m_uploadWidget, m_auth, m_downloadPage, m_transfer);
     connect(m_dbBridge, &KNDbFrame::sigLog, m_logger, &kiln_logger::SlotWriteLog);
     connect(m_dbBridge, &KNDbFrame::SigLoadAnalysisDataEnd, service, &kiln_sceneanalysis::sigLoadScene);
+    // Submit marks of scenes the stores no longer hold go: nothing sends those submits again.
+    connect(m_dbBridge, &KNDbFrame::SigStoredIdsLoaded, m_httpProxy, &kiln_http_proxy::keepSubmitMarksOf);
     connect(m_dbBridge, &KNDbFrame::SigLoadProjectDataEnd, m_httpProxy, &kiln_http_proxy::onLoadProjectsBegin);
     // Connected before the chain can end, so the wait for it cannot miss its end.
     connect(m_dbBridge, &KNDbFrame::SigLoadJobFinished, this, [this] {
@@ -1477,10 +1485,10 @@ void kiln_amfclient_frame::onProjectRequestFailed(const QString& message)
 
 void kiln_amfclient_frame::showNotice(const QString& text)
 {
-    // A box opened inside the constructor's wait for the stored data would hold the start-up until it is answered,
-    // before the window shows: it waits for the built window.
-    if (m_building) {
-        m_noticesAfterBuild << text;
+    // A box opened inside one of the constructor's waits (the stored data, the download tasks) would hold the
+    // start-up until it is answered, before the window shows: it waits for the built window.
+    if (m_holdNotices) {
+        m_heldNotices << text;
         return;
     }
     kiln_messagebox_dialog box(this);

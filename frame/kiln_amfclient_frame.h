@@ -236,6 +236,8 @@ private Q_SLOTS:
     void onProjectRequestFailed(const QString& message);
     /// A text for the user, as plain text in a message box with OK only.
     void showNotice(const QString& text);
+    /// Shows the notices that came while the window was being built, once its constructor has ended.
+    void showHeldNotices();
     /// Shows the notices that the local stores left (kiln_db::TakeStoreNotices).
     void onStoreNotices();
 
@@ -323,7 +325,8 @@ private:
     kiln_download_transfer* m_downloadTransfer = nullptr;
     kiln_sceneanalysis_widget* m_scenePage = nullptr;
     QStringList m_pendingInputFiles; ///< command-line scene files waiting for the project list
-    QStringList m_noticesAfterBuild; ///< notices that came while the window was still being built
+    bool m_holdNotices = true;       ///< the constructor has not ended: notices wait for it
+    QStringList m_heldNotices;       ///< notices that came while the window was still being built
     KNUploadWidget* m_uploadWidget = nullptr;
     kiln_project* m_projectBar = nullptr;
     kiln_configuration_widget* m_setting = nullptr;

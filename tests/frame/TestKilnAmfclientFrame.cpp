@@ -40,6 +40,7 @@
 #include "PushServer.h"
 #include "MenuDriver.h"
 #include "MessageBoxCapture.h"
+#include "kiln_paths.h"
 #include "ModalDialogDriver.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void createsEditsAndChoosesProjects();
     void serviceRefusalOfACreateShowsItsText();
     void damagedStoreAndSettingsFileAreToldOnce();
+    void aNoticeOfTheStartUpWaitsForTheBuiltWindow();
     void windowButtonsShowTheirImages();
     void showsTheJobsOnTheRenderTab();
     void downloadPageSitsInItsTabAndOpensThePushChannel();
@@ -787,6 +789,24 @@ void TestKilnAmfclientFrame::damagedStoreAndSettingsFileAreToldOnce()
     QCOMPARE(texts.filter(QDir::toNativeSeparators(settings) + ".damaged-").size(), 1);
     QTest::qWait(200);
     QCOMPARE(boxes.count(), 2);
+}
+
+// The submit marks are read during the start-up load, inside the constructor's waits: a box told of there would
+// hold the start-up until answered. It opens once the window is built.
+void TestKilnAmfclientFrame::aNoticeOfTheStartUpWaitsForTheBuiltWindow()
+{
+    closeWindow();
+    const QString marks = kiln_paths::userConfigDir() + "/submit_sent.json";
+    QDir().mkpath(QFileInfo(marks).path());
+    QFile file(marks);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[\"cut-mar");
+    file.close();
+    MessageBoxCapture boxes;
+    openWindow();
+    QCOMPARE(boxes.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, kiln_test::kEventBoundMs);
+    QVERIFY2(boxes.shown().first().text.contains("submit_sent.json"), qPrintable(boxes.shown().first().text));
 }
 
 void TestKilnAmfclientFrame::serviceRefusalOfACreateShowsItsText()

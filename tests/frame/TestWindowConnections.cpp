@@ -350,6 +350,8 @@ const Row kRows[] = {
      "onAcceptedMarksDamaged(QString, QString)", Qt::AutoConnection},
     {178, "uploadPage->GetUploadData()", "SigSubmitRecorded(QString)", "httpProxy", "onSubmitRecorded(QString)",
      Qt::AutoConnection},
+    {179, "dbFrame", "SigStoredIdsLoaded(QStringList)", "httpProxy", "keepSubmitMarksOf(QStringList)",
+     Qt::AutoConnection},
 };
 
 /// Finds and removes (then makes again) a connection made by member pointers; false when there is none.
@@ -495,6 +497,7 @@ QMap<int, PointerProbe> pointerProbes()
         {175, byPointers(&kiln_http_proxy::sigSubmitFailed, &kiln_sceneanalysis::onSubmitFailed)},
         {177, byPointers(&kiln_upload::SigAcceptedMarksDamaged, &kiln_http_proxy::onAcceptedMarksDamaged)},
         {178, byPointers(&kiln_upload::SigSubmitRecorded, &kiln_http_proxy::onSubmitRecorded)},
+        {179, byPointers(&KNDbFrame::SigStoredIdsLoaded, &kiln_http_proxy::keepSubmitMarksOf)},
     };
 }
 

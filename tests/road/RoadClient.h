@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDebug>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -136,6 +139,14 @@ public:
     /// The last @p lines of every log file the client in @p folder wrote, for a failed test's report.
     static QString logTail(const QString& folder, int lines);
     QString logTail(int lines) const { return logTail(m_work, lines); }
+    /// Prints the logs' tail when the running test function has failed by the time the returned guard goes.
+    [[nodiscard]] auto logTailOnFailure(int lines = 80) const
+    {
+        return qScopeGuard([this, lines] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << logTail(lines);
+        });
+    }
 
 private:
     void setUp();
