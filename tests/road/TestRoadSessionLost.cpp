@@ -95,10 +95,7 @@ private Q_SLOTS:
 void TestRoadSessionLost::refusedSubmitIsSubmittedOnceAfterTheNewLogIn()
 {
     RoadClient client;
-    const auto report = qScopeGuard([&client] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << client.logTail(80);
-    });
+    const auto report = client.logTailOnFailure();
     QVERIFY(client.isReady());
     localfarm::LocalFarm& farm = client.farm();
     const QString ini = client.app().iniFile();

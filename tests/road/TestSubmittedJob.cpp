@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,10 +79,7 @@ private Q_SLOTS:
 void TestSubmittedJob::submittedJobShowsItsTasksInformationAndPriority()
 {
     RoadClient client;
-    const auto report = qScopeGuard([&client] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << client.logTail(80);
-    });
+    const auto report = client.logTailOnFailure();
     QVERIFY(client.isReady());
     const QString scene = client.writeScene("interior.max");
     client.openWindow();

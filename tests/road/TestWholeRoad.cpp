@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
@@ -97,10 +96,7 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
 {
     QFETCH(int, method);
     RoadClient client;
-    const auto report = qScopeGuard([&client] {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << client.logTail(80);
-    });
+    const auto report = client.logTailOnFailure();
     QVERIFY(client.isReady());
     client.setMethod(RoadClient::Method(method));
     const QString asperaRecord = client.app().filePath("ascp-record.jsonl");
