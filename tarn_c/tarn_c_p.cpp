@@ -23,6 +23,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace {
 constexpr int InitialPoolThreads = 200;
 constexpr int PoolThreadStep = 10;
@@ -344,7 +346,7 @@ bool TarnClientPrivate::IsIdHeld(qint64 id)
         // from one list to the other is met in one of them.
         {
             const QMutexLocker lock(&queue->pendingMutex);
-            if (queue->pending.containsId(id))
+            if (queue->pending.containsId(id) || queue->startingId == id)
                 return true;
         }
         {
@@ -538,6 +540,8 @@ int TarnClientPrivate::RunQueue(TarnTaskQueue& queue, TarnLoopControl& control)
                 Park(queue, task);
                 continue;
             }
+            // Neither pending nor running until its request joins the running list: a stop meanwhile finds it here.
+            queue.startingId = task.id;
         }
         StartRequest(queue, task);
     }
@@ -547,6 +551,11 @@ void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& 
 {
     TarnRequestBase* request = requestFactory()(task, this);
     if (!request) {
+        {
+            const QMutexLocker lock(&queue.pendingMutex);
+            queue.startingId = -1;
+            queue.stopAtStart.reset();
+        }
         TarnTransTask failed = task;
         failed.config.bRetrans = false;
         failed.errorText = QStringLiteral("transfer method %1 is not available").arg(methodOf(task));
@@ -562,8 +571,28 @@ void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& 
     connect(request, &TarnRequestBase::SigCancelEnd, this, &TarnClientPrivate::SigCancelEnd, Qt::QueuedConnection);
     connect(request, &TarnRequestBase::SigPauseEnd, this, &TarnClientPrivate::SigPauseEnd, Qt::QueuedConnection);
     connect(request, &TarnRequestBase::SigListDirEnd, this, &TarnClientPrivate::SlotListDirEnd, Qt::QueuedConnection);
-    if (!m_active) {
+    // The request joins the running list before it can start: one that ends at once must find itself there. It joins
+    // under the pending mutex, so a stop looks for the task in one place or the other, never in between; a stop
+    // that came while it was being made ends it here, unstarted, as it ends a queued task.
+    std::optional<StopKind> stopped;
+    {
+        const QMutexLocker lock(&queue.pendingMutex);
+        queue.startingId = -1;
+        stopped = std::exchange(queue.stopAtStart, std::nullopt);
+        if (m_active && !stopped) {
+            const QMutexLocker runningLock(&queue.runningMutex);
+            queue.runningRequests.append(request);
+            queue.runningCount = queue.runningRequests.size();
+        }
+    }
+    if (!m_active || stopped) {
         delete request;
+        if (stopped && m_active) {
+            TARN_WARN(QStringLiteral("task stopped before its thread started %1").arg(describe(task)));
+            const StopKind kind = *stopped;
+            QMetaObject::invokeMethod(
+                this, [this, task, kind] { ReportStopped({task}, task.type, kind, true); }, Qt::QueuedConnection);
+        }
         return;
     }
     {
@@ -571,12 +600,6 @@ void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& 
         m_timeoutCheckQueue.insert(request, QDateTime::currentMSecsSinceEpoch());
     }
     TARN_DEBUG(QStringLiteral("req insert into timeout check queue %1").arg(address(request)));
-    // The request joins the running list before it can start: one that ends at once must find itself there.
-    {
-        const QMutexLocker lock(&queue.runningMutex);
-        queue.runningRequests.append(request);
-        queue.runningCount = queue.runningRequests.size();
-    }
     if (QThreadPool::globalInstance()->tryStart(request)) {
         TARN_WARN(QStringLiteral("task thread started success %1").arg(describe(task)));
         return;
@@ -857,19 +880,36 @@ void TarnClientPrivate::AskToStop(TarnRequestBase* request, qint64 id, StopKind 
         request->PauseBegin(id);
 }
 
+bool TarnClientPrivate::StopAtStart(TarnTaskQueue& queue, qint64 id, StopKind kind)
+{
+    const QMutexLocker lock(&queue.pendingMutex);
+    if (queue.startingId < 0 || (id >= 0 && queue.startingId != id))
+        return false;
+    // A cancel outranks a pause asked before it.
+    if (!queue.stopAtStart || kind == StopKind::Cancel)
+        queue.stopAtStart = kind;
+    return true;
+}
+
+void TarnClientPrivate::ReportStopped(const QList<TarnTransTask>& tasks, TARNCMDTYPE type, StopKind kind, bool ok)
+{
+    if (kind == StopKind::Cancel)
+        Q_EMIT SigCancelEnd(tasks, type, ok);
+    else
+        Q_EMIT SigPauseEnd(tasks, type, ok);
+}
+
 void TarnClientPrivate::StopOne(qint64 id, TARNCMDTYPE type, StopKind kind)
 {
-    const auto report = [this, type, kind](const TarnTransTask& task, bool ok) {
-        if (kind == StopKind::Cancel)
-            Q_EMIT SigCancelEnd(QList<TarnTransTask>{task}, type, ok);
-        else
-            Q_EMIT SigPauseEnd(QList<TarnTransTask>{task}, type, ok);
-    };
+    // A task moves from the queue to its loop's start to the running requests, and is looked for in that order.
     const TarnTransTask queued = TakeQueuedTask(id, type);
     if (queued.id == id) {
-        report(queued, true);
+        ReportStopped({queued}, type, kind, true);
         return;
     }
+    TarnTaskQueue* queue = queueOf(type);
+    if (queue && StopAtStart(*queue, id, kind))
+        return;
     // The request is asked on this thread; it may only be deleted here too, so the pointer stays valid.
     if (TarnRequestBase* request = FindRunningRequest(id, type)) {
         AskToStop(request, id, kind);
@@ -878,7 +918,7 @@ void TarnClientPrivate::StopOne(qint64 id, TARNCMDTYPE type, StopKind kind)
     TarnTransTask missing;
     missing.id = id;
     missing.type = type;
-    report(missing, false);
+    ReportStopped({missing}, type, kind, false);
 }
 
 void TarnClientPrivate::StopList(QList<qint64> ids, TARNCMDTYPE type, StopKind kind)
@@ -892,11 +932,11 @@ void TarnClientPrivate::StopList(QList<qint64> ids, TARNCMDTYPE type, StopKind k
         else
             left.append(id);
     }
-    if (kind == StopKind::Cancel)
-        Q_EMIT SigCancelEnd(taken, type, true);
-    else
-        Q_EMIT SigPauseEnd(taken, type, true);
+    ReportStopped(taken, type, kind, true);
+    TarnTaskQueue* queue = queueOf(type);
     for (qint64 id : qAsConst(left)) {
+        if (queue && StopAtStart(*queue, id, kind))
+            continue;
         if (TarnRequestBase* request = FindRunningRequest(id, type))
             AskToStop(request, id, kind);
     }
@@ -908,10 +948,8 @@ void TarnClientPrivate::StopAll(TARNCMDTYPE type, StopKind kind)
     if (!queue)
         return;
     const QList<TarnTransTask> taken = TakeAllQueued(*queue);
-    if (kind == StopKind::Cancel)
-        Q_EMIT SigCancelEnd(taken, type, true);
-    else
-        Q_EMIT SigPauseEnd(taken, type, true);
+    ReportStopped(taken, type, kind, true);
+    StopAtStart(*queue, -1, kind);
     QList<TarnRequestBase*> requests;
     {
         const QMutexLocker lock(&queue->runningMutex);

@@ -18,10 +18,13 @@
 #include <atomic>
 #include <functional>
 #include <list>
+#include <optional>
 
 class TarnConnectorPool;
 class TarnPoolBase;
 class TarnRequestBase;
+
+enum class TarnStopKind { Cancel, Pause };
 
 /// The tasks of one task type: waiting, parked for a user path, and the requests that run them.
 struct TarnTaskQueue
@@ -35,6 +38,10 @@ struct TarnTaskQueue
     const TARNCMDTYPE type;
     QMutex pendingMutex;
     TarnTaskList pending;
+    /// Under the pending mutex: the task its loop has taken from the pending list and not yet made a running request
+    /// of (-1: none), and a stop asked for it meanwhile, which that loop carries out instead of starting it.
+    qint64 startingId = -1;
+    std::optional<TarnStopKind> stopAtStart;
     QMutex unreadyMutex;
     QMap<QString, TarnTaskList> unready; ///< by server id, while the configuration's user path is empty
     QMutex runningMutex;
@@ -166,7 +173,7 @@ public Q_SLOTS:
 private:
     void activateUnreadyNow(const QMap<QString, QString>& paths);
     struct ProgressEntry;
-    enum class StopKind { Cancel, Pause };
+    using StopKind = TarnStopKind;
 
     TarnTaskQueue* queueOf(TARNCMDTYPE type);
     TarnLoopControl* loopOf(TARNCMDTYPE type);
@@ -179,6 +186,9 @@ private:
     void StartRequest(TarnTaskQueue& queue, const TarnTransTask& task);
     void ReleaseRequest(TarnTaskQueue& queue, TarnRequestBase* request);
     TarnTransTask TakeQueuedTask(qint64 id, TARNCMDTYPE type);
+    /// Asks the loop of @p queue to stop the task it is starting, when that is @p id (-1: whichever it is).
+    static bool StopAtStart(TarnTaskQueue& queue, qint64 id, StopKind kind);
+    void ReportStopped(const QList<TarnTransTask>& tasks, TARNCMDTYPE type, StopKind kind, bool ok);
     TarnRequestBase* FindRunningRequest(qint64 id, TARNCMDTYPE type);
     QList<TarnTransTask> TakeAllQueued(TarnTaskQueue& queue);
     void MarkBuildRequests(TARNCMDTYPE type, int mark);

@@ -6,6 +6,7 @@
 #include "kiln_testmain.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QFile>
 #include <QThreadPool>
 #include <QtTest>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void limitHoldsBackTheNextRequest();
     void cancelAndPause_data();
     void cancelAndPause();
+    void stopWhileTheRequestIsMadeKeepsTheTaskStopped_data();
+    void stopWhileTheRequestIsMadeKeepsTheTaskStopped();
     void priorityMovesAskedTasksFirst();
     void parkedUntilTheServerHasAUserPath();
     void newConfigurationKeepsRetriesAndServer();
@@ -262,6 +265,72 @@ void TestTarnCore::cancelAndPause()
     QTRY_COMPARE(f.client().SysStatus().uploadsRunning, 0);
     QTest::qWait(50);
     QCOMPARE(retried.size(), 0); // a stopped task is never queued again
+}
+
+void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("scope");
+    for (const bool cancel : {true, false}) {
+        const char* word = cancel ? "cancel" : "pause";
+        for (const char* scope : {"one", "list", "all"})
+            QTest::addRow("%s %s", word, scope) << cancel << QString::fromLatin1(scope);
+    }
+}
+
+void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, scope);
+    // The loop has taken the task from the queue and is making its request, held here, when the stop comes: the
+    // stop is neither lost nor answered as unknown, and the task never runs.
+    struct Gate
+    {
+        QSemaphore reached;
+        QSemaphore open;
+    };
+    const auto gate = std::make_shared<Gate>();
+    TarnClientPrivate::setRequestFactory([gate](const TarnTransTask& task, TarnClientPrivate* core) {
+        gate->reached.release();
+        gate->open.tryAcquire(1, kiln_test::kEventBoundMs);
+        return new ScriptedRequest(task, core);
+    });
+    CoreFixture f;
+    const auto tasks = f.start({CoreFixture::task(TARN_UPLOAD, QStringLiteral("block-held"))});
+    QCOMPARE(tasks.size(), 1);
+    const qint64 held = tasks.first().id;
+    QVERIFY(gate->reached.tryAcquire(1, kiln_test::kEventBoundMs));
+
+    QSignalSpy ended(&f.client(), cancel ? &TarnClient::SigCancelEnd : &TarnClient::SigPauseEnd);
+    QSignalSpy retried(&f.client(), &TarnClient::SigRetrans);
+    if (scope == QLatin1String("one"))
+        cancel ? f.client().Cancel(held, TARN_UPLOAD) : f.client().Pause(held, TARN_UPLOAD);
+    else if (scope == QLatin1String("list"))
+        cancel ? f.client().CancelList({held}, TARN_UPLOAD) : f.client().PauseList({held}, TARN_UPLOAD);
+    else
+        cancel ? f.client().CancelAll(TARN_UPLOAD) : f.client().PauseAll(TARN_UPLOAD);
+    // The core answers its commands in turn: once an unknown task's stop is answered, the held one's was handled.
+    const qint64 unknown = 12345678;
+    cancel ? f.client().Cancel(unknown, TARN_UPLOAD) : f.client().Pause(unknown, TARN_UPLOAD);
+    const auto answersFor = [&ended](qint64 id) {
+        QList<bool> answers;
+        for (const QList<QVariant>& signal : qAsConst(ended)) {
+            for (const TarnTransTask& t : signal.first().value<QList<TarnTransTask>>()) {
+                if (t.id == id)
+                    answers.append(signal.at(2).toBool());
+            }
+        }
+        return answers;
+    };
+    QTRY_COMPARE(answersFor(unknown).size(), 1);
+    QCOMPARE(answersFor(held), QList<bool>()); // not answered as unknown
+    gate->open.release();
+
+    QTRY_COMPARE(answersFor(held), QList<bool>{true});
+    QTRY_COMPARE(f.client().SysStatus().uploadsRunning, 0);
+    QCOMPARE(ScriptedRequest::started(), QStringList());
+    QCOMPARE(retried.size(), 0);
+    QVERIFY(f.logText().contains(QStringLiteral("task stopped before its thread started")));
 }
 
 void TestTarnCore::priorityMovesAskedTasksFirst()
