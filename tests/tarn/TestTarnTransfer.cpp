@@ -283,7 +283,8 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource_data()
     QTest::addColumn<QString>("verify");
     // "fileattr" compares only the size at the end; "md5" would refuse a mixed file, and so cost a transfer more.
     // "later" saves the source again at the same size two minutes on; "within its second" does so at the same
-    // whole second as the source was saved just before the cut, which whole-second times cannot tell apart.
+    // whole second as the source's first save, a second its record is made within, which whole-second times cannot
+    // tell apart.
     for (const QString& verify : {QStringLiteral("fileattr"), QStringLiteral("md5")}) {
         for (const bool upload : {true, false}) {
             for (const QString& rewrite : {QString(), QStringLiteral("later"), QStringLiteral("within its second")}) {
@@ -308,8 +309,9 @@ void TestTarnTransfer::resumesOnlyOntoTheSameSource()
     QDir().mkpath(QFileInfo(stored).path());
     const QString source = upload ? local : stored;
     QVERIFY(writeFile(source, largeSize));
-    // Saved an hour ago, or at this very second.
-    const QDateTime savedAt = withinItsSecond ? thisSecond() : thisSecond().addSecs(-3600);
+    // Saved an hour ago, or in the second its record is made in: a minute ahead of the clock, so that the record
+    // is made within its time's margin however slow the machine (a peer's clock ahead is met the same way).
+    const QDateTime savedAt = withinItsSecond ? thisSecond().addSecs(60) : thisSecond().addSecs(-3600);
     QVERIFY(setModified(source, savedAt));
     const QString cache = (upload ? stored : local) + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
     const auto transfer = [&](TarnTestClient& client) {

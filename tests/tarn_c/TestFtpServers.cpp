@@ -299,8 +299,8 @@ void TestFtpServers::resumesOnlyOntoTheSameSource_data()
     addServerColumns();
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("rewrite");
-    // "later" saves the source again two minutes on; "within its second" at the same whole second as it was saved
-    // just before the transfer, which MDTM's whole seconds cannot tell apart.
+    // "later" saves the source again two minutes on; "within its second" at the same whole second as its first
+    // save, a second its record is made within, which MDTM's whole seconds cannot tell apart.
     for (const QString& server : {Vsftpd, Pyftpdlib}) {
         for (const int mode : {Passive, Active}) {
             const QString where = server + (mode == Passive ? QStringLiteral(" passive") : QStringLiteral(" active"));
@@ -337,9 +337,11 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
     };
     QVERIFY(writeBytes(source, first));
     QVERIFY(restartServer(1000000));
-    // Saved an hour ago, or at this very second: a record does not trust a time as young as its own making.
+    // Saved an hour ago, or in the second its record is made in: a record does not trust a time as young as its
+    // own making. That second lies a minute ahead of the clock, so that the record is made within its time's margin
+    // however slow the machine (a server's clock ahead is met the same way).
     const QDateTime thisSecond = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    const QDateTime savedAt = withinItsSecond ? thisSecond : thisSecond.addSecs(-3600);
+    const QDateTime savedAt = withinItsSecond ? thisSecond.addSecs(60) : thisSecond.addSecs(-3600);
     QVERIFY(setModified(source, savedAt));
     QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
     const QList<TarnTransTask> started = m_core->start({run()});
