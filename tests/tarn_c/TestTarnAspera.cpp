@@ -58,7 +58,8 @@ private Q_SLOTS:
     void failureIsRetriedThenReported();
     void rateChangeReachesTheRunningSession();
     void rateChangeRightAfterTheStart();
-    void idleSessionReusedOnlyForItsAccountThenStopped();
+    void idleSessionReusedOnlyForItsAccount();
+    void idleSessionStoppedAfterTheInterval();
     void methodSwitchToTarnAfterTheCurrentFile();
     void missingAscpFailsAtOnce();
 
@@ -526,11 +527,10 @@ void TestTarnAspera::rateChangeRightAfterTheStart()
     pool.Destroy(entry);
 }
 
-void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
+void TestTarnAspera::idleSessionReusedOnlyForItsAccount()
 {
-    // Long enough that the first session is still idle, not stopped, when the second request comes on a loaded
-    // machine.
-    newCore(5000);
+    // The production idle interval: the first session is still idle when the second request comes, however loaded
+    // the machine is.
     for (const char* name : {"one.txt", "two.txt", "three.txt"})
         writeFile(m_local->filePath(QString::fromLatin1(name)), 100);
     m_core->start({task(TARN_UPLOAD, QStringLiteral("one.txt"), m_local->path(), QStringLiteral("/i"))});
@@ -547,8 +547,17 @@ void TestTarnAspera::idleSessionReusedOnlyForItsAccountThenStopped()
     m_core->start({other});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 3, TransferTimeoutMs);
     QVERIFY(m_core->failed.isEmpty());
-    QCOMPARE(sessionStarts(), 2); // whether or not the first had idled out by then
-    // Idle for longer than the (shortened) interval, both sessions are stopped.
+    QCOMPARE(sessionStarts(), 2);
+    QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 2); // both wait idle
+}
+
+void TestTarnAspera::idleSessionStoppedAfterTheInterval()
+{
+    newCore(300);
+    writeFile(m_local->filePath(QStringLiteral("one.txt")), 100);
+    m_core->start({task(TARN_UPLOAD, QStringLiteral("one.txt"), m_local->path(), QStringLiteral("/i"))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 1, TransferTimeoutMs);
+    QVERIFY(m_core->failed.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(kiln_aspera::Manager::instance(false)->sessionCount(), 0, kiln_test::kEventBoundMs);
     QVERIFY(m_core->logText().contains(QLatin1String("_checkJobNolongerNeed jobId=")));
 }
