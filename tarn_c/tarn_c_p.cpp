@@ -550,12 +550,29 @@ int TarnClientPrivate::RunQueue(TarnTaskQueue& queue, TarnLoopControl& control)
 void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& task)
 {
     TarnRequestBase* request = requestFactory()(task, this);
-    if (!request) {
-        {
-            const QMutexLocker lock(&queue.pendingMutex);
-            queue.startingId = -1;
-            queue.stopAtStart.reset();
+    if (request) {
+        // Created on this loop's thread, the request belongs to the core's thread like the core itself.
+        request->moveToThread(&m_thread);
+        connect(request, &TarnRequestBase::SigQuit, this, &TarnClientPrivate::SlotQuit, Qt::QueuedConnection);
+        connect(request, &TarnRequestBase::SigFinished, this, &TarnClientPrivate::SlotFinished, Qt::QueuedConnection);
+        connect(request, &TarnRequestBase::SigCancelEnd, this, &TarnClientPrivate::SigCancelEnd, Qt::QueuedConnection);
+        connect(request, &TarnRequestBase::SigPauseEnd, this, &TarnClientPrivate::SigPauseEnd, Qt::QueuedConnection);
+        connect(request, &TarnRequestBase::SigListDirEnd, this, &TarnClientPrivate::SlotListDirEnd,
+                Qt::QueuedConnection);
+    }
+    // A stop that came while the request was being made ends the task here, unstarted, as it ends a queued task,
+    // whether or not a request could be made.
+    if (const std::optional<StopKind> stopped = EndStarting(queue, request)) {
+        delete request;
+        if (m_active) {
+            TARN_WARN(QStringLiteral("task stopped before its thread started %1").arg(describe(task)));
+            const StopKind kind = *stopped;
+            QMetaObject::invokeMethod(
+                this, [this, task, kind] { ReportStopped({task}, task.type, kind, true); }, Qt::QueuedConnection);
         }
+        return;
+    }
+    if (!request) {
         TarnTransTask failed = task;
         failed.config.bRetrans = false;
         failed.errorText = QStringLiteral("transfer method %1 is not available").arg(methodOf(task));
@@ -564,35 +581,8 @@ void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& 
             this, [this, failed] { Q_EMIT SigFailure(failed); }, Qt::QueuedConnection);
         return;
     }
-    // Created on this loop's thread, the request belongs to the core's thread like the core itself.
-    request->moveToThread(&m_thread);
-    connect(request, &TarnRequestBase::SigQuit, this, &TarnClientPrivate::SlotQuit, Qt::QueuedConnection);
-    connect(request, &TarnRequestBase::SigFinished, this, &TarnClientPrivate::SlotFinished, Qt::QueuedConnection);
-    connect(request, &TarnRequestBase::SigCancelEnd, this, &TarnClientPrivate::SigCancelEnd, Qt::QueuedConnection);
-    connect(request, &TarnRequestBase::SigPauseEnd, this, &TarnClientPrivate::SigPauseEnd, Qt::QueuedConnection);
-    connect(request, &TarnRequestBase::SigListDirEnd, this, &TarnClientPrivate::SlotListDirEnd, Qt::QueuedConnection);
-    // The request joins the running list before it can start: one that ends at once must find itself there. It joins
-    // under the pending mutex, so a stop looks for the task in one place or the other, never in between; a stop
-    // that came while it was being made ends it here, unstarted, as it ends a queued task.
-    std::optional<StopKind> stopped;
-    {
-        const QMutexLocker lock(&queue.pendingMutex);
-        queue.startingId = -1;
-        stopped = std::exchange(queue.stopAtStart, std::nullopt);
-        if (m_active && !stopped) {
-            const QMutexLocker runningLock(&queue.runningMutex);
-            queue.runningRequests.append(request);
-            queue.runningCount = queue.runningRequests.size();
-        }
-    }
-    if (!m_active || stopped) {
+    if (!m_active) {
         delete request;
-        if (stopped && m_active) {
-            TARN_WARN(QStringLiteral("task stopped before its thread started %1").arg(describe(task)));
-            const StopKind kind = *stopped;
-            QMetaObject::invokeMethod(
-                this, [this, task, kind] { ReportStopped({task}, task.type, kind, true); }, Qt::QueuedConnection);
-        }
         return;
     }
     {
@@ -617,6 +607,21 @@ void TarnClientPrivate::StartRequest(TarnTaskQueue& queue, const TarnTransTask& 
     const QMutexLocker lock(&queue.pendingMutex);
     queue.pending.prepend(task);
     queue.pendingCount = queue.pending.size();
+}
+
+std::optional<TarnStopKind> TarnClientPrivate::EndStarting(TarnTaskQueue& queue, TarnRequestBase* request)
+{
+    // The request joins the running list before it can start: one that ends at once must find itself there. It joins
+    // under the pending mutex, so a stop looks for the task in one place or the other, never in between.
+    const QMutexLocker lock(&queue.pendingMutex);
+    queue.startingId = -1;
+    std::optional<StopKind> stopped = std::exchange(queue.stopAtStart, std::nullopt);
+    if (request && m_active && !stopped) {
+        const QMutexLocker runningLock(&queue.runningMutex);
+        queue.runningRequests.append(request);
+        queue.runningCount = queue.runningRequests.size();
+    }
+    return stopped;
 }
 
 int TarnClientPrivate::BuildLoop()

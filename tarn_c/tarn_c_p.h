@@ -184,6 +184,9 @@ private:
     void MeasureConnection(ProgressEntry& entry);
     void Park(TarnTaskQueue& queue, const TarnTransTask& task);
     void StartRequest(TarnTaskQueue& queue, const TarnTransTask& task);
+    /// Ends the start of the task its loop took: @p request, when there is one, joins the running list unless the
+    /// core stops or a stop was asked for the task meanwhile; that stop is returned.
+    std::optional<StopKind> EndStarting(TarnTaskQueue& queue, TarnRequestBase* request);
     void ReleaseRequest(TarnTaskQueue& queue, TarnRequestBase* request);
     TarnTransTask TakeQueuedTask(qint64 id, TARNCMDTYPE type);
     /// Asks the loop of @p queue to stop the task it is starting, when that is @p id (-1: whichever it is).

@@ -6,8 +6,8 @@
 #include "kiln_testmain.h"
 
 #include <QDir>
-#include <QSemaphore>
 #include <QFile>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -271,10 +271,12 @@ void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("scope");
+    QTest::addColumn<bool>("made"); ///< whether a request can be made for the task
     for (const bool cancel : {true, false}) {
         const char* word = cancel ? "cancel" : "pause";
         for (const char* scope : {"one", "list", "all"})
-            QTest::addRow("%s %s", word, scope) << cancel << QString::fromLatin1(scope);
+            QTest::addRow("%s %s", word, scope) << cancel << QString::fromLatin1(scope) << true;
+        QTest::addRow("%s one, no request for its method", word) << cancel << QStringLiteral("one") << false;
     }
 }
 
@@ -282,6 +284,7 @@ void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped()
 {
     QFETCH(bool, cancel);
     QFETCH(QString, scope);
+    QFETCH(bool, made);
     // The loop has taken the task from the queue and is making its request, held here, when the stop comes: the
     // stop is neither lost nor answered as unknown, and the task never runs.
     struct Gate
@@ -290,10 +293,10 @@ void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped()
         QSemaphore open;
     };
     const auto gate = std::make_shared<Gate>();
-    TarnClientPrivate::setRequestFactory([gate](const TarnTransTask& task, TarnClientPrivate* core) {
+    TarnClientPrivate::setRequestFactory([gate, made](const TarnTransTask& task, TarnClientPrivate* core) {
         gate->reached.release();
         gate->open.tryAcquire(1, kiln_test::kEventBoundMs);
-        return new ScriptedRequest(task, core);
+        return made ? new ScriptedRequest(task, core) : nullptr;
     });
     CoreFixture f;
     const auto tasks = f.start({CoreFixture::task(TARN_UPLOAD, QStringLiteral("block-held"))});
@@ -303,6 +306,7 @@ void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped()
 
     QSignalSpy ended(&f.client(), cancel ? &TarnClient::SigCancelEnd : &TarnClient::SigPauseEnd);
     QSignalSpy retried(&f.client(), &TarnClient::SigRetrans);
+    QSignalSpy failed(&f.client(), &TarnClient::SigFailure);
     if (scope == QLatin1String("one"))
         cancel ? f.client().Cancel(held, TARN_UPLOAD) : f.client().Pause(held, TARN_UPLOAD);
     else if (scope == QLatin1String("list"))
@@ -330,6 +334,7 @@ void TestTarnCore::stopWhileTheRequestIsMadeKeepsTheTaskStopped()
     QTRY_COMPARE(f.client().SysStatus().uploadsRunning, 0);
     QCOMPARE(ScriptedRequest::started(), QStringList());
     QCOMPARE(retried.size(), 0);
+    QCOMPARE(failed.size(), 0); // stopped as asked, not failed for the method it lacks
     QVERIFY(f.logText().contains(QStringLiteral("task stopped before its thread started")));
 }
 
