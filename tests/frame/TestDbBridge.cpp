@@ -20,6 +20,7 @@
 
 #include "KNDbFrame.h"
 #include "KNUploadDB.h"
+#include "QueuedSpy.h"
 #include "StoreFixture.h"
 #include "KNAnalysisDB.h"
 #include "kiln_db.h"
@@ -155,11 +156,12 @@ private Q_SLOTS:
         db->FlushAll();
 
         KNDbFrame bridge(db.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
-        QSignalSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
-        QSignalSpy scenes(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd);
+        // The bridge sends from its own thread.
+        QueuedSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
+        QueuedSpy scenes(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd);
         // The analysis service asks for the scenes once it has its project list.
         db->SlotLoadAnalysisDataBegin();
-        QVERIFY(finished.wait(kiln_test::kEventBoundMs));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kiln_test::kEventBoundMs);
         QCOMPARE(idsOf(finished.first().at(0).value<QList<Job>>()), QStringList({"A"}));
         QCOMPARE(scenes.size(), 1);
         const QMap<QString, int> states = statesOf(scenes.first().at(0).value<QList<Scene>>());
@@ -380,9 +382,9 @@ private Q_SLOTS:
         kiln_sceneanalysis service;
         KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
         connect(&bridge, &KNDbFrame::SigLoadAnalysisDataEnd, &service, &kiln_sceneanalysis::sigLoadScene);
-        QSignalSpy stored(&bridge, &KNDbFrame::SigStoredIdsLoaded);
+        QueuedSpy stored(&bridge, &KNDbFrame::SigStoredIdsLoaded);
         db->SlotLoadAnalysisDataBegin();
-        QVERIFY(stored.wait(kiln_test::kEventBoundMs));
+        QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kiln_test::kEventBoundMs);
         QStringList ids = stored.first().first().toStringList();
         ids.removeDuplicates();
         QCOMPARE(ids, QStringList{"A"});
@@ -430,10 +432,11 @@ private Q_SLOTS:
     void waitEndsWithoutAStartUpChain()
     {
         KNDbFrame bridge(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        QSignalSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
+        QueuedSpy finished(&bridge, &KNDbFrame::SigLoadJobFinished);
+        // Sent on the bridge's thread before the finished signal, which reaches this thread after it.
         QSignalSpy logged(&bridge, &KNDbFrame::sigLog);
         bridge.setLoadTimeout(100);
-        QVERIFY(finished.wait(kiln_test::kEventBoundMs));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kiln_test::kEventBoundMs);
         QVERIFY(finished.first().at(0).value<QList<Job>>().isEmpty());
         QCOMPARE(logged.size(), 1);
         QTest::qWait(300);
