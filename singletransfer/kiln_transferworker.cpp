@@ -3,18 +3,14 @@
 #include "kiln_damaged_file.h"
 #include "kiln_paths.h"
 #include "kiln_pending_handovers.h"
-#include "kiln_privatefiles.h"
 #include "kiln_scenetemp.h"
 #include "kiln_types.h"
 #include "tarn_c.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -196,18 +192,13 @@ void kiln_transferworker::onQuitSave()
 
 void kiln_transferworker::save()
 {
-    QJsonArray files;
+    QList<QJsonObject> files;
     for (const TarnTransTask& task : qAsConst(m_pending)) {
         files.append(QJsonObject{{QStringLiteral("src"), task.srcPath},
                                  {QStringLiteral("dest"), task.destPath},
                                  {QStringLiteral("name"), task.name}});
     }
-    // Written whole or not at all: a cut file would lose every unfinished upload.
-    QSaveFile file(resumeFile());
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Text)
-        && (files.isEmpty() || file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson()) >= 0)
-        && kiln_privatefiles::commit(file);
-    if (!written)
-        log(Error, QStringLiteral("cannot write %1: %2").arg(resumeFile(), file.errorString()), __LINE__);
+    QString error;
+    if (!kiln_pending_handovers::write(resumeFile(), files, &error))
+        log(Error, QStringLiteral("cannot write %1: %2").arg(resumeFile(), error), __LINE__);
 }

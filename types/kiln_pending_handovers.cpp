@@ -1,12 +1,14 @@
 #include "kiln_pending_handovers.h"
 
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 
@@ -30,6 +32,11 @@ QList<QJsonObject> wholeEntriesOf(const QByteArray& text)
 QString kiln_pending_handovers::resumeFile()
 {
     return kiln_paths::applicationDir() + QStringLiteral("/ret.json");
+}
+
+QString kiln_pending_handovers::waitingFile()
+{
+    return kiln_paths::applicationDir() + QStringLiteral("/ret_waiting.json");
 }
 
 QList<QJsonObject> kiln_pending_handovers::parse(const QByteArray& text, QString* damage)
@@ -56,13 +63,36 @@ QString kiln_pending_handovers::fileOf(const QJsonObject& entry)
                            + entry.value(QStringLiteral("name")).toString());
 }
 
-QStringList kiln_pending_handovers::files()
+QList<QJsonObject> kiln_pending_handovers::read(const QString& path)
 {
-    QFile file(resumeFile());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return parse(file.readAll());
+}
+
+bool kiln_pending_handovers::write(const QString& path, const QList<QJsonObject>& entries, QString* error)
+{
+    QJsonArray files;
+    for (const QJsonObject& entry : entries)
+        files.append(entry);
+    // Written whole or not at all: a cut file would lose every entry.
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Text)
+        && (files.isEmpty() || file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson()) >= 0)
+        && kiln_privatefiles::commit(file);
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+QStringList kiln_pending_handovers::files()
+{
     QStringList named;
-    for (const QJsonObject& entry : parse(file.readAll()))
-        named.append(fileOf(entry));
+    for (const QString& path : {resumeFile(), waitingFile()}) {
+        for (const QJsonObject& entry : read(path))
+            named.append(fileOf(entry));
+    }
     return named;
 }

@@ -2,11 +2,14 @@
 
 #include "BackgroundTransferProgram.h"
 #include "kiln_localclient.h"
+#include "kiln_pending_handovers.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,18 @@ QString describe(const QJsonDocument& message)
 QString fileOf(const QJsonDocument& message)
 {
     return QDir::cleanPath(describe(message));
+}
+
+QJsonObject entryOf(const QJsonDocument& message)
+{
+    return message.object().value(QStringLiteral("data")).toObject();
+}
+
+/// One writer of the waiting file at a time in this process, whichever sender writes.
+QMutex& waitingFileLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 } // namespace
@@ -60,26 +75,101 @@ void KNRetFileSender::setRetryInterval(int ms)
 
 void KNRetFileSender::handOver(QJsonDocument message)
 {
-    noteWaiting(message);
-    QMetaObject::invokeMethod(this, [this, message] { queue(message); });
+    if (noteWaiting(message))
+        QMetaObject::invokeMethod(this, [this, message] { queue(message); });
 }
 
-void KNRetFileSender::noteWaiting(const QJsonDocument& message)
+int KNRetFileSender::resume()
 {
+    const QStringList taken = [] {
+        QStringList files;
+        for (const QJsonObject& entry : kiln_pending_handovers::read(kiln_pending_handovers::resumeFile()))
+            files.append(kiln_pending_handovers::fileOf(entry));
+        return files;
+    }();
+    int resumed = 0;
+    for (const QJsonObject& entry : kiln_pending_handovers::read(kiln_pending_handovers::waitingFile())) {
+        const QJsonDocument message = handOverMessage(kiln_pending_handovers::fileOf(entry));
+        // Answered before the kill: the program has it in its resume file.
+        if (taken.contains(fileOf(message))) {
+            keepOnDisk(message, false);
+            continue;
+        }
+        {
+            const QMutexLocker lock(&m_waitingLock);
+            m_waiting.append(message);
+        }
+        Q_EMIT SigLog(
+            QStringLiteral("hand-over given before the last end, handed over again: %1").arg(describe(message)));
+        QMetaObject::invokeMethod(this, [this, message] { queue(message); });
+        ++resumed;
+    }
+    return resumed;
+}
+
+bool KNRetFileSender::noteWaiting(const QJsonDocument& message)
+{
+    const QString file = fileOf(message);
     const QMutexLocker lock(&m_waitingLock);
-    m_waitingFiles.append(fileOf(message));
+    // Not taken by the program yet, it goes up with the file's content of then: once is enough.
+    for (const QJsonDocument& waiting : qAsConst(m_waiting)) {
+        if (fileOf(waiting) == file)
+            return false;
+    }
+    m_waiting.append(message);
+    keepOnDisk(message, true);
+    return true;
+}
+
+void KNRetFileSender::answered(const QJsonDocument& message)
+{
+    const QString file = fileOf(message);
+    const QMutexLocker lock(&m_waitingLock);
+    for (int i = 0; i < m_waiting.size(); ++i) {
+        if (fileOf(m_waiting.at(i)) == file) {
+            m_waiting.removeAt(i);
+            break;
+        }
+    }
+    keepOnDisk(message, false);
+}
+
+void KNRetFileSender::keepOnDisk(const QJsonDocument& message, bool waits)
+{
+    const QString path = kiln_pending_handovers::waitingFile();
+    const QMutexLocker lock(&waitingFileLock());
+    QList<QJsonObject> entries = kiln_pending_handovers::read(path);
+    const QString file = fileOf(message);
+    if (waits) {
+        entries.append(entryOf(message));
+    } else {
+        const auto it = std::find_if(entries.begin(), entries.end(), [&file](const QJsonObject& entry) {
+            return kiln_pending_handovers::fileOf(entry) == file;
+        });
+        if (it == entries.end())
+            return;
+        entries.erase(it);
+    }
+    QString error;
+    if (!kiln_pending_handovers::write(path, entries, &error))
+        Q_EMIT SigLog(QStringLiteral("cannot keep the waiting hand-overs in %1 (%2): a kill before the background "
+                                     "transfer program answers loses %3")
+                          .arg(path, error, describe(message)));
 }
 
 QStringList KNRetFileSender::waitingFiles() const
 {
     const QMutexLocker lock(&m_waitingLock);
-    return m_waitingFiles;
+    QStringList files;
+    for (const QJsonDocument& message : m_waiting)
+        files.append(fileOf(message));
+    return files;
 }
 
 void KNRetFileSender::onSendData(QJsonDocument message)
 {
-    noteWaiting(message);
-    queue(message);
+    if (noteWaiting(message))
+        queue(message);
 }
 
 void KNRetFileSender::queue(const QJsonDocument& message)
@@ -157,17 +247,14 @@ void KNRetFileSender::onReply(QJsonDocument reply)
     // The program answers every hand-over in the order it was sent on this connection.
     if (m_sent == 0 || m_pending.isEmpty())
         return;
-    const QJsonDocument answered = m_pending.takeFirst();
+    const QJsonDocument message = m_pending.takeFirst();
     --m_sent;
-    {
-        // Taken, it is in the program's resume file by now.
-        const QMutexLocker lock(&m_waitingLock);
-        m_waitingFiles.removeOne(fileOf(answered));
-    }
+    // Taken, it is in the program's resume file by now; refused, there is nothing to hand over again.
+    answered(message);
     m_retryDelayMs = m_retryIntervalMs;
     if (reply.object().value(QStringLiteral("taken")).toBool())
         m_programHoldsHandOvers = true;
     else
         Q_EMIT SigLog(
-            QStringLiteral("hand-over refused by the background transfer program: %1").arg(describe(answered)));
+            QStringLiteral("hand-over refused by the background transfer program: %1").arg(describe(message)));
 }

@@ -20,6 +20,9 @@ class kiln_localclient;
  * away before answering, it is started again and what it has not answered is sent again after a pause. Once it has
  * taken a hand-over, the connection stays open to watch it: a program that goes away while the client runs is
  * started again (it resumes its resume file), after a pause that doubles while it keeps going away.
+ *
+ * A hand-over is named in the waiting file (kiln_pending_handovers) from the moment it is given until the program
+ * has answered it, so that a client killed in between hands it over again at its next start (resume()).
  */
 class KILN_UPLOAD_EXPORT KNRetFileSender : public QObject
 {
@@ -36,8 +39,12 @@ public:
     /// The first pause before the unanswered hand-overs are sent again (1000 ms); it doubles up to 30 s while the
     /// program stays unreachable. Safe from any thread.
     void setRetryInterval(int ms);
-    /// Takes @p message as onSendData does, from any thread: it counts among waitingFiles() at once.
+    /// Takes @p message as onSendData does, from any thread: it is in the waiting file and counts among
+    /// waitingFiles() when this returns. A file that already waits is not handed over twice.
     void handOver(QJsonDocument message);
+    /// Hands over what the waiting file still names and the program's resume file does not (given before a kill,
+    /// never answered). Call once, after connecting SigLog; returns how many.
+    int resume();
     /// The files of the hand-overs given and not answered yet. Safe from any thread.
     QStringList waitingFiles() const;
 
@@ -49,7 +56,11 @@ public Q_SLOTS:
     void onSendData(QJsonDocument message);
 
 private:
-    void noteWaiting(const QJsonDocument& message);
+    /// False when the file waits already.
+    bool noteWaiting(const QJsonDocument& message);
+    void answered(const QJsonDocument& message);
+    /// Adds @p message to the waiting file, or removes one entry of its file from it.
+    void keepOnDisk(const QJsonDocument& message, bool waits);
     void queue(const QJsonDocument& message);
     void deliver();
     void openClient();
@@ -67,6 +78,6 @@ private:
     int m_retryDelayMs = 1000;
     QTimer* m_retryTimer = nullptr;
     mutable QMutex m_waitingLock;
-    QStringList m_waitingFiles; ///< the files of m_pending and of the messages on their way to it
+    QList<QJsonDocument> m_waiting; ///< m_pending and the messages on their way to it
     QThread m_thread;
 };

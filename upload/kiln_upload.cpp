@@ -1,6 +1,7 @@
 #include "kiln_upload.h"
 
 #include "KNRetFileSender.h"
+#include "kiln_pending_handovers.h"
 #include "UploadAnalysisFile.h"
 #include "UploadJobTally.h"
 #include "UploadSubmittedMarks.h"
@@ -111,6 +112,8 @@ void kiln_upload::SetHandOverChannel(const QString& name)
     QMetaObject::invokeMethod(this, [this, name] {
         m_handOverChannel = name;
         m_retFileSender.reset();
+        // What still waits goes to the program on the new channel.
+        resumeHandOvers();
     });
 }
 
@@ -162,11 +165,12 @@ QList<kiln_upload::Job*> kiln_upload::withoutSubmitted(const QList<Job*>& jobs)
         // Accepted before the last run ended, but its removal never reached the store: finish it, once.
         log(QStringLiteral("job %1 was submitted before, not submitted again").arg(job->JobId), KILN_LOG_HERE);
         submitted << job->JobId;
-        Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
-        // The stored row keeps neither the result file nor the package type: the analysis file has them.
+        // The stored row keeps neither the result file nor the package type: the analysis file has them. The
+        // hand-over is on the disk before the row that names it goes.
         if (analysis.ok && analysis.maxPackageType == 0)
             UploadRetFile(analysis.retFile);
-        else if (analysis.ok)
+        Q_EMIT SigDelUploadJobDB(detachedCopy(*job, true));
+        if (analysis.ok && analysis.maxPackageType != 0)
             removeUsed({analysisFile, analysis.retFile});
         qDeleteAll(job->JobFiles);
         delete job;
@@ -223,6 +227,14 @@ void kiln_upload::SlotInitial()
     m_checkBatchSize = batch >= kSmallestCheckBatch ? batch : kDefaultCheckBatch;
     if (m_http)
         connect(m_http, &kiln_http::sigFileAsyncCheckDoneRep, this, &kiln_upload::OnAsyFileCheckResp);
+    resumeHandOvers();
+}
+
+void kiln_upload::resumeHandOvers()
+{
+    // Hand-overs that an earlier run gave and the background program never answered (a kill in between).
+    if (!m_retFileSender && !kiln_pending_handovers::read(kiln_pending_handovers::waitingFile()).isEmpty())
+        retFileSender();
 }
 
 void kiln_upload::OnUpload(QList<Job*> jobs)
@@ -593,10 +605,12 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
     const int maxPackageType = job->MaxPackageType;
     const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, jobId);
     Q_EMIT SigRefreshRenderTask();
-    OnDeleteJobEnd({jobId});
+    // Handed over before the job goes, so the hand-over is on the disk before the job that names it leaves the
+    // store; the background program removes the result once it is up.
     if (maxPackageType == 0)
-        UploadRetFile(retFile); // the background program removes the result once it is up
-    else
+        UploadRetFile(retFile);
+    OnDeleteJobEnd({jobId});
+    if (maxPackageType != 0)
         removeUsed({analysisFile, retFile});
 }
 
@@ -626,15 +640,22 @@ void kiln_upload::UploadRetFile(QString retFile)
         log(QStringLiteral("no analysis result file to hand over"), KILN_LOG_HERE);
         return;
     }
+    retFileSender();
+    Q_EMIT SigSendRetFile(KNRetFileSender::handOverMessage(retFile));
+}
+
+KNRetFileSender& kiln_upload::retFileSender()
+{
     if (!m_retFileSender) {
         m_retFileSender = std::make_unique<KNRetFileSender>(m_handOverChannel);
-        // Direct: the hand-over counts as waiting from the moment it is given (removeUsed).
+        // Direct: the hand-over is on the disk and counts as waiting from the moment it is given (removeUsed).
         connect(this, &kiln_upload::SigSendRetFile, m_retFileSender.get(), &KNRetFileSender::handOver,
                 Qt::DirectConnection);
         connect(m_retFileSender.get(), &KNRetFileSender::SigLog, this,
                 [this](const QString& text) { log(text, KILN_LOG_HERE); });
+        m_retFileSender->resume();
     }
-    Q_EMIT SigSendRetFile(KNRetFileSender::handOverMessage(retFile));
+    return *m_retFileSender;
 }
 
 void kiln_upload::OnPreStopJob(QList<Job> jobs)

@@ -188,6 +188,10 @@ private:
     UploadSubmittedMarks& submittedMarks();
     /// Stored jobs that are not marked submitted; the marked ones leave the store without a second submit.
     QList<Job*> withoutSubmitted(const QList<Job*>& jobs);
+    /// The hand-over sender, made on first use; it hands over again what a killed run left waiting.
+    KNRetFileSender& retFileSender();
+    /// Makes the sender when the waiting file names hand-overs, so that they go again.
+    void resumeHandOvers();
     void shutdown();
 
     QList<Job*> m_jobs;

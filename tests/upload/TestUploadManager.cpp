@@ -1,11 +1,13 @@
 // The upload job manager at its own interface: the upload bridge, the page and the service are played by the test.
 
 #include "KNUploadDataSave.h"
+#include "QueuedSpy.h"
 #include "TestAppFolder.h"
 #include "UploadFileCheck.h"
 #include "UploadManagerProbe.h"
 #include "UploadSubmittedMarks.h"
 #include "kiln_localserver.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_singletransfer.h"
 
 #include "kiln_testmain.h"
@@ -533,9 +535,25 @@ private Q_SLOTS:
                 recorded << id + (marked ? ": on the disk" : ": not on the disk");
             },
             Qt::DirectConnection);
+        // A kill between the job's removal and the program's answer loses nothing: the hand-over is on the disk
+        // before the job's row is given up.
+        QStringList namedAtRemoval;
+        connect(
+            m_manager.get(), &kiln_upload::SigDelUploadJobDB, this,
+            [&namedAtRemoval, &recordedMutex](const Job&) {
+                const QStringList named = kiln_pending_handovers::files();
+                const QMutexLocker lock(&recordedMutex);
+                namedAtRemoval = named;
+            },
+            Qt::DirectConnection);
         m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("unknown", true); });
         m_probe->post([m = m_manager.get()] { m->OnSubmitFinish("h", true); });
         QTRY_COMPARE(m_probe->deleted.size(), 1);
+        {
+            const QMutexLocker lock(&recordedMutex);
+            QCOMPARE(namedAtRemoval,
+                     maxPackageType == 0 ? QStringList{m_app->filePath("script/temp/h/ret_h.json")} : QStringList());
+        }
         QTRY_COMPARE(([&] {
                          const QMutexLocker lock(&recordedMutex);
                          return recorded;
@@ -579,6 +597,48 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 5000);
         QTRY_VERIFY(m_probe->logged("hand-over waits (1): the background transfer program is not reachable"));
         QVERIFY(!m_probe->logged("hand-over dropped"));
+    }
+
+    void aStartHandsOverWhatTheLastRunLeftWaiting_data()
+    {
+        QTest::addColumn<bool>("takenByTheProgram");
+        QTest::addRow("never answered") << false;
+        QTest::addRow("answered, in the program's resume file") << true;
+    }
+    // The last run was killed after it gave the hand-over and before the program answered it: the waiting file
+    // still names it, and the next start hands it over, unless the program had taken it after all.
+    void aStartHandsOverWhatTheLastRunLeftWaiting()
+    {
+        QFETCH(bool, takenByTheProgram);
+        const QString folder = m_app->filePath(QStringLiteral("script/temp/w"));
+        writeBytes(folder + QStringLiteral("/w.ret"), 100);
+        const QJsonObject entry{{"name", "w.ret"}, {"src", folder}};
+        QString error;
+        QVERIFY2(kiln_pending_handovers::write(kiln_pending_handovers::waitingFile(), {entry}, &error),
+                 qPrintable(error));
+        if (takenByTheProgram)
+            QVERIFY(kiln_pending_handovers::write(kiln_pending_handovers::resumeFile(),
+                                                  {QJsonObject{{"dest", "/alice"}, {"name", "w.ret"}, {"src", folder}}},
+                                                  &error));
+        kiln_localserver server;
+        const QString channel = QStringLiteral("upload-test-resume-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(server.initial(channel), 1);
+        QueuedSpy messages(&server, &kiln_localserver::sigGetMsgFromClient);
+        // The manager as a start makes it, on the test's channel.
+        m_probe.reset();
+        m_manager = std::make_unique<kiln_upload>(nullptr);
+        m_probe = std::make_unique<ManagerProbe>(m_manager.get());
+        m_manager->SetHandOverChannel(channel);
+        if (takenByTheProgram) {
+            QTRY_VERIFY(kiln_pending_handovers::read(kiln_pending_handovers::waitingFile()).isEmpty());
+            QTest::qWait(200);
+            QCOMPARE(messages.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).value(0).value<QJsonDocument>().object().value("data").toObject(), entry);
+        // Still unanswered, it stays named.
+        QCOMPARE(kiln_pending_handovers::read(kiln_pending_handovers::waitingFile()), QList<QJsonObject>{entry});
     }
 
     void aPackagedJobKeepsWhatAWaitingHandOverNames_data()
