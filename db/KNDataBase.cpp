@@ -380,7 +380,18 @@ bool KNDataBase::ReadyConnection()
         return false;
     }
     m_writeCount = 0;
+    CommitWithoutWaitingForTheDisk();
     return true;
+}
+
+void KNDataBase::CommitWithoutWaitingForTheDisk()
+{
+    // A commit is in the file, safe from a kill or a crash of the client, once it returns to the system. Made to
+    // wait for the disk's flush as well, every commit (and the facade behind it) stalls for seconds while
+    // downloads fill the disk's cache, and a kill in that time takes rows the client had long taken on. What only
+    // a power loss can take, a store damaged by it is found at the next open and made again (StoreIsSound).
+    bool ran = false;
+    PragmaValue(QStringLiteral("synchronous=OFF"), ran);
 }
 
 void KNDataBase::CloseConnection()

@@ -156,6 +156,8 @@ protected:
 
     /// The connection for the store thread's statements; reopened on demand. False when the store has no file.
     bool ReadyConnection();
+    /// Commits hand their pages to the system and return, without waiting for the disk (called at every open).
+    void CommitWithoutWaitingForTheDisk();
     /// Closes the connection (it reopens on demand).
     void CloseConnection();
     /// Counts a statement; after the statement limit the connection is closed.
