@@ -7,6 +7,7 @@
 #include "kiln_localserver.h"
 #include "kiln_localsocket_name.h"
 #include "kiln_paths.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_singletransfer.h"
 #include "kiln_types.h"
 
@@ -392,6 +393,55 @@ private Q_SLOTS:
                  qPrintable(lines.first().first().toString()));
         // The program started again ends with the client it serves.
         QVERIFY(folder.clientQuits(std::move(sender)));
+    }
+
+    void aHandOverGivenBeforeTheClientEndsGoesUpAfterItsNextStart_data()
+    {
+        QTest::addColumn<bool>("takenBeforeTheEnd");
+        QTest::newRow("the program not reachable") << false;
+        QTest::newRow("taken in, gone before its answer") << true;
+    }
+    // The client ends (as a kill ends it: nothing written at its end) between giving a hand-over and the program's
+    // answer: the waiting file names it, and the client's next start hands it over, once, and it goes up whole.
+    void aHandOverGivenBeforeTheClientEndsGoesUpAfterItsNextStart()
+    {
+        QFETCH(bool, takenBeforeTheEnd);
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const QString job = folder.app.filePath("script/temp/job6");
+        const QByteArray digest = writeContent(job + "/job6.ret", 4096);
+        QVERIFY(!digest.isEmpty());
+        const QString waiting = kiln_pending_handovers::waitingFile();
+        {
+            // Not started on this channel, the program stays away; the dying server takes it in and never answers.
+            const QString channel = QString("singletransfer-away-%1").arg(QCoreApplication::applicationPid());
+            std::unique_ptr<kiln_localserver> dying;
+            KNRetFileSender sender(takenBeforeTheEnd ? KILN_LOCAL_CHANNEL_NAME : channel);
+            if (takenBeforeTheEnd) {
+                dying = std::make_unique<kiln_localserver>();
+                QCOMPARE(dying->initial(KILN_LOCAL_CHANNEL_NAME), 1);
+                QSignalSpy taken(dying.get(), &kiln_localserver::sigGetMsgFromClient);
+                sender.handOver(handOver(job, "job6.ret"));
+                QVERIFY(textOf(waiting).contains("job6.ret"));
+                QTRY_COMPARE(taken.size(), 1);
+            } else {
+                sender.handOver(handOver(job, "job6.ret"));
+            }
+            QVERIFY(textOf(waiting).contains("job6.ret"));
+        }
+        QVERIFY(textOf(waiting).contains("job6.ret"));
+        QVERIFY(!QFileInfo::exists(folder.app.filePath("ret.json"))
+                || !textOf(folder.app.filePath("ret.json")).contains("job6"));
+
+        auto next = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
+        next->setRetryInterval(100);
+        QCOMPARE(next->resume(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(digestOf(folder.resultsFolder() + "/job6.ret"), digest, kSmallTransferTimeoutMs);
+        // Answered, it is the program's to keep; up, its copy goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!textOf(waiting).contains("job6.ret"), kiln_test::kEventBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(job + "/job6.ret"), kiln_test::kEventBoundMs);
+        QCOMPARE(next->resume(), 0);
+        QVERIFY(folder.clientQuits(std::move(next)));
     }
 
     // The program killed after it took the hand-over and before its upload ended: the client, still running,
