@@ -18,6 +18,7 @@
 #include "HttpServer.h"
 #include "LocalFarm.h"
 #include "RoadFiles.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_testmain.h"
 
 namespace {
@@ -40,6 +41,8 @@ const char* const kQuitAfterJobsVariable = "KILN_ROAD_QUIT_AFTER_JOBS";
 const QString kUploadJobLine = QStringLiteral("get upload job");
 /// How long the stand-in holds the submit answer in the mark-file stage; the kill comes before it.
 constexpr int kHeldAnswerMs = 3000;
+/// The longest wait after the service took a submit before the kill of the acceptance stage.
+constexpr int kAfterAcceptanceMs = 3000;
 
 /**
  * A fault of the service's submits from the first one after @p submitsBefore on: @p fault (held @p delayMs where it
@@ -248,7 +251,7 @@ QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
     return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload,      Stage::FtpUpload, Stage::AsperaUpload,
             Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,       Stage::DropBurst, Stage::ReRender,
-            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile};
+            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile,  Stage::Accepted};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -282,6 +285,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("re-render, project folder");
     case Stage::MarkFile:
         return QStringLiteral("mark file");
+    case Stage::Accepted:
+        return QStringLiteral("accepted");
     }
     return QString();
 }
@@ -319,7 +324,7 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff
         || stage == Stage::ReRenderProject)
         round.renders = 2;
-    if (stage == Stage::ReRenderProject)
+    if (stage == Stage::ReRenderProject || stage == Stage::Accepted)
         round.maxPackageType = 0;
     round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
@@ -397,6 +402,12 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.kind = KillPoint::AfterRequest;
         point.requestPaths = QStringList{kSubmitPath};
         point.delayMs = delay(0, kHeldAnswerMs / 2);
+        break;
+    case Stage::Accepted:
+        // Between the service's acceptance and the stores' next writes, the hand-over's answer never coming.
+        point.kind = KillPoint::AfterRequest;
+        point.requestPaths = QStringList{kSubmitPath};
+        point.delayMs = delay(0, kAfterAcceptanceMs);
         break;
     }
     return point;
@@ -582,6 +593,34 @@ bool RoadKillLoop::checkMethod(const Round& round, QString* why)
     return true;
 }
 
+bool RoadKillLoop::checkHandOvers(const Round& round, QString* why)
+{
+    if (round.maxPackageType != 0)
+        return true;
+    const QString app = round.folder + QStringLiteral("/app");
+    QStringList named;
+    for (const QJsonObject& entry : kiln_pending_handovers::read(app + QStringLiteral("/ret_waiting.json")))
+        named << entry.value(QStringLiteral("name")).toString();
+    // Each accepted render of a scene in the project's folder hands over the result file in the scene's folder.
+    QStringList results;
+    const QDir temp(app + QStringLiteral("/script/temp"));
+    for (const QString& scene : temp.entryList({round.tag + QStringLiteral("*")}, QDir::Dirs))
+        results << QDir(temp.filePath(scene)).entryList({QStringLiteral("*.ret")}, QDir::Files);
+    if (results.isEmpty() || named.isEmpty()) {
+        *why = QStringLiteral("hand-overs lost: result files %1, waiting %2")
+                   .arg(results.join(QStringLiteral(", ")), named.join(QStringLiteral(", ")));
+        return false;
+    }
+    for (const QString& result : qAsConst(results)) {
+        if (!named.contains(result)) {
+            *why = QStringLiteral("the hand-over of %1 was lost (waiting: %2)")
+                       .arg(result, named.join(QStringLiteral(", ")));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RoadKillLoop::check(const Round& round, QString* why)
 {
     const int submits = m_farm.farm().http().requestCount(kSubmitPath) - round.submitsBefore;
@@ -589,7 +628,8 @@ bool RoadKillLoop::check(const Round& round, QString* why)
         *why = QStringLiteral("%1 submits for %2 renders").arg(submits).arg(round.sceneCount * round.renders);
         return false;
     }
-    return checkStorage(round, why) && checkDownloads(round, why) && checkMethod(round, why);
+    return checkStorage(round, why) && checkDownloads(round, why) && checkMethod(round, why)
+           && checkHandOvers(round, why);
 }
 
 bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)

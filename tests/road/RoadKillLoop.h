@@ -33,6 +33,7 @@ public:
         ReRenderCutOff,  ///< the same, the service cutting the second render's submits off for a while; no kill
         ReRenderProject, ///< rendered again in the project's folder, killed while the service is cut off
         MarkFile,        ///< after a submit whose answer is held back, the submit marks file then cut short
+        Accepted,        ///< shortly after the service took the submit of a job whose result is handed over
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);
@@ -65,6 +66,9 @@ private:
     bool checkDownloads(const Round& round, QString* why);
     /// Whether the round's files went by its method: by Aspera all of them, otherwise none.
     bool checkMethod(const Round& round, QString* why);
+    /// Whether each accepted render's analysis result is still handed over: the client names it in its waiting
+    /// file (no background program runs beside the road's client, so none answers).
+    bool checkHandOvers(const Round& round, QString* why);
 
     QString m_work;
     const char* m_childSwitch;
