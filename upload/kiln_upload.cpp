@@ -596,19 +596,20 @@ void kiln_upload::OnSubmitFinish(QString jobId, bool ok)
         StartNextJob();
         return;
     }
+    const QString retFile = job->RetFile;
+    const int maxPackageType = job->MaxPackageType;
+    const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, jobId);
+    // Handed over first, so that from here on the hand-over is on the disk, before the mark and before the job
+    // that names it leaves the store (its scene may be gone from its store already); the background program
+    // removes the result once it is up.
+    if (maxPackageType == 0)
+        UploadRetFile(retFile);
     // The mark reaches the disk before the removal is queued for the store, so a restart never submits it again.
     if (submittedMarks().mark(jobId, job->RenderKey))
         Q_EMIT SigSubmitRecorded(jobId);
     else
         log(QStringLiteral("cannot keep the submit mark of job %1").arg(jobId), KILN_LOG_HERE);
-    const QString retFile = job->RetFile;
-    const int maxPackageType = job->MaxPackageType;
-    const QString analysisFile = UploadAnalysisFile::pathFor(job->JobName, jobId);
     Q_EMIT SigRefreshRenderTask();
-    // Handed over before the job goes, so the hand-over is on the disk before the job that names it leaves the
-    // store; the background program removes the result once it is up.
-    if (maxPackageType == 0)
-        UploadRetFile(retFile);
     OnDeleteJobEnd({jobId});
     if (maxPackageType != 0)
         removeUsed({analysisFile, retFile});
