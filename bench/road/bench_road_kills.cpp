@@ -7,8 +7,8 @@
 // no temporary file is left on either side. Too slow for the test suite; it prints one line per round and the rounds
 // passed per stage, and ends with status 1 when any round failed.
 //
-// Arguments: "[<rounds per stage> [<seed>]]" (default 5, seed from the clock). KILN_LOCALFARM_STRICT=1 runs it against
-// the stand-in's strict mode.
+// Arguments: "[<rounds per stage> [<seed> [<stage>...]]]" (default 5, seed from the clock, every stage; a stage by
+// the name its lines print). KILN_LOCALFARM_STRICT=1 runs it against the stand-in's strict mode.
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
 #include "LocalFarm.h"
@@ -52,7 +52,10 @@ int main(int argc, char* argv[])
     QStringList summary;
     int failed = 0;
     int index = 0;
+    const QStringList chosen = arguments.mid(2);
     for (const RoadKillLoop::Stage stage : RoadKillLoop::stages()) {
+        if (!chosen.isEmpty() && !chosen.contains(RoadKillLoop::nameOf(stage)))
+            continue;
         int passed = 0;
         int killed = 0;
         for (int i = 1; i <= rounds; ++i) {

@@ -33,6 +33,7 @@ public:
         ReRenderCutOff,  ///< the same, the service cutting the second render's submits off for a while; no kill
         ReRenderProject, ///< rendered again in the project's folder, killed while the service is cut off
         MarkFile,        ///< after a submit whose answer is held back, the submit marks file then cut short
+        PromptAnswer,    ///< right after the project question's answer is back at the event loop
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);
