@@ -71,13 +71,16 @@ struct SceneQueue
 struct ScanRequest
 {
     ScanRequest() = default;
-    ScanRequest(const QStringList& f, const QString& p)
+    ScanRequest(const QStringList& f, const QString& p, const QList<Scene>& s)
         : files(f)
         , projId(p)
+        , scenes(s)
     {
     }
     QStringList files;
     QString projId;
+    /// One per file, taken in (and stored) as the drop arrived; an empty SceneId where the file was refused.
+    QList<Scene> scenes;
 };
 
 struct SceneScan

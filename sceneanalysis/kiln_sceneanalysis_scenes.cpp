@@ -155,9 +155,29 @@ void kiln_sceneanalysis::removeFromRunning(const QList<Scene>& scenes)
 
 void kiln_sceneanalysis::onScanDrop(QStringList files, QString projId)
 {
+    // The files the user handed over are scenes on the disk before this returns: a client killed a moment after
+    // the project was chosen finds them at its next start. The scan loop then shows and queues them at its pace.
+    const QList<Scene> scenes = m_engine->takeIn(files, projId);
+    storeTakenIn(scenes);
     const QMutexLocker lock(&m_scan.sync.mutex);
-    m_scan.requests.append(kiln_scene_types::ScanRequest(files, projId));
+    m_scan.requests.append(kiln_scene_types::ScanRequest(files, projId, scenes));
     m_scan.sync.condition.wakeAll();
+}
+
+void kiln_sceneanalysis::storeTakenIn(const QList<Scene>& scenes)
+{
+    QList<Scene> taken;
+    for (const Scene& scene : scenes) {
+        if (!scene.SceneId.isEmpty())
+            taken.append(scene);
+    }
+    if (taken.isEmpty())
+        return;
+    Q_EMIT sigInsertIntoDb(taken);
+    Q_EMIT sigFlushDb();
+    for (const Scene& scene : qAsConst(taken))
+        log(kiln_log::Database, QStringLiteral("onCreate-stored: %1- %2").arg(scene.SceneId, scene.SceneName),
+            KILN_LOG_HERE);
 }
 
 void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)
@@ -245,10 +265,7 @@ void kiln_sceneanalysis::placeStored(const StoredScenes& stored)
 
 void kiln_sceneanalysis::onCreate(Scene scene)
 {
-    Q_EMIT sigInsertIntoDb({scene});
-    Q_EMIT sigFlushDb();
-    log(kiln_log::Database, QStringLiteral("onCreate-stored: %1- %2").arg(scene.SceneId, scene.SceneName),
-        KILN_LOG_HERE);
+    storeTakenIn({scene});
 }
 
 void kiln_sceneanalysis::onUpdate(Scene scene)

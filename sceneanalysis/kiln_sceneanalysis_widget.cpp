@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "kiln_log.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_projectprompt.h"
 #include "kiln_scene_queues.h"
@@ -285,6 +286,9 @@ QStringList kiln_sceneanalysis_widget::localFiles(const QList<QUrl>& urls)
 void kiln_sceneanalysis_widget::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasFormat(QLatin1String(kUriList))) {
+        // Read while the drag's source still runs: another program hands its data over only while it runs, and
+        // one that ends right after the drop leaves the drop event an announced but empty list.
+        m_enteredFiles = localFiles(event->mimeData()->urls());
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -302,15 +306,24 @@ void kiln_sceneanalysis_widget::dragMoveEvent(QDragMoveEvent* event)
 
 void kiln_sceneanalysis_widget::dropEvent(QDropEvent* event)
 {
+    QStringList entered;
+    entered.swap(m_enteredFiles);
     if (!event->mimeData()->hasFormat(QLatin1String(kUriList))) {
         event->ignore();
         return;
     }
     // The paths are taken now and the drop ends here, before any prompt: its source may be gone by the time the
-    // user has chosen the project, and its data with it.
-    const QStringList files = localFiles(event->mimeData()->urls());
+    // user has chosen the project, and its data with it. When it is gone already, the drag brought its paths in.
+    QStringList files = localFiles(event->mimeData()->urls());
+    if (files.isEmpty())
+        files = entered;
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (files.isEmpty()) {
+        m_service->log(kiln_log::Warning, QStringLiteral("a drop brought no file: its source gave no paths"),
+                       KILN_LOG_HERE);
+        return;
+    }
     QMetaObject::invokeMethod(
         this, [this, files] { chooseProjectAndScan(files, true); }, Qt::QueuedConnection);
 }

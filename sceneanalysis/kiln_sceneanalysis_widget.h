@@ -87,5 +87,6 @@ private:
     kiln_messagebox_dialog* m_messageBox = nullptr;
     QClipboard* m_clipboard = nullptr;
     bool m_clipboardArmed = false;
+    QStringList m_enteredFiles;          ///< the paths of the drag over the page, read as it entered
     bool m_noticeWaitsForWindow = false; ///< a notice came while the main window was not shown yet
 };

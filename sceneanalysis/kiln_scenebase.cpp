@@ -145,7 +145,7 @@ int kiln_scenebase::scanLoop()
             requests.swap(scan.requests);
         }
         for (const kiln_scene_types::ScanRequest& request : qAsConst(requests)) {
-            for (const QString& path : request.files) {
+            for (const Scene& scene : request.scenes) {
                 if (!m_running)
                     return -2;
                 if (g_scanCounter % 50 == 0) {
@@ -153,7 +153,8 @@ int kiln_scenebase::scanLoop()
                     QThread::msleep(static_cast<unsigned long>(m_scanPauseMs.load()));
                 }
                 ++g_scanCounter;
-                addScene(path, request.projId);
+                if (!scene.SceneId.isEmpty())
+                    addScene(scene);
             }
         }
     }

@@ -48,6 +48,12 @@ public:
     /// 6 with program and arguments set, 5 when an earlier result can be read again, -1 when no command can be
     /// built. @p reuse allows the reuse and the deletion of stale files (the start of an analysis).
     int buildCmd(kiln_scene_types::Scene& scene, QString& program, QString& arguments, bool reuse);
+    /**
+     * The checks and the identity of dropped files, on the caller's thread: one scene per file, an empty SceneId
+     * where the file is refused (told to the user as the checks say) or its scene is known already. The scenes
+     * count as known from now on, so a second drop of a file before the scan loop queues it takes nothing in.
+     */
+    QList<kiln_scene_types::Scene> takeIn(const QStringList& files, const QString& projId);
     /// Ends the analysis of that scene if it runs, and its packing if it is being packed.
     void stop(const QString& sceneId);
 
@@ -91,7 +97,10 @@ private:
     int scheduleLoop();
     int compressLoop();
 
-    void addScene(const QString& path, const QString& projId);
+    /// One file of takeIn; false when it is refused.
+    bool takeInFile(const QString& path, const QString& projId, kiln_scene_types::Scene& scene);
+    /// Shows a scene taken in and puts it on the waiting queue.
+    void addScene(const kiln_scene_types::Scene& scene);
     bool isKnownScene(const QString& sceneId);
     void startAnalysis(kiln_scene_types::Scene scene);
     void startProcess(const QString& program, const QString& arguments, kiln_scene_types::Scene& scene);
@@ -119,6 +128,8 @@ private:
     kiln_scene_types::SceneList m_runningScenes;
     kiln_scene_types::Scene m_compressScene; ///< guarded by the lock of the packing list
     QMutex m_runningLock;
+    QMutex m_takenInLock;
+    QSet<QString> m_takenIn; ///< scenes taken in and not yet queued; guarded by m_takenInLock
     QMutex m_processLock;
     QMap<qint64, ProcessEntry> m_processMap;
     qint64 m_compressProcessId = -1; ///< guarded by the lock of the packing list

@@ -42,6 +42,12 @@ bool kiln_scenebase::isKnownScene(const QString& sceneId)
         const QMutexLocker lock(&queue.sync.mutex);
         return queue.scenes.contains(sceneId);
     };
+    {
+        // Before the waiting queue: a scene leaves this set only once it is on that queue.
+        const QMutexLocker lock(&m_takenInLock);
+        if (m_takenIn.contains(sceneId))
+            return true;
+    }
     if (holds(data.waiting))
         return true;
     {
@@ -52,25 +58,36 @@ bool kiln_scenebase::isKnownScene(const QString& sceneId)
     return holds(data.failed) || holds(data.committed) || holds(data.paused) || holds(data.ended);
 }
 
-void kiln_scenebase::addScene(const QString& path, const QString& projId)
+QList<Scene> kiln_scenebase::takeIn(const QStringList& files, const QString& projId)
+{
+    QList<Scene> scenes;
+    for (const QString& path : files) {
+        Scene scene;
+        if (!takeInFile(path, projId, scene))
+            scene = Scene();
+        scenes.append(scene);
+    }
+    return scenes;
+}
+
+bool kiln_scenebase::takeInFile(const QString& path, const QString& projId, Scene& scene)
 {
     if (!m_service->hasProject()) {
         Q_EMIT sigRaiseErrorMsgBox(tr("There has no project, please create the right project first!"));
-        return;
+        return false;
     }
     const kiln_general_types::Project project = m_service->project(projId);
     if (project.ProjType == kiln_general_types::RENDER_ELARA && project.ProjId != projId) {
         Q_EMIT sigRaiseErrorMsgBox(tr("Current project configuration is not correct!"));
-        return;
+        return false;
     }
     const QFileInfo file(path);
     if (!file.isFile())
-        return;
+        return false;
     const kiln_general_types::RENDERTYPE suffixType = kiln_types::suffix2RenderType(file.suffix());
     if (suffixType == kiln_general_types::RENDER_UNKNOWN)
-        return;
+        return false;
 
-    Scene scene;
     scene.ProjId = project.ProjId;
     scene.ProjName = project.ProjName;
     const QByteArray identity =
@@ -93,35 +110,44 @@ void kiln_scenebase::addScene(const QString& path, const QString& projId)
                 .arg(kiln_types::renderType2String(static_cast<kiln_general_types::RENDERTYPE>(project.ProjType)),
                      kiln_types::renderType2String(suffixType));
         Q_EMIT sigRaiseErrorMsgBox(scene.ErrorMsg);
-        return;
+        return false;
     }
     if (scene.SceneName.endsWith(QLatin1Char(' ')) || scene.SceneName.endsWith(QLatin1Char('.'))) {
         scene.ErrorMsg = tr("scene name cannot contain \".\" or \" \" at the end.");
         Q_EMIT sigRaiseErrorMsgBox(scene.ErrorMsg);
-        return;
+        return false;
     }
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{052f}]+"));
     if (scene.SceneName.contains(cyrillic)) {
         scene.ErrorMsg = tr("scene name cannot contain Russian.");
         Q_EMIT sigRaiseErrorMsgBox(scene.ErrorMsg);
-        return;
+        return false;
     }
     // The name becomes a folder and stands inside analyser code.
     if (!kiln_analysercmd::isUsableSceneName(scene.SceneName)) {
         scene.ErrorMsg = tr("scene name cannot contain quotes.");
         Q_EMIT sigRaiseErrorMsgBox(scene.ErrorMsg);
-        return;
+        return false;
     }
     if (isKnownScene(scene.SceneId))
-        return;
-    // On disk before it is shown or analysed: a client killed right after the drop must find it again.
-    m_service->onCreate(scene);
+        return false;
+    const QMutexLocker lock(&m_takenInLock);
+    m_takenIn.insert(scene.SceneId);
+    return true;
+}
+
+void kiln_scenebase::addScene(const Scene& scene)
+{
     qCDebug(lcSceneAnalysis) << "sigAnalysisCreate-1";
     Q_EMIT sigAnalysisCreate(scene);
     qCDebug(lcSceneAnalysis) << "sigAnalysisCreate-2";
     kiln_scene_types::SceneQueue& waiting = m_service->data().waiting;
     const QMutexLocker lock(&waiting.sync.mutex);
     waiting.scenes.append(scene);
+    {
+        const QMutexLocker takenLock(&m_takenInLock);
+        m_takenIn.remove(scene.SceneId);
+    }
     waiting.sync.condition.wakeAll();
 }
 

@@ -7,9 +7,9 @@
 // no temporary file is left on either side. Too slow for the test suite; it prints one line per round and the rounds
 // passed per stage, and ends with status 1 when any round failed.
 //
-// Arguments: "[<rounds per stage> [<seed> [<stage name>]]]" (default 5, seed from the clock, every stage).
-// KILN_LOCALFARM_STRICT=1 runs it against the stand-in's strict mode. The client runs as a child process (this program
-// with "--road-client"), so that it can really be killed.
+// Arguments: "[<rounds per stage> [<seed> [<stage>...]]]" (default 5, seed from the clock, every stage; a stage by
+// the name its lines print). KILN_LOCALFARM_STRICT=1 runs it against the stand-in's strict mode.
+// The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
 #include "LocalFarm.h"
 #include "RoadKillLoop.h"
@@ -40,7 +40,6 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments().mid(1);
     const int rounds = arguments.value(0, QStringLiteral("5")).toInt();
     const quint32 seed = arguments.size() > 1 ? arguments.at(1).toUInt() : quint32(QDateTime::currentMSecsSinceEpoch());
-    const QString onlyStage = arguments.value(2);
     kiln_paths::setApplicationDir(TestAppFolder::buildAppDir()); // the service's helper programs
     QTemporaryDir work;
     RoadKillLoop loop(work.path(), seed, kClientSwitch);
@@ -53,8 +52,9 @@ int main(int argc, char* argv[])
     QStringList summary;
     int failed = 0;
     int index = 0;
+    const QStringList chosen = arguments.mid(2);
     for (const RoadKillLoop::Stage stage : RoadKillLoop::stages()) {
-        if (!onlyStage.isEmpty() && RoadKillLoop::nameOf(stage) != onlyStage)
+        if (!chosen.isEmpty() && !chosen.contains(RoadKillLoop::nameOf(stage)))
             continue;
         int passed = 0;
         int killed = 0;

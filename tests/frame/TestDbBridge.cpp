@@ -72,6 +72,27 @@ QStringList idsOf(const QList<Job>& jobs)
     return ids;
 }
 
+/// A project for Maya ASCII scenes, as the service lists it.
+kiln_general_types::Project mayaProject()
+{
+    kiln_general_types::Project project;
+    project.ProjId = QStringLiteral("p");
+    project.ProjName = QStringLiteral("shots");
+    project.ProjType = kiln_general_types::RENDER_MAYA;
+    project.Suffixs = QStringList{QStringLiteral("ma")};
+    return project;
+}
+
+/// A Maya ASCII scene named @p name in @p folder; its path.
+QString writeMayaScene(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".ma"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("//Maya ASCII 2018 scene\n");
+    return path;
+}
+
 QMap<QString, int> statesOf(const QList<Scene>& scenes)
 {
     QMap<QString, int> states;
@@ -398,19 +419,11 @@ private Q_SLOTS:
         db->analysisStore()->SetFlushInterval(3600 * 1000);
         const QString store = db->analysisStore()->DatabasePath();
         QTemporaryDir scenes;
-        const QString path = scenes.filePath(QStringLiteral("dropped.ma"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("//Maya ASCII 2018 scene\n");
-        file.close();
+        const QString path = writeMayaScene(scenes, QStringLiteral("dropped"));
 
         kiln_sceneanalysis service;
         service.engine()->setScanPause(0);
-        kiln_general_types::Project project;
-        project.ProjId = QStringLiteral("p");
-        project.ProjName = QStringLiteral("shots");
-        project.ProjType = kiln_general_types::RENDER_MAYA;
-        project.Suffixs = QStringList{QStringLiteral("ma")};
+        const kiln_general_types::Project project = mayaProject();
         service.onLoadProjects({project});
         KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
 
@@ -427,6 +440,42 @@ private Q_SLOTS:
         service.onScanDrop({path}, project.ProjId);
         QTRY_VERIFY_WITH_TIMEOUT(shown.load(), kiln_test::kEventBoundMs);
         QCOMPARE(storedWhenShown, QStringList({QStringLiteral("dropped")}));
+    }
+
+    // The scenes of a drop are in the file once the drop is handed over, before the hand-over returns (the answer
+    // of the project prompt, back to the event loop): the scan loop, which shows them at its pace and pauses
+    // before every 50th file, holds none of them back from the disk. A second drop of the same files adds none.
+    void droppedScenesAreOnDiskWhenTheDropReturns()
+    {
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        db->analysisStore()->SetFlushInterval(3600 * 1000);
+        const QString store = db->analysisStore()->DatabasePath();
+        QTemporaryDir folder;
+        QStringList files;
+        QStringList names;
+        for (int n = 0; n < 60; ++n) {
+            names << QStringLiteral("shot%1").arg(n, 2, 10, QLatin1Char('0'));
+            files << writeMayaScene(folder, names.last());
+        }
+
+        kiln_sceneanalysis service;
+        // A pause on the way (before every 50th file) outlasts the look at the file below.
+        service.engine()->setScanPause(2000);
+        const kiln_general_types::Project project = mayaProject();
+        service.onLoadProjects({project});
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        QueuedSpy shown(service.engine(), &kiln_scenebase::sigAnalysisCreate);
+
+        service.onScanDrop(files, project.ProjId);
+        QStringList stored = StoreFixture::query(store, QStringLiteral("select SceneName from tb_scene"));
+        stored.sort();
+        QCOMPARE(stored, names);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), files.size(), 3 * kiln_test::kEventBoundMs);
+        // Again with one new file behind them: the new one is the only one shown and stored.
+        service.onScanDrop(files.mid(0, 2) << writeMayaScene(folder, QStringLiteral("extra")), project.ProjId);
+        QCOMPARE(StoreFixture::query(store, QStringLiteral("select count(*) from tb_scene")), QStringList{"61"});
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), files.size() + 1, 3 * kiln_test::kEventBoundMs);
+        QCOMPARE(shown.last().first().value<Scene>().SceneName, QStringLiteral("extra"));
     }
 
     void waitEndsWithoutAStartUpChain()

@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <csignal>
+
 #include "FarmRenderer.h"
 #include "FtpStorage.h"
 #include "LocalFarm.h"
@@ -417,6 +419,27 @@ bool RoadClient::dropScenes(const QStringList& files)
     return true;
 }
 
+void RoadClient::markAnswers(const QString& markFile, bool killThere)
+{
+    kiln_sceneanalysis_widget* page = scenePage();
+    if (markFile.isEmpty() || !page)
+        return;
+    // The page hands the batch on as the answer comes; what is posted then runs once the answer is back at the
+    // event loop.
+    QObject::connect(page, &kiln_sceneanalysis_widget::sigScanDrop, page, [markFile, killThere] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [markFile, killThere] {
+                if (killThere)
+                    ::raise(SIGKILL);
+                QFile mark(markFile);
+                if (mark.open(QIODevice::Append))
+                    mark.write("answered\n");
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QString RoadClient::writeSceneInto(const QString& scenesFolder, const QString& name, const QStringList& assets,
                                    int endFrame)
 {
@@ -461,6 +484,8 @@ int RoadClient::runAsChild(int argc, char* argv[], const std::function<bool(Road
     // Another session of the user has its data: this one ends as the main program's second session does.
     if (client.openWindow().userDataInUse())
         return 0;
+    client.markAnswers(qEnvironmentVariable("KILN_ROAD_ANSWER_MARK"),
+                       qEnvironmentVariable("KILN_ROAD_KILL_AT_ANSWER") == QLatin1String("1"));
     if (args.size() > 5 && !client.dropScenes(args.mid(5)))
         return 4;
     QTimer check;

@@ -107,6 +107,9 @@ public:
 
     /// Drops @p files on the scene page; the project question that follows is answered with the 3ds Max project.
     bool dropScenes(const QStringList& files);
+    /// From now on, once the answer of each project question is back at the event loop, appends a line to
+    /// @p markFile, or with @p killThere kills this process right there. Nothing for an empty @p markFile.
+    void markAnswers(const QString& markFile, bool killThere);
 
     /// The user's home, which holds the client's configuration folder.
     QString homeFolder() const { return m_work + QStringLiteral("/home"); }
@@ -129,7 +132,8 @@ public:
      * [scene...]". Logs in, opens the window, drops the scenes (together) when some are named, and runs until it
      * is killed or @p done (asked every 100 ms) holds. KILN_ROAD_METHOD in the environment ("ftp", "aspera")
      * makes it transfer by that method instead of TARN, KILN_ROAD_COMPRESS=1 pack its scenes; KILN_ROAD_NOTICES
-     * names a file that gets the text of every message box it shows, one a line. When another session of the user
+     * names a file that gets the text of every message box it shows, one a line; KILN_ROAD_ANSWER_MARK and
+     * KILN_ROAD_KILL_AT_ANSWER=1 are markAnswers(). When another session of the user
      * holds the user's data, its window builds nothing and it ends at once with 0.
      */
     static int runAsChild(int argc, char* argv[], const std::function<bool(RoadClient&)>& done);

@@ -43,6 +43,16 @@ const QString kUploadJobLine = QStringLiteral("get upload job");
 constexpr int kHeldAnswerMs = 3000;
 /// The longest wait after the service took a submit before the kill of the acceptance stage.
 constexpr int kAfterAcceptanceMs = 3000;
+/// Read by the client child: the file it marks once each project question's answer is back at the event loop.
+const char* const kAnswerMarkVariable = "KILN_ROAD_ANSWER_MARK";
+/// Read by the client child: "1" kills it right there instead.
+const char* const kKillAtAnswerVariable = "KILN_ROAD_KILL_AT_ANSWER";
+
+/// Where the client of the round in @p roundFolder marks the project question's answers.
+QString answerMarkIn(const QString& roundFolder)
+{
+    return roundFolder + QStringLiteral("/answered");
+}
 
 /**
  * A fault of the service's submits from the first one after @p submitsBefore on: @p fault (held @p delayMs where it
@@ -202,7 +212,7 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs)
 /// Where a round kills its client: once its stage's event has happened, after a random delay or share of bytes.
 struct RoadKillLoop::KillPoint
 {
-    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown, OwnEnd } kind = AfterLogLine;
+    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown, OwnEnd, AfterAnswer, AtAnswer } kind = AfterLogLine;
     QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
@@ -220,6 +230,10 @@ QString RoadKillLoop::KillPoint::describe() const
         return QStringLiteral("at %1% of the bytes").arg(int(fraction * 100));
     case OwnEnd:
         return QStringLiteral("at its own end");
+    case AtAnswer:
+        return QStringLiteral("by itself as the project question's answer was back at the event loop");
+    case AfterAnswer:
+        return QStringLiteral("%1 ms after the project question's answer").arg(delayMs);
     case AfterLogLine:
         return QStringLiteral("%1 ms after \"%2\" x%3").arg(delayMs).arg(logLine).arg(logLines);
     default:
@@ -234,8 +248,9 @@ struct RoadKillLoop::Round
     QString tag;
     QString folder;
     int sceneCount = 1;
-    int renders = 1;   ///< times each scene is rendered
-    bool quit = false; ///< the first client quits as the user does instead of being killed
+    int renders = 1;           ///< times each scene is rendered
+    bool quit = false;         ///< the first client quits as the user does instead of being killed
+    bool killAtAnswer = false; ///< the first client kills itself as the project question's answer is back
     qint64 assetBytes = kSmallAssetBytes;
     RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
@@ -249,9 +264,10 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload,      Stage::FtpUpload, Stage::AsperaUpload,
-            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,       Stage::DropBurst, Stage::ReRender,
-            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile,  Stage::Accepted};
+    return {Stage::Analysis,        Stage::CheckToCommit, Stage::TarnUpload,   Stage::FtpUpload,
+            Stage::AsperaUpload,    Stage::UnpackWait,    Stage::OutputLists,  Stage::Downloads,
+            Stage::DropBurst,       Stage::ReRender,      Stage::ReRenderQuit, Stage::ReRenderCutOff,
+            Stage::ReRenderProject, Stage::MarkFile,      Stage::Accepted,     Stage::PromptAnswer};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -287,6 +303,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("mark file");
     case Stage::Accepted:
         return QStringLiteral("accepted");
+    case Stage::PromptAnswer:
+        return QStringLiteral("prompt answer");
     }
     return QString();
 }
@@ -409,6 +427,12 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.requestPaths = QStringList{kSubmitPath};
         point.delayMs = delay(0, kAfterAcceptanceMs);
         break;
+    case Stage::PromptAnswer:
+        // The dropped scenes were the user's once the project was chosen: a third of the rounds end the client
+        // at that very moment, the others up to 300 ms later.
+        point.kind = delay(0, 2) == 0 ? KillPoint::AtAnswer : KillPoint::AfterAnswer;
+        point.delayMs = point.kind == KillPoint::AtAnswer ? 0 : delay(0, 300);
+        break;
     }
     return point;
 }
@@ -443,6 +467,8 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv(kDropAgainVariable, QByteArray::number(round.renders > 1 ? round.framesPerRender() : 0));
     // The first run only: its logs stay for the next.
     qputenv(kQuitAfterJobsVariable, round.quit && !scenes.isEmpty() ? "2" : "0");
+    qputenv(kAnswerMarkVariable, QFile::encodeName(answerMarkIn(round.folder)));
+    qputenv(kKillAtAnswerVariable, round.killAtAnswer && !scenes.isEmpty() ? "1" : "0");
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
 }
 
@@ -476,7 +502,10 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         case KillPoint::BytesDown:
             return road_files::bytesUnder(RoadClient::downloadFolderOf(round.folder))
                    >= qint64(point.fraction * downloadBytes);
+        case KillPoint::AfterAnswer:
+            return QFileInfo::exists(answerMarkIn(round.folder));
         case KillPoint::OwnEnd:
+        case KillPoint::AtAnswer:
             return false; // only its end
         }
         return true;
@@ -485,7 +514,8 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
         return false;
     if (point.delayMs > 0)
         waitFor([&] { return process.state() != QProcess::Running; }, point.delayMs);
-    *killed = process.state() == QProcess::Running;
+    *killed = process.state() == QProcess::Running
+              || (point.kind == KillPoint::AtAnswer && process.exitStatus() == QProcess::CrashExit);
     process.kill();
     return kiln_test::waitForExit(process, 10000);
 }
@@ -642,6 +672,7 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     }
     round.submitsBefore = m_farm.farm().http().requestCount(kSubmitPath);
     const KillPoint point = drawKillPoint(stage);
+    round.killAtAnswer = point.kind == KillPoint::AtAnswer;
     QProcess first;
     if (!startClient(first, round, round.scenes)) {
         *why = QStringLiteral("the client did not start");
@@ -665,6 +696,10 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     http.setFault(kSubmitPath, localfarm::HttpServer::Fault::None);
     if (!reached) {
         *why = QStringLiteral("the kill point (%1) was never reached").arg(point.describe());
+        return false;
+    }
+    if (round.killAtAnswer && !*killed) {
+        *why = QStringLiteral("the client did not end at the project question's answer");
         return false;
     }
     if (stage == Stage::ReRenderCutOff && cut == 0) {

@@ -34,6 +34,7 @@ public:
         ReRenderProject, ///< rendered again in the project's folder, killed while the service is cut off
         MarkFile,        ///< after a submit whose answer is held back, the submit marks file then cut short
         Accepted,        ///< shortly after the service took the submit of a job whose result is handed over
+        PromptAnswer,    ///< right after the project question's answer is back at the event loop
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);

@@ -155,6 +155,49 @@ private:
     QList<Shown> m_shown;
 };
 
+/**
+ * A drag's data as another program offers it: the formats come with the drag, the data itself is fetched from
+ * the program at each read, and once the program has ended every read comes back empty.
+ */
+class ForeignDragData : public QMimeData
+{
+public:
+    enum SourceEnds { AfterDrop, BeforeDrop, BeforeEnter };
+
+    explicit ForeignDragData(const QList<QUrl>& urls)
+        : m_urls(urls)
+    {
+    }
+    void endSource() { m_sourceRuns = false; }
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QVariant::Type) const override
+    {
+        if (!m_sourceRuns || !hasFormat(format))
+            return QVariant();
+        QVariantList urls;
+        for (const QUrl& url : m_urls)
+            urls.append(url);
+        return urls;
+    }
+
+private:
+    const QList<QUrl> m_urls;
+    bool m_sourceRuns = true;
+};
+
+/// Whether one of the service's log lines caught by @p logs holds @p text.
+bool logged(const QSignalSpy& logs, const QString& text)
+{
+    for (const QList<QVariant>& line : logs) {
+        if (line.at(2).toString().contains(text))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestScenePage : public QObject
@@ -284,10 +327,21 @@ private Q_SLOTS:
         QCOMPARE(m_page->service()->general().showSelectProjDialog, ask && !cleared);
     }
 
-    // The drop ends before the project prompt opens: its source may end at once, its data deleted, and the files
-    // still go to the project the user picks.
+    // The drop ends before the project prompt opens, and its paths are read while the drag is over the page: a
+    // source that ends right after the drop takes its data with it, and the files still go to the project the user
+    // picks. A drop that never brought a path asks nothing and says so in the log.
+    void aDropWhoseSourceEndsAtOnceReachesThePromptsProject_data()
+    {
+        QTest::addColumn<int>("sourceEnds");
+        QTest::addColumn<bool>("reached");
+        QTest::addRow("after the drop event") << int(ForeignDragData::AfterDrop) << true;
+        QTest::addRow("before the drop event") << int(ForeignDragData::BeforeDrop) << true;
+        QTest::addRow("before the drag entered") << int(ForeignDragData::BeforeEnter) << false;
+    }
     void aDropWhoseSourceEndsAtOnceReachesThePromptsProject()
     {
+        QFETCH(int, sourceEnds);
+        QFETCH(bool, reached);
         m_fixture->setConcurrency(0);
         {
             const QMutexLocker lock(&m_page->service()->data().settingsLock);
@@ -296,20 +350,34 @@ private Q_SLOTS:
         ProjectAnswerer answerer;
         answerer.set("p4000", false, true);
         QSignalSpy scans(m_page.get(), &kiln_sceneanalysis_widget::sigScanDrop);
-        auto* source = new QMimeData;
-        source->setUrls({QUrl::fromLocalFile("/a/gone.max")});
+        QSignalSpy logs(m_page->service(), &kiln_sceneanalysis::sigLog);
+        auto* source = new ForeignDragData({QUrl::fromLocalFile("/a/gone.max"), QUrl::fromLocalFile("/a/too.max")});
         const QPoint at(20, 20);
+        if (sourceEnds == ForeignDragData::BeforeEnter)
+            source->endSource();
         QDragEnterEvent enter(at, Qt::CopyAction, source, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_page.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, source, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_page.get(), &move);
+        if (sourceEnds == ForeignDragData::BeforeDrop)
+            source->endSource();
         QDropEvent drop(at, Qt::CopyAction, source, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_page.get(), &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QVERIFY2(answerer.shown().isEmpty(), "the prompt was open while the drop was delivered");
         delete source;
+        if (!reached) {
+            QVERIFY(logged(logs, "a drop brought no file"));
+            QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
+            QCOMPARE(answerer.shown().size(), 0);
+            QCOMPARE(scans.size(), 0);
+            return;
+        }
         QTRY_COMPARE(answerer.shown().size(), 1);
         QTRY_COMPARE(scans.size(), 1);
-        QCOMPARE(scans.first().at(0).toStringList(), QStringList{"/a/gone.max"});
+        QCOMPARE(scans.first().at(0).toStringList(), (QStringList{"/a/gone.max", "/a/too.max"}));
         QCOMPARE(scans.first().at(1).toString(), QString("p4000"));
     }
 

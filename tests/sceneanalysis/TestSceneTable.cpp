@@ -671,6 +671,47 @@ private Q_SLOTS:
         QCOMPARE(f.table->rowsInUse(), left - (answer == "btn_ok" ? 1 : 0));
     }
 
+    // A click on a row's box is a click on the row: a plain click selects that row alone, so ticking rows one by
+    // one leaves only the last one ticked, and the commit sends what the boxes show; with Ctrl each click adds
+    // its row and the commit sends them all.
+    void tickingRowsOneByOneCommitsWhatTheBoxesShow_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("committed");
+        QTest::addRow("plain clicks") << int(Qt::NoModifier) << QStringList{"s00004"};
+        QTest::addRow("clicks with Ctrl")
+            << int(Qt::ControlModifier) << QStringList{"s00001", "s00002", "s00003", "s00004"};
+    }
+    void tickingRowsOneByOneCommitsWhatTheBoxesShow()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, committed);
+        TableFixture f;
+        f.table->onLoadScene(
+            {makeScene(1, "pa", 3), makeScene(2, "pa", 3), makeScene(3, "pa", 7), makeScene(4, "pa", 3)});
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QPushButton commit;
+        connect(&commit, &QPushButton::clicked, f.table.get(), &kiln_scene_table::commit);
+        QSignalSpy upload(f.table.get(), &kiln_scene_table::sigUpload);
+        QStringList ticked;
+        for (int i = 0; i < 4; ++i) {
+            auto* box = f.table->row(i)->findChild<QCheckBox*>("chb_scene");
+            QTest::mouseClick(box, Qt::LeftButton, Qt::KeyboardModifiers(modifiers), QPoint(4, box->height() / 2));
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (f.table->row(i)->findChild<QCheckBox*>("chb_scene")->isChecked())
+                ticked << f.table->row(i)->scene().SceneId;
+        }
+        QCOMPARE(ticked, committed);
+        commit.click();
+        QCOMPARE(upload.size(), 1);
+        QStringList sent;
+        for (const Scene& scene : upload.first().first().value<QList<Scene>>())
+            sent << scene.SceneId;
+        QCOMPARE(sent, committed);
+    }
+
     void committingSendsOnlyFinishedAndWarningScenes()
     {
         TableFixture f;
