@@ -631,6 +631,10 @@ void TarnRequest::ProcessPeerStop(StopKind kind)
         if (m_state & seen)
             return;
         m_state |= kind == StopKind::Cancel ? CancelAsked : PauseAsked;
+        // The task ends paused or cancelled as if the client had asked: it is reported so, and must not be sent
+        // again behind that report. A later stop of the client's own meets this mark and leaves it as it is.
+        const QMutexLocker taskLock(&m_taskMutex);
+        m_task.config.bRetrans = false;
     }
     if (m_handler) {
         if (kind == StopKind::Cancel)

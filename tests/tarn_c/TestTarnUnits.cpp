@@ -85,6 +85,8 @@ private Q_SLOTS:
     void poolAttemptsFollowTheRetransFlag();
     void poolClosesIdleConnections();
     void handlerLibraryOutlivesItsRequests();
+    void aStopOfTheStoragesEndsTheRetry_data();
+    void aStopOfTheStoragesEndsTheRetry();
     void taskIdsStepOverWhatIsInTheWay_data();
     void taskIdsStepOverWhatIsInTheWay();
     void taskIdsNeverZeroAcrossTheTop();
@@ -287,6 +289,37 @@ void TestTarnUnits::handlerLibraryOutlivesItsRequests()
     for (std::thread& thread : threads)
         thread.join();
     QCOMPARE(withHandler.load(), 100);
+}
+
+void TestTarnUnits::aStopOfTheStoragesEndsTheRetry_data()
+{
+    QTest::addColumn<QByteArray>("storageStop");
+    QTest::addColumn<bool>("clientPausesToo");
+    QTest::addRow("the storage's pause") << QByteArray("SlotProcessPause") << false;
+    QTest::addRow("the storage's pause, then the client's") << QByteArray("SlotProcessPause") << true;
+    QTest::addRow("the storage's cancel") << QByteArray("SlotProcessCancel") << false;
+    QTest::addRow("the storage's cancel, then the client's pause") << QByteArray("SlotProcessCancel") << true;
+}
+
+void TestTarnUnits::aStopOfTheStoragesEndsTheRetry()
+{
+    // A stop the storage asks for through the rate control marks the task as the client's own stop does; the task
+    // is reported stopped and must not be queued again behind that report, nor when the client's own pause then
+    // meets the mark.
+    QFETCH(QByteArray, storageStop);
+    QFETCH(bool, clientPausesToo);
+    kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
+    TarnClientPrivate core;
+    TarnConnectorPool pool;
+    TarnTransTask task;
+    task.type = TARN_UPLOAD;
+    task.id = 41;
+    QVERIFY(task.config.bRetrans);
+    TarnRequest request(task, &pool, &core);
+    QVERIFY(QMetaObject::invokeMethod(&request, storageStop.constData(), Qt::DirectConnection));
+    if (clientPausesToo)
+        request.PauseBegin(task.id);
+    QVERIFY(!request.GetTask().config.bRetrans);
 }
 
 using IdList = QList<qint64>;
