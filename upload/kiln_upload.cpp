@@ -529,8 +529,10 @@ void kiln_upload::OnUploadFileFailed(File given)
 void kiln_upload::OnUploadFileRetrans(File given)
 {
     log(QStringLiteral("OnUploadFileRetrans job:%1").arg(given.JobId), KILN_LOG_HERE);
+    const Job* job = jobOf(given.JobId);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!jobOf(given.JobId) || !file || isFinishedFile(*file))
+    // A stopped job's transfer sent again is being paused: its file keeps the stop's state.
+    if (!job || !file || isFinishedFile(*file) || isHeld(job))
         return;
     file->FileStatus = WaitForRetry;
     Q_EMIT SigUpdateFileData(*file);

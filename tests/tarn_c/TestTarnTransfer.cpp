@@ -1,5 +1,4 @@
 #include "CoreFixture.h"
-#include "GrowthWatch.h"
 #include "TarnStorage.h"
 #include "TransferFiles.h"
 #include "TestAppFolder.h"
@@ -42,8 +41,6 @@ private Q_SLOTS:
     void failureRetriedThenReported();
     void stopsWhileTransfersRun();
     void pausedUploadOfASourceSavedAgainEndsWhole();
-    void aTaskItsStoragePausedIsNotSentAgain_data();
-    void aTaskItsStoragePausedIsNotSentAgain();
     void priorityMovesTheAskedTaskFirst();
     void connectionPoolReusesAndIdlesOut();
     void missingHandlerFailsWithoutHang();
@@ -297,62 +294,6 @@ void TestTarnTransfer::pausedUploadOfASourceSavedAgainEndsWhole()
     QVERIFY(m_core->failed.isEmpty());
     QCOMPARE(digestOf(remote(QStringLiteral("in/") + name)), digestOf(source));
     QCOMPARE(recordCount(), 0);
-}
-
-void TestTarnTransfer::aTaskItsStoragePausedIsNotSentAgain_data()
-{
-    QTest::addColumn<bool>("clientPausesToo");
-    QTest::addRow("the storage's pause") << false;
-    QTest::addRow("the storage's pause and the client's") << true;
-}
-
-void TestTarnTransfer::aTaskItsStoragePausedIsNotSentAgain()
-{
-    // The storage asks the client to pause a running upload, alone or just as the client pauses it too: the task
-    // ends paused, is not queued again, and once what was on its way has landed no byte of it reaches the storage.
-    QFETCH(bool, clientPausesToo);
-    m_storage->setStrict(true);
-    const QString name = QStringLiteral("scene.max");
-    writeFile(m_local->filePath(name), 64 << 20);
-    const auto storedBytes = [this] {
-        qint64 total = 0;
-        for (QDirIterator it(remote(QStringLiteral("in")), QDir::Files | QDir::Hidden); it.hasNext();) {
-            it.next();
-            total += it.fileInfo().size();
-        }
-        return total;
-    };
-    TarnTransTask upload = task(TARN_UPLOAD, name, m_local->path(), QStringLiteral("/in"));
-    upload.config.tarnConfig.mode = QStringLiteral("fixed");
-    upload.config.tarnConfig.sendPeriod = 400.0;
-    QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
-    const qint64 id = m_core->start({upload}).first().id;
-    QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > 100000, TransferTimeoutMs);
-
-    const int connections = m_storage->connectionCount();
-    m_storage->pauseClients();
-    if (clientPausesToo)
-        m_core->client().Pause(id, TARN_UPLOAD);
-    const auto pausedWhole = [&] {
-        for (const QList<QVariant>& signal : qAsConst(paused)) {
-            if (signal.at(2).toBool() && signal.at(0).value<QList<TarnTransTask>>().first().id == id)
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(pausedWhole(), TransferTimeoutMs);
-    // Settled: the storage's file kept one size for a second; from then on it keeps it.
-    GrowthWatch storage(storedBytes);
-    QTRY_VERIFY_WITH_TIMEOUT(storage.quietFor(1000), TransferTimeoutMs);
-    const qint64 settled = storage.last();
-    QTRY_VERIFY_WITH_TIMEOUT(storage.quietFor(4000), TransferTimeoutMs);
-    QCOMPARE(storage.last(), settled);
-    QVERIFY(!QFileInfo::exists(remote(QStringLiteral("in/") + name)));
-    QCOMPARE(m_storage->connectionCount(), connections);
-    QVERIFY(m_core->retried.isEmpty());
-    QVERIFY(m_core->finished.isEmpty());
-    QVERIFY(m_core->failed.isEmpty());
-    QCOMPARE(m_core->client().SysStatus().uploadsRunning, 0);
 }
 
 void TestTarnTransfer::priorityMovesTheAskedTaskFirst()

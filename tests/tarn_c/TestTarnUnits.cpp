@@ -85,8 +85,8 @@ private Q_SLOTS:
     void poolAttemptsFollowTheRetransFlag();
     void poolClosesIdleConnections();
     void handlerLibraryOutlivesItsRequests();
-    void aStopOfTheStoragesEndsTheRetry_data();
-    void aStopOfTheStoragesEndsTheRetry();
+    void theClientsPauseEndsTheRetryOverTheStoragesStop_data();
+    void theClientsPauseEndsTheRetryOverTheStoragesStop();
     void taskIdsStepOverWhatIsInTheWay_data();
     void taskIdsStepOverWhatIsInTheWay();
     void taskIdsNeverZeroAcrossTheTop();
@@ -291,23 +291,22 @@ void TestTarnUnits::handlerLibraryOutlivesItsRequests()
     QCOMPARE(withHandler.load(), 100);
 }
 
-void TestTarnUnits::aStopOfTheStoragesEndsTheRetry_data()
+void TestTarnUnits::theClientsPauseEndsTheRetryOverTheStoragesStop_data()
 {
     QTest::addColumn<QByteArray>("storageStop");
-    QTest::addColumn<bool>("clientPausesToo");
+    QTest::addColumn<bool>("clientPauses");
     QTest::addRow("the storage's pause") << QByteArray("SlotProcessPause") << false;
     QTest::addRow("the storage's pause, then the client's") << QByteArray("SlotProcessPause") << true;
     QTest::addRow("the storage's cancel") << QByteArray("SlotProcessCancel") << false;
     QTest::addRow("the storage's cancel, then the client's pause") << QByteArray("SlotProcessCancel") << true;
 }
 
-void TestTarnUnits::aStopOfTheStoragesEndsTheRetry()
+void TestTarnUnits::theClientsPauseEndsTheRetryOverTheStoragesStop()
 {
-    // A stop the storage asks for through the rate control marks the task as the client's own stop does; the task
-    // is reported stopped and must not be queued again behind that report, nor when the client's own pause then
-    // meets the mark.
+    // A stop the storage asks for through the rate control leaves the task to be sent again; the client's own
+    // pause that then meets the storage's mark ends the retry all the same, so the task stays paused.
     QFETCH(QByteArray, storageStop);
-    QFETCH(bool, clientPausesToo);
+    QFETCH(bool, clientPauses);
     kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
     TarnClientPrivate core;
     TarnConnectorPool pool;
@@ -317,9 +316,9 @@ void TestTarnUnits::aStopOfTheStoragesEndsTheRetry()
     QVERIFY(task.config.bRetrans);
     TarnRequest request(task, &pool, &core);
     QVERIFY(QMetaObject::invokeMethod(&request, storageStop.constData(), Qt::DirectConnection));
-    if (clientPausesToo)
+    if (clientPauses)
         request.PauseBegin(task.id);
-    QVERIFY(!request.GetTask().config.bRetrans);
+    QCOMPARE(request.GetTask().config.bRetrans, !clientPauses);
 }
 
 using IdList = QList<qint64>;

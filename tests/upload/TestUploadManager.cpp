@@ -468,18 +468,20 @@ private Q_SLOTS:
         QCOMPARE(lastSavedStatusOf("r"), int(Paused));
         QTRY_COMPARE(m_probe->started.size(), 2);
         QCOMPARE(m_probe->started.last().JobId, QStringLiteral("n"));
-        // The other transfers' pauses answer; one reports late, then both end whole.
+        // The other transfers' pauses answer; one reports late and ends whole, the other is sent again on its way
+        // to its pause.
         m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
         File late = fileEvent("r", 1);
         late.FileProgress = 40;
         m_probe->post([m = m_manager.get(), late] { m->OnUploadFileProgress(late); });
-        m_probe->post([m = m_manager.get(), a = fileEvent("r", 1), b = fileEvent("r", 2)] {
-            m->OnUploadFileFinish({a, b});
-        });
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 1)] { m->OnUploadFileFinish({f}); });
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 2)] { m->OnUploadFileRetrans(f); });
         // The next job's submit comes after all that on the manager's thread.
         m_probe->post([m = m_manager.get(), f = fileEvent("n", 0)] { m->OnUploadFileFinish({f}); });
         QTRY_COMPARE(m_probe->submitted, QStringList{"n"});
         QCOMPARE(m_probe->statusOf("r"), int(Paused));
+        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(Finished));
+        QCOMPARE(m_probe->files.value(idOf("r", 2)).FileStatus, int(Paused));
         QCOMPARE(pauses.size(), 2);
         QCOMPARE(m_probe->started.size(), 2);
         QVERIFY(!m_probe->logged("StartNextJob r"));

@@ -577,7 +577,10 @@ private Q_SLOTS:
         // Not sent again meanwhile, not even in part: no transfer came to the storage after the pause.
         QCOMPARE(storage.connectionCount(), connections);
         QCOMPARE(rowStatus(s.SceneId), QString("pause"));
-        QVERIFY(!m_probe->logged("OnUploadFileRetrans"));
+        for (const File& file : qAsConst(m_probe->files)) {
+            if (file.JobId == s.SceneId)
+                QVERIFY2(file.FileStatus == Paused || file.FileStatus == Finished, qPrintable(file.FileDest));
+        }
         QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
         clickOnRow(s.SceneId, "btnStart");
         expectSubmittedOnceWhole();
