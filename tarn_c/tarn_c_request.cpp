@@ -568,6 +568,10 @@ void TarnRequest::BeginStop(qint64 nId, StopKind kind)
     m_running = false;
     {
         const QMutexLocker lock(&m_stateMutex);
+        const QMutexLocker taskLock(&m_taskMutex);
+        // The client's stop ends the task's retry also when it meets a stop already under way: the storage's own
+        // stop leaves the retry set, and the task would be sent again behind the client's stop.
+        m_task.config.bRetrans = false;
         const int busy = cancel ? (Ended | CancelAsked) : (Ended | CancelAsked | PauseAsked);
         if (m_state & busy) {
             REQ_LOG(tarn_log::Warn, QStringLiteral("begin %1 end because:%2...")
@@ -575,9 +579,7 @@ void TarnRequest::BeginStop(qint64 nId, StopKind kind)
             return;
         }
         m_state |= cancel ? CancelAsked : PauseAsked;
-        const QMutexLocker taskLock(&m_taskMutex);
         m_task.state = m_state;
-        m_task.config.bRetrans = false;
     }
     if (m_handler) {
         if (cancel)

@@ -97,11 +97,6 @@ void kiln_upload::SetStallInterval(int ms)
     });
 }
 
-void kiln_upload::SetResumeInterval(int ms)
-{
-    QMetaObject::invokeMethod(this, [this, ms] { m_resumeIntervalMs = ms; });
-}
-
 void kiln_upload::SetCheckDeadline(int ms)
 {
     QMetaObject::invokeMethod(this, [this, ms] { m_checkDeadlineMs = ms; });
@@ -387,9 +382,9 @@ void kiln_upload::OnFileCheckFinished(QString strJobId, bool bNeedUpload)
     }
 }
 
-bool kiln_upload::isHeld(const Job* job) const
+bool kiln_upload::isHeld(const Job* job)
 {
-    return job->JobStatus == Paused || job->JobStatus == Stopping || m_retryHolds.contains(job->JobId);
+    return job->JobStatus == Paused || job->JobStatus == Stopping;
 }
 
 void kiln_upload::OnUploadFileCreate(QList<File> files)
@@ -546,8 +541,10 @@ void kiln_upload::OnUploadFileFailed(File given)
 void kiln_upload::OnUploadFileRetrans(File given)
 {
     log(QStringLiteral("OnUploadFileRetrans job:%1").arg(given.JobId), KILN_LOG_HERE);
+    const Job* job = jobOf(given.JobId);
     File* file = fileOf(given.JobId, given.FileId);
-    if (!jobOf(given.JobId) || !file || isFinishedFile(*file))
+    // A stopped job's transfer sent again is being paused: its file keeps the stop's state.
+    if (!job || !file || isFinishedFile(*file) || isHeld(job))
         return;
     file->FileStatus = WaitForRetry;
     Q_EMIT SigUpdateFileData(*file);
@@ -671,15 +668,12 @@ void kiln_upload::OnPreStopJob(QList<Job> jobs)
         Job copy = detachedCopy(*job, true);
         copy.JobStatus = given.JobStatus;
         stopping.append(copy);
-        // The user's stop replaces a wait for the retry, whose transfers are paused already.
-        const bool waitsForRetry = m_retryHolds.remove(job->JobId) > 0;
-        if (job->JobStatus == WaitForCheck || job->JobStatus == CheckingFiles || waitsForRetry)
+        if (job->JobStatus == WaitForCheck || job->JobStatus == CheckingFiles)
             stopHere << job->JobId;
         job->JobStatus = Stopping;
     }
     Q_EMIT SigJobStopOption(stopping);
-    // A job in its file check, or waiting for its retry, has no transfer that could answer the stop: it is stopped
-    // here.
+    // A job in its file check has no transfer that could answer the stop: it is stopped here.
     for (const QString& jobId : qAsConst(stopHere))
         OnStopJobEnd(jobId);
 }
@@ -723,68 +717,29 @@ void kiln_upload::OnStopJobEnd(QString jobId)
     Job* job = jobOf(jobId);
     if (!job || job->JobStatus == Paused)
         return;
-    if (job->JobStatus != Stopping) {
-        holdUntilResumed(job);
-        return;
-    }
+    // Without a stop of the user's (the storage paused a transfer), the job's other transfers are still queued or
+    // running: they are paused with it, so nothing of a paused job moves until the user starts it.
+    const bool unasked = job->JobStatus != Stopping;
+    QList<File> toPause;
     for (File* file : qAsConst(job->JobFiles)) {
         if (isOpenFile(file->FileStatus)) {
             file->FileStatus = Paused;
             Q_EMIT SigUpdateFileData(*file);
+            toPause << *file;
         }
     }
     job->JobStatus = Paused;
     emitJob(job, JobChanged);
     saveJob(job);
-    StartNextJob();
-}
-
-void kiln_upload::holdUntilResumed(Job* job)
-{
-    // Nobody asked for this stop: the storage paused the transfers (it asks its clients to pause). The job waits for
-    // its retry, and so does every transfer of it, queued or running: nothing moves while its row says it waits.
-    // It is stored as waiting, never as the user's pause, so a restart resumes it too.
-    const QString jobId = job->JobId;
-    if (m_retryHolds.contains(jobId))
-        return; // another of its transfers answering the pause
-    log(QStringLiteral("job %1 paused by its transfers, resumed in %2 ms").arg(jobId).arg(m_resumeIntervalMs),
-        KILN_LOG_HERE);
-    QList<File> toPause;
-    for (File* file : qAsConst(job->JobFiles)) {
-        if (isOpenFile(file->FileStatus)) {
-            file->FileStatus = WaitForRetry;
-            Q_EMIT SigUpdateFileData(*file);
-            toPause << *file;
-        }
-    }
-    job->JobStatus = WaitForRetry;
-    job->JobSpeed = 0;
-    emitJob(job, JobChanged);
-    saveJob(job);
-    const quint64 hold = ++m_lastRetryHold;
-    m_retryHolds.insert(jobId, hold);
-    if (!toPause.isEmpty())
+    if (unasked && !toPause.isEmpty())
         Q_EMIT SigPauseFiles(toPause);
-    QTimer::singleShot(m_resumeIntervalMs, this, [this, jobId, hold] {
-        // The user's stop or deletion, or a later hold, took the job over meanwhile.
-        if (m_retryHolds.value(jobId) != hold)
-            return;
-        m_retryHolds.remove(jobId);
-        Job* held = jobOf(jobId);
-        if (!held || held->JobStatus != WaitForRetry)
-            return;
-        log(QStringLiteral("job %1 resumed after its transfers were paused").arg(jobId), KILN_LOG_HERE);
-        held->JobStatus = WaitForCheck;
-        emitJob(held, JobChanged);
-        StartNextJob();
-    });
+    StartNextJob();
 }
 
 void kiln_upload::removeJob(Job* job, bool* wasCurrent)
 {
     log(QStringLiteral("delete %1 [%2]").arg(job->JobName, job->JobId), KILN_LOG_HERE);
     job->JobStatus = Deleting;
-    m_retryHolds.remove(job->JobId);
     m_jobs.removeOne(job);
     m_knownIds.removeOne(job->JobId);
     m_fileTable.remove(job->JobId);

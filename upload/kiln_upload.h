@@ -48,7 +48,6 @@ public:
     void SetSpeedInterval(int ms);                ///< 1000 ms speed tick
     void SetStallInterval(int ms);                ///< 30000 ms stall check
     void SetCheckDeadline(int ms);                ///< 300000 ms after a check's last answer, its missing entries count
-    void SetResumeInterval(int ms);               ///< 30000 ms after its transfers were paused unasked, a job goes on
     void SetHandOverChannel(const QString& name); ///< local socket of the background program, "AMFCLIENT"
     /// The file of the accepted submits (UploadSubmittedMarks::defaultPath()); set before the first job arrives.
     void SetSubmittedMarksFile(const QString& path);
@@ -169,9 +168,8 @@ private:
     Job* jobOf(const QString& jobId) const;
     File* fileOf(const QString& jobId, const QString& fileId) const;
     void emitJob(const Job* job, kiln_upload_types::Update_Type type);
-    /// A stop is pending or done, or the job waits for its retry after its storage paused it: the job's transfers
-    /// are to be paused, its files kept until it starts again.
-    bool isHeld(const Job* job) const;
+    /// A stop is pending or done: the job's transfers are to be paused, its files kept until it starts again.
+    static bool isHeld(const Job* job);
     void saveJob(const Job* job);
     /// Ends a job that has nothing to upload: failed, and the next job starts.
     void failWithoutFiles(Job* job);
@@ -180,9 +178,6 @@ private:
     void armCheckDeadline(const QString& jobId);
     void stopCheckDeadline(const QString& jobId);
     void onCheckDeadline(const QString& jobId);
-    /// The transfers stopped without a stop of the user's: the job and all its transfers wait for its retry, then
-    /// it goes on by itself.
-    void holdUntilResumed(Job* job);
     int pageCount();
     void removeJob(Job* job, bool* wasCurrent);
     UploadSubmittedMarks& submittedMarks();
@@ -213,9 +208,6 @@ private:
     int m_speedIntervalMs = 1000;
     int m_stallIntervalMs = 30000;
     int m_checkDeadlineMs = 300000;
-    int m_resumeIntervalMs = 30000;
-    QHash<QString, quint64> m_retryHolds; ///< jobs waiting for their retry (holdUntilResumed) -> that hold's number
-    quint64 m_lastRetryHold = 0;
     QString m_handOverChannel;
     std::unique_ptr<KNRetFileSender> m_retFileSender;
     QString m_submittedMarksFile;

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void poolAttemptsFollowTheRetransFlag();
     void poolClosesIdleConnections();
     void handlerLibraryOutlivesItsRequests();
+    void theClientsPauseEndsTheRetryOverTheStoragesStop_data();
+    void theClientsPauseEndsTheRetryOverTheStoragesStop();
     void taskIdsStepOverWhatIsInTheWay_data();
     void taskIdsStepOverWhatIsInTheWay();
     void taskIdsNeverZeroAcrossTheTop();
@@ -287,6 +289,36 @@ void TestTarnUnits::handlerLibraryOutlivesItsRequests()
     for (std::thread& thread : threads)
         thread.join();
     QCOMPARE(withHandler.load(), 100);
+}
+
+void TestTarnUnits::theClientsPauseEndsTheRetryOverTheStoragesStop_data()
+{
+    QTest::addColumn<QByteArray>("storageStop");
+    QTest::addColumn<bool>("clientPauses");
+    QTest::addRow("the storage's pause") << QByteArray("SlotProcessPause") << false;
+    QTest::addRow("the storage's pause, then the client's") << QByteArray("SlotProcessPause") << true;
+    QTest::addRow("the storage's cancel") << QByteArray("SlotProcessCancel") << false;
+    QTest::addRow("the storage's cancel, then the client's pause") << QByteArray("SlotProcessCancel") << true;
+}
+
+void TestTarnUnits::theClientsPauseEndsTheRetryOverTheStoragesStop()
+{
+    // A stop the storage asks for through the rate control leaves the task to be sent again; the client's own
+    // pause that then meets the storage's mark ends the retry all the same, so the task stays paused.
+    QFETCH(QByteArray, storageStop);
+    QFETCH(bool, clientPauses);
+    kiln_paths::setApplicationDir(TestAppFolder::buildAppDir());
+    TarnClientPrivate core;
+    TarnConnectorPool pool;
+    TarnTransTask task;
+    task.type = TARN_UPLOAD;
+    task.id = 41;
+    QVERIFY(task.config.bRetrans);
+    TarnRequest request(task, &pool, &core);
+    QVERIFY(QMetaObject::invokeMethod(&request, storageStop.constData(), Qt::DirectConnection));
+    if (clientPauses)
+        request.PauseBegin(task.id);
+    QCOMPARE(request.GetTask().config.bRetrans, !clientPauses);
 }
 
 using IdList = QList<qint64>;

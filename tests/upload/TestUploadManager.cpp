@@ -92,6 +92,14 @@ private:
             m->OnAsyFileCheckResp(QVariantMap{{jobId, batch}}, doc);
         });
     }
+    int lastSavedStatusOf(const QString& jobId) const
+    {
+        for (int i = m_probe->saved.size() - 1; i >= 0; --i) {
+            if (m_probe->saved.at(i).JobId == jobId)
+                return m_probe->saved.at(i).JobStatus;
+        }
+        return -1;
+    }
     File fileEvent(const QString& jobId, int index) const
     {
         File file;
@@ -383,9 +391,7 @@ private Q_SLOTS:
         m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("a"); });
         QTRY_COMPARE(m_probe->statusOf("a"), int(Paused));
         QCOMPARE(m_probe->files.value(idOf("a", 0)).FileStatus, int(Paused));
-        const auto savedA = std::find_if(m_probe->saved.crbegin(), m_probe->saved.crend(),
-                                         [](const Job& job) { return job.JobId == QStringLiteral("a"); });
-        QCOMPARE(savedA->JobStatus, int(Paused));
+        QCOMPARE(lastSavedStatusOf("a"), int(Paused));
         // The stopped job frees the manager for the next.
         QTRY_COMPARE(m_probe->started.size(), 2);
         QCOMPARE(m_probe->started.last().JobId, QStringLiteral("b"));
@@ -442,33 +448,51 @@ private Q_SLOTS:
         QVERIFY(m_probe->submitted.isEmpty());
     }
 
-    // A transfer of a running job is paused without the user asking (its storage paused it): every other open
-    // transfer of the job is paused with it, once, so nothing moves while the job waits for its retry; a file
-    // that still reports progress does not make it "running"; at the retry the job is checked and started again.
-    void aJobPausedByItsStorageHoldsAllItsTransfersUntilItsRetry()
+    // A transfer of a running job is paused without the user asking (its storage paused it): the job is paused as
+    // by a stop of the user's and stored so, every other open transfer of it is paused with it, once, and the next
+    // job goes on. A late report of its transfers neither reopens nor submits it; only the user's start does.
+    void aJobItsStoragePausedStaysPausedUntilTheUserStartsIt()
     {
         m_manager->SetCheckDeadline(50);
-        m_manager->SetResumeInterval(300);
-        upload({jobWithFiles("r", 3)});
+        upload({jobWithFiles("r", 3), jobWithFiles("n", 1)});
         QTRY_COMPARE(m_probe->started.size(), 1);
+        QCOMPARE(m_probe->started.first().JobId, QStringLiteral("r"));
         QList<File> pauses;
         connect(m_manager.get(), &kiln_upload::SigPauseFiles, this, [&pauses](const QList<File>& f) { pauses += f; });
         m_probe->post([m = m_manager.get(), f = fileEvent("r", 0)] { m->OnUploadFileFinish({f}); });
         m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
-        QTRY_COMPARE(m_probe->statusOf("r"), int(WaitForRetry));
+        QTRY_COMPARE(m_probe->statusOf("r"), int(Paused));
         QTRY_COMPARE(pauses.size(), 2);
         QCOMPARE((QSet<QString>{pauses.at(0).FileId, pauses.at(1).FileId}),
                  (QSet<QString>{idOf("r", 1), idOf("r", 2)}));
-        // The pause of the others answers too: the job stays held, nothing is paused twice.
+        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(Paused));
+        QCOMPARE(m_probe->files.value(idOf("r", 0)).FileStatus, int(Finished));
+        QCOMPARE(lastSavedStatusOf("r"), int(Paused));
+        QTRY_COMPARE(m_probe->started.size(), 2);
+        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("n"));
+        // The other transfers' pauses answer; one reports late and ends whole, the other is sent again on its way
+        // to its pause.
         m_probe->post([m = m_manager.get()] { m->OnStopJobEnd("r"); });
         File late = fileEvent("r", 1);
         late.FileProgress = 40;
         m_probe->post([m = m_manager.get(), late] { m->OnUploadFileProgress(late); });
-        QTRY_VERIFY(m_probe->logged("job r resumed after its transfers were paused"));
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 1)] { m->OnUploadFileFinish({f}); });
+        m_probe->post([m = m_manager.get(), f = fileEvent("r", 2)] { m->OnUploadFileRetrans(f); });
+        // The next job's submit comes after all that on the manager's thread.
+        m_probe->post([m = m_manager.get(), f = fileEvent("n", 0)] { m->OnUploadFileFinish({f}); });
+        QTRY_COMPARE(m_probe->submitted, QStringList{"n"});
+        QCOMPARE(m_probe->statusOf("r"), int(Paused));
+        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(Finished));
+        QCOMPARE(m_probe->files.value(idOf("r", 2)).FileStatus, int(Paused));
         QCOMPARE(pauses.size(), 2);
-        QCOMPARE(m_probe->files.value(idOf("r", 1)).FileStatus, int(WaitForRetry));
-        QTRY_COMPARE(m_probe->started.size(), 2);
-        QCOMPARE(m_probe->started.last().JobId, QStringLiteral("r"));
+        QCOMPARE(m_probe->started.size(), 2);
+        QVERIFY(!m_probe->logged("StartNextJob r"));
+        Job seen;
+        seen.JobId = QStringLiteral("r");
+        seen.JobStatus = Paused;
+        m_probe->post([m = m_manager.get(), seen] { m->OnResumeJobs({seen}); });
+        QTRY_COMPARE(m_probe->statusOf("r"), int(Waiting));
+        QCOMPARE(lastSavedStatusOf("r"), int(Waiting));
     }
 
     void deleteAndPriorityChangeTheList()

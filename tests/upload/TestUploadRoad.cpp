@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "FtpStorage.h"
+#include "GrowthWatch.h"
 #include "KNUploadDataSave.h"
 #include "MessageBoxCapture.h"
 #include "TarnStorage.h"
@@ -18,17 +19,17 @@
 
 #include "kiln_testmain.h"
 
+#include <QDateTime>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
 
 using namespace kiln_upload_types;
@@ -56,33 +57,6 @@ qint64 bytesUnder(const QString& folder)
     }
     return total;
 }
-
-/// Tells when a byte count has stopped changing: true once it kept one value for a given time.
-class GrowthWatch
-{
-public:
-    explicit GrowthWatch(std::function<qint64()> bytes)
-        : m_bytes(std::move(bytes))
-        , m_last(m_bytes())
-    {
-        m_since.start();
-    }
-    bool quietFor(int ms)
-    {
-        const qint64 now = m_bytes();
-        if (now != m_last) {
-            m_last = now;
-            m_since.restart();
-        }
-        return m_since.elapsed() >= ms;
-    }
-    qint64 last() const { return m_last; }
-
-private:
-    std::function<qint64()> m_bytes;
-    qint64 m_last;
-    QElapsedTimer m_since;
-};
 
 const QString kCheckPath = QStringLiteral("/api/web/v1/file/async_check");
 const QString kSubmitPath = QStringLiteral("/api/web/v1/job/submit");
@@ -258,7 +232,6 @@ private Q_SLOTS:
         m_jobContents.clear();
         m_notWholeAtSubmit.clear();
         m_submitCounts.clear();
-        m_statuses.clear();
         m_background.reset();
         m_handOvers.clear();
         m_transferLog.clear();
@@ -521,16 +494,16 @@ private Q_SLOTS:
         expectSubmittedOnceWhole();
     }
 
-    void aJobItsServicePausedGoesOnWhenTheServiceIsBack_data()
+    void aJobItsServicePausedWaitsForTheUserWhenTheServiceIsBack_data()
     {
         QTest::addColumn<bool>("quitMeanwhile");
         QTest::addRow("client kept running") << false;
         QTest::addRow("client quit and started again") << true;
     }
     // The storage asks its clients to pause and the whole service stops in the middle of an upload; it comes back:
-    // the job, paused by the client and not by the user, goes on without a Start (also when the client was quit
-    // and started again meanwhile), is submitted once when every file is whole, and counts each file once.
-    void aJobItsServicePausedGoesOnWhenTheServiceIsBack()
+    // the job is paused, also when the client was quit and started again meanwhile, and nothing of it moves until
+    // the user starts it; then it is submitted once when every file is whole, each file counted once.
+    void aJobItsServicePausedWaitsForTheUserWhenTheServiceIsBack()
     {
         QFETCH(bool, quitMeanwhile);
         const qint64 rate = 2 << 20;
@@ -541,8 +514,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
         localfarm::LocalFarm& farm = m_engine->m_farm;
         farm.tarnStorage().pauseClients();
-        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
-        QVERIFY(m_probe->logged("paused by its transfers"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(Paused), kiln_test::kEventBoundMs);
         const QUrl base(farm.baseUrl());
         farm.stop();
         if (quitMeanwhile)
@@ -554,65 +526,62 @@ private Q_SLOTS:
         setConfig(rate);
         if (quitMeanwhile)
             startSession();
-        expectSubmittedOnceWhole();
-        QVERIFY(!m_statuses.contains(int(Paused)));
-    }
-
-    // The storage asks its clients to pause in the middle of an upload: the job shows that it waits for its retry,
-    // and so do its transfers: no byte reaches the storage before the job's retry. Then the job goes on by itself
-    // and is submitted once, every file whole.
-    void aJobTheStoragePausedWaitsForItsRetry()
-    {
-        setConfig(2 << 20);
-        startSession();
-        const int retryMs = 4000;
-        m_manager->SetResumeInterval(retryMs);
-        // The storage as it stands when the job's retry begins, taken on the manager's thread.
-        std::atomic<qint64> atRetry{-1};
-        bool waited = false;
-        connect(
-            m_manager, &kiln_upload::SigUpdateUploadJob, this,
-            [this, &atRetry, &waited](const Job& job) {
-                waited = waited || job.JobStatus == WaitForRetry;
-                if (waited && job.JobStatus == WaitForCheck && atRetry < 0)
-                    atRetry = storageStamp();
-            },
-            Qt::DirectConnection);
-        const kiln_scene_types::Scene s = bigScene("5301", 16 << 20, 1);
-        upload({jobOf(s)});
-        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
-        QElapsedTimer sincePause;
-        m_engine->m_farm.tarnStorage().pauseClients();
-        sincePause.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
-        // What was on its way when the pause came has landed once the storage keeps still for a moment.
-        GrowthWatch storage([this] { return storageStamp(); });
-        QTRY_VERIFY_WITH_TIMEOUT(storage.quietFor(500), retryMs / 2);
-        QVERIFY2(sincePause.elapsed() < retryMs - 1000, qPrintable(QString::number(sincePause.elapsed())));
-        QVERIFY(storedBytes() < (16 << 20));
-        QTRY_VERIFY_WITH_TIMEOUT(atRetry >= 0, retryMs * 2);
-        QCOMPARE(atRetry.load(), storage.last());
-        expectSubmittedOnceWhole();
-    }
-
-    // The storage paused the job and the user stops it while it waits for its retry: it stays paused past the retry
-    // and goes on with the user's start.
-    void aJobTheStoragePausedStopsForTheUser()
-    {
-        setConfig(2 << 20);
-        startSession();
-        m_manager->SetResumeInterval(1000);
-        const kiln_scene_types::Scene s = bigScene("5401", 16 << 20, 1);
-        upload({jobOf(s)});
-        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > (2 << 20), kRoadMs);
-        m_engine->m_farm.tarnStorage().pauseClients();
-        QTRY_COMPARE_WITH_TIMEOUT(m_probe->statusOf(s.SceneId), int(WaitForRetry), kiln_test::kEventBoundMs);
-        clickOnRow(s.SceneId, "btnPause");
         QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), kiln_test::kEventBoundMs);
         GrowthWatch growth([this] { return storageStamp(); });
         QTRY_VERIFY_WITH_TIMEOUT(growth.quietFor(2000), kiln_test::kEventBoundMs);
         QCOMPARE(rowStatus(s.SceneId), QString("pause"));
-        QVERIFY(!m_probe->logged("resumed after its transfers were paused"));
+        QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
+        clickOnRow(s.SceneId, "btnStart");
+        expectSubmittedOnceWhole();
+    }
+
+    void aJobTheStoragePausedMovesNothingUntilTheUserStartsIt_data()
+    {
+        QTest::addColumn<bool>("userPausesToo");
+        QTest::addRow("the storage's pause") << false;
+        QTest::addRow("the storage's and the user's pause together") << true;
+    }
+    // The storage asks its clients to pause at a random moment of an upload, alone or as the user pauses the job:
+    // the job is paused, and once what was on its way has landed no byte of it reaches the storage, until the user
+    // starts it. Then it goes up whole and is submitted once. The seed is printed; KILN_UPLOAD_PAUSE_SEED repeats it.
+    void aJobTheStoragePausedMovesNothingUntilTheUserStartsIt()
+    {
+        QFETCH(bool, userPausesToo);
+        bool given = false;
+        quint32 seed = qEnvironmentVariable("KILN_UPLOAD_PAUSE_SEED").toUInt(&given);
+        if (!given)
+            seed = quint32(QDateTime::currentMSecsSinceEpoch());
+        QRandomGenerator random(seed);
+        const qint64 pauseAt = qint64(random.bounded(1 << 20, 14 << 20));
+        qInfo("storage pause at %lld bytes, seed %u (KILN_UPLOAD_PAUSE_SEED=%u repeats it)", pauseAt, seed, seed);
+        setConfig(2 << 20);
+        startSession();
+        const kiln_scene_types::Scene s = bigScene("5301", 16 << 20, 1);
+        upload({jobOf(s)});
+        QTRY_VERIFY_WITH_TIMEOUT(storedBytes() > pauseAt, kRoadMs);
+        localfarm::TarnStorage& storage = m_engine->m_farm.tarnStorage();
+        const int connections = storage.connectionCount();
+        storage.pauseClients();
+        if (userPausesToo)
+            clickOnRow(s.SceneId, "btnPause");
+        QTRY_COMPARE_WITH_TIMEOUT(rowStatus(s.SceneId), QString("pause"), kiln_test::kEventBoundMs);
+        QCOMPARE(m_probe->statusOf(s.SceneId), int(Paused));
+        // What was on its way when the pause came has landed once the storage keeps still for a moment; from then
+        // on it keeps still.
+        GrowthWatch stored([this] { return storageStamp(); });
+        QTRY_VERIFY_WITH_TIMEOUT(stored.quietFor(500), kiln_test::kEventBoundMs);
+        const qint64 settled = stored.last();
+        QTRY_VERIFY_WITH_TIMEOUT(stored.quietFor(4000), kiln_test::kEventBoundMs);
+        QCOMPARE(stored.last(), settled);
+        QVERIFY(storedBytes() < (16 << 20));
+        // Not sent again meanwhile, not even in part: no transfer came to the storage after the pause.
+        QCOMPARE(storage.connectionCount(), connections);
+        QCOMPARE(rowStatus(s.SceneId), QString("pause"));
+        for (const File& file : qAsConst(m_probe->files)) {
+            if (file.JobId == s.SceneId)
+                QVERIFY2(file.FileStatus == Paused || file.FileStatus == Finished, qPrintable(file.FileDest));
+        }
+        QCOMPARE(m_engine->m_farm.http().requestCount(kSubmitPath), 0);
         clickOnRow(s.SceneId, "btnStart");
         expectSubmittedOnceWhole();
     }
@@ -698,7 +667,6 @@ private:
         }
         startManager();
         m_manager->SetSubmittedMarksFile(m_local->filePath("upload_submitted.json"));
-        m_manager->SetResumeInterval(1500);
         // Every file the job lists is whole on the storage when its submit is asked for.
         connect(
             m_manager, &kiln_upload::SigSubmit, this,
@@ -713,10 +681,7 @@ private:
             },
             Qt::DirectConnection);
         // Both arrive here in the order they were sent: the finished row comes just before its submit.
-        connect(m_manager, &kiln_upload::SigUpdateUploadJob, this, [this](const Job& job) {
-            m_lastRow = job;
-            m_statuses << job.JobStatus;
-        });
+        connect(m_manager, &kiln_upload::SigUpdateUploadJob, this, [this](const Job& job) { m_lastRow = job; });
         connect(m_manager, &kiln_upload::SigSubmit, this,
                 [this](const QString&) { m_submitCounts << m_lastRow.JobFinishCount; });
         for (const char* name :
@@ -773,7 +738,6 @@ private:
     QStringList m_notWholeAtSubmit; ///< files of that job not whole on the storage at a submit
     QList<int> m_submitCounts;      ///< the finished count the row showed at each submit
     Job m_lastRow;
-    QList<int> m_statuses; ///< every status the rows showed
 };
 
 KILN_TEST_MAIN(TestUploadRoad)
