@@ -104,8 +104,7 @@ int main(int argc, char* argv[])
                 return false;
             QFile file(load);
             if (file.open(QIODevice::WriteOnly))
-                file.write(
-                    QString("%1 analysing, %2 left the page").arg(analysing(table)).arg(kScenes - shown).toUtf8());
+                file.write(QString("%1 analysing of %2 scenes on the page").arg(analysing(table)).arg(shown).toUtf8());
             return true;
         });
     }
