@@ -1,6 +1,6 @@
 // The whole client quit while many analyses run and analysed scenes are being stored, uploaded and submitted: the
-// window closes and the program ends normally, with status 0, every round. The moment of the quit (how long after
-// the dropped scenes reached the page) comes from a seed, printed; KILN_ROAD_QUIT_SEED sets it.
+// window closes and the program ends normally, with status 0, every round. The moment of the quit (1-15 s after the
+// dropped scenes reached the page) comes from a seed, printed; KILN_ROAD_QUIT_SEED sets it.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,7 +66,7 @@ void TestRoadQuitUnderLoad::aQuitWhileManyAnalysesRunEndsNormally()
         QVERIFY(QFile::exists(scenes.last()));
     }
     for (int round = 0; round < kRounds; ++round) {
-        const int after = 500 + random.bounded(4500);
+        const int after = 1000 + random.bounded(14000);
         const QString load = work.filePath(QString("load-%1.txt").arg(round));
         QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
