@@ -90,9 +90,9 @@ public:
     ~kiln_amfclient_frame() override;
 
     E_CODE exitCode() const { return m_exitCode; }
-    /// True when another session of the user holds the user's data: the window has built nothing, has raised that
-    /// session's window or told the user, and ends with E_QUIT. Never for a window of the main program, which holds
-    /// the data from its start.
+    /// True when another session of the user holds the user's data, or it cannot be locked: the window has built
+    /// nothing, has raised that session's window or told the user, and ends with E_QUIT. Never for a window of the
+    /// main program, which holds the data from its start.
     bool userDataInUse() const { return !m_userData; }
     /// True once the window took the lost-connection road; it can happen while the constructor still runs.
     bool lostConnection() const { return m_lostConnectionHandled; }

@@ -3443,6 +3443,10 @@ Please close %1 and try again.</translation>
         <source>Skyvane Render Farm</source>
         <translation>Skyvane Render Farm</translation>
     </message>
+    <message>
+        <source>The lock file of your data, %1, cannot be used: %2. The client does not start without it, so that no two sessions use your data at once.</source>
+        <translation>The lock file of your data, %1, cannot be used: %2. The client does not start without it, so that no two sessions use your data at once.</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

@@ -3439,6 +3439,10 @@ Please close %1 application and try again!</source>
         <source>Skyvane Render Farm</source>
         <translation>Skyvane Render Farm</translation>
     </message>
+    <message>
+        <source>The lock file of your data, %1, cannot be used: %2. The client does not start without it, so that no two sessions use your data at once.</source>
+        <translation>您的数据的锁文件 %1 无法使用：%2。没有它客户端不会启动，以免两个会话同时使用您的数据。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

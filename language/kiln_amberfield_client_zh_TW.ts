@@ -3439,6 +3439,10 @@ Please close %1 application and try again!</source>
         <source>Skyvane Render Farm</source>
         <translation>Skyvane Render Farm</translation>
     </message>
+    <message>
+        <source>The lock file of your data, %1, cannot be used: %2. The client does not start without it, so that no two sessions use your data at once.</source>
+        <translation>您的資料的鎖定檔案 %1 無法使用：%2。沒有它用戶端不會啟動，以免兩個工作階段同時使用您的資料。</translation>
+    </message>
 </context>
 <context>
     <name>kiln_vray_set</name>

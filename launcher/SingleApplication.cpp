@@ -34,8 +34,10 @@ SingleApplication::SingleApplication(int& argc, char** argv)
     }
     // A session in another runtime folder shares the user's data: it is handed over to, or the data is in use. The
     // hold lasts until the process ends: the passes' windows come and go, the session stays.
-    if (!kiln_userdata_guard::session().enter(m_serverName)) {
+    kiln_userdata_guard& userData = kiln_userdata_guard::session();
+    if (!userData.enter(m_serverName)) {
         m_alreadyRunning = true;
+        m_userDataUnlockable = !userData.lockFailure().isEmpty();
         return;
     }
 

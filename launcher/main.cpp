@@ -15,13 +15,17 @@
 
 namespace {
 
-/// One pass; returns whether the next pass runs (false: another instance runs, the program ends with 0).
-bool runPass(int& argc, char** argv, kiln_passinput& input, kiln_general_types::AuthSet::LoginInfo*& keptLogin)
+/// One pass; returns whether the next pass runs (false: another instance runs, the program ends with 0, or the
+/// user's data cannot be locked, @p unlockable is set and the program ends with 1).
+bool runPass(int& argc, char** argv, kiln_passinput& input, kiln_general_types::AuthSet::LoginInfo*& keptLogin,
+             bool& unlockable)
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     SingleApplication app(argc, argv);
-    if (app.isAlreadyRunning())
+    if (app.isAlreadyRunning()) {
+        unlockable = app.userDataUnlockable();
         return false;
+    }
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     QDir::setCurrent(kiln_paths::applicationDir());
     // The handlers need the application folder, known once the application object exists; the crash texts are
@@ -42,7 +46,8 @@ int main(int argc, char** argv)
     kiln_general_types::AuthSet::LoginInfo* keptLogin = nullptr;
     // Taken before the first pass makes the application folder current.
     kiln_passinput input(QDir::currentPath());
-    const int status = kiln_passloop::run([&] { return runPass(argc, argv, input, keptLogin); });
+    bool unlockable = false;
+    const int status = kiln_passloop::run([&] { return runPass(argc, argv, input, keptLogin, unlockable); });
     delete keptLogin;
-    return status;
+    return unlockable ? 1 : status;
 }

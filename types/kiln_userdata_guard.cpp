@@ -41,7 +41,7 @@ QByteArray holderInfo()
 
 kiln_userdata_guard::kiln_userdata_guard(const QString& folder)
     : m_folder(folder)
-    , m_lock(std::make_unique<kiln_filelock>(folder + QLatin1String(kLockFile)))
+    , m_lock(std::make_unique<kiln_filelock>(lockFile()))
 {
 }
 
@@ -59,6 +59,11 @@ kiln_userdata_guard& kiln_userdata_guard::session()
     if (!guard)
         guard = std::make_unique<kiln_userdata_guard>(folder);
     return *guard;
+}
+
+QString kiln_userdata_guard::lockFile() const
+{
+    return m_folder + QLatin1String(kLockFile);
 }
 
 QString kiln_userdata_guard::guardFile() const
@@ -89,7 +94,7 @@ kiln_userdata_guard::Locking kiln_userdata_guard::lock()
     switch (m_lock->tryLock(holderInfo())) {
     case kiln_filelock::Result::Taken:
         // A file left by an earlier session keeps the mode it had: it is the user's own, as every file of the folder.
-        kiln_privatefiles::restrictFile(m_folder + QLatin1String(kLockFile));
+        kiln_privatefiles::restrictFile(lockFile());
         if (!m_lock->errorString().isEmpty())
             qCWarning(lcUserData).noquote()
                 << QStringLiteral("the user's data lock names no holder: %1").arg(m_lock->errorString());
@@ -99,17 +104,20 @@ kiln_userdata_guard::Locking kiln_userdata_guard::lock()
     case kiln_filelock::Result::Failed:
         break;
     }
-    // Without a writable configuration folder nothing is stored either: the session is not refused for it.
+    // Without the lock nothing tells whether another session uses the data, so this one must not.
+    m_lockFailure = m_lock->errorString();
     qCWarning(lcUserData).noquote()
-        << QStringLiteral("the user's data folder cannot be locked: %1 (%2)").arg(m_folder, m_lock->errorString());
+        << QStringLiteral("the user's data folder cannot be locked: %1: %2").arg(lockFile(), m_lockFailure);
     return Locking::Unlockable;
 }
 
 kiln_userdata_guard::Outcome kiln_userdata_guard::takeOrReachHolder()
 {
+    m_lockFailure.clear();
     QElapsedTimer waited;
     waited.start();
-    while (lock() == Locking::Held) {
+    Locking locking;
+    while ((locking = lock()) == Locking::Held) {
         if (reachHolder())
             return Outcome::HandedOver;
         if (waited.elapsed() >= kHolderStartBoundMs)
@@ -117,7 +125,7 @@ kiln_userdata_guard::Outcome kiln_userdata_guard::takeOrReachHolder()
         // A start waits here before it has opened anything, so nothing else has to run meanwhile.
         QThread::msleep(kHolderRetryMs);
     }
-    return Outcome::Taken;
+    return locking == Locking::Taken ? Outcome::Taken : Outcome::Unlockable;
 }
 
 bool kiln_userdata_guard::reachHolder()
@@ -140,6 +148,9 @@ bool kiln_userdata_guard::enter(const QString& guardName)
         return false;
     case Outcome::InUse:
         tellInUse();
+        return false;
+    case Outcome::Unlockable:
+        tellUnlockable();
         return false;
     }
     return false;
@@ -169,19 +180,33 @@ QString kiln_userdata_guard::holderGuardName() const
 
 void kiln_userdata_guard::tellInUse() const
 {
+    tell(QT_TRANSLATE_NOOP("kiln_userdata_guard", "Your data in %1 is in use by the client in another session. "
+                                                  "Close the client there, then start it here again."),
+         QDir::toNativeSeparators(m_folder));
+}
+
+void kiln_userdata_guard::tellUnlockable() const
+{
+    tell(QT_TRANSLATE_NOOP("kiln_userdata_guard",
+                           "The lock file of your data, %1, cannot be used: %2. The client does not start without "
+                           "it, so that no two sessions use your data at once."),
+         QDir::toNativeSeparators(lockFile()), m_lockFailure);
+}
+
+void kiln_userdata_guard::tell(const char* text, const QString& argument1, const QString& argument2) const
+{
     // The pass that loads the language has not run yet: its translation is loaded here for this one text.
     QTranslator translator;
     const bool translated = kiln_language::load(&translator, kiln_language::currentFile());
     if (translated)
         QCoreApplication::installTranslator(&translator);
-    const QString text = QCoreApplication::translate("kiln_userdata_guard",
-                                                     "Your data in %1 is in use by the client in another session. "
-                                                     "Close the client there, then start it here again.")
-                             .arg(QDir::toNativeSeparators(m_folder));
+    // One pass over the text: a folder's name may itself hold "%2".
+    const QString source = QCoreApplication::translate("kiln_userdata_guard", text);
+    const QString message = argument2.isEmpty() ? source.arg(argument1) : source.arg(argument1, argument2);
     // Titled by the application it tells of: the start that shows it opens no window of its own.
     const QString title = QCoreApplication::translate("kiln_userdata_guard", "Skyvane Render Farm");
     if (translated)
         QCoreApplication::removeTranslator(&translator);
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    QProcess::startDetached(kiln_paths::applicationPath(QStringLiteral("kiln_messagebox_app")), {text, title});
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    QProcess::startDetached(kiln_paths::applicationPath(QStringLiteral("kiln_messagebox_app")), {message, title});
 }

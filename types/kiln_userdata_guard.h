@@ -17,7 +17,9 @@ class kiln_filelock;
  * the file names; the file keeps naming the holder's process id, name and host for whoever reads it.
  *
  * A session that has just taken the lock may not listen yet: a second start waits a moment for the holder's guard
- * before it calls the data in use.
+ * before it calls the data in use. A start that cannot take the lock at all (a folder or a link in the file's place,
+ * another user's file, a read-only or full folder) cannot tell whether another session uses the data: it opens none
+ * of it and says why.
  *
  * The main program holds it from its start to its end; the main window holds it as well, so that no window opens
  * the data of a user whose data another session holds, whoever builds the window.
@@ -29,6 +31,7 @@ public:
         Taken,      ///< this session holds the lock
         HandedOver, ///< another session holds it and was reached through its guard, which raises its window
         InUse,      ///< another session holds it and cannot be reached
+        Unlockable, ///< the lock cannot be taken (lockFailure() says why): this session must not open the data
     };
 
     /// The guard of @p folder (the user's configuration folder).
@@ -43,7 +46,8 @@ public:
     /// starting. Each Taken is a hold that release() gives back.
     Outcome take(const QString& guardName);
     /// take(), and when another session holds the data, what a second start says: "<guard> already running."
-    /// once handed over, tellInUse() when that session cannot be reached. True when this session holds the data.
+    /// once handed over, tellInUse() when that session cannot be reached; tellUnlockable() when the lock cannot be
+    /// taken. True when this session holds the data.
     bool enter(const QString& guardName);
     /// Gives back one hold of take(); the lock goes with the last one.
     void release();
@@ -54,6 +58,10 @@ public:
     QString handedOverTo() const { return m_handedOverTo; }
     /// Says that the data is in use, on the console and in a message box (its own program: no skin may be loaded).
     void tellInUse() const;
+    /// Says, as tellInUse() does, that the lock cannot be taken, naming its file and why.
+    void tellUnlockable() const;
+    /// Why the last take() could not lock the lock's file; empty after any other end.
+    QString lockFailure() const { return m_lockFailure; }
 
     /// The guard of this process for the user's configuration folder as it is now (one per folder: a process
     /// may open windows for several homes, as tests do); it lives until the process ends.
@@ -62,17 +70,21 @@ public:
 private:
     enum class Locking { Taken, Unlockable, Held };
 
+    QString lockFile() const;
     QString guardFile() const;
-    /// Takes the lock, or says why not; a folder that cannot be locked at all does not refuse the session.
+    /// Takes the lock, or says why not.
     Locking lock();
     /// Waits for the holder of the lock to answer on the guard it named, or for its lock to come free.
     Outcome takeOrReachHolder();
     /// Connects to the guard that the holder of the lock named.
     bool reachHolder();
     void writeGuardName(const QString& guardName);
+    /// @p text on the console and in a message box titled like the main window.
+    void tell(const char* text, const QString& argument1, const QString& argument2 = QString()) const;
 
     QString m_folder;
     const std::unique_ptr<kiln_filelock> m_lock;
     int m_holds = 0;
     QString m_handedOverTo;
+    QString m_lockFailure;
 };

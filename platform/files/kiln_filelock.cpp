@@ -1,10 +1,12 @@
 #include "kiln_filelock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,12 +22,46 @@ QString systemError(const char* what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+QString ownerName(uid_t uid)
+{
+    const passwd* account = ::getpwuid(uid);
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString::number(uid);
+}
+
+/// Why @p path cannot be the lock, after its open failed with @p error: what stands there, or the system's word.
+QString openFailure(const QString& path, int error)
+{
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    struct stat named;
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0) {
+        struct stat folder;
+        if (error == EACCES && ::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &folder) == 0
+            && folder.st_uid != ::geteuid())
+            return QStringLiteral("the folder belongs to the user %1: %2").arg(ownerName(folder.st_uid), system);
+        return QStringLiteral("cannot open it: %1").arg(system);
+    }
+    // A link is never followed: whatever it leads to may be another user's file.
+    if (S_ISLNK(named.st_mode))
+        return QStringLiteral("a symbolic link stands in its place");
+    if (S_ISDIR(named.st_mode))
+        return QStringLiteral("a folder stands in its place");
+    if (named.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to the user %1: %2").arg(ownerName(named.st_uid), system);
+    return QStringLiteral("cannot open it: %1").arg(system);
+}
+
 bool sameFile(int fd, const QByteArray& path)
 {
     struct stat opened;
     struct stat named;
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
            && opened.st_ino == named.st_ino;
+}
+
+bool isRegularFile(int fd)
+{
+    struct stat opened;
+    return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
 }
 
 } // namespace
@@ -59,10 +95,17 @@ int kiln_filelock::lockedDescriptor(Result& result)
 {
     const QByteArray path = QFile::encodeName(m_path);
     for (int round = 0; round < kOpenRounds; ++round) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Non-blocking: a pipe or a device in the file's place must not hold the caller in its open.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) {
-            m_error = systemError("open");
+            m_error = openFailure(m_path, errno);
             result = Result::Failed;
+            return -1;
+        }
+        if (!isRegularFile(fd)) {
+            m_error = QStringLiteral("what stands in its place is not a plain file");
+            result = Result::Failed;
+            ::close(fd);
             return -1;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

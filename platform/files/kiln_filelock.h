@@ -10,6 +10,10 @@
  * descriptor closes, however the process ends (killed, crashed). So a lock whose holder is gone never blocks,
  * whatever the file says, and no process id is ever read to decide it. The file is opened close-on-exec: a child
  * program that outlives its parent does not keep the lock.
+ *
+ * Only a plain file at the path is ever locked, opened for writing: a symbolic link is not followed, and a folder, a
+ * link or anything else in its place, or a file that cannot be opened for writing (another user's, on a read-only or
+ * full disk), is refused as it stands, never replaced, with the reason in errorString().
  */
 class KILN_PLATFORM_FILES_EXPORT kiln_filelock
 {
@@ -17,7 +21,7 @@ public:
     enum class Result {
         Taken,  ///< this object holds the lock now
         Held,   ///< a live holder has it
-        Failed, ///< the file cannot be opened or locked (errorString())
+        Failed, ///< the file cannot be opened or locked: errorString() says what stands in its way
     };
 
     explicit kiln_filelock(const QString& path);

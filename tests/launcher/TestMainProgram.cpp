@@ -1,7 +1,8 @@
 // The main program itself as a real process: a skin that cannot be registered ends it with status 1; a second
 // start while it runs ends with 0 and leaves the first running, also when it is a second session of the user in
 // another runtime folder, which leaves the user's data folder as it was; a lock file of the user's data whose
-// holder is gone does not stop a start, whatever process id it names.
+// holder is gone does not stop a start, whatever process id it names; a lock that cannot be taken ends the start
+// with 1 before any store is opened.
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +20,7 @@
 
 #include "MessageBoxRecorder.h"
 #include "TestAppFolder.h"
+#include "UnopenableFile.h"
 #include "kiln_localsocket_name.h"
 #include "TestSkin.h"
 #include "kiln_testmain.h"
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void damagedDefaultsFileIsNamed();
     void aLeftLockNamingALiveClientDoesNotStopTheStart_data();
     void aLeftLockNamingALiveClientDoesNotStopTheStart();
+    void aLockThatCannotBeTakenEndsTheStartBeforeAnyStore_data();
+    void aLockThatCannotBeTakenEndsTheStartBeforeAnyStore();
 
 private:
     static QString program() { return TestAppFolder::buildAppDir() + "/kiln_render_farm"; }
@@ -187,6 +191,43 @@ void TestMainProgram::aLeftLockNamingALiveClientDoesNotStopTheStart()
     QVERIFY(!client.readAllStandardError().contains("in use"));
     client.kill();
     QVERIFY(kiln_test::waitForExit(client, 10000));
+}
+
+void TestMainProgram::aLockThatCannotBeTakenEndsTheStartBeforeAnyStore_data()
+{
+    UnopenableFile::addRows();
+}
+
+void TestMainProgram::aLockThatCannotBeTakenEndsTheStartBeforeAnyStore()
+{
+    QFETCH(int, way);
+    QFETCH(QString, reason);
+    TestAppFolder app;
+    QVERIFY(prepareWithStores(app));
+    const QString marker = app.filePath("messagebox.txt");
+    QVERIFY(installMessageBoxRecorder(app.path(), marker, "%s|%s"));
+    const UnopenableFile spoiled(dataLock(), UnopenableFile::Way(way));
+    if (!spoiled.unavailable().isEmpty())
+        QSKIP(qPrintable(spoiled.unavailable()));
+    QVERIFY2(spoiled.failure().isEmpty(), qPrintable(spoiled.failure()));
+    const QString userData = QFileInfo(dataLock()).path();
+    const QStringList dataBefore = filesOf(userData);
+
+    QProcess client;
+    client.setProcessEnvironment(app.environment());
+    const QStringList command = UnopenableFile::commandWithoutOverride(program(), {"scene.max"});
+    client.start(command.first(), command.mid(1));
+    QVERIFY(kiln_test::waitForExit(client, 20000));
+    const QString said = QString::fromUtf8(client.readAllStandardError());
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(client.exitCode() == 1, qPrintable(said));
+    QVERIFY2(said.contains("The lock file of your data, " + dataLock() + ", cannot be used: " + reason),
+             qPrintable(said));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kiln_test::kEventBoundMs);
+    // Nothing of the user's data was opened: no store, no guard name, no file at all.
+    QCOMPARE(filesOf(userData).join(QLatin1Char('\n')), dataBefore.join(QLatin1Char('\n')));
+    QVERIFY(!guardAnswers());
+    QVERIFY(spoiled.unchanged());
 }
 
 void TestMainProgram::secondStartEndsWithZero_data()

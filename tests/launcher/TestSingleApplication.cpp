@@ -1,8 +1,8 @@
 // The main program's entry as real processes: a second instance ends with 0 and raises the first; a stale guard
 // name does not stop a new start; a second session of the user in another runtime folder hands over to the first
 // or says that the user's data is in use; a lock of the data whose holder is gone never blocks, whatever process id
-// its file names; a second start close behind the first hands over silently; a crash leaves a text report and
-// starts the message-box program.
+// its file names; a lock that cannot be taken at all refuses every start, saying why; a second start close behind
+// the first hands over silently; a crash leaves a text report and starts the message-box program.
 
 #include <QFile>
 #include <QLocalServer>
@@ -15,6 +15,7 @@
 
 #include "MessageBoxRecorder.h"
 #include "TestAppFolder.h"
+#include "UnopenableFile.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 #include "kiln_userdata_guard.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void secondSessionHandsOverOrSaysTheDataIsInUse();
     void aLockWhoseHolderIsGoneNeverBlocks_data();
     void aLockWhoseHolderIsGoneNeverBlocks();
+    void aLockThatCannotBeTakenRefusesEveryStart_data();
+    void aLockThatCannotBeTakenRefusesEveryStart();
     void twoStartsCloseTogetherHandOverSilently_data();
     void twoStartsCloseTogetherHandOverSilently();
     void aHolderThatListensLateIsWaitedFor();
@@ -348,6 +351,42 @@ void TestSingleApplication::aLockWhoseHolderIsGoneNeverBlocks()
     QCOMPARE(dataLockOwner(), second.processId());
     second.kill();
     QVERIFY(kiln_test::waitForExit(second, 10000));
+}
+
+void TestSingleApplication::aLockThatCannotBeTakenRefusesEveryStart_data()
+{
+    UnopenableFile::addRows();
+}
+
+void TestSingleApplication::aLockThatCannotBeTakenRefusesEveryStart()
+{
+    QFETCH(int, way);
+    QFETCH(QString, reason);
+    TwoSessions space;
+    QVERIFY(space.recording);
+    const UnopenableFile spoiled(dataLock(), UnopenableFile::Way(way));
+    if (!spoiled.unavailable().isEmpty())
+        QSKIP(qPrintable(spoiled.unavailable()));
+    QVERIFY2(spoiled.failure().isEmpty(), qPrintable(spoiled.failure()));
+    const QStringList command = UnopenableFile::commandWithoutOverride(helper(), {"scene.max"});
+    // Two sessions of the user, one after the other: without the lock, neither may tell whether the other uses the
+    // data, so neither goes on to its window.
+    for (QTemporaryDir* runtime : {&space.firstRuntime, &space.secondRuntime}) {
+        QFile::remove(space.marker);
+        QProcess start;
+        QVERIFY(startSession(start, space.app, *runtime, command.mid(1), command.first()));
+        QVERIFY(kiln_test::waitForExit(start, 20000));
+        const QString said = QString::fromUtf8(start.readAllStandardError());
+        QVERIFY2(!start.readAllStandardOutput().contains("ready"), qPrintable(said));
+        QVERIFY(!QFileInfo::exists(guardSocket(*runtime)));
+        // The console and the box name the file and what stands in the way.
+        const QString words = "The lock file of your data, " + dataLock() + ", cannot be used: " + reason;
+        QVERIFY2(said.contains(words), qPrintable(said));
+        const auto shown = [&space] { return shownBox(space.marker); };
+        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(words), kiln_test::kEventBoundMs);
+        QVERIFY2(shown().endsWith("|Skyvane Render Farm"), qPrintable(shown()));
+    }
+    QVERIFY(spoiled.unchanged());
 }
 
 void TestSingleApplication::twoStartsCloseTogetherHandOverSilently_data()

@@ -1,5 +1,6 @@
 // The lock that ends with its holder: one holder at a time, also within one process; the file names the holder
-// and goes with a clean release; a lock file left by a holder that is gone is taken whatever it says.
+// and goes with a clean release; a lock file left by a holder that is gone is taken whatever it says; a path that
+// cannot be opened for writing is refused as it stands, with what stands in the way.
 
 #include <QFile>
 #include <QScopeGuard>
@@ -8,6 +9,7 @@
 
 #include <csignal>
 
+#include "UnopenableFile.h"
 #include "kiln_filelock.h"
 #include "kiln_testmain.h"
 
@@ -83,6 +85,31 @@ private Q_SLOTS:
         QCOMPARE(lock.tryLock("9\n"), kiln_filelock::Result::Failed);
         QVERIFY(!lock.isLocked());
         QVERIFY(!lock.errorString().isEmpty());
+    }
+
+    void anUnopenablePathIsRefusedAsItStands_data() { UnopenableFile::addRows(); }
+
+    void anUnopenablePathIsRefusedAsItStands()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("data/data.lock");
+        const UnopenableFile spoiled(path, UnopenableFile::Way(way));
+        if (!spoiled.unavailable().isEmpty())
+            QSKIP(qPrintable(spoiled.unavailable()));
+        QVERIFY2(spoiled.failure().isEmpty(), qPrintable(spoiled.failure()));
+        kiln_filelock lock(path);
+        kiln_filelock::Result result;
+        {
+            const NoFileOverride asAnyUser;
+            result = lock.tryLock("1\n");
+        }
+        QCOMPARE(result, kiln_filelock::Result::Failed);
+        QVERIFY(!lock.isLocked());
+        QVERIFY2(lock.errorString().startsWith(reason), qPrintable(lock.errorString()));
+        // Nothing was followed, replaced or written.
+        QVERIFY(spoiled.unchanged());
     }
 };
 
