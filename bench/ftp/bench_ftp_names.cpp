@@ -90,8 +90,8 @@ QStringList oddNames()
 }
 
 /// Files put on the server before the odd names go up: the names a server may make of some of them.
-const QStringList Neighbours{QStringLiteral("_a"),        QStringLiteral("d_e"),      QStringLiteral("x_y.exr"),
-                             QStringLiteral("tab.exr_"),  QStringLiteral("trail.exr"), QStringLiteral("trail.exr_"),
+const QStringList Neighbours{QStringLiteral("_a"),           QStringLiteral("d_e"),       QStringLiteral("x_y.exr"),
+                             QStringLiteral("tab.exr_"),     QStringLiteral("trail.exr"), QStringLiteral("trail.exr_"),
                              QStringLiteral(".hid_den.exr"), QStringLiteral("dot at end")};
 
 QByteArray content(int index, const QByteArray& salt)
@@ -125,7 +125,9 @@ QString printable(QString name)
 {
     QString shown;
     for (const QChar c : name)
-        shown += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+        shown += c.unicode() < 0x20 || c.unicode() == 0x7f
+                     ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(c);
     return shown.size() > 40 ? shown.left(20) + QStringLiteral("...(%1)").arg(name.size()) : shown;
 }
 
@@ -336,20 +338,18 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("host"), QStringLiteral("server host"), QStringLiteral("host"),
-                        QStringLiteral("127.0.0.1")},
-                       {QStringLiteral("port"), QStringLiteral("server port"), QStringLiteral("port")},
-                       {QStringLiteral("user"), QStringLiteral("account"), QStringLiteral("user")},
-                       {QStringLiteral("password"), QStringLiteral("password"), QStringLiteral("password")},
-                       {QStringLiteral("folder"), QStringLiteral("the account's folder on disk"),
-                        QStringLiteral("folder")},
-                       {QStringLiteral("prefix"), QStringLiteral("the server's path of that folder"),
-                        QStringLiteral("prefix")},
-                       {QStringLiteral("plain-only"), QStringLiteral("only the plain names")},
-                       {QStringLiteral("odd-only"), QStringLiteral("only the odd names")}});
+    parser.addOptions(
+        {{QStringLiteral("host"), QStringLiteral("server host"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("port"), QStringLiteral("server port"), QStringLiteral("port")},
+         {QStringLiteral("user"), QStringLiteral("account"), QStringLiteral("user")},
+         {QStringLiteral("password"), QStringLiteral("password"), QStringLiteral("password")},
+         {QStringLiteral("folder"), QStringLiteral("the account's folder on disk"), QStringLiteral("folder")},
+         {QStringLiteral("prefix"), QStringLiteral("the server's path of that folder"), QStringLiteral("prefix")},
+         {QStringLiteral("plain-only"), QStringLiteral("only the plain names")},
+         {QStringLiteral("odd-only"), QStringLiteral("only the odd names")}});
     parser.process(app);
-    const Server server{parser.value(QStringLiteral("host")),     parser.value(QStringLiteral("port")),
-                        parser.value(QStringLiteral("user")),     parser.value(QStringLiteral("password")),
+    const Server server{parser.value(QStringLiteral("host")),   parser.value(QStringLiteral("port")),
+                        parser.value(QStringLiteral("user")),   parser.value(QStringLiteral("password")),
                         parser.value(QStringLiteral("folder")), parser.value(QStringLiteral("prefix"))};
     if (server.port.isEmpty() || server.folder.isEmpty() || !QFileInfo(server.folder).isDir()) {
         std::fprintf(stderr, "usage: bench_ftp_names --port N --user U --password P --folder DIR [--prefix PATH]\n");
