@@ -109,6 +109,8 @@ private Q_SLOTS:
     void uploadConfirmsTheStoredName();
     void bentNameNeverTakesAnotherFilesPlace_data();
     void bentNameNeverTakesAnotherFilesPlace();
+    void refusedRenameLeavesNothing_data();
+    void refusedRenameLeavesNothing();
     void plainNamesSendTheirCommands_data();
     void plainNamesSendTheirCommands();
     void fileOfAChangeableNameIsKeptOnceListed_data();
@@ -492,6 +494,29 @@ void TestFtpServers::bentNameNeverTakesAnotherFilesPlace()
     QCOMPARE(firstError(), QStringLiteral("The server would store the file under the name of another file."));
     // Nothing of the upload stays: no temporary file, no copy.
     QCOMPARE(storedNames(QStringLiteral("both")), QStringList{other});
+}
+
+void TestFtpServers::refusedRenameLeavesNothing_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addRow("plain name") << Pyftpdlib << QStringLiteral("no-rename") << Passive << QStringLiteral("frame.exr");
+    QTest::addRow("name a server may change")
+        << Pyftpdlib << QStringLiteral("no-rename") << Active << QStringLiteral("a\tb.exr");
+}
+
+void TestFtpServers::refusedRenameLeavesNothing()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeBytes(local(QStringLiteral("r/") + name), content(5000, 3)));
+    QVERIFY(writeBytes(stored(QStringLiteral("kept/other.exr")), content(4000, 4)));
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("r")), remote(QStringLiteral("kept")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 1);
+    QVERIFY2(firstError().contains(QStringLiteral("Renaming is not allowed here.")), qPrintable(firstError()));
+    // The temporary file is gone; the file that was there before stays.
+    QCOMPARE(storedNames(QStringLiteral("kept")), QStringList{QStringLiteral("other.exr")});
+    QCOMPARE(readBytes(stored(QStringLiteral("kept/other.exr"))), content(4000, 4));
 }
 
 void TestFtpServers::plainNamesSendTheirCommands_data()

@@ -23,6 +23,7 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
                    listings show it.
     "blank-store"  STOR and APPE store a name that begins with blanks with each of them turned into "_"; every
                    other command takes the name as it is.
+    "no-rename"    550 to RNFR.
 """
 import glob
 import io
@@ -144,6 +145,11 @@ class BlankStoreHandler(FTPHandler):
         return super().ftp_APPE(self._stored(file))
 
 
+class NoRenameHandler(FTPHandler):
+    def ftp_RNFR(self, path):
+        self.respond("550 Renaming is not allowed here.")
+
+
 class MappedNamesFS(AbstractedFS):
     """Maps names as some servers do in every command: tabs, and blanks at the end of a part, become underscores."""
 
@@ -214,6 +220,7 @@ def handler_of(style):
         "late-active": LateActiveHandler,
         "blank-rename": BlankRenameHandler,
         "blank-store": BlankStoreHandler,
+        "no-rename": NoRenameHandler,
         "mapped-names": FTPHandler,
     }
     handler = type("StorageHandler", (handlers[style],), {})
