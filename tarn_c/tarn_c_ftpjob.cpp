@@ -347,12 +347,12 @@ QString FtpJob::RemoteFolderOnWire() const
     return toWire(QLatin1Char('/') + parts.join(QLatin1Char('/')));
 }
 
-bool FtpJob::CheckStoredName(ProbeAim aim)
+bool FtpJob::CheckStoredName(NameCheckAim aim)
 {
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Name check state error!")))
         return false;
     m_nameCheckAim = aim;
-    m_nameCheck->start(RemoteFolderOnWire(), toWire(m_fileName));
+    m_nameCheck->start(RemoteFolderOnWire(), toWire(aim == NameCheckAim::Sent ? TempName() : m_fileName));
     return true;
 }
 
@@ -599,25 +599,19 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     const bool present = remote.isValid();
     m_remoteSize = present ? remote.size() : -1;
     m_remoteTimeMs = present && remote.lastModified().isValid() ? remote.lastModified().toMSecsSinceEpoch() : 0;
-    const QFileInfo local(m_localFilePath);
-    const auto skip = [this, &local](const QString& text) {
-        JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
-        SetTotal(local.size());
-        FinishTransfer(true);
-    };
     if (m_operation == TARN_UPLOAD) {
-        if (present && m_verify == QLatin1String("false") && !m_replace) {
-            SkipUpload(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
+        // A server that changes names answers SIZE and MDTM of the asked name with the file of the changed one,
+        // which an upload would replace: only a listing that shows the asked name itself lets the upload go on.
+        if (present && FtpStoredNameCheck::mayBeBent(m_fileName)) {
+            m_probed = remote;
+            if (!CheckStoredName(NameCheckAim::Decide))
+                FinishTransfer(false);
             return;
         }
-        if (present && m_verify != QLatin1String("false") && remote.size() == local.size()
-            && remote.lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
-            SkipUpload(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
-            return;
-        }
-        PrepareRemoteDir();
+        DecideUpload(remote);
         return;
     }
+    const QFileInfo local(m_localFilePath);
     if (!present) {
         JOB_LOG(tarn_log::Error,
                 QStringLiteral("[DownLoad] remote file %1 not exist, fail immediately.").arg(m_remoteFilePath));
@@ -627,22 +621,31 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     }
     if (local.exists() && remote.size() == local.size()
         && local.lastModified().toMSecsSinceEpoch() >= remote.lastModified().toMSecsSinceEpoch()) {
-        skip(QStringLiteral("[DownLoad] remote file %1 exist,fileattr verify success, finish immediately."));
+        Skip(QStringLiteral("[DownLoad] remote file %1 exist,fileattr verify success, finish immediately."));
         return;
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[DownLoad] prepare transfer %1").arg(m_remoteFilePath));
     PrepareRemoteDir();
 }
 
-void FtpJob::SkipUpload(const QString& text)
+void FtpJob::DecideUpload(const QUrlInfo& remote)
 {
-    // A server that changes names answers SIZE and MDTM for the asked name with the file of the changed one.
-    if (FtpStoredNameCheck::mayBeBent(m_fileName)) {
-        m_skipText = text;
-        if (!CheckStoredName(ProbeAim::Decide))
-            FinishTransfer(false);
+    const bool present = remote.isValid();
+    const QFileInfo local(m_localFilePath);
+    if (present && m_verify == QLatin1String("false") && !m_replace) {
+        Skip(QStringLiteral("[Upload] remote file %1 exist, not verify, finish immediately."));
         return;
     }
+    if (present && m_verify != QLatin1String("false") && remote.size() == local.size()
+        && remote.lastModified().toMSecsSinceEpoch() >= local.lastModified().toMSecsSinceEpoch()) {
+        Skip(QStringLiteral("[Upload] remote file %1 exist,fileattr verify success, finish immediately."));
+        return;
+    }
+    PrepareRemoteDir();
+}
+
+void FtpJob::Skip(const QString& text)
+{
     JOB_LOG(tarn_log::Debug, text.arg(m_remoteFilePath));
     SetTotal(QFileInfo(m_localFilePath).size());
     FinishTransfer(true);
@@ -769,7 +772,19 @@ void FtpJob::OnTransferFinished(bool error)
         FinishDownload();
         return;
     }
-    if (!Rename(temp, m_fileName))
+    // A server that changes a name stores the temporary file, which carries the name, changed as well: it is found
+    // before the rename can put anything in the place of another file.
+    if (FtpStoredNameCheck::mayBeBent(m_fileName)) {
+        if (!CheckStoredName(NameCheckAim::Sent))
+            FinishTransfer(false);
+        return;
+    }
+    RenameIntoPlace();
+}
+
+void FtpJob::RenameIntoPlace()
+{
+    if (!Rename(TempName(), m_fileName))
         FinishTransfer(false);
 }
 
@@ -814,7 +829,7 @@ void FtpJob::OnRenameFinished(bool error)
         JOB_LOG(
             tarn_log::Error,
             QStringLiteral("[Upload] rename remote file %1 to %2 falied, err %3").arg(temp, m_fileName, ErrorText()));
-        FinishTransfer(false);
+        RemoveOwnFile(toWire(temp));
         return;
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
@@ -822,7 +837,7 @@ void FtpJob::OnRenameFinished(bool error)
     // holding every byte sent finishes the upload. A name a server may change is looked up in a listing, as such a
     // server may answer SIZE for the asked name with the stored one's; a plain name costs no listing.
     const bool bendable = FtpStoredNameCheck::mayBeBent(m_fileName);
-    if (!(bendable ? CheckStoredName(ProbeAim::Confirm) : ProbePresence(ProbeAim::Confirm)))
+    if (!(bendable ? CheckStoredName(NameCheckAim::Confirm) : ProbePresence(ProbeAim::Confirm)))
         FinishTransfer(false);
 }
 
@@ -837,28 +852,77 @@ void FtpJob::OnStoredNameChecked(int outcome, const QString& errorText)
         return;
     }
     const bool present = outcome == FtpPresenceProbe::Present;
-    if (m_nameCheckAim == ProbeAim::Confirm) {
+    switch (m_nameCheckAim) {
+    case NameCheckAim::Decide:
+        if (present) {
+            DecideUpload(m_probed);
+            return;
+        }
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is answered for by a file of another name, nothing sent")
+                                     .arg(m_remoteFilePath));
+        SetError(QStringLiteral("The server would store the file under the name of another file."));
+        FinishTransfer(false);
+        return;
+    case NameCheckAim::Sent:
+        RenameWhenSafe();
+        return;
+    case NameCheckAim::Confirm:
         ConfirmStored(present ? m_nameCheck->entry() : QUrlInfo());
         return;
     }
-    if (present) {
-        JOB_LOG(tarn_log::Debug, m_skipText.arg(m_remoteFilePath));
-        SetTotal(QFileInfo(m_localFilePath).size());
-        FinishTransfer(true);
+}
+
+void FtpJob::RenameWhenSafe()
+{
+    const QString temp = toWire(TempName());
+    if (!m_nameCheck->entry().isValid()) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is not stored under its name").arg(TempName()));
+        SetError(QStringLiteral("The server stored the file under another name."));
+        const QUrlInfo changed = ChangedFormOf(temp);
+        RemoveOwnFile(changed.isValid() ? changed.name() : temp);
         return;
     }
-    // What answered for the name is a file stored under another one: the upload goes ahead.
-    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] %1 is not listed under its exact name").arg(m_remoteFilePath));
-    PrepareRemoteDir();
+    // The temporary name kept every character of the name but those that end it, which a server may change in the
+    // rename alone and so put the file in the place of one already there.
+    const QString name = toWire(m_fileName);
+    for (const QUrlInfo& entry : m_nameCheck->listed()) {
+        if (FtpStoredNameCheck::mayBeBentInto(name, entry.name(), FtpStoredNameCheck::Change::AtTheEnd)) {
+            JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is not renamed: the folder holds %2, which the "
+                                                    "server may make of its name")
+                                         .arg(m_remoteFilePath, QString::fromUtf8(entry.name().toLatin1())));
+            SetError(QStringLiteral("The server would store the file under the name of another file."));
+            RemoveOwnFile(temp);
+            return;
+        }
+    }
+    RenameIntoPlace();
+}
+
+QUrlInfo FtpJob::ChangedFormOf(const QString& wireName) const
+{
+    for (const QUrlInfo& entry : m_nameCheck->listed()) {
+        if (!entry.isDir() && entry.size() == m_sentSize && FtpStoredNameCheck::mayBeBentInto(wireName, entry.name()))
+            return entry;
+    }
+    return QUrlInfo();
 }
 
 void FtpJob::ConfirmStored(const QUrlInfo& remote)
 {
+    // What stands under the final name now came from this upload when nothing answered for the name before it.
+    const bool ownsTheName = m_remoteSize < 0;
     if (!remote.isValid()) {
         JOB_LOG(tarn_log::Error,
                 QStringLiteral("[Upload] %1 is not on the server after its rename was accepted").arg(m_remoteFilePath));
         SetError(QStringLiteral("The server stored the file under another name."));
-        FinishTransfer(false);
+        const QString name = toWire(m_fileName);
+        const QUrlInfo changed = FtpStoredNameCheck::mayBeBent(m_fileName) ? ChangedFormOf(name) : QUrlInfo();
+        if (changed.isValid())
+            RemoveOwnFile(changed.name());
+        else if (ownsTheName)
+            RemoveOwnFile(name);
+        else
+            FinishTransfer(false);
         return;
     }
     if (remote.size() != m_sentSize) {
@@ -867,11 +931,36 @@ void FtpJob::ConfirmStored(const QUrlInfo& remote)
                                      .arg(remote.size())
                                      .arg(m_sentSize));
         SetError(QStringLiteral("Uploaded size differs from the local file."));
-        FinishTransfer(false);
+        if (ownsTheName)
+            RemoveOwnFile(toWire(m_fileName));
+        else
+            FinishTransfer(false);
         return;
     }
     TARN::PartialSource::forget(UploadRecordPath());
     FinishTransfer(true);
+}
+
+void FtpJob::RemoveOwnFile(const QString& wireName)
+{
+    // Nothing of the attempt is left to go on from.
+    TARN::PartialSource::forget(UploadRecordPath());
+    if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Remove state error!"))) {
+        FinishTransfer(false);
+        return;
+    }
+    const QString folder = RemoteFolderOnWire();
+    // A whole path: some servers drop blanks at the start of an argument.
+    const QString path = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + wireName;
+    JOB_LOG(tarn_log::Debug,
+            QStringLiteral("[Upload] remove %1, written by the failed upload").arg(QString::fromUtf8(path.toLatin1())));
+    Record(m_ftp->rawCommand(QStringLiteral("DELE ") + path), QFtp::RawCommand, path);
+}
+
+void FtpJob::OnRemoveFinished()
+{
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] remove answered %1").arg(m_ftp ? m_ftp->lastReplyCode() : 0));
+    FinishTransfer(false);
 }
 
 void FtpJob::FinishTransfer(bool ok)
@@ -929,6 +1018,9 @@ void FtpJob::SlotCommandFinish(int id, bool error)
         break;
     case QFtp::Rename:
         OnRenameFinished(error);
+        break;
+    case QFtp::RawCommand:
+        OnRemoveFinished();
         break;
     default:
         break;

@@ -116,9 +116,11 @@ private Q_SLOTS:
     void SlotSilence();
 
 private:
-    /// What a presence probe or a name check is for: deciding whether to transfer, or confirming the final name of an
-    /// upload.
+    /// What a presence probe is for: deciding whether to transfer, or confirming the final name of an upload.
     enum class ProbeAim { Decide, Confirm };
+    /// What a listing for the exact name of an upload is for: deciding whether what answered for the name is the file
+    /// itself, finding the temporary file just sent before it is renamed, or confirming the final name.
+    enum class NameCheckAim { Decide, Sent, Confirm };
 
     struct CommandEntry
     {
@@ -151,13 +153,24 @@ private:
     /// The remote folder, absolute, as the wire carries it.
     QString RemoteFolderOnWire() const;
     /// Lists the remote folder for the exact name of the file, whose name a server may change: before an upload
-    /// is skipped as present (@p aim Decide), or after its rename (Confirm).
-    bool CheckStoredName(ProbeAim aim);
-    /// Finishes an upload whose file the server holds already; a name a server may change is listed first.
-    void SkipUpload(const QString& text);
+    /// relies on what answered for the name (@p aim Decide), for the temporary file before its rename (Sent), or
+    /// after the rename (Confirm).
+    bool CheckStoredName(NameCheckAim aim);
     void OnStoredNameChecked(int outcome, const QString& errorText);
+    /// After the temporary file of a name a server may change was sent: renames it when it is there under its own
+    /// name and the rename cannot land on a file of another name.
+    void RenameWhenSafe();
+    void RenameIntoPlace();
     void ConfirmStored(const QUrlInfo& remote);
+    /// A stored entry of @p wireName's changed form in the last name check's listing that holds what was sent.
+    QUrlInfo ChangedFormOf(const QString& wireName) const;
+    /// Fails the upload after removing @p wireName in the remote folder, which the upload itself wrote.
+    void RemoveOwnFile(const QString& wireName);
+    void OnRemoveFinished();
     void DecidePresent(const QUrlInfo& remote);
+    void DecideUpload(const QUrlInfo& remote);
+    /// Finishes a transfer that needs nothing sent or fetched; @p text is its log line.
+    void Skip(const QString& text);
     bool CheckLocalFile();
     void PrepareRemoteDir();
     bool StartTransfer(int operation);
@@ -225,6 +238,6 @@ private:
     std::atomic<qint64> m_lastActivityMs{0};
 
     FtpStoredNameCheck* m_nameCheck = nullptr; ///< a child of m_ftp
-    ProbeAim m_nameCheckAim = ProbeAim::Confirm;
-    QString m_skipText; ///< the log line of an upload skipped once its name is confirmed
+    NameCheckAim m_nameCheckAim = NameCheckAim::Confirm;
+    QUrlInfo m_probed; ///< what the probe found for an upload whose name a server may change
 };

@@ -2,6 +2,8 @@
 
 #include "tarn_c_ftpprobe.h"
 
+#include <algorithm>
+
 FtpStoredNameCheck::FtpStoredNameCheck(QFtp* ftp, QObject* parent)
     : QObject(parent)
     , m_ftp(ftp)
@@ -11,23 +13,52 @@ FtpStoredNameCheck::FtpStoredNameCheck(QFtp* ftp, QObject* parent)
     connect(ftp, &QFtp::listInfo, this, &FtpStoredNameCheck::onListInfo);
 }
 
+namespace {
+/// A character that a server may store as another: control characters, what Windows file systems refuse, and
+/// anything beyond ASCII.
+bool mayChange(QChar c)
+{
+    static const QString refusedByWindows = QStringLiteral("\\:*?\"<>|");
+    return c.unicode() < 0x20 || c.unicode() >= 0x7f || refusedByWindows.contains(c);
+}
+} // namespace
+
 bool FtpStoredNameCheck::mayBeBent(const QString& name)
 {
     if (name.isEmpty() || name.front() == QLatin1Char(' ') || name.back() == QLatin1Char(' ')
         || name.back() == QLatin1Char('.'))
         return true;
-    static const QString refusedByWindows = QStringLiteral("\\:*?\"<>|");
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x7f || refusedByWindows.contains(c))
-            return true;
+    return std::any_of(name.begin(), name.end(), mayChange);
+}
+
+bool FtpStoredNameCheck::mayBeBentInto(const QString& asked, const QString& stored, Change where)
+{
+    if (asked.size() != stored.size() || asked == stored)
+        return false;
+    // Blanks change only at either end of a name.
+    int lead = 0;
+    while (lead < asked.size() && asked.at(lead) == QLatin1Char(' '))
+        ++lead;
+    int trail = asked.size();
+    while (trail > lead
+           && (asked.at(trail - 1) == QLatin1Char(' ') || asked.at(trail - 1).unicode() < 0x20
+               || asked.at(trail - 1).unicode() == 0x7f))
+        --trail;
+    for (int i = 0; i < asked.size(); ++i) {
+        if (asked.at(i) == stored.at(i))
+            continue;
+        const bool changeable = i >= trail || (where == Change::Anywhere && (i < lead || mayChange(asked.at(i))));
+        if (!changeable || stored.at(i) != QLatin1Char('_'))
+            return false;
     }
-    return false;
+    return true;
 }
 
 void FtpStoredNameCheck::start(const QString& folder, const QString& name)
 {
     m_name = name;
     m_entry = QUrlInfo();
+    m_listed.clear();
     // The listing is of the current folder: a path argument is taken apart differently by different servers.
     track(EnterFolder, m_ftp->cd(folder.isEmpty() ? QStringLiteral("/") : folder));
 }
@@ -56,6 +87,7 @@ void FtpStoredNameCheck::onCommandEnded(bool error)
         // A server may name MLST among its features and still refuse MLSD: this connection lists with LIST.
         m_lister = Lister::List;
         m_entry = QUrlInfo();
+        m_listed.clear();
         listFolder();
         return;
     }
@@ -102,7 +134,9 @@ void FtpStoredNameCheck::listFolder()
 
 void FtpStoredNameCheck::onListInfo(const QUrlInfo& info)
 {
-    if (m_step != Listing || info.isDir() || info.name() != m_name)
+    if (m_step != Listing)
         return;
-    m_entry = info;
+    m_listed.append(info);
+    if (!info.isDir() && info.name() == m_name)
+        m_entry = info;
 }

@@ -4,6 +4,7 @@
 #include "tarn_c_export.h"
 #include "tarn_c_ftpcommandwatch.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -24,12 +25,21 @@ public:
     /// at either end, a dot at the end, characters that Windows file systems refuse, and anything beyond ASCII.
     /// Only such names are worth a listing; plain names are confirmed by their size alone.
     static bool mayBeBent(const QString& name);
+    /// Where in a name a server changes characters: anywhere, or only in the blanks and control characters that
+    /// end it (which a longer name that goes on after them keeps).
+    enum class Change { Anywhere, AtTheEnd };
+    /// Whether a server may have stored @p asked as @p stored, both as the wire carries them: the same length, with
+    /// each character that differs, where @p where allows, one that a server may change (see mayBeBent), stored as
+    /// "_".
+    static bool mayBeBentInto(const QString& asked, const QString& stored, Change where = Change::Anywhere);
 
     /// Enters @p folder (absolute) and checks that it holds @p name, both as the wire carries them; ends in
     /// decided(). The connection stays in @p folder.
     void start(const QString& folder, const QString& name);
     /// The entry of the stored file when it was found: its name, size and, where the server gave it, its time.
     QUrlInfo entry() const { return m_entry; }
+    /// Every entry that the listing of the folder gave, folders too.
+    QList<QUrlInfo> listed() const { return m_listed; }
 
 Q_SIGNALS:
     /// @p outcome is an FtpPresenceProbe::Outcome: Present when the listing holds exactly the name, Absent when
@@ -50,6 +60,7 @@ private:
     QFtp* const m_ftp;
     QString m_name;
     QUrlInfo m_entry;
+    QList<QUrlInfo> m_listed;
     Step m_step = Idle;
     Lister m_lister = Lister::Unknown; ///< what this connection lists with, once FEAT has told
     FtpCommandWatch m_watch;

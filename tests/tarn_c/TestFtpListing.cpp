@@ -25,6 +25,8 @@ private Q_SLOTS:
     void rejectsOtherMlsdLines();
     void namesAServerMayBend_data();
     void namesAServerMayBend();
+    void changedFormsOfAName_data();
+    void changedFormsOfAName();
 };
 
 void TestFtpListing::parsesLines_data()
@@ -263,6 +265,47 @@ void TestFtpListing::namesAServerMayBend()
 {
     QFETCH(QString, name);
     QTEST(FtpStoredNameCheck::mayBeBent(name), "bendable");
+}
+
+void TestFtpListing::changedFormsOfAName_data()
+{
+    using Change = FtpStoredNameCheck::Change;
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<bool>("changed");
+    const int anywhere = int(Change::Anywhere);
+    const int atTheEnd = int(Change::AtTheEnd);
+    QTest::addRow("tab inside") << "d\te"
+                                << "d_e" << anywhere << true;
+    QTest::addRow("tab inside, ends only") << "d\te"
+                                           << "d_e" << atTheEnd << false;
+    QTest::addRow("leading blanks") << "  lead"
+                                    << "__lead" << anywhere << true;
+    QTest::addRow("leading blank, ends only") << " lead"
+                                              << "_lead" << atTheEnd << false;
+    QTest::addRow("trailing blank and tab, ends only") << "trail \t"
+                                                       << "trail__" << atTheEnd << true;
+    QTest::addRow("blank inside stays") << "a b\t"
+                                        << "a_b_" << anywhere << false;
+    QTest::addRow("beyond ASCII, as the wire carries it")
+        << QString::fromLatin1("\xc3\xbc.exr") << "__.exr" << anywhere << true;
+    QTest::addRow("another character") << "a\tb"
+                                       << "a-b" << anywhere << false;
+    QTest::addRow("plain character changed") << "ab\t"
+                                             << "_b_" << anywhere << false;
+    QTest::addRow("the same name") << "a\tb"
+                                   << "a\tb" << anywhere << false;
+    QTest::addRow("another length") << "a\tb"
+                                    << "a_b_" << anywhere << false;
+}
+
+void TestFtpListing::changedFormsOfAName()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, stored);
+    QFETCH(int, where);
+    QTEST(FtpStoredNameCheck::mayBeBentInto(asked, stored, FtpStoredNameCheck::Change(where)), "changed");
 }
 
 KILN_TEST_GUILESS_MAIN(TestFtpListing)

@@ -107,6 +107,12 @@ private Q_SLOTS:
     void resumesOnlyOntoTheSameSource();
     void uploadConfirmsTheStoredName_data();
     void uploadConfirmsTheStoredName();
+    void bentNameNeverTakesAnotherFilesPlace_data();
+    void bentNameNeverTakesAnotherFilesPlace();
+    void refusedRenameLeavesNothing_data();
+    void refusedRenameLeavesNothing();
+    void plainNamesSendTheirCommands_data();
+    void plainNamesSendTheirCommands();
     void fileOfAChangeableNameIsKeptOnceListed_data();
     void fileOfAChangeableNameIsKeptOnceListed();
     void missingFileIsAbsent_data() { addServerRows(false); }
@@ -128,6 +134,11 @@ private:
     TarnTransTask task(TARNCMDTYPE type, const QString& name, const QString& src, const QString& dest) const;
     QString tempName(const QString& name) const;
     QString firstError() const { return m_core->failed.isEmpty() ? QString() : m_core->failed.first().errorText; }
+    /// Every name in the storage folder @p relative, hidden ones too.
+    QStringList storedNames(const QString& relative) const
+    {
+        return QDir(stored(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<QTemporaryDir> m_storage;
@@ -385,6 +396,9 @@ void TestFtpServers::uploadConfirmsTheStoredName_data()
             << Pyftpdlib << renames << mode << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_");
         QTest::addRow("renamed, %s, leading blank kept", where)
             << Pyftpdlib << renames << mode << QStringLiteral(" lead.exr") << QStringLiteral(" lead.exr");
+        // Only the store changes the name: the rename finds no such file.
+        QTest::addRow("stored, %s, leading blank", where) << Pyftpdlib << QStringLiteral("blank-store") << mode
+                                                          << QStringLiteral(" lead.exr") << QStringLiteral("_lead.exr");
         // Every command maps the name, SIZE too: only a listing shows what was stored.
         const QString maps = QStringLiteral("mapped-names");
         QTest::addRow("mapped, %s, tab inside", where)
@@ -408,22 +422,152 @@ void TestFtpServers::uploadConfirmsTheStoredName()
     QFETCH(QString, storedAs);
     const QByteArray bytes = content(20000, 5);
     QVERIFY(writeBytes(local(QStringLiteral("n/") + name), bytes));
-    // A retry finds the file the first attempt left under the changed name: it must not count as there.
+    // A retry finds what the first attempt left under the changed name: it must not count as there.
     m_config.retryNum = 2;
     m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("n")), remote(QStringLiteral("named")))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
-    QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
     // Only a name that a server may change costs a listing.
     static const QRegularExpression listing(QStringLiteral("pendingCommands (FEAT|MLSD|LIST)"));
-    QCOMPARE(m_core->logText().contains(listing), FtpStoredNameCheck::mayBeBent(name));
+    const bool listed = m_core->logText().contains(listing);
     if (storedAs == name) {
         QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+        QCOMPARE(readBytes(stored(QStringLiteral("named/") + storedAs)), bytes);
+        QCOMPARE(listed, FtpStoredNameCheck::mayBeBent(name));
         return;
     }
-    // The server answered 250 to the rename, yet the file is not under its name: the upload did not finish.
+    // The server stored the file under another name and answered as if not: the upload did not finish, and what it
+    // wrote (its temporary file, the file under the changed name) is gone.
     QCOMPARE(m_core->finished.size(), 0);
+    QCOMPARE(storedNames(QStringLiteral("named")), QStringList());
     QCOMPARE(firstError(), QStringLiteral("The server stored the file under another name."));
-    QVERIFY(!QFileInfo::exists(stored(QStringLiteral("named/") + name)));
+    QVERIFY(listed);
+}
+
+void TestFtpServers::bentNameNeverTakesAnotherFilesPlace_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("finishes");
+    const QString maps = QStringLiteral("mapped-names");
+    const QString renames = QStringLiteral("blank-rename");
+    // Every command maps the name, SIZE too, which answers for the other file.
+    QTest::addRow("mapped, passive, leading tab")
+        << Pyftpdlib << maps << Passive << QStringLiteral("\ta") << QStringLiteral("_a") << false;
+    QTest::addRow("mapped, active, tab inside")
+        << Pyftpdlib << maps << Active << QStringLiteral("d\te") << QStringLiteral("d_e") << false;
+    QTest::addRow("mapped, passive, trailing blank")
+        << Pyftpdlib << maps << Passive << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_") << false;
+    // Only the rename maps the name: nothing answers for it, and the temporary name keeps the blank.
+    QTest::addRow("renamed, passive, trailing blank")
+        << Pyftpdlib << renames << Passive << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_") << false;
+    QTest::addRow("renamed, active, trailing tab")
+        << Pyftpdlib << renames << Active << QStringLiteral("tab.exr\t") << QStringLiteral("tab.exr_") << false;
+    // A server that keeps names stores both; one that may change blanks at the end only in the rename cannot be
+    // told from it before the rename, so such a name beside its changed form is not renamed anywhere.
+    QTest::addRow("vsftpd keeps the name")
+        << Vsftpd << QString() << Passive << QStringLiteral("d\te") << QStringLiteral("d_e") << true;
+    QTest::addRow("pyftpdlib, trailing blank beside its changed form")
+        << Pyftpdlib << QString() << Passive << QStringLiteral("trail.exr ") << QStringLiteral("trail.exr_") << false;
+}
+
+void TestFtpServers::bentNameNeverTakesAnotherFilesPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, finishes);
+    const QByteArray before = content(7000, 8);
+    QVERIFY(writeBytes(stored(QStringLiteral("both/") + other), before));
+    const QByteArray bytes = content(9000, 9);
+    QVERIFY(writeBytes(local(QStringLiteral("b/") + name), bytes));
+    m_config.retryNum = 1;
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("b")), remote(QStringLiteral("both")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(readBytes(stored(QStringLiteral("both/") + other)), before);
+    if (finishes) {
+        QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+        QCOMPARE(readBytes(stored(QStringLiteral("both/") + name)), bytes);
+        QCOMPARE(storedNames(QStringLiteral("both")).size(), 2);
+        return;
+    }
+    QCOMPARE(m_core->finished.size(), 0);
+    QCOMPARE(firstError(), QStringLiteral("The server would store the file under the name of another file."));
+    // Nothing of the upload stays: no temporary file, no copy.
+    QCOMPARE(storedNames(QStringLiteral("both")), QStringList{other});
+}
+
+void TestFtpServers::refusedRenameLeavesNothing_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addRow("plain name") << Pyftpdlib << QStringLiteral("no-rename") << Passive << QStringLiteral("frame.exr");
+    QTest::addRow("name a server may change")
+        << Pyftpdlib << QStringLiteral("no-rename") << Active << QStringLiteral("a\tb.exr");
+}
+
+void TestFtpServers::refusedRenameLeavesNothing()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeBytes(local(QStringLiteral("r/") + name), content(5000, 3)));
+    QVERIFY(writeBytes(stored(QStringLiteral("kept/other.exr")), content(4000, 4)));
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("r")), remote(QStringLiteral("kept")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 1);
+    QVERIFY2(firstError().contains(QStringLiteral("Renaming is not allowed here.")), qPrintable(firstError()));
+    // The temporary file is gone; the file that was there before stays.
+    QCOMPARE(storedNames(QStringLiteral("kept")), QStringList{QStringLiteral("other.exr")});
+    QCOMPARE(readBytes(stored(QStringLiteral("kept/other.exr"))), content(4000, 4));
+}
+
+void TestFtpServers::plainNamesSendTheirCommands_data()
+{
+    addServerColumns();
+    QTest::addRow("passive") << Pyftpdlib << QString() << Passive;
+    QTest::addRow("active") << Pyftpdlib << QString() << Active;
+}
+
+void TestFtpServers::plainNamesSendTheirCommands()
+{
+    QFETCH(int, mode);
+    // Two files one after the other: a new file into a new folder, then one into the same folder.
+    m_core->client().SetMaxConcurrence(TARN_UPLOAD, 1);
+    QVERIFY(writeBytes(local(QStringLiteral("p/one.exr")), content(3000, 1)));
+    QVERIFY(writeBytes(local(QStringLiteral("p/two.exr")), content(4000, 2)));
+    m_core->start(
+        {task(TARN_UPLOAD, QStringLiteral("one.exr"), local(QStringLiteral("p")), remote(QStringLiteral("a/b")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    m_core->start(
+        {task(TARN_UPLOAD, QStringLiteral("two.exr"), local(QStringLiteral("p")), remote(QStringLiteral("a/b")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 2, TransferTimeoutMs);
+    QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    static const QRegularExpression sent(QStringLiteral("startNextCmd write pendingCommands ([^\\n]*)"));
+    QStringList commands;
+    QStringList logins;
+    for (auto it = sent.globalMatch(m_core->logText()); it.hasNext();) {
+        const QString command = it.next().captured(1).trimmed();
+        // The password and the data address differ from run to run; the second file may come on a new connection.
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        if (verb == QLatin1String("USER") || verb == QLatin1String("PASS") || verb == QLatin1String("OPTS"))
+            logins << (verb == QLatin1String("PASS") ? verb : command);
+        else
+            commands << (verb == QLatin1String("PORT") ? verb : command);
+    }
+    QCOMPARE(logins.mid(0, 3),
+             (QStringList{QStringLiteral("USER carol"), QStringLiteral("PASS"), QStringLiteral("OPTS UTF8 ON")}));
+    const QString data = mode == Active ? QStringLiteral("PORT") : QStringLiteral("PASV");
+    // The probe ends at MDTM's 550; the size of the temporary file is asked before it is sent.
+    QStringList expected;
+    for (const auto& file : {qMakePair(QStringLiteral("one.exr"), 3000), qMakePair(QStringLiteral("two.exr"), 4000)}) {
+        const QString temp = tempName(file.first);
+        expected << QStringLiteral("CWD /a/b/") + file.first << QStringLiteral("TYPE I")
+                 << QStringLiteral("MDTM /a/b/") + file.first << QStringLiteral("CWD /") << QStringLiteral("MKD a")
+                 << QStringLiteral("CWD a") << QStringLiteral("MKD b") << QStringLiteral("CWD b")
+                 << QStringLiteral("TYPE I") << QStringLiteral("SIZE ") + temp << data
+                 << QStringLiteral("ALLO %1").arg(file.second) << QStringLiteral("STOR ") + temp
+                 << QStringLiteral("RNFR ") + temp << QStringLiteral("RNTO ") + file.first
+                 << QStringLiteral("SIZE /a/b/") + file.first;
+    }
+    QCOMPARE(commands, expected);
 }
 
 void TestFtpServers::fileOfAChangeableNameIsKeptOnceListed_data()

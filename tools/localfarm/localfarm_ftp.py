@@ -21,6 +21,9 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
     "mapped-names" every path a command names has each tab, and each blank at the end of one of its parts, turned
                    into "_": STOR, RNTO and MKD store the mapped name, SIZE, MDTM and RETR answer for it, and
                    listings show it.
+    "blank-store"  STOR and APPE store a name that begins with blanks with each of them turned into "_"; every
+                   other command takes the name as it is.
+    "no-rename"    550 to RNFR.
 """
 import glob
 import io
@@ -127,6 +130,26 @@ class BlankRenameHandler(FTPHandler):
         return super().ftp_RNTO(os.path.join(folder, kept))
 
 
+class BlankStoreHandler(FTPHandler):
+    """Stores as some servers do: blanks that begin the name of a file sent become underscores."""
+
+    @staticmethod
+    def _stored(path):
+        folder, name = os.path.split(path)
+        return os.path.join(folder, re.sub(r"^ +", lambda blanks: "_" * len(blanks.group(0)), name))
+
+    def ftp_STOR(self, file, mode="w"):
+        return super().ftp_STOR(self._stored(file), mode)
+
+    def ftp_APPE(self, file):
+        return super().ftp_APPE(self._stored(file))
+
+
+class NoRenameHandler(FTPHandler):
+    def ftp_RNFR(self, path):
+        self.respond("550 Renaming is not allowed here.")
+
+
 class MappedNamesFS(AbstractedFS):
     """Maps names as some servers do in every command: tabs, and blanks at the end of a part, become underscores."""
 
@@ -196,6 +219,8 @@ def handler_of(style):
         "cut-short": FTPHandler,
         "late-active": LateActiveHandler,
         "blank-rename": BlankRenameHandler,
+        "blank-store": BlankStoreHandler,
+        "no-rename": NoRenameHandler,
         "mapped-names": FTPHandler,
     }
     handler = type("StorageHandler", (handlers[style],), {})
