@@ -23,6 +23,10 @@
 class QIODevice;
 class QSettings;
 
+// Qt's network library exports a class of this name of its own: on Linux the one loaded first would serve the
+// calls of both, on the other's record. Ours keeps its name in a namespace that gives it symbols of its own.
+namespace tarn_ftp {
+
 /**
  * One entry of an FTP directory listing. An entry that was never set is invalid and reads as empty; every setter
  * first makes it valid with the defaults of a readable, writable plain file. Copies are deep.
@@ -78,6 +82,10 @@ private:
     Record& record();
     std::unique_ptr<Record> m_record;
 };
+
+} // namespace tarn_ftp
+
+using tarn_ftp::QUrlInfo;
 
 class QFtpPI;
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace tarn_ftp {
+
 struct QUrlInfo::Record
 {
     QString name;
@@ -135,6 +137,8 @@ bool QUrlInfo::isReadable() const
 {
     return m_record && m_record->isReadable;
 }
+
+} // namespace tarn_ftp
 
 namespace {
 
