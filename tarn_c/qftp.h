@@ -46,6 +46,12 @@ public:
         WriteOther = 02,
         ExeOther = 01,
     };
+    /// How finely an entry's time was given: a listing's time of day names its minute, its date alone a day.
+    enum TimeUnit : qint64 {
+        Second = 1000,
+        Minute = 60 * 1000,
+        Day = 24 * 60 * 60 * 1000,
+    };
 
     QUrlInfo();
     QUrlInfo(const QUrlInfo& other);
@@ -62,7 +68,7 @@ public:
     virtual void setWritable(bool writable);
     virtual void setReadable(bool readable);
     virtual void setPermissions(int permissions);
-    virtual void setLastModified(const QDateTime& when);
+    virtual void setLastModified(const QDateTime& when, TimeUnit unit = Second);
 
     bool isValid() const { return m_record != nullptr; }
     QString name() const;
@@ -71,6 +77,7 @@ public:
     QString group() const;
     qint64 size() const;
     QDateTime lastModified() const;
+    TimeUnit lastModifiedUnit() const;
     bool isDir() const;
     bool isFile() const;
     bool isSymLink() const;
