@@ -169,13 +169,8 @@ bool TarnHandler2_0_0::keepUploadRecord(const QString& method, UploadRecord& rec
     }
     if (start > 0)
         return true;
-    // A file that goes in one block needs no record: cut, it starts over, which costs no more than that block.
-    if (record.current.size() <= sendBlock) {
-        if (record.held)
-            PartialSource::forget(record.path);
-        record.held = false;
-        return true;
-    }
+    // Every file gets its record before its first byte, one that goes in one block too: the storage keeps the
+    // bytes of a cut upload, and bytes the client cannot name would cost the next attempt.
     record.held = record.current.write(record.path);
     if (!record.held)
         log(level("warning"),

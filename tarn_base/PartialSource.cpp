@@ -14,9 +14,10 @@ namespace {
 constexpr qint64 maxRecordBytes = 256;
 } // namespace
 
-PartialSource::PartialSource(qint64 size, qint64 mtime)
+PartialSource::PartialSource(qint64 size, qint64 mtime, qint64 unitMs)
     : m_size(size)
     , m_mtime(mtime)
+    , m_unitMs(std::max(unitMs, secondMs))
 {
 }
 
@@ -83,11 +84,11 @@ bool PartialSource::write(const QString& recordPath) const
     }
     QDir().mkpath(QFileInfo(recordPath).path());
     QFile file(recordPath);
-    const QByteArray text = QStringLiteral("size %1 mtime %2 made %3\n")
-                                .arg(m_size)
-                                .arg(std::max<qint64>(m_mtime, 0))
-                                .arg(QDateTime::currentMSecsSinceEpoch())
-                                .toLatin1();
+    const qint64 made = QDateTime::currentMSecsSinceEpoch();
+    // A time of a coarser unit than the rule read() applies is judged here, where its unit is known.
+    const bool trusted = m_mtime > 0 && made - m_mtime > m_unitMs + clockSlackMs;
+    const QByteArray text =
+        QStringLiteral("size %1 mtime %2 made %3\n").arg(m_size).arg(trusted ? m_mtime : 0).arg(made).toLatin1();
     const bool written =
         file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
     file.close();

@@ -23,6 +23,10 @@
 class QIODevice;
 class QSettings;
 
+// Qt's network library exports a class of this name of its own: on Linux the one loaded first would serve the
+// calls of both, on the other's record. Ours keeps its name in a namespace that gives it symbols of its own.
+namespace tarn_ftp {
+
 /**
  * One entry of an FTP directory listing. An entry that was never set is invalid and reads as empty; every setter
  * first makes it valid with the defaults of a readable, writable plain file. Copies are deep.
@@ -42,6 +46,12 @@ public:
         WriteOther = 02,
         ExeOther = 01,
     };
+    /// How finely an entry's time was given: a listing's time of day names its minute, its date alone a day.
+    enum TimeUnit : qint64 {
+        Second = 1000,
+        Minute = 60 * 1000,
+        Day = 24 * 60 * 60 * 1000,
+    };
 
     QUrlInfo();
     QUrlInfo(const QUrlInfo& other);
@@ -58,7 +68,7 @@ public:
     virtual void setWritable(bool writable);
     virtual void setReadable(bool readable);
     virtual void setPermissions(int permissions);
-    virtual void setLastModified(const QDateTime& when);
+    virtual void setLastModified(const QDateTime& when, TimeUnit unit = Second);
 
     bool isValid() const { return m_record != nullptr; }
     QString name() const;
@@ -67,6 +77,7 @@ public:
     QString group() const;
     qint64 size() const;
     QDateTime lastModified() const;
+    TimeUnit lastModifiedUnit() const;
     bool isDir() const;
     bool isFile() const;
     bool isSymLink() const;
@@ -78,6 +89,10 @@ private:
     Record& record();
     std::unique_ptr<Record> m_record;
 };
+
+} // namespace tarn_ftp
+
+using tarn_ftp::QUrlInfo;
 
 class QFtpPI;
 

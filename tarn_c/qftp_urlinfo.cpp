@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace tarn_ftp {
+
 struct QUrlInfo::Record
 {
     QString name;
@@ -16,6 +18,7 @@ struct QUrlInfo::Record
     QString group;
     qint64 size = 0;
     QDateTime lastModified;
+    QUrlInfo::TimeUnit lastModifiedUnit = QUrlInfo::Second;
     bool isDir = false;
     bool isFile = true;
     bool isSymLink = false;
@@ -86,9 +89,10 @@ void QUrlInfo::setPermissions(int permissions)
 {
     record().permissions = permissions;
 }
-void QUrlInfo::setLastModified(const QDateTime& when)
+void QUrlInfo::setLastModified(const QDateTime& when, TimeUnit unit)
 {
     record().lastModified = when;
+    record().lastModifiedUnit = unit;
 }
 
 QString QUrlInfo::name() const
@@ -115,6 +119,10 @@ QDateTime QUrlInfo::lastModified() const
 {
     return m_record ? m_record->lastModified : QDateTime();
 }
+QUrlInfo::TimeUnit QUrlInfo::lastModifiedUnit() const
+{
+    return m_record ? m_record->lastModifiedUnit : Second;
+}
 bool QUrlInfo::isDir() const
 {
     return m_record && m_record->isDir;
@@ -135,6 +143,8 @@ bool QUrlInfo::isReadable() const
 {
     return m_record && m_record->isReadable;
 }
+
+} // namespace tarn_ftp
 
 namespace {
 
@@ -450,8 +460,8 @@ int fastUnixDate(const Text& text, QDateTime* when)
 }
 
 /// A Unix listing's date: with a year, or with a time in the current year (the year before when that would lie
-/// more than a day ahead).
-QDateTime unixDate(const Text& text)
+/// more than a day ahead). @p unit: a minute for a time of day, a day for a date alone.
+QDateTime unixDate(const Text& text, QUrlInfo::TimeUnit* unit)
 {
     static const QString formats[] = {
         QStringLiteral("MMM dd  yyyy"), QStringLiteral("MMM dd hh:mm"), QStringLiteral("MMM  d  yyyy"),
@@ -470,7 +480,9 @@ QDateTime unixDate(const Text& text)
                 format = i;
         }
     }
-    if (format == 1 || format == 3) {
+    const bool timeOfDay = format == 1 || format == 3;
+    *unit = timeOfDay ? QUrlInfo::Minute : QUrlInfo::Day;
+    if (timeOfDay) {
         const RecentNow now = recentNow();
         const QDate date(now.year, when.date().month(), when.date().day());
         when = localDateTime(date, when.time());
@@ -528,9 +540,10 @@ void fillUnix(const UnixFields& fields, const QString& userName, QUrlInfo* info)
     info->setOwner(fields.owner);
     info->setGroup(fields.group);
     info->setSize(sizeOf(fields.size));
-    const QDateTime when = unixDate(fields.date);
+    QUrlInfo::TimeUnit unit = QUrlInfo::Day;
+    const QDateTime when = unixDate(fields.date, &unit);
     if (when.isValid())
-        info->setLastModified(when);
+        info->setLastModified(when, unit);
 
     static const char letters[] = "rwxrwxrwx";
     int permissions = 0;
@@ -567,7 +580,7 @@ void fillDos(const DosFields& fields, QUrlInfo* info)
     QDateTime when = dosDate(fields.date);
     if (when.date().year() < 1971)
         when = localDateTime(when.date().addYears(100), when.time());
-    info->setLastModified(when);
+    info->setLastModified(when, QUrlInfo::Minute);
 }
 
 } // namespace

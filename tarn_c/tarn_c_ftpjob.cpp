@@ -479,6 +479,7 @@ void FtpJob::slotTransfer(FtpTransInfo info)
     StartSilenceTimer();
     m_remoteSize = -1;
     m_remoteTimeMs = 0;
+    m_remoteTimeUnitMs = QUrlInfo::Second;
     m_sentSize = -1;
     {
         const QMutexLocker lock(&m_dataMutex);
@@ -599,6 +600,7 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     const bool present = remote.isValid();
     m_remoteSize = present ? remote.size() : -1;
     m_remoteTimeMs = present && remote.lastModified().isValid() ? remote.lastModified().toMSecsSinceEpoch() : 0;
+    m_remoteTimeUnitMs = remote.lastModifiedUnit();
     if (m_operation == TARN_UPLOAD) {
         // A server that changes names answers SIZE and MDTM of the asked name with the file of the changed one,
         // which an upload would replace: only a listing that shows the asked name itself lets the upload go on.
@@ -713,7 +715,8 @@ bool FtpJob::StartTransfer(int operation)
     if (operation == TARN_DOWNLOAD) {
         QDir().mkpath(m_localDir);
         m_localFile = new QFile(m_localDir + QLatin1Char('/') + temp);
-        const bool resume = ResumesOnto(TARN::PartialSource(m_remoteSize, m_remoteTimeMs), DownloadRecordPath());
+        const bool resume =
+            ResumesOnto(TARN::PartialSource(m_remoteSize, m_remoteTimeMs, m_remoteTimeUnitMs), DownloadRecordPath());
         const QIODevice::OpenMode mode = QIODevice::WriteOnly | (resume ? QIODevice::Append : QIODevice::Truncate);
         if (!m_localFile->open(mode)) {
             JOB_LOG(tarn_log::Error, QStringLiteral("Download open file error!"));

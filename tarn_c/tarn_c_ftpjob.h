@@ -228,6 +228,8 @@ private:
     qint64 m_remoteSize = -1;            ///< the size the server gave for the file, -1 when absent
     qint64 m_remoteTimeMs = 0;           ///< the time the server gave for the file, 0 when it gave none
     qint64 m_sentSize = -1;              ///< the size of the file an upload sends
+    /// How finely the server gave the file's time.
+    qint64 m_remoteTimeUnitMs = QUrlInfo::Second;
     ProbeAim m_probeAim = ProbeAim::Decide;
     bool m_probing = false;
     bool m_cwdMoved = false; ///< the connection has entered a folder since it logged in

@@ -100,7 +100,7 @@ void FtpPresenceProbe::afterMdtm()
         m_entry.setName(m_name);
         const QDateTime when = mdtmTime(m_watch.replyText());
         if (when.isValid())
-            m_entry.setLastModified(when);
+            m_entry.setLastModified(when, QUrlInfo::Second);
         track(Size, m_ftp->rawCommand(QStringLiteral("SIZE ") + path()));
     } else if (meansAbsent(m_watch.replyCode())) {
         decide(Absent);

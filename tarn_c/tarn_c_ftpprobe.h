@@ -27,7 +27,8 @@ public:
     /// The same with SIZE alone (and the listing where SIZE is refused), on a connection already in binary mode:
     /// the size of a file just stored.
     void startWithSize(const QString& folder, const QString& name);
-    /// The entry of a present file: its name, size and, where the server gave it, its time.
+    /// The entry of a present file: its name, size and, where the server gave it, its time with its unit (whole
+    /// seconds from MDTM, a listing's minute or day otherwise).
     QUrlInfo entry() const { return m_entry; }
     /// Whether the probe left the connection in another folder.
     bool movedFolder() const { return m_movedFolder; }

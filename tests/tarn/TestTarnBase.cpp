@@ -75,6 +75,8 @@ private Q_SLOTS:
     void partialSourceRecords_data();
     void partialSourceRecords();
     void partialSourceOfSeconds();
+    void partialSourceTrustsATimeOlderThanItsUnit_data();
+    void partialSourceTrustsATimeOlderThanItsUnit();
     void longNamesGetShortTemporaryNames_data();
     void longNamesGetShortTemporaryNames();
     void verifyValues();
@@ -344,6 +346,37 @@ void TestTarnBase::partialSourceOfSeconds()
     // A peer's time that no file has, or that would not fit in milliseconds, is no time.
     for (const qint64 seconds : {qint64(0), qint64(-5), std::numeric_limits<qint64>::max()})
         QCOMPARE(TARN::PartialSource::ofSeconds(5000, seconds), TARN::PartialSource(5000, 0));
+}
+
+void TestTarnBase::partialSourceTrustsATimeOlderThanItsUnit_data()
+{
+    QTest::addColumn<qint64>("unitMs");
+    QTest::addColumn<qint64>("ageMs");
+    QTest::addColumn<bool>("trusted");
+    constexpr qint64 minute = 60 * 1000;
+    constexpr qint64 day = 24 * 60 * minute;
+    // A time is trusted once it lies more than its unit and a second of slack before the record.
+    QTest::addRow("whole seconds, half a second old") << qint64(1000) << qint64(500) << false;
+    QTest::addRow("whole seconds, a minute old") << qint64(1000) << minute << true;
+    QTest::addRow("a minute, half a minute old") << minute << minute / 2 << false;
+    QTest::addRow("a minute, fifty seconds old") << minute << qint64(50 * 1000) << false;
+    QTest::addRow("a minute, an hour old") << minute << 60 * minute << true;
+    QTest::addRow("a day, twelve hours old") << day << day / 2 << false;
+    QTest::addRow("a day, two days old") << day << 2 * day << true;
+}
+
+void TestTarnBase::partialSourceTrustsATimeOlderThanItsUnit()
+{
+    QFETCH(qint64, unitMs);
+    QFETCH(qint64, ageMs);
+    QFETCH(bool, trusted);
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("r.source"));
+    const qint64 mtime = QDateTime::currentMSecsSinceEpoch() - ageMs;
+    const TARN::PartialSource source(5000, mtime, unitMs);
+    QVERIFY(source.write(record));
+    QCOMPARE(source.continues(record), trusted);
+    QCOMPARE(TARN::PartialSource::read(record), TARN::PartialSource(5000, trusted ? mtime : 0));
 }
 
 void TestTarnBase::longNamesGetShortTemporaryNames_data()

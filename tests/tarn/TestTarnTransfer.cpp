@@ -41,13 +41,14 @@ TARN_CCC::TarnCcc* rateControlOf(int socket)
     return control;
 }
 
-/// Slows the sender of @p socket to about 1.5 MB/s, so a test can act in the middle of a file.
-void throttle(int socket)
+/// Slows the sender of @p socket to a packet each @p packetPeriodUs, about 1.5 MB/s by default, so a test can act
+/// in the middle of a file.
+void throttle(int socket, double packetPeriodUs = 1000.0)
 {
     TARN_CCC::TarnCcc* control = rateControlOf(socket);
     QVERIFY(control);
     control->SetEnableFixedMode(QStringLiteral("yes"));
-    control->setMode(QStringLiteral("fixed"), 1000.0, 16.0);
+    control->setMode(QStringLiteral("fixed"), packetPeriodUs, 16.0);
 }
 
 /// Slows the server's sending of a download to @p bytesPerSecond.
@@ -167,6 +168,8 @@ private Q_SLOTS:
     void resumesOnlyOntoTheSameSource();
     void cutDownloadMovesOnlyTheRest();
     void lostUploadRecordStartsTheFileOver();
+    void cutOneBlockUploadSucceedsNextTime_data();
+    void cutOneBlockUploadSucceedsNextTime();
     void downloadResumesFromItsCache_data();
     void downloadResumesFromItsCache();
     void secondPass();
@@ -182,6 +185,15 @@ private Q_SLOTS:
 
 private:
     QString remote(const QString& relative) const;
+    /// An upload without verification of the local file @p name into "up" of the storage.
+    struct Upload
+    {
+        QString local;
+        QString stored;
+        QString cache; ///< the storage's partial file
+        std::function<bool(TarnTestClient&)> send;
+    };
+    Upload uploadIntoUp(const QString& name) const;
     /// Runs @p transfer on a connection of its own, slowed by @p slow, and cuts the connection once @p cache holds
     /// more than @p bytes; returns when the storage has ended its side. @p records: the client's upload records.
     void cutOnce(const std::function<bool(TarnTestClient&)>& transfer, const std::function<void(TarnTestClient&)>& slow,
@@ -213,6 +225,15 @@ void TestTarnTransfer::init()
 QString TestTarnTransfer::remote(const QString& relative) const
 {
     return m_userFolder + QLatin1Char('/') + relative;
+}
+
+TestTarnTransfer::Upload TestTarnTransfer::uploadIntoUp(const QString& name) const
+{
+    const QString stored = remote(QStringLiteral("up/") + name);
+    const auto send = [this, name](TarnTestClient& client) {
+        return client.upload(m_local->path(), name, QStringLiteral("up"), QStringLiteral("false"));
+    };
+    return {m_local->filePath(name), stored, stored + QStringLiteral(".a1b2c3d4e5f6.TARN.cache"), send};
 }
 
 void TestTarnTransfer::cutOnce(const std::function<bool(TarnTestClient&)>& transfer,
@@ -401,15 +422,9 @@ void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
 {
     // The record of what this client began to send is lost (written without a sync, a crash may take it): the
     // storage's partial file then holds bytes of a source nobody can name, and is never continued.
-    const QString local = m_local->filePath(QStringLiteral("scene.max"));
-    const QString stored = remote(QStringLiteral("up/scene.max"));
+    const auto [local, stored, cache, send] = uploadIntoUp(QStringLiteral("scene.max"));
     QVERIFY(writeFile(local, largeSize));
     QVERIFY(setModified(local, thisSecond().addSecs(-3600)));
-    const QString cache = stored + QStringLiteral(".a1b2c3d4e5f6.TARN.cache");
-    const auto send = [&](TarnTestClient& client) {
-        return client.upload(m_local->path(), QStringLiteral("scene.max"), QStringLiteral("up"),
-                             QStringLiteral("false"));
-    };
     QTemporaryDir records;
     const auto slow = [](TarnTestClient& client) { slowDown(client, true); };
     cutOnce(send, slow, cache, 100 * 1000, records.path());
@@ -437,6 +452,51 @@ void TestTarnTransfer::lostUploadRecordStartsTheFileOver()
     QCOMPARE(last.handler().getParam(QStringLiteral("transferBeginSize"), QString()), QStringLiteral("0"));
     QCOMPARE(md5Of(stored), md5Of(local));
     QVERIFY(QDir(records.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestTarnTransfer::cutOneBlockUploadSucceedsNextTime_data()
+{
+    QTest::addColumn<bool>("savedAgain");
+    QTest::addRow("same source") << false;
+    QTest::addRow("saved again at the same size") << true;
+}
+
+void TestTarnTransfer::cutOneBlockUploadSucceedsNextTime()
+{
+    // A file smaller than one block of the sender, cut on its way: the storage keeps what arrived, and the next
+    // attempt goes on from it, or starts over for a changed source, but never fails for it.
+    QFETCH(bool, savedAgain);
+    constexpr qint64 size = 300000;
+    const auto [local, stored, cache, send] = uploadIntoUp(QStringLiteral("small.bin"));
+    QVERIFY(writeFile(local, size));
+    QVERIFY(setModified(local, thisSecond().addSecs(-3600)));
+    QTemporaryDir records;
+    // About 150 kB/s: the file takes two seconds, the cut comes after its first 20 kB.
+    const auto slow = [](TarnTestClient& client) { throttle(client.socket(), 10000.0); };
+    cutOnce(send, slow, cache, 20 * 1000, records.path());
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 kept = QFileInfo(cache).size();
+    QVERIFY2(kept > 0 && kept < size, qPrintable(QString::number(kept)));
+    if (savedAgain) {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(4096, 'X')) == 4096);
+        file.close();
+        QVERIFY(setModified(local, thisSecond().addSecs(-1800)));
+    }
+
+    TarnTestClient again;
+    again.uploadRecords = records.path();
+    QVERIFY(again.connect(m_farm.tarnStorage().port()));
+    QVERIFY2(send(again), qPrintable(again.handler().getLastError()));
+    QCOMPARE(md5Of(stored), md5Of(local));
+    QVERIFY(!QFileInfo::exists(cache));
+    QVERIFY(QDir(records.path()).entryList(QDir::Files).isEmpty());
+    // The strict storage resumes at what it holds; ours also keeps no record of its own for a one-block file, and
+    // so starts it over. A changed source is sent whole either way.
+    const qint64 resumedAt = again.handler().getParam(QStringLiteral("transferBeginSize"), QString()).toLongLong();
+    QCOMPARE(resumedAt, !savedAgain && m_farm.strict() ? kept : qint64(0));
 }
 
 void TestTarnTransfer::downloadResumesFromItsCache_data()

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void parsesLines_data();
     void parsesLines();
     void timeWithoutYearIsRecent();
+    void timesCarryTheirUnit_data();
+    void timesCarryTheirUnit();
     void rejectsOtherLines_data();
     void rejectsOtherLines();
     void readableAndWritableFollowTheOwner();
@@ -125,6 +127,36 @@ void TestFtpListing::timeWithoutYearIsRecent()
     QCOMPARE(info.lastModified().time().minute(), past.time().minute());
     QVERIFY(QFtpDTP::parseDir(line(ahead), QString(), &info));
     QCOMPARE(info.lastModified().date(), ahead.date().addYears(-1));
+}
+
+void TestFtpListing::timesCarryTheirUnit_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("mlsd");
+    QTest::addColumn<qint64>("unit");
+    QTest::addRow("unix time of day") << QByteArray("-rw-r--r-- 1 u g 1 Feb 10 12:30 f") << false
+                                      << qint64(QUrlInfo::Minute);
+    QTest::addRow("unix time of day, single-digit day")
+        << QByteArray("-rw-r--r-- 1 u g 1 Feb  3 12:30 f") << false << qint64(QUrlInfo::Minute);
+    QTest::addRow("unix date with its year")
+        << QByteArray("-rw-r--r-- 1 u g 1 Jan 05  2019 f") << false << qint64(QUrlInfo::Day);
+    QTest::addRow("unix date, one blank before its year")
+        << QByteArray("-rw-r--r-- 1 u g 1 Jan 05 2019 f") << false << qint64(QUrlInfo::Day);
+    QTest::addRow("dos") << QByteArray("12-31-18  11:59AM              1234 a.exr") << false
+                         << qint64(QUrlInfo::Minute);
+    QTest::addRow("mlsd") << QByteArray("type=file;size=7;modify=20261229123005; f") << true
+                          << qint64(QUrlInfo::Second);
+}
+
+void TestFtpListing::timesCarryTheirUnit()
+{
+    // How finely a listing gives a time decides how long after it a partial file's record may trust it.
+    QFETCH(QByteArray, line);
+    QFETCH(bool, mlsd);
+    QUrlInfo info;
+    QVERIFY(mlsd ? QFtpDTP::parseMlsd(line, &info) : QFtpDTP::parseDir(line, QString(), &info));
+    QVERIFY(info.lastModified().isValid());
+    QTEST(qint64(info.lastModifiedUnit()), "unit");
 }
 
 void TestFtpListing::rejectsOtherLines_data()

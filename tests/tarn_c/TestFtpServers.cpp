@@ -42,6 +42,12 @@ QByteArray digest(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
+/// The second of its minute that @p when lies in (UTC, as the servers here list times).
+int secondOfMinute(const QDateTime& when = QDateTime::currentDateTimeUtc())
+{
+    return int(when.toSecsSinceEpoch() % 60);
+}
+
 bool setModified(const QString& path, const QDateTime& when)
 {
     QFile file(path);
@@ -311,7 +317,16 @@ void TestFtpServers::resumesOnlyOntoTheSameSource_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("rewrite");
     // "later" saves the source again two minutes on; "within its second" at the same whole second as its first
-    // save, a second its record is made within, which MDTM's whole seconds cannot tell apart.
+    // save, a second its record is made within, which MDTM's whole seconds cannot tell apart; "within its minute"
+    // a second after its first save, in the minute its record is made in, which a listing's times of day cannot
+    // tell apart (the server without MDTM).
+    for (const int type : {int(TARN_UPLOAD), int(TARN_DOWNLOAD)}) {
+        const char* way = type == TARN_UPLOAD ? "upload" : "download";
+        for (const QString& rewrite : {QString(), QStringLiteral("later"), QStringLiteral("within its minute")})
+            QTest::addRow("no MDTM, %s, %s", way,
+                          rewrite.isEmpty() ? "same source" : qPrintable(QStringLiteral("saved again ") + rewrite))
+                << Pyftpdlib << QStringLiteral("no-mdtm") << Passive << type << rewrite;
+    }
     for (const QString& server : {Vsftpd, Pyftpdlib}) {
         for (const int mode : {Passive, Active}) {
             const QString where = server + (mode == Passive ? QStringLiteral(" passive") : QStringLiteral(" active"));
@@ -333,6 +348,7 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
     QFETCH(QString, rewrite);
     const bool changed = !rewrite.isEmpty();
     const bool withinItsSecond = rewrite == QLatin1String("within its second");
+    const bool withinItsMinute = rewrite == QLatin1String("within its minute");
     // A transfer paused in the middle leaves its partial file; the source is then saved again at the same size
     // (or not), and a new client takes the task up.
     constexpr qint64 Size = 1500000;
@@ -351,8 +367,16 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
     // Saved an hour ago, or in the second its record is made in: a record does not trust a time as young as its
     // own making. That second lies a minute ahead of the clock, so that the record is made within its time's margin
     // however slow the machine (a server's clock ahead is met the same way).
+    // Within its minute: saved a few seconds into the minute the record is made in, long enough before it for
+    // whole seconds to be trusted, not for a listing's minute. A minute is waited for that leaves at least 30 of
+    // its seconds for the record to be made in, however slow the machine.
+    if (withinItsMinute)
+        QTRY_VERIFY_WITH_TIMEOUT(secondOfMinute() >= 3 && secondOfMinute() <= 30, 70000);
     const QDateTime thisSecond = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    const QDateTime savedAt = withinItsSecond ? thisSecond.addSecs(60) : thisSecond.addSecs(-3600);
+    const QDateTime thisMinute = thisSecond.addSecs(-secondOfMinute(thisSecond));
+    const QDateTime savedAt = withinItsSecond   ? thisSecond.addSecs(60)
+                              : withinItsMinute ? thisMinute.addSecs(1)
+                                                : thisSecond.addSecs(-3600);
     QVERIFY(setModified(source, savedAt));
     QSignalSpy paused(&m_core->client(), &TarnClient::SigPauseEnd);
     const QList<TarnTransTask> started = m_core->start({run()});
@@ -366,7 +390,8 @@ void TestFtpServers::resumesOnlyOntoTheSameSource()
 
     if (changed) {
         QVERIFY(writeBytes(source, second));
-        QVERIFY(setModified(source, withinItsSecond ? savedAt : savedAt.addSecs(120)));
+        const int laterBy = withinItsSecond ? 0 : withinItsMinute ? 1 : 120;
+        QVERIFY(setModified(source, savedAt.addSecs(laterBy)));
     }
     m_core.reset(); // the transfer log belongs to one client at a time
     m_core = std::make_unique<CoreFixture>();
