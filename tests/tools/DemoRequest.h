@@ -7,7 +7,7 @@
 #include <QPair>
 #include <QString>
 
-/// A request of the demo account that carries @p token, handed straight to the stand-in's route.
+/// A request of the demo account that carries @p token, answered by the stand-in's route as a client gets it.
 inline QByteArray demoRequest(localfarm::LocalFarm& farm, const QString& token, const QString& method,
                               const QString& path, QList<QPair<QString, QString>> params)
 {
@@ -20,5 +20,5 @@ inline QByteArray demoRequest(localfarm::LocalFarm& farm, const QString& token, 
     params << qMakePair(QStringLiteral("token"), token)
            << qMakePair(QStringLiteral("username"), QStringLiteral("demo"));
     request.params = params;
-    return handler(request).body;
+    return farm.http().answer(request).body;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 namespace localfarm {
@@ -46,9 +47,10 @@ struct FarmState
     QString pushUrl;                    ///< the push endpoint, "ws://127.0.0.1:<port>"; empty when it is not running
     QHash<QString, QString> portalKeys; ///< portal key -> user name
     quint16 tarnPort = 0;               ///< the TARN storage's UDT port the regions name; 0 while it is not running
-    /// Strict mode: answers carry only what the service's documented replies name, nothing the stand-in adds for
-    /// its own convenience, so the client is tried against what a real service gives it.
-    bool strict = false;
+    /// Strict mode: answers and pushed events carry only the keys ReplyKeys names for them, nothing the stand-in
+    /// adds for its own convenience, so the client is tried against what a real service gives it. Read without the
+    /// mutex: the answers are cut after their handlers let it go.
+    std::atomic<bool> strict{false};
 
     // Render jobs (RenderJobRoutes): the client id each user's requests came from last, and the hand-over of a
     // job event to the push endpoint (set by LocalFarm; callable from any thread, the push happens on its own).

@@ -131,13 +131,26 @@ struct HttpServer::Private
     QHash<QString, Handler> routes; // "METHOD path"
     QHash<QString, FaultSetting> faults;
     QHash<QString, QList<HttpRequest>> log;
+    ReplyFilter replyFilter;
 
     std::mutex holdMutex;
     std::condition_variable holdCondition;
     std::atomic<bool> stopping{false};
 
     void serve(const httplib::Request& req, const std::string& body, httplib::Response& res);
+    HttpResponse answer(const Handler& handler, const ReplyFilter& filter, const HttpRequest& request) const;
 };
+
+HttpResponse HttpServer::Private::answer(const Handler& handler, const ReplyFilter& filter,
+                                         const HttpRequest& request) const
+{
+    if (!handler)
+        return HttpResponse::json("{\"ret\":404,\"msg\":\"no such path\"}", 404);
+    HttpResponse response = handler(request);
+    if (filter)
+        filter(request, response);
+    return response;
+}
 
 void HttpServer::Private::serve(const httplib::Request& req, const std::string& body, httplib::Response& res)
 {
@@ -154,10 +167,12 @@ void HttpServer::Private::serve(const httplib::Request& req, const std::string& 
         request.params += decodeForm(body);
 
     Handler handler;
+    ReplyFilter filter;
     FaultSetting fault;
     {
         const QMutexLocker lock(&mutex);
         handler = routes.value(request.method + QLatin1Char(' ') + request.path);
+        filter = replyFilter;
         fault = faults.value(request.path);
         log[request.path].append(request);
     }
@@ -202,12 +217,7 @@ void HttpServer::Private::serve(const httplib::Request& req, const std::string& 
     }
     }
 
-    if (!handler) {
-        res.status = 404;
-        res.set_content("{\"ret\":404,\"msg\":\"no such path\"}", "application/json");
-        return;
-    }
-    const HttpResponse response = handler(request);
+    const HttpResponse response = answer(handler, filter, request);
     if (fault.fault == Fault::LateAnswer) {
         std::unique_lock<std::mutex> lock(holdMutex);
         holdCondition.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [this] { return stopping.load(); });
@@ -303,6 +313,24 @@ HttpServer::Handler HttpServer::handler(const QString& method, const QString& pa
 {
     const QMutexLocker lock(&d->mutex);
     return d->routes.value(method.toUpper() + QLatin1Char(' ') + path);
+}
+
+void HttpServer::setReplyFilter(ReplyFilter filter)
+{
+    const QMutexLocker lock(&d->mutex);
+    d->replyFilter = std::move(filter);
+}
+
+HttpResponse HttpServer::answer(const HttpRequest& request) const
+{
+    Handler handler;
+    ReplyFilter filter;
+    {
+        const QMutexLocker lock(&d->mutex);
+        handler = d->routes.value(request.method.toUpper() + QLatin1Char(' ') + request.path);
+        filter = d->replyFilter;
+    }
+    return d->answer(handler, filter, request);
 }
 
 void HttpServer::setFault(const QString& path, Fault fault, int delayMs)

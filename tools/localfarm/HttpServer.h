@@ -43,6 +43,8 @@ class HttpServer
 {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    /// Rewrites a route's answer before it goes out (the strict mode's cut); runs on the server's threads.
+    using ReplyFilter = std::function<void(const HttpRequest&, HttpResponse&)>;
 
     /// What a route does instead of answering normally.
     enum class Fault {
@@ -72,6 +74,11 @@ public:
     void route(const QString& method, const QString& path, Handler handler);
     /// The handler registered for @p method and @p path (empty when none is), so a later route can extend it.
     Handler handler(const QString& method, const QString& path) const;
+    /// Every answer of a route passes through @p filter from now on; an empty one sends answers as they are.
+    void setReplyFilter(ReplyFilter filter);
+    /// The answer a client gets to @p request from its route, through the reply filter, without the network
+    /// and without faults; a 404 answer when no route is registered for it.
+    HttpResponse answer(const HttpRequest& request) const;
     /// Makes every request to @p path misbehave; Fault::None restores normal answers.
     void setFault(const QString& path, Fault fault, int delayMs = 0);
     /// How many requests reached @p path since start.

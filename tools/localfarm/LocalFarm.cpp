@@ -11,6 +11,7 @@
 #include "JobRoutes.h"
 #include "OutputFileRoutes.h"
 #include "ProjectRoutes.h"
+#include "ReplyKeys.h"
 #include "PushServer.h"
 #include "FtpStorage.h"
 #include "TarnStorage.h"
@@ -23,6 +24,16 @@
 #include <QtGlobal>
 
 namespace localfarm {
+
+namespace {
+
+/// A pushed job event with only the keys the push channel's events carry.
+QString strictEvent(const QString& event)
+{
+    return QString::fromUtf8(ReplyKeys::cutBody(ReplyKeys::pushEventPath(), event.toUtf8()));
+}
+
+} // namespace
 
 LocalFarm::LocalFarm()
     : m_http(std::make_unique<HttpServer>())
@@ -55,10 +66,15 @@ LocalFarm::LocalFarm()
     FarmState* state = m_state.get();
     // Job events are pushed from the push endpoint's own thread.
     PushServer* push = m_push.get();
-    m_state->pushEvent = [push](const QString& text) {
+    m_state->pushEvent = [push, state](const QString& event) {
+        const QString text = state->strict ? strictEvent(event) : event;
         QMetaObject::invokeMethod(
             push, [push, text]() { push->push(text); }, Qt::QueuedConnection);
     };
+    m_http->setReplyFilter([state](const HttpRequest& request, HttpResponse& response) {
+        if (state->strict)
+            response.body = ReplyKeys::cutBody(request.path, response.body);
+    });
     m_push->setCredentialCheck([state](const QString& user, const QString& token, const QString&) {
         const QMutexLocker lock(&state->mutex);
         return !user.isEmpty() && state->tokens.value(token) == user;
@@ -72,13 +88,11 @@ bool LocalFarm::strictFromEnvironment()
 
 void LocalFarm::setStrict(bool strict)
 {
-    const QMutexLocker lock(&m_state->mutex);
     m_state->strict = strict;
 }
 
 bool LocalFarm::strict() const
 {
-    const QMutexLocker lock(&m_state->mutex);
     return m_state->strict;
 }
 

@@ -146,30 +146,6 @@ QJsonObject listedJob(const FarmState& s, QJsonObject job)
     return job;
 }
 
-/// The keys of a job-list row that the render-job page reads (its columns, filters and operations). Strict mode
-/// lists only these: the rest of a job record, its scene file and settings, the service shows in its information.
-const char* const kJobListRowKeys[] = {
-    // identity and the checked-job records
-    "job_id", "job_increasement", "job_name", "job_type", "stype", "tag_id", "tag_name", "output_dir",
-    // state, frame counts, cost and flags
-    "job_status", "job_task_assigned", "job_task_failed", "job_task_left", "job_task_finished", "job_cost",
-    "job_cost_unit", "is_timeout", "rel_job_id", "has_child", "auto_download", "prerender_auto_continue",
-    // the other columns
-    "job_submit_time", "job_end_time", "layers", "company_user", "camera_name", "job_priority",
-    // the row menu's operations
-    "render_path", "job_business_type", "is_split_render"};
-
-QJsonObject strictRow(const QJsonObject& job)
-{
-    QJsonObject row;
-    for (const char* key : kJobListRowKeys) {
-        const QString name = QLatin1String(key);
-        if (job.contains(name))
-            row.insert(name, job.value(name));
-    }
-    return row;
-}
-
 bool jobMatches(const QJsonObject& job, const HttpRequest& request)
 {
     if (!statusMatches(request, job.value(kJobStatus).toInt()))
@@ -301,8 +277,6 @@ void RenderJobRoutes::addListRoutes()
                 jobs << job;
         }
         sortRecords(jobs, request);
-        if (s->strict)
-            std::transform(jobs.begin(), jobs.end(), jobs.begin(), strictRow);
         return FarmState::ok(page(jobs, request, QStringLiteral("jobs")));
     }));
 

@@ -121,7 +121,10 @@ int main(int argc, char* argv[])
                 qPrintable(farm.push().url()), qPrintable(localfarm::LocalFarm::demoUser()),
                 qPrintable(localfarm::LocalFarm::demoPassword()));
     if (farm.strict())
-        std::printf("strict mode: answers carry only what the service's replies name\n");
+        std::printf("strict mode: every HTTP answer and pushed event carries only the keys its route's replies name "
+                    "(no owner, coupon or echoed callback data, job-list rows without scene file or settings); the "
+                    "TARN storage acknowledges downloads without mtime and keeps no record of an uploader's "
+                    "source\n");
     std::fflush(stdout);
 
     // The push endpoint needs the event loop; a stop signal ends it from the waiting thread.
