@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QRadioButton>
 #include <QSet>
 #include <QStringList>
@@ -176,6 +177,29 @@ public:
                     found << QStringLiteral("%1 and %2: titles painted over each other")
                                  .arg(describe(titles.at(i)), describe(titles.at(j)));
             }
+        }
+        return found;
+    }
+
+    /**
+     * The columns of @p view whose cells do not begin where their titles do (1 px allowed), for a table whose
+     * titles stand in a strip of their own above it: @p titleLefts holds, for each of the view's columns, the left
+     * edge of its title column in @p in's coordinates. Hidden columns are left out.
+     */
+    static QStringList columnsOffTheirTitles(const QTableView* view, const QList<int>& titleLefts, const QWidget* in)
+    {
+        QStringList found;
+        const QHeaderView* header = view->horizontalHeader();
+        for (int column = 0; column < titleLefts.size() && column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int left = view->viewport()->mapTo(in, QPoint(header->sectionViewportPosition(column), 0)).x();
+            if (qAbs(left - titleLefts.at(column)) > 1)
+                found << describe(view)
+                             + QStringLiteral(": column %1 begins at %2, its title at %3")
+                                   .arg(column)
+                                   .arg(left)
+                                   .arg(titleLefts.at(column));
         }
         return found;
     }
