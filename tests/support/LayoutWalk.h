@@ -34,7 +34,8 @@
 /**
  * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
  * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
- * other, a button that shows only a picture and has no tool tip, and a push or tool button without a text that shows
+ * other, a widget that its parent's layout places past the parent's edge (it runs out of its box), a button that
+ * shows only a picture and has no tool tip, and a push or tool button without a text that shows
  * no picture either (no icon and no image in the style sheets that apply to it). Hidden widgets are not looked at.
  * Each finding reads "object name (class): what".
  */
@@ -57,7 +58,7 @@ public:
                 found << titleWidgetFaults(header);
             found << buttonFaults(widget);
             if (QLayout* layout = widget->layout())
-                found << overlaps(widget, layout);
+                found << overlaps(widget, layout) << overflows(widget, layout);
         }
         found.removeDuplicates();
         return found;
@@ -680,14 +681,42 @@ private:
         return false;
     }
 
-    /// Pairs of shown children of @p parent that its layout places and that cover each other.
-    static QStringList overlaps(QWidget* parent, QLayout* layout)
+    /// The shown children of @p parent that its layout places.
+    static QList<QWidget*> placedChildren(QWidget* parent, QLayout* layout)
     {
         QList<QWidget*> placed;
         for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->isVisible() && !child->isWindow() && managedBy(layout, child))
                 placed << child;
         }
+        return placed;
+    }
+
+    /// The shown children of @p parent that its layout places reaching past the parent's edge (1 px allowed).
+    static QStringList overflows(QWidget* parent, QLayout* layout)
+    {
+        QStringList found;
+        const QRect room = parent->rect().adjusted(-1, -1, 1, 1);
+        for (QWidget* child : placedChildren(parent, layout)) {
+            const QRect place = child->geometry();
+            if (!room.contains(place))
+                found << QStringLiteral("%1 at %2,%3 %4x%5 runs past the edge of %6 (%7x%8)")
+                             .arg(describe(child))
+                             .arg(place.x())
+                             .arg(place.y())
+                             .arg(place.width())
+                             .arg(place.height())
+                             .arg(describe(parent))
+                             .arg(parent->width())
+                             .arg(parent->height());
+        }
+        return found;
+    }
+
+    /// Pairs of shown children of @p parent that its layout places and that cover each other.
+    static QStringList overlaps(QWidget* parent, QLayout* layout)
+    {
+        const QList<QWidget*> placed = placedChildren(parent, layout);
         QStringList found;
         for (int i = 0; i < placed.size(); ++i) {
             for (int j = i + 1; j < placed.size(); ++j) {
