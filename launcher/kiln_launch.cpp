@@ -209,8 +209,12 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     window->onChangedSkin(skin);
     window->onInitWizard();
-    if (!window->lostConnection()) // its start-up found the service gone: it has ended already
+    if (!window->lostConnection()) { // its start-up found the service gone: it has ended already
         window->show();
+        // Not every window manager makes a newly shown window the active one, and without one nothing does: the
+        // window asks for it, since tool tips and the keyboard go only to the active window.
+        window->activateWindow();
+    }
     window->initialAnnounce();
     splash->finish(window.get());
     onInitLoaderWizard();
