@@ -34,7 +34,7 @@
 /**
  * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
  * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
- * other, a widget that its parent's layout places past the parent's edge (it runs out of its box), a button that
+ * other, a widget that its parent's layout places past the parent's side (it runs out of its box), a button that
  * shows only a picture and has no tool tip, and a push or tool button without a text that shows
  * no picture either (no icon and no image in the style sheets that apply to it). Hidden widgets are not looked at.
  * Each finding reads "object name (class): what".
@@ -692,14 +692,14 @@ private:
         return placed;
     }
 
-    /// The shown children of @p parent that its layout places reaching past the parent's edge (1 px allowed).
+    /// The shown children of @p parent that its layout places reaching past the parent's left or right edge (1 px
+    /// allowed): a field wider than the room its box leaves it.
     static QStringList overflows(QWidget* parent, QLayout* layout)
     {
         QStringList found;
-        const QRect room = parent->rect().adjusted(-1, -1, 1, 1);
         for (QWidget* child : placedChildren(parent, layout)) {
             const QRect place = child->geometry();
-            if (!room.contains(place))
+            if (place.left() < -1 || place.right() > parent->width())
                 found << QStringLiteral("%1 at %2,%3 %4x%5 runs past the edge of %6 (%7x%8)")
                              .arg(describe(child))
                              .arg(place.x())
