@@ -209,8 +209,7 @@ void kiln_launch::launch(LoginInfo*& keptLogin, QStringList strInputFiles)
     connect(window.get(), SIGNAL(sigChangedSkin()), tray.get(), SLOT(onChangedSkin()));
     window->onChangedSkin(skin);
     window->onInitWizard();
-    if (!window->lostConnection()) // its start-up found the service gone: it has ended already
-        window->show();
+    showMainWindow(window.get());
     window->initialAnnounce();
     splash->finish(window.get());
     onInitLoaderWizard();
@@ -270,6 +269,16 @@ void kiln_launch::waitForService(const LoginInfo* kept)
     connect(&wait, &kiln_service_wait::sigNoticeShown, this, &kiln_launch::sigServiceWaitShown);
     if (!wait.wait())
         endProgram();
+}
+
+void kiln_launch::showMainWindow(kiln_amfclient_frame* window)
+{
+    if (window->lostConnection()) // its start-up found the service gone: it has ended already
+        return;
+    window->show();
+    // Not every window manager makes a newly shown window the active one, and without one nothing does: the window
+    // asks for it, since tool tips and the keyboard go only to the active window.
+    window->activateWindow();
 }
 
 void kiln_launch::waitForMainWindow(kiln_amfclient_frame* window)

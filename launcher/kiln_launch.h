@@ -75,6 +75,8 @@ private:
     /// After a lost connection (@p kept set): waits for the service with one notice; ends the program when the user
     /// chooses to quit there.
     void waitForService(const kiln_general_types::AuthSet::LoginInfo* kept);
+    /// Shows the main window, unless its start-up has ended it already, as the active window.
+    void showMainWindow(kiln_amfclient_frame* window);
     /// Runs the main window's phase of the pass until the window ends.
     void waitForMainWindow(kiln_amfclient_frame* window);
 

@@ -4,6 +4,7 @@
 #include "kiln_frame_list.h"
 #include "kiln_http.h"
 #include "kiln_paths.h"
+#include "kiln_title_fit.h"
 #include "kiln_types.h"
 
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The form's width, which holds its labels in its own language.
+const int kFormWidth = 421;
 
 template <typename T> T* named(T* widget, const char* name)
 {
@@ -53,7 +57,7 @@ kiln_fill_frame::kiln_fill_frame(QWidget* parent, int businessType, const QStrin
     , m_jobType(jobType)
 {
     setObjectName(QStringLiteral("kiln_fill_frame"));
-    setMinimumWidth(421);
+    setMinimumWidth(kFormWidth);
     setMinimumHeight(281);
     auto* top = new QVBoxLayout(this);
     auto* border = named(new QWidget(this), "widget_border");
@@ -143,6 +147,26 @@ void kiln_fill_frame::retranslate()
     m_frameLabel->setText(tr("custom frame"));
     m_blocksLabel->setText(tr("blocks"));
     m_ok->setText(tr("submit"));
+    fitLabels();
+}
+
+void kiln_fill_frame::fitLabels()
+{
+    // The fields have a fixed width: a language whose labels need more room than the form's widens the dialog
+    // rather than pushing the fields past their boxes, and one with shorter labels gives the width back.
+    // Measured in the fonts that the skin gives the labels; a label's new text reaches the dialog's own measure
+    // through every box around it.
+    ensurePolished();
+    for (QWidget* label : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_jobNameLabel),
+                           static_cast<QWidget*>(m_frameLabel), static_cast<QWidget*>(m_blocksLabel)}) {
+        for (QWidget* box = label->parentWidget(); box && box != this; box = box->parentWidget())
+            box->updateGeometry();
+    }
+    layout()->invalidate();
+    const int needed = layout()->totalMinimumSize().width();
+    setMinimumWidth(kiln_title_fit::width(kFormWidth, needed));
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void kiln_fill_frame::changeEvent(QEvent* event)

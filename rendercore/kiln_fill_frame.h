@@ -33,6 +33,7 @@ protected:
 
 private:
     void retranslate();
+    void fitLabels();
     void onOkClicked();
     bool isValidFrameList(const QString& list);
     void showMessage(QLineEdit* field, const char* text);

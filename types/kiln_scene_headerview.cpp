@@ -149,7 +149,8 @@ int kiln_scene_headerview::leftOf(const FilterCol* column) const
 
 int kiln_scene_headerview::columnSpan(int column) const
 {
-    const int box = m_ui->checkBox->minimumWidth();
+    // A hidden check box takes no room: column 0 is then only what lies before the first title.
+    const int box = m_ui->checkBox->isHidden() ? 0 : m_ui->checkBox->minimumWidth();
     if (column == 0) {
         const FilterCol* first = m_columns.value(1);
         return first ? qMax(leftOf(first), box) : box;

@@ -57,7 +57,7 @@ public:
     /**
      * The room of a column in a row whose cells lie side by side under the header: from the column's left edge to
      * the next column's (the splitter handle between them included), at least the column's own width. Column 0
-     * runs from the header's left edge, at least the check box's width; the last column is its widget's width; an
+     * runs from the header's left edge, at least the shown check box's width; the last column is its widget's width; an
      * unknown number gives 0.
      */
     int columnSpan(int column) const;

@@ -473,9 +473,11 @@ void KNFileTable::OnClearUploadDetails(QList<Job> lstJobs)
 
 void KNFileTable::copyWidths(kiln_scene_headerview* header, QTableWidget* table)
 {
-    // The file headers have no check box: header column 1 is the table's column 0.
+    // The file headers have no check box: header column 1 is the table's column 0, and it also takes the room
+    // from the header's left edge to its title. Each column takes its header column's room up to the next title,
+    // so its cells begin under their title.
     for (int column = 0; column < table->columnCount(); ++column)
-        table->setColumnWidth(column, header->columnWidth(column + 1));
+        table->setColumnWidth(column, header->columnSpan(column + 1) + (column == 0 ? header->columnSpan(0) : 0));
 }
 
 void KNFileTable::OnFileColumnWidthChanged()

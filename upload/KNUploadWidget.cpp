@@ -230,6 +230,7 @@ void KNUploadWidget::InitialJobsTable()
     // away from the manager's page order.
     table->setSortingEnabled(false);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table->viewport()->installEventFilter(this);
     connect(table, &QTableWidget::cellDoubleClicked, this, &KNUploadWidget::OnJobItemDoubleClicked);
     connect(table, &QTableWidget::cellPressed, this, &KNUploadWidget::OnJobItemClicked);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KNUploadWidget::OnSelectionChanged);
@@ -776,14 +777,26 @@ void KNUploadWidget::ChangeJobTableColumnWidth()
 {
     kiln_tablewidget* table = m_ui->twtUploadJobs;
     QList<int> widths;
+    // Each column takes its header column's room up to the next title (the splitter handle included), so its cells
+    // begin where their title's column does; the header's widths with their allowance for cell padding would push
+    // the row past the view and, given back, pull every later cell left of its title.
     for (int column = 0; column < table->columnCount(); ++column)
-        widths << m_jobHeader->columnWidth(column);
-    // The header allows each column room for cell padding that this table does not draw: where that makes a row
-    // wider than the view, the columns that take any width give it back, so the fixed ones end inside the view.
+        widths << m_jobHeader->columnSpan(column);
+    // Where the row is still wider than the view (its vertical scroll bar takes room the header keeps), the columns
+    // that take any width give the excess back, so the fixed ones end inside the view.
     giveBackExcess(widths, {ProjectColumn, NameColumn, ProgressColumn, StatusColumn, TimeColumn},
                    table->viewport()->width());
     for (int column = 0; column < widths.size(); ++column)
         table->setColumnWidth(column, widths.at(column));
+}
+
+bool KNUploadWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The header reports its columns as it is resized, before the table under it has its new width: the table
+    // takes the widths again at its own.
+    if (watched == m_ui->twtUploadJobs->viewport() && event->type() == QEvent::Resize)
+        ChangeJobTableColumnWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KNUploadWidget::FitTipsColumn()

@@ -7,9 +7,13 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include "ClientTranslation.h"
+#include "LayoutWalk.h"
 #include "RenderFixture.h"
+#include "TestSkin.h"
 #include "kiln_fill_frame.h"
 #include "kiln_frame_list.h"
+#include "kiln_skin.h"
 #include "kiln_testmain.h"
 #include "kiln_types.h"
 #include "kiln_ui.h"
@@ -32,6 +36,8 @@ private Q_SLOTS:
     void submit_data();
     void submit();
     void anotherJobClearsTheFields();
+    void fieldsStayInsideTheirBoxes_data();
+    void fieldsStayInsideTheirBoxes();
     void menuEntryOpensTheDialog();
 
 private:
@@ -171,6 +177,53 @@ void TestRepairFrames::anotherJobClearsTheFields()
     dialog.setJobInfo("J2", "two");
     QVERIFY(dialog.findChild<QLineEdit*>("lineEdit_custom_frame")->text().isEmpty());
     QCOMPARE(dialog.findChild<QLineEdit*>("lineEdit_job_name")->text(), QString("two"));
+}
+
+void TestRepairFrames::fieldsStayInsideTheirBoxes_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("English") << "en_US"
+                             << "en_US";
+    QTest::addRow("Simplified Chinese") << "zh_CN"
+                                        << "zh_CN";
+    QTest::addRow("Traditional Chinese") << "zh_TW"
+                                         << "zh_TW";
+    QTest::addRow("opened in Chinese, switched to English") << "zh_CN"
+                                                            << "en_US";
+}
+
+void TestRepairFrames::fieldsStayInsideTheirBoxes()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, shown);
+    QVERIFY(TestSkin::registerBuiltSkin(f->m_app.path()));
+    // The dialog wears the render page's sheet, as when the page opens it.
+    QWidget page;
+    page.setStyleSheet(kiln_skin::styleSheet("kiln_rendercore"));
+    auto translation = std::make_unique<ClientTranslation>(opened);
+    QVERIFY(translation->isLoaded());
+    kiln_fill_frame dialog(&page, 0, "3ds Max 2018");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (shown != opened) {
+        translation = std::make_unique<ClientTranslation>(shown);
+        QVERIFY(translation->isLoaded());
+        QCoreApplication::processEvents();
+    }
+    auto* frames = dialog.findChild<QLineEdit*>("lineEdit_custom_frame");
+    auto* box = dialog.findChild<QGroupBox*>("groupBox_custom_frame");
+    QTRY_VERIFY2(box->rect().contains(frames->geometry()), qPrintable(QString("the field at %1..%2 in a box %3 wide")
+                                                                          .arg(frames->geometry().left())
+                                                                          .arg(frames->geometry().right())
+                                                                          .arg(box->width())));
+    // The labels take their new widths once the dialog's layout has run.
+    QStringList faults;
+    const auto laidOut = [&] {
+        faults = LayoutWalk().faults(&dialog);
+        return faults.isEmpty();
+    };
+    QTRY_VERIFY2(laidOut(), qPrintable(faults.join('\n')));
 }
 
 void TestRepairFrames::menuEntryOpensTheDialog()

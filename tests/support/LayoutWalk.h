@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QRadioButton>
 #include <QSet>
 #include <QStringList>
@@ -33,7 +34,8 @@
 /**
  * Finds what a user meets as a broken layout on a widget tree as it is shown: a text (a label's, a button's, a
  * group's title, a combo's choice) cut without an ellipsis and a tool tip, two widgets of one layout that cover each
- * other, a button that shows only a picture and has no tool tip, and a push or tool button without a text that shows
+ * other, a widget that its parent's layout places past the parent's side (it runs out of its box), a button that
+ * shows only a picture and has no tool tip, and a push or tool button without a text that shows
  * no picture either (no icon and no image in the style sheets that apply to it). Hidden widgets are not looked at.
  * Each finding reads "object name (class): what".
  */
@@ -56,7 +58,7 @@ public:
                 found << titleWidgetFaults(header);
             found << buttonFaults(widget);
             if (QLayout* layout = widget->layout())
-                found << overlaps(widget, layout);
+                found << overlaps(widget, layout) << overflows(widget, layout);
         }
         found.removeDuplicates();
         return found;
@@ -176,6 +178,29 @@ public:
                     found << QStringLiteral("%1 and %2: titles painted over each other")
                                  .arg(describe(titles.at(i)), describe(titles.at(j)));
             }
+        }
+        return found;
+    }
+
+    /**
+     * The columns of @p view whose cells do not begin where their titles do (1 px allowed), for a table whose
+     * titles stand in a strip of their own above it: @p titleLefts holds, for each of the view's columns, the left
+     * edge of its title column in @p in's coordinates. Hidden columns are left out.
+     */
+    static QStringList columnsOffTheirTitles(const QTableView* view, const QList<int>& titleLefts, const QWidget* in)
+    {
+        QStringList found;
+        const QHeaderView* header = view->horizontalHeader();
+        for (int column = 0; column < titleLefts.size() && column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int left = view->viewport()->mapTo(in, QPoint(header->sectionViewportPosition(column), 0)).x();
+            if (qAbs(left - titleLefts.at(column)) > 1)
+                found << describe(view)
+                             + QStringLiteral(": column %1 begins at %2, its title at %3")
+                                   .arg(column)
+                                   .arg(left)
+                                   .arg(titleLefts.at(column));
         }
         return found;
     }
@@ -656,14 +681,42 @@ private:
         return false;
     }
 
-    /// Pairs of shown children of @p parent that its layout places and that cover each other.
-    static QStringList overlaps(QWidget* parent, QLayout* layout)
+    /// The shown children of @p parent that its layout places.
+    static QList<QWidget*> placedChildren(QWidget* parent, QLayout* layout)
     {
         QList<QWidget*> placed;
         for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->isVisible() && !child->isWindow() && managedBy(layout, child))
                 placed << child;
         }
+        return placed;
+    }
+
+    /// The shown children of @p parent that its layout places reaching past the parent's left or right edge (1 px
+    /// allowed): a field wider than the room its box leaves it.
+    static QStringList overflows(QWidget* parent, QLayout* layout)
+    {
+        QStringList found;
+        for (QWidget* child : placedChildren(parent, layout)) {
+            const QRect place = child->geometry();
+            if (place.left() < -1 || place.right() > parent->width())
+                found << QStringLiteral("%1 at %2,%3 %4x%5 runs past the edge of %6 (%7x%8)")
+                             .arg(describe(child))
+                             .arg(place.x())
+                             .arg(place.y())
+                             .arg(place.width())
+                             .arg(place.height())
+                             .arg(describe(parent))
+                             .arg(parent->width())
+                             .arg(parent->height());
+        }
+        return found;
+    }
+
+    /// Pairs of shown children of @p parent that its layout places and that cover each other.
+    static QStringList overlaps(QWidget* parent, QLayout* layout)
+    {
+        const QList<QWidget*> placed = placedChildren(parent, layout);
         QStringList found;
         for (int i = 0; i < placed.size(); ++i) {
             for (int j = i + 1; j < placed.size(); ++j) {

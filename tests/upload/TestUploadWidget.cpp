@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
 
 #include "KNUploadWidget.h"
+#include "LayoutWalk.h"
 #include "MessageBoxCapture.h"
 #include "TestAppFolder.h"
 #include "TestSkin.h"
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void cleanup();
 
     void showsTheFirstPageWithItsCells();
+    void cellsSitUnderTheirTitles_data();
+    void cellsSitUnderTheirTitles();
     void filtersSearchAndPagesThroughTheManager_data();
     void filtersSearchAndPagesThroughTheManager();
     void sortShowsWithTheNextPage();
@@ -80,6 +84,8 @@ private:
     kiln_upload* manager() const { return m_page->GetUploadData(); }
     kiln_tablewidget* table() const { return m_page->findChild<kiln_tablewidget*>("twtUploadJobs"); }
     kiln_scene_headerview* header() const;
+    /// The left edges, on the page, of @p strip's columns: its own (its check box's column), then each title's.
+    QList<int> titleLefts(kiln_scene_headerview* strip) const;
     QStringList rowIds() const;
     int rowOf(const QString& id) const;
     void showPage(int page);
@@ -125,6 +131,15 @@ void TestUploadWidget::cleanup()
 kiln_scene_headerview* TestUploadWidget::header() const
 {
     return m_page->findChild<QWidget*>("gbx_header")->findChild<kiln_scene_headerview*>();
+}
+
+QList<int> TestUploadWidget::titleLefts(kiln_scene_headerview* strip) const
+{
+    QList<int> lefts{strip->mapTo(m_page.get(), QPoint()).x()};
+    const QSplitter* splitter = strip->findChild<QSplitter*>();
+    for (int i = 0; i < splitter->count(); ++i)
+        lefts << splitter->widget(i)->mapTo(m_page.get(), QPoint()).x();
+    return lefts;
 }
 
 QStringList TestUploadWidget::rowIds() const
@@ -191,6 +206,59 @@ void TestUploadWidget::showsTheFirstPageWithItsCells()
     QCOMPARE(table()->cellWidget(0, 6)->findChild<QLabel*>()->text(), QString("Submitting..."));
     QCOMPARE(table()->cellWidget(1, 6)->findChild<QLabel*>()->text(), QString("Submit fail"));
     QCOMPARE(table()->item(1, 4)->text(), QString("finish"));
+}
+
+void TestUploadWidget::cellsSitUnderTheirTitles_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("drag");
+    QTest::addRow("the form's width") << 989 << 0;
+    QTest::addRow("the main window's width") << 1130 << 0;
+    QTest::addRow("a wide window") << 1600 << 0;
+    QTest::addRow("job name dragged wider") << 1130 << 60;
+}
+
+void TestUploadWidget::cellsSitUnderTheirTitles()
+{
+    QFETCH(int, width);
+    QFETCH(int, drag);
+    m_page->resize(width, 631);
+    if (drag != 0) {
+        // The handle right of the job name, dragged as the user's mouse does.
+        QWidget* handle = header()->findChild<QSplitter*>()->handle(2);
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(drag, 0), handle->mapToGlobal(from + QPoint(drag, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + QPoint(drag, 0));
+    }
+    QStringList off;
+    const auto jobsOff = [&] {
+        off = LayoutWalk::columnsOffTheirTitles(table(), titleLefts(header()), m_page.get());
+        return off.isEmpty();
+    };
+    QTRY_VERIFY2(jobsOff(), qPrintable(off.join('\n')));
+    // The row's cells are where their columns are: the status and time texts and the tips box.
+    for (int column : {4, 5})
+        QCOMPARE(table()->visualRect(table()->model()->index(0, column)).left(),
+                 table()->horizontalHeader()->sectionViewportPosition(column));
+    // The row's boxes are made anew as its job changes: the box is looked up each time.
+    QTRY_COMPARE(table()->cellWidget(0, 6)->mapTo(m_page.get(), QPoint()).x(), titleLefts(header()).at(6));
+
+    // The detail pane's file list under its own titles.
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnJobItemDoubleClicked", Q_ARG(int, rowOf("p1")), Q_ARG(int, 2)));
+    auto* files = m_page->findChild<QTableWidget*>("twtUploadFiles");
+    auto* filesHeader = m_page->findChild<QWidget*>("gbxFileHeader1")->findChild<kiln_scene_headerview*>();
+    QTRY_VERIFY(files->isVisible());
+    const auto filesOff = [&] {
+        // A file header has no check box: its first title's column begins at its left edge.
+        QList<int> lefts = titleLefts(filesHeader);
+        lefts.removeAt(1);
+        off = LayoutWalk::columnsOffTheirTitles(files, lefts, m_page.get());
+        return off.isEmpty();
+    };
+    QTRY_VERIFY2(filesOff(), qPrintable(off.join('\n')));
 }
 
 void TestUploadWidget::filtersSearchAndPagesThroughTheManager_data()
