@@ -13,32 +13,16 @@ QVariantList kiln_json_rows::rowsOf(const QJsonArray& array)
 QVariantMap kiln_json_rows::rowOf(const QJsonObject& object)
 {
     QVariantMap row;
-    // Keys are unique, so as many keys, all found, is the same set; finding a key makes no string.
-    if (object.size() == m_keys.size() && fillFromLastKeys(object, row))
-        return row;
-    return rowOfNewKeys(object);
-}
-
-bool kiln_json_rows::fillFromLastKeys(const QJsonObject& object, QVariantMap& row) const
-{
-    for (const QString& key : m_keys) {
-        const auto it = object.constFind(key);
-        if (it == object.constEnd())
-            return false;
-        // The keys come in the map's order, so each entry goes at the end without a search.
-        row.insert(row.constEnd(), key, it.value().toVariant());
-    }
-    return true;
-}
-
-QVariantMap kiln_json_rows::rowOfNewKeys(const QJsonObject& object)
-{
-    m_keys.clear();
-    m_keys.reserve(object.size());
-    QVariantMap row;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        m_keys.append(it.key());
-        row.insert(row.constEnd(), m_keys.constLast(), it.value().toVariant());
+    int i = 0;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++i) {
+        // The key made here is freed at once; the row keeps the shared one, a previous record's where it matches.
+        const QString key = it.key();
+        if (i == m_keys.size())
+            m_keys.append(key);
+        else if (m_keys.at(i) != key)
+            m_keys[i] = key;
+        // The object's keys come in order, so each entry goes at the end of the map without a search.
+        row.insert(row.constEnd(), m_keys.at(i), it.value().toVariant());
     }
     return row;
 }

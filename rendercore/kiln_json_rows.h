@@ -8,8 +8,8 @@
 #include <QVariantList>
 
 /// Turns a reply's array of records into table rows: the same rows as QJsonArray::toVariantList(), made in one
-/// pass. Records of a list mostly carry the same keys; the key strings of the last record are kept and shared by
-/// the next ones, so a row of twenty entries costs twenty map nodes and its string values, not twenty key copies.
+/// pass. Records of a list mostly carry the same keys in the same places; each place's key string is kept and
+/// shared by the next records, so the rows of a long list hold one copy of each key, not one per row.
 class KILN_RENDERCORE_EXPORT kiln_json_rows
 {
 public:
@@ -18,8 +18,5 @@ public:
     QVariantMap rowOf(const QJsonObject& object);
 
 private:
-    bool fillFromLastKeys(const QJsonObject& object, QVariantMap& row) const;
-    QVariantMap rowOfNewKeys(const QJsonObject& object);
-
     QStringList m_keys;
 };
