@@ -2,6 +2,7 @@
 
 #include "kiln_duration.h"
 #include "kiln_job_columns.h"
+#include "kiln_json_rows.h"
 #include "kiln_model.h"
 #include "kiln_rendercore.h"
 #include "kiln_rendercore_debug.h"
@@ -39,11 +40,6 @@ QVariantMap taskStates()
 int totalOf(const QJsonObject& data)
 {
     return data.value(QStringLiteral("total")).toString().toInt();
-}
-
-QVariantList rowsOf(const QJsonArray& array)
-{
-    return array.toVariantList();
 }
 
 } // namespace
@@ -129,14 +125,14 @@ void kiln_data::slotJobList(kiln_httpparam, QJsonDocument doc, QModelIndex paren
     if (root.value(QStringLiteral("ret")).toInt() != 0)
         return;
     const QJsonObject data = root.value(QStringLiteral("data")).toObject();
-    QVariantList rows = rowsOf(data.value(QStringLiteral("jobs")).toArray());
+    QVariantList rows = kiln_json_rows::rowsOf(data.value(QStringLiteral("jobs")).toArray());
     const int total = totalOf(data);
     kiln_rendercore* core = kiln_rendercore::getInstance();
     if (parentIndex.isValid())
         rows = model->insertChildRows(rows, parentIndex);
     else if (core)
         Q_EMIT core->sigRealTotalJobs(total, kiln_rendercore::QPrivateSignal());
-    model->setRowList(rows);
+    model->setRowList(std::move(rows));
     if (!parentIndex.isValid() && core)
         Q_EMIT core->sigTotalJobs(total);
 }
@@ -153,7 +149,7 @@ void kiln_data::slotFrameList(kiln_httpparam params, QJsonDocument doc)
     }
     const QJsonObject data = root.value(QStringLiteral("data")).toObject();
     Q_EMIT sigTotalTaskChanged(totalOf(data));
-    m_models.value(K_TASK)->setRowList(rowsOf(data.value(QStringLiteral("tasks")).toArray()));
+    m_models.value(K_TASK)->setRowList(kiln_json_rows::rowsOf(data.value(QStringLiteral("tasks")).toArray()));
 }
 
 void kiln_data::slotJobInfo(kiln_httpparam, QJsonDocument doc)

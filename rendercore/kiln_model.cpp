@@ -136,17 +136,19 @@ void kiln_model::writeRecord(int row, const QVariantMap& record)
     forgetLooks(row);
 }
 
-void kiln_model::replaceRows(const QVariantList& rows)
+void kiln_model::replaceRows(QVariantList rows)
 {
     QVariantList old;
     old.swap(m_rows);
-    m_rows = rows;
+    m_rows = std::move(rows);
     forgetLooks();
     // Freeing a long list's maps, tens of thousands of them, would hold up the page: the pool drops the last
     // reference instead.
     constexpr int releasedAside = 1000;
     if (old.size() >= releasedAside)
-        QThreadPool::globalInstance()->start([old]() mutable { old.clear(); });
+        // Moved, not copied: with a second reference left here, whichever side let go last would free the rows,
+        // often this thread.
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.clear(); });
 }
 
 void kiln_model::forgetLooks(int row)
@@ -718,23 +720,23 @@ void kiln_model::resetChecks()
     m_checkAllState = 0;
 }
 
-void kiln_model::setRowList(const QVariantList& rows)
+void kiln_model::setRowList(QVariantList rows)
 {
     // Only a job list consumes the automatic-refresh mark: a task list arriving first must not eat it.
     if (m_param.type == K_JOB && m_page && m_page->keepState()) {
         m_page->clearKeepState();
-        keepStateRows(rows);
+        keepStateRows(std::move(rows));
     } else {
         beginResetModel();
         resetChecks();
-        replaceRows(rows);
+        replaceRows(std::move(rows));
         endResetModel();
     }
     Q_EMIT sigModelDataChanged(m_param.type);
     Q_EMIT sigClearButtons();
 }
 
-void kiln_model::keepStateRows(const QVariantList& rows)
+void kiln_model::keepStateRows(QVariantList rows)
 {
     QSet<int> checkedIncrements;
     QList<QVariantMap> children;
@@ -761,9 +763,10 @@ void kiln_model::keepStateRows(const QVariantList& rows)
     QList<QVariant> result;
     result.reserve(rows.size() + children.size());
     QSet<int> restored;
-    for (const QVariant& row : rows) {
+    for (QVariant& row : rows) {
         QVariantMap rec = row.toMap();
-        // Touch a record only where its check changes: a write copies the whole map.
+        // The list's own reference goes, so a check written below changes this map instead of copying it.
+        row.clear();
         if (rec.contains(kCheckState))
             rec.remove(kCheckState);
         const int increment = rec.value(kIncrement).toInt();
@@ -785,7 +788,7 @@ void kiln_model::keepStateRows(const QVariantList& rows)
     // The views are told, and the restored checks are selected again, so what is checked is what is seen.
     beginResetModel();
     resetChecks();
-    replaceRows(result);
+    replaceRows(std::move(result));
     endResetModel();
     for (int i = 0; i < restored.size(); ++i)
         countCheckChange(2);

@@ -50,7 +50,7 @@ public:
      * "job_increasement") are checked and selected again and the child rows shown before go back under their
      * parents; otherwise nothing is checked.
      */
-    void setRowList(const QVariantList& rows);
+    void setRowList(QVariantList rows);
     /// The current rows with @p children placed directly after the row of @p parent; the model is not changed.
     QVariantList insertChildRows(const QVariantList& children, const QModelIndex& parent) const;
     void setFilterItems(const QString& idKey, const QVariantMap& items);
@@ -109,7 +109,7 @@ private:
     const RowLook& rowLook(int row) const;
     RowLook lookOf(int row) const;
     QString cellText(int row, int column) const;
-    void replaceRows(const QVariantList& rows);
+    void replaceRows(QVariantList rows);
     /// Forgets the looks of every row, or of @p row only.
     void forgetLooks(int row = -1);
     QVariant cellValue(int row, int column) const;
@@ -127,7 +127,7 @@ private:
     void checkAll(int state);
     void registerColumn(int i, const kiln_model_header_data& header);
     void resetChecks();
-    void keepStateRows(const QVariantList& rows);
+    void keepStateRows(QVariantList rows);
     /// Selects exactly the checked rows, without feeding the change back into the checks.
     void selectCheckedRows();
 
