@@ -77,7 +77,7 @@ RowView view(kiln_row_clarisseitem* row)
 }
 
 /// The column titles cut although there is room for the rest of them: beside the rows in the list, or for the dialog
-/// to grow within the window that opened it.
+/// to grow within the window that opened it. The Clarisse header's titles sit over its rows' fixed columns instead.
 QStringList titlesCutWithRoom(QWidget* dialog)
 {
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
@@ -91,10 +91,10 @@ QStringList titlesCutWithRoom(QWidget* dialog)
     const int growth = dialog->parentWidget() ? dialog->parentWidget()->window()->width() - dialog->width() : 0;
     const int room = list->width() - chrome - widest + qMax(0, growth);
     QStringList faults;
-    for (const char* head : {"groupBox_head", "groupBox_head_clarisse"}) {
-        auto* box = dialog->findChild<QWidget*>(QLatin1String(head));
+    {
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("groupBox_head"));
         if (!box || !box->isVisible())
-            continue;
+            return faults;
         for (QLabel* title : box->findChildren<QLabel*>()) {
             const QString whole = title->toolTip();
             if (!title->isVisible() || whole.isEmpty() || title->text() == whole)
