@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "DialogFixture.h"
 #include "EngineFixture.h"
 #include "LayoutWalk.h"
@@ -109,6 +111,29 @@ QStringList titlesCutWithRoom(QWidget* dialog)
     return faults;
 }
 
+/// The shown column titles of the dialog's headers that run into the next one, read left to right.
+QStringList titlesRunTogether(QWidget* dialog)
+{
+    QStringList faults;
+    for (const char* head : {"groupBox_head", "groupBox_head_clarisse"}) {
+        auto* box = dialog->findChild<QWidget*>(QLatin1String(head));
+        if (!box || !box->isVisible())
+            continue;
+        QList<QLabel*> titles;
+        for (QLabel* title : box->findChildren<QLabel*>()) {
+            if (title->isVisible() && !title->text().isEmpty())
+                titles << title;
+        }
+        std::sort(titles.begin(), titles.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        for (int i = 1; i < titles.size(); ++i) {
+            if (titles.at(i - 1)->geometry().right() >= titles.at(i)->x())
+                faults << QStringLiteral("the titles \"%1\" and \"%2\" run together")
+                              .arg(titles.at(i - 1)->text(), titles.at(i)->text());
+        }
+    }
+    return faults;
+}
+
 QString describe(const RowView& v)
 {
     return QStringLiteral("%1 %2 %3 [%4] %5").arg(v.name, v.checked, v.frames, v.cameras.join(','), v.size);
@@ -199,7 +224,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             keepPicture(dialog);
             const LayoutWalk walk;
-            faults << walk.faults(dialog) << walk.fieldFaults(dialog) << titlesCutWithRoom(dialog);
+            faults << walk.faults(dialog) << walk.fieldFaults(dialog) << titlesCutWithRoom(dialog)
+                   << titlesRunTogether(dialog);
             if (dialog->findChild<QListWidget*>(QStringLiteral("listWidget"))->horizontalScrollBar()->isVisible())
                 faults << QStringLiteral("the rows need a horizontal scroll bar");
             // Every row says how many frames a task renders, from the scene or else from its project.
