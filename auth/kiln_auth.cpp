@@ -370,25 +370,11 @@ void kiln_auth::setLoginEnabled(bool enabled)
     m_ui->btn_login->setEnabled(enabled);
 }
 
-QString kiln_auth::missingField(const QString& name, const QString& password)
-{
-    if (name.isEmpty() && password.isEmpty())
-        return tr("Please enter your user name and password.");
-    if (name.isEmpty())
-        return tr("Please enter your user name.");
-    return password.isEmpty() ? tr("Please enter your password.") : QString();
-}
-
 void kiln_auth::slotLoginClicked()
 {
     // Name and password are read before anything can touch the boxes.
     const QString name = trimUserName();
-    const QString missing = missingField(name, m_ui->lne_password->text());
-    if (!missing.isEmpty()) {
-        // Nothing is sent: the service would only refuse it.
-        showMessage(missing);
-        return;
-    }
+    // Nothing is tested here: the service decides on an empty name or password as on any other.
     m_loginSet = getLoginSet(name);
     m_loginPending = true;
     setLoginEnabled(false);

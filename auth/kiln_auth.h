@@ -100,8 +100,6 @@ private:
     void onSiteClicked(const QString& urls);
     void showMessage(const QString& text);
     kiln_general_types::AuthSet::LoginSet getLoginSet(const QString& name);
-    /// What the user left empty of @p name and @p password, as the sentence that asks for it; empty when nothing.
-    static QString missingField(const QString& name, const QString& password);
     kiln_general_types::AuthSet::UserSet getUserSet(const QString& name);
     /// Trims the user box and writes the result back without it counting as an edit of the name.
     QString trimUserName();

@@ -268,8 +268,8 @@ void kiln_configuration_widget::SetTransmissionSecret(const QJsonDocument& reply
 void kiln_configuration_widget::SpeedTest()
 {
     const QStringList arguments = {m_login.server.ServerName, currentMethod(), ui->comTransferLine->currentText()};
-    // The speed test reads the stored settings; the window stays open beside it.
-    applyPending();
+    // The speed test reads the stored settings: they are applied first, and the window closes as on Apply.
+    TriggerApply();
     // Started by absolute path in the application folder, never looked up on the search path.
     const QString program = kiln_paths::applicationPath(QStringLiteral("kiln_speedtest"));
     if (!QProcess::startDetached(program, arguments)) {

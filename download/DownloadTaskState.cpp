@@ -34,14 +34,12 @@ struct Derivation
         if (task.RenderStatus == 4)
             retry();
     }
-    // All listed files and the skipped ones make the total. Failed files count as skipped only when there are
-    // no more of them than skipped files; otherwise the task failed.
+    // All listed files and the skipped ones make the total: the task is finished, with no end time of its own.
+    // Failed files count as skipped only when there are no more of them than skipped files; otherwise the task
+    // failed, so a file that never came down is not shown as finished.
     void finishWithSkipped()
     {
-        if (c.failed <= task.SkippedFiles)
-            finish();
-        else
-            task.Status = kiln_download::Failed;
+        task.Status = c.failed <= task.SkippedFiles ? kiln_download::Finished : kiln_download::Failed;
     }
 
     void automatic()

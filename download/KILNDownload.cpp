@@ -383,20 +383,11 @@ void KILNDownload::onLoadTask(QList<DownloadTask> list)
         // The listed total as stored, unless more files are stored: files of a list cut short by a crash are
         // then still missing, and the task asks for its list again instead of finishing without them.
         task.TotalFiles = task.AutoDownload && task.CompressDownload ? 0 : qMax(task.TotalFiles, fileCount(task));
-        if (task.Status == kiln_download::Failed && task.AutoDownload) {
-            // Tried again at every start, as other automatic tasks go on: what made its files fail (a full disk, a
-            // lost service) may be gone. A task by hand waits for its "start", as an unfinished one does.
-            task.Status = kiln_download::Waiting;
-            task.EndTime = QDateTime();
+        const bool resumed = !isDone(task.Status) || finishedBeforeItsRender(task);
+        if (resumed || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
             toLoad << task.UniqueId;
-            m_retriedAtLoad.insert(task.UniqueId);
-        } else {
-            const bool resumed = !isDone(task.Status) || finishedBeforeItsRender(task);
-            if (resumed || task.BeginTime.msecsTo(now) < kRecentFinishedMs)
-                toLoad << task.UniqueId;
-            if (resumed)
-                resumeLoaded(task, toHandOver);
-        }
+        if (resumed)
+            resumeLoaded(task, toHandOver);
         m_tasks.insert(task.UniqueId, task);
     }
     log(QStringLiteral("load %1 task.").arg(list.size()), __LINE__);
@@ -479,9 +470,8 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
             continue;
         setFileStatus(file, key, file.Status);
         const int s = file.Status;
-        const bool retried = s == kiln_download::Failed && m_retriedAtLoad.contains(file.TaskUId);
         const bool active = s == kiln_download::Downloading || s == kiln_download::Waiting
-                            || s == kiln_download::Connecting || s == kiln_download::Checking || retried;
+                            || s == kiln_download::Connecting || s == kiln_download::Checking;
         if (task->Status != kiln_download::Paused && active) {
             setFileStatus(file, key, kiln_download::Waiting);
             queueFile(file.TaskUId, key, false);
@@ -498,7 +488,6 @@ void KILNDownload::onLoadFile(QList<DownloadFile> list)
     updateTasks(tasks.values(), false);
     if (--m_outstandingLoads <= 0) {
         m_outstandingLoads = 0;
-        m_retriedAtLoad.clear();
         {
             QMutexLocker lock(&m_cacheMutex);
             m_cache.retryGate = true;

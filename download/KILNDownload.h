@@ -300,7 +300,6 @@ private:
     bool sortKeyChanged(const kiln_download::DownloadTask& before, const kiln_download::DownloadTask& after) const;
     QString actionText(const char* verb, const kiln_download::DownloadTask& task) const;
     void startOne(const QString& uId);
-    void startFailed(const QString& uId);
     static bool finishedBeforeItsRender(const kiln_download::DownloadTask& task);
     /// The state a task loaded unfinished takes at the start.
     void resumeLoaded(kiln_download::DownloadTask& task, QSet<QString>& toHandOver);
@@ -322,7 +321,6 @@ private:
     QSet<QString> m_failedRequests;
     int m_outstandingLoads = 0;
     QSet<QString> m_loadedFiles, m_requestAfterLoad;
-    QSet<QString> m_retriedAtLoad; ///< tasks loaded failed, whose failed files are queued as they are loaded
     /// The long lists being taken in, round by round, by task key; a task dropped meanwhile takes no more rounds.
     QMultiHash<QString, int> m_intakes;
     int m_intakeCount = 0;

@@ -28,10 +28,6 @@ QString KILNDownload::actionText(const char* verb, const DownloadTask& task) con
 void KILNDownload::startOne(const QString& uId)
 {
     auto task = m_tasks.find(uId);
-    if (task != m_tasks.end() && task->Status == kiln_download::Failed) {
-        startFailed(uId);
-        return;
-    }
     if (task != m_tasks.end()) {
         if (task->Status != kiln_download::Paused)
             return;
@@ -58,20 +54,6 @@ void KILNDownload::startOne(const QString& uId)
     if (m_files.value(uId).isEmpty())
         m_files.remove(uId);
     saveTouched(touched);
-    updateTasks({uId}, true);
-}
-
-// A failed task starts again through its failed files: what made them fail (a full disk, say) may be gone.
-void KILNDownload::startFailed(const QString& uId)
-{
-    log(actionText("start", m_tasks.value(uId)), __LINE__);
-    QList<QString> failed;
-    const FileTable files = m_files.value(uId);
-    for (auto file = files.constBegin(); file != files.constEnd(); ++file) {
-        if (file->Status == kiln_download::Failed)
-            failed << kiln_download::held_key::text(file.key(), *file);
-    }
-    onStartFile(uId, failed);
     updateTasks({uId}, true);
 }
 

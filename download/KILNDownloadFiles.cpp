@@ -50,8 +50,9 @@ void KILNDownload::initTask(DownloadTask& task)
     const auto project = m_projects.constFind(task.ProjId);
     if (project != m_projects.constEnd())
         task.ProjName = project->ProjName;
-    const DownloadFolderRule rule = folderRule();
-    task.Dest = rule.destination(task, m_projects);
+    // A task that has its folder keeps it, as a restarted one does.
+    if (task.Dest.isEmpty())
+        task.Dest = folderRule().destination(task, m_projects);
     task.UniqueId = kiln_download::taskKey(task.TaskId, task.AutoDownload);
     task.Status = kiln_download::WaitingRender;
     task.WaitFiles = task.RunFiles = task.PauseFiles = task.FinishFiles = task.FailedFiles = 0;
@@ -190,7 +191,9 @@ void KILNDownload::takeJobRecord(DownloadTask& stored, const DownloadTask& incom
 
 void KILNDownload::placeAgainWhileEmpty(DownloadTask& task)
 {
-    if (!m_files.value(task.UniqueId).isEmpty())
+    // A task loaded from the store has no server name, which its folder was made with: it keeps that folder, so a
+    // restart brings its files down where the earlier ones are.
+    if (!m_files.value(task.UniqueId).isEmpty() || task.ServerName.isEmpty())
         return;
     task.Dest.clear();
     task.Dest = folderRule().destination(task, m_projects);

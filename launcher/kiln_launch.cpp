@@ -343,8 +343,8 @@ void kiln_launch::updateIntroduction()
         kiln_types::getValue(QStringLiteral("kiln.general/language"), ini) == QLatin1String(kEnglishLanguage);
     box.setSubText(strlstUpdateInfo.value(english ? 1 : 0));
     box.setGroupBoxTitleProrerty();
-    // The notes only inform: OK closes them.
-    box.setButtonVisible(QStringLiteral("ok"), true);
+    // The notes only inform: the close button or Escape ends them.
+    box.setButtonVisible(QStringLiteral("ok"), false);
     box.exec();
 }
 

@@ -22,8 +22,8 @@ namespace {
 const QSize kIconSize(13, 13);
 // Used when the settings name no web address of the service.
 const char kDefaultWebsite[] = "https://www.skyvane-render.com";
-// The about box holds its four lines and the OK button.
-constexpr int kAboutHeight = 210;
+constexpr int kAboutWidth = 570;
+constexpr int kAboutHeight = 170;
 
 QWidget* parentOrActiveModal(QWidget* parent)
 {
@@ -131,7 +131,6 @@ int kiln_messagebox_dialog::tell(const QString& text, const QString& title)
     kiln_messagebox_dialog box;
     box.setText(text);
     box.setTitle(title);
-    box.setButtonVisible(QStringLiteral("cancel"), false);
     return box.exec();
 }
 
@@ -230,11 +229,13 @@ void kiln_messagebox_dialog::errShow(const QString& title, const QString& detail
 
 void kiln_messagebox_dialog::aboutUs(QString version)
 {
-    // It only informs: OK alone closes it.
+    // It only informs and has no answer: the close button or Escape ends it. Its empty button row gives its room to
+    // the lines, which the fixed size holds only without it.
     m_ui->btn_cancel->hide();
-    m_ui->btn_ok->show();
-    setMinimumSize(570, kAboutHeight);
-    setMaximumSize(570, kAboutHeight);
+    m_ui->btn_ok->hide();
+    m_ui->groupBox->hide();
+    setMinimumSize(kAboutWidth, kAboutHeight);
+    setMaximumSize(kAboutWidth, kAboutHeight);
     setTitle(QObject::tr("About us"));
     m_ui->label_text->setText(QObject::tr("Skyvane Render Farm client\nVersion: V%1\n").arg(version));
     m_ui->label_text->setStyleSheet(QStringLiteral(u"QLabel { font:13px \"微软雅黑\";}"));

@@ -49,7 +49,7 @@ public:
     int exec() override;
     /// Shows @p text in a box that only informs: OK alone, titled "Information".
     static void inform(QWidget* parent, const QString& text);
-    /// Shows @p text titled @p title in a box without a parent that only informs (OK alone); exec()'s result.
+    /// Shows @p text titled @p title in a box without a parent, with OK and Cancel; exec()'s result.
     static int tell(const QString& text, const QString& title);
 
     /// "ok" or "cancel" (exact); any other name does nothing.

@@ -53,7 +53,6 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&translator);
 
     qCDebug(lcMessageBox) << "kiln_messagebox_app:" << argv[1];
-    // Every box the program shows tells of something that has already happened (a crash, a damaged file, data in
-    // use elsewhere): nobody reads its answer, so it offers nothing to decline.
+    // The exit code is the answer: 1 for OK, 0 for Cancel, the close button or Escape.
     return kiln_messagebox_dialog::tell(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
 }

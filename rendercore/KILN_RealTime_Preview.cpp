@@ -139,9 +139,6 @@ void KILN_RealTime_Preview::onFrameChanged(int index)
 void KILN_RealTime_Preview::getRTPreviewInfo()
 {
     m_fetchTimer.stop();
-    // The first picture comes a fetch period after the capture: until then the window says that it loads.
-    if (m_preview->pixmap(Qt::ReturnByValue).isNull())
-        m_preview->setText(tr("Loading..."));
     Q_EMIT sigGetRTPreviewInfo(m_taskId);
 }
 

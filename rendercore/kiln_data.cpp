@@ -265,8 +265,6 @@ QVariantList kiln_data::buildInfoRows(const QJsonObject& info) const
     for (int i = 0; i < m_infoKeys.size(); ++i) {
         QString key = m_infoKeys.at(i);
         QString value = valueText(map.value(key));
-        if (key == QLatin1String("job_id"))
-            value = jobNumber(map);
         if (key == QLatin1String("scene_file") || key == QLatin1String("project_dir")
             || key == QLatin1String("output_dir"))
             value = trimStudioPath(value);
@@ -290,20 +288,6 @@ QVariantList kiln_data::buildInfoRows(const QJsonObject& info) const
         }
     }
     return rows;
-}
-
-QString kiln_data::jobNumber(const QVariantMap& info) const
-{
-    // The row of "job_id" is titled the job number: the number the job table shows, not the service's id.
-    const QString own = valueText(info.value(QStringLiteral("job_increasement")));
-    if (!own.isEmpty())
-        return own;
-    const QString id = valueText(info.value(QStringLiteral("job_id")));
-    const kiln_model* jobs = m_models.value(K_JOB);
-    const int row = jobs ? jobs->findRow(id) : -1;
-    const QVariantMap record = row >= 0 ? jobs->headerData(row, Qt::Vertical, ROLE_ROW_RECORD).toMap() : QVariantMap();
-    const QString listed = valueText(record.value(QStringLiteral("job_increasement")));
-    return listed.isEmpty() ? id : listed;
 }
 
 QString kiln_data::trimStudioPath(const QString& path)

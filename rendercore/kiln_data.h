@@ -39,9 +39,6 @@ public:
     /// The information keys of a job of @p jobType.
     static QStringList infoKeys(const QString& jobType);
     QVariantList buildInfoRows(const QJsonObject& info) const;
-    /// The job number of the job that @p info describes: its own "job_increasement", else the one of its row in
-    /// the job table, else its id.
-    QString jobNumber(const QVariantMap& info) const;
 
 public Q_SLOTS:
     /// A job list; with a valid @p parentIndex the jobs are the children of that row.

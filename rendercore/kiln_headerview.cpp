@@ -191,20 +191,6 @@ QRect kiln_headerview::paintLabel(QPainter* painter, const QRect& rect, const QR
     return area;
 }
 
-bool kiln_headerview::isFilterActive(int section) const
-{
-    const QString key = sectionData(section, ROLE_COLUMN_KEY).toString();
-    return !key.isEmpty() && sectionData(section, ROLE_FILTER_CONDITIONS).toMap().contains(key);
-}
-
-void kiln_headerview::paintActiveFilter(QPainter* painter, const QRect& iconArea) const
-{
-    // A filled bar in the accent colour under the filter's arrow: the column hides rows now.
-    const QColor accent(0x00, 0xa5, 0xeb);
-    const QRect bar(iconArea.left() + 2, iconArea.bottom() - 6, iconArea.width() - 4, 3);
-    painter->fillRect(bar, accent);
-}
-
 void kiln_headerview::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();
@@ -233,8 +219,6 @@ void kiln_headerview::paintSection(QPainter* painter, const QRect& rect, int log
         const QPixmap icon = m_dropDownStyle.pixmap(QStringLiteral("filterIcon"));
         if (!icon.isNull())
             style()->drawItemPixmap(painter, iconArea, int(alignment), icon);
-        if (isFilterActive(logicalIndex))
-            paintActiveFilter(painter, iconArea);
         m_filterAreas.insert(logicalIndex, iconArea);
     }
     if (modelType() == K_JOB && logicalIndex == makerSection) {

@@ -58,8 +58,6 @@ public:
     QRect filterIconArea(int section) const { return m_filterAreas.value(section); }
     QRect makerIconArea(int section) const { return m_makerAreas.value(section); }
     QRect sortArea(int section) const { return m_sortAreas.value(section); }
-    /// True when the filter of @p section hides rows now: its header shows the mark of an active filter.
-    bool isFilterActive(int section) const;
     /// Where the label of @p section was drawn at its last paint, and the text drawn (elided when too wide).
     QRect labelArea(int section) const { return m_labelAreas.value(section); }
     QString paintedLabel(int section) const { return m_paintedLabels.value(section); }
@@ -89,7 +87,6 @@ protected:
 
 private:
     QVariant sectionData(int section, int role) const;
-    void paintActiveFilter(QPainter* painter, const QRect& iconArea) const;
     K_TYPE modelType() const;
     void paintSeparator(QPainter* painter, const QRect& rect) const;
     QRect paintLabel(QPainter* painter, const QRect& rect, const QRect& checkBox, int logicalIndex,

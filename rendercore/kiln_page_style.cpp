@@ -43,27 +43,29 @@ int kiln_page_style::integer(const QString& key) const
 
 QColor kiln_page_style::parseColor(const QString& text)
 {
-    static const QRegularExpression functional(QStringLiteral("^\\s*rgba?\\s*\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,"
-                                                              "\\s*(\\d{1,3})\\s*(?:,\\s*(\\d{1,3})\\s*)?\\)\\s*$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression hex(QStringLiteral("^\\s*#([0-9a-fA-F]{8}|[0-9a-fA-F]{6})\\s*$"));
+    // A component is 0 to 255 in one to three digits, leading zeros allowed, blanks around it; the whole value
+    // must be one of the forms, nothing before or after it.
+    static const QString component = QStringLiteral("\\s*(25[0-5]|2[0-4]\\d|1\\d\\d|0?\\d?\\d)\\s*");
+    static const QRegularExpression rgba(QStringLiteral("^[rR][gG][bB][aA]\\(%1,%1,%1,%1\\)$").arg(component));
+    static const QRegularExpression rgb(QStringLiteral("^[rR][gG][bB]\\(%1,%1,%1\\)$").arg(component));
+    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{8}|[0-9a-fA-F]{6})$"));
 
-    int rgba[4] = {0, 0, 0, 255};
-    const QRegularExpressionMatch f = functional.match(text);
-    if (f.hasMatch()) {
-        for (int i = 0; i < 4; ++i) {
-            if (!f.captured(i + 1).isEmpty())
-                rgba[i] = qBound(0, f.captured(i + 1).toInt(), 255);
-        }
-        return QColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    int components[4] = {0, 0, 0, 255};
+    QRegularExpressionMatch m = rgba.match(text);
+    if (!m.hasMatch())
+        m = rgb.match(text);
+    if (m.hasMatch()) {
+        for (int i = 0; i < m.lastCapturedIndex(); ++i)
+            components[i] = m.captured(i + 1).toInt();
+        return QColor(components[0], components[1], components[2], components[3]);
     }
-    const QRegularExpressionMatch h = hex.match(text);
-    if (h.hasMatch()) {
-        const QString digits = h.captured(1);
+    m = hex.match(text);
+    if (m.hasMatch()) {
+        const QString digits = m.captured(1);
         for (int i = 0; i < digits.size() / 2; ++i)
-            rgba[i] = digits.mid(i * 2, 2).toInt(nullptr, 16);
+            components[i] = digits.mid(i * 2, 2).toInt(nullptr, 16);
     }
-    return QColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return QColor(components[0], components[1], components[2], components[3]);
 }
 
 QString kiln_page_style::checkStateKey(int state)

@@ -39,6 +39,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static QWidget* topLine(QWidget* border);
     void retranslate();
     void fill();
 

@@ -1,7 +1,6 @@
 #include "kiln_ui.h"
 
 #include "kiln_auth.h"
-#include "kiln_emptyline.h"
 #include "kiln_headerview.h"
 #include "kiln_http.h"
 #include "kiln_item_delegate.h"
@@ -135,13 +134,6 @@ void kiln_ui::init()
     installStartDelegates();
     setHeaderView(m_ui->tbvAssignment, K_JOB);
     setHeaderView(m_ui->tbvInfo, K_TASK);
-    m_emptyJobs = new kiln_emptyline(
-        m_ui->tbvAssignment, QT_TRANSLATE_NOOP("kiln_emptyline", "No jobs match the filter"), [this] {
-            const QAbstractItemModel* jobs = m_ui->tbvAssignment->model();
-            const bool conditions =
-                jobs && !jobs->headerData(0, Qt::Horizontal, ROLE_FILTER_CONDITIONS).toMap().isEmpty();
-            return conditions || !m_searched.isEmpty();
-        });
     showInfo(false);
     // Buttons are made after the paint that asked for them, never from inside it.
     connect(m_itemDelegate, &kiln_item_delegate::sigCreateButton, this, &kiln_ui::queueButton);
@@ -185,8 +177,7 @@ void kiln_ui::initPageBar(kiln_page_bar* bar, QLayout* box, void (kiln_ui::*page
 
 void kiln_ui::search()
 {
-    m_searched = m_ui->lneSearch->text().trimmed();
-    Q_EMIT sigSearcReturnPressed(m_searched);
+    Q_EMIT sigSearcReturnPressed(m_ui->lneSearch->text().trimmed());
 }
 
 void kiln_ui::abortTaskLog()

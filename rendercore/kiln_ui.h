@@ -21,7 +21,6 @@
 
 class QLayout;
 class QMenu;
-class kiln_emptyline;
 class kiln_headerview;
 class kiln_item_delegate;
 class kiln_model;
@@ -292,10 +291,6 @@ private:
     bool m_keepState = false;
     kiln_headerview* m_jobHeader = nullptr;
     kiln_headerview* m_taskHeader = nullptr;
-    /// "No jobs match the filter" over an empty filtered or searched job table.
-    kiln_emptyline* m_emptyJobs = nullptr;
-    /// The text of the last search, which the job list was asked for.
-    QString m_searched;
     kiln_item_delegate* m_itemDelegate = nullptr;
     /// Where the item delegate is installed, so that it leaves every view before it is deleted.
     QMap<QTableView*, QSet<int>> m_delegateColumns;

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMutexLocker>
 
-#include "kiln_emptyline.h"
 #include "kiln_page_bar.h"
 #include "kiln_prerender.h"
 #include "kiln_scene_headerview.h"
@@ -72,14 +71,6 @@ kiln_scene_table::kiln_scene_table(kiln_scene_types::SceneData* data, kiln_clean
     // The viewport narrows and widens as the vertical scroll bar comes and goes.
     m_list->viewport()->installEventFilter(this);
     ensureRows();
-    // The list hides the rows of a page it does not fill: its rows are the filtered scenes, not the list's items.
-    m_emptyLine = new kiln_emptyline(
-        m_list, QT_TRANSLATE_NOOP("kiln_emptyline", "No scenes match the filter"),
-        [this] {
-            return !m_scenes.searchText().isEmpty() || !m_scenes.projectFilter().isEmpty()
-                   || m_scenes.stateFilter() != 0;
-        },
-        [this] { return m_scenes.filteredCount() == 0; });
 
     // The pager's count slot is protected: joined by its signature.
     connect(this, SIGNAL(sigCurrentStateCountChanged(int)), m_pageBar, SLOT(totalChanged(int)));
@@ -163,8 +154,6 @@ void kiln_scene_table::selectProjFilter(int column, QVariant value)
 void kiln_scene_table::emitNumChanged()
 {
     Q_EMIT sigCurrentStateCountChanged(m_scenes.filteredCount());
-    if (m_emptyLine)
-        m_emptyLine->refresh();
 }
 
 void kiln_scene_table::currentPage(int page)

@@ -17,7 +17,6 @@ class QListWidget;
 class QListWidgetItem;
 class QWidget;
 class kiln_cleaned_result_writer;
-class kiln_emptyline;
 class kiln_page_bar;
 class kiln_scene_headerview;
 class kiln_scene_item;
@@ -163,7 +162,6 @@ private:
     QListWidget* m_list = nullptr;
     kiln_scene_headerview* m_header = nullptr;
     kiln_page_bar* m_pageBar = nullptr;
-    kiln_emptyline* m_emptyLine = nullptr;
     kiln_scene_list m_scenes;
     int m_currentPage = 1;
     int m_pageSize = 10;

@@ -258,19 +258,6 @@ void kiln_scene_headerview::setFilters(int column, QList<QVariant> values, QVari
     col->filter->setVisible(true);
     col->values = values;
     col->current = current;
-    markFilter(col);
-}
-
-void kiln_scene_headerview::markFilter(FilterCol* column)
-{
-    // As the render page's headers: a column whose filter hides rows wears the mark of an active filter.
-    const bool active = !column->values.isEmpty() && column->current != column->values.first();
-    if (column->filter->property("filterActive").toBool() == active)
-        return;
-    column->filter->setProperty("filterActive", active);
-    column->filter->style()->unpolish(column->filter);
-    column->filter->style()->polish(column->filter);
-    column->filter->update();
 }
 
 void kiln_scene_headerview::setStretchFactor(QMap<int, int> factors)
@@ -336,7 +323,6 @@ void kiln_scene_headerview::onCustomContextMenuRequested()
     if (!chosen)
         return;
     column->current = chosen->data();
-    markFilter(column);
     const QVariantMap map = chosen->data().toMap();
     Q_EMIT sigSelectFilter(number, map.isEmpty() ? QVariant() : map.first());
 }

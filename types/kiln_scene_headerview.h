@@ -106,8 +106,6 @@ private:
     void buildFilterCol(FilterCol*& column, bool isFilter, QString title);
     /// Shows the column's title in the current language and keeps the column wide enough for it.
     static void showTitle(FilterCol* column);
-    /// Marks the filter button of @p column while its filter is not the first entry (everything).
-    static void markFilter(FilterCol* column);
     int leftOf(const FilterCol* column) const;
     QVector<int> columnSpans() const;
     /// A column widget moved or resized: once the splitter has placed them all, reports spans that changed.

@@ -168,27 +168,28 @@ private Q_SLOTS:
                  f->m_farm.baseUrl() + "/index.php?r=business/billing/viewbilling");
     }
 
-    void emptyFieldsAreAskedForAndNothingIsSent_data()
+    void emptyFieldsAreSentUnchanged_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sentName");
         QTest::addRow("both empty") << ""
                                     << ""
-                                    << "Please enter your user name and password.";
+                                    << "";
         QTest::addRow("blank name") << "  "
                                     << "demo123"
-                                    << "Please enter your user name.";
+                                    << "";
         QTest::addRow("no password") << "demo"
                                      << ""
-                                     << "Please enter your password.";
+                                     << "demo";
     }
 
-    void emptyFieldsAreAskedForAndNothingIsSent()
+    // An empty name or password goes to the service like any other; its refusal is what the user reads.
+    void emptyFieldsAreSentUnchanged()
     {
         QFETCH(QString, name);
         QFETCH(QString, password);
-        QFETCH(QString, message);
+        QFETCH(QString, sentName);
         MessageBoxCapture capture("btn_ok");
         auto dialog = f->shownDialog();
         QSignalSpy logins(dialog.get(), &kiln_auth::sigLogin);
@@ -198,15 +199,14 @@ private Q_SLOTS:
         auto* login = LoginFixture::child<QPushButton>(dialog.get(), "btn_login");
         QTest::mouseClick(login, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(), 1, kiln_test::kEventBoundMs);
-        QCOMPARE(capture.shown().first().text, message);
-        QVERIFY(login->isEnabled());
+        const auto requests = f->m_farm.http().requests("/api/web/v1/user/login");
+        QCOMPARE(requests.size(), before + 1);
+        QCOMPARE(requests.last().param("username"), sentName);
+        QCOMPARE(requests.last().param("password"), password);
+        QCOMPARE(capture.shown().first().text, QString("Incorrect username or password"));
+        QTRY_VERIFY(login->isEnabled());
         QVERIFY(dialog->isVisible());
-
-        // Filled in, the same dialog logs in: the service saw that one request alone.
-        type(dialog.get(), "demo", "demo123");
-        QTest::mouseClick(login, Qt::LeftButton);
-        QCOMPARE(waitForLogin(logins).UserName, QString("demo"));
-        QCOMPARE(f->m_farm.http().requests("/api/web/v1/user/login").size(), before + 1);
+        QCOMPARE(logins.size(), 0);
     }
 
     void wrongPasswordShowsMessageAndKeepsDialog()

@@ -337,8 +337,8 @@ private Q_SLOTS:
                      qPrintable(line));
     }
 
-    // The speed test starts by absolute path in the application folder with its three arguments, the settings
-    // staying open; a missing program is reported.
+    // The speed test applies the settings as Apply does (stored, emitted, the window closed) and starts by absolute
+    // path in the application folder with its three arguments; a missing program is reported.
     void speedTest()
     {
         window()->SetCurrentUserInfo(testLogin());
@@ -359,13 +359,14 @@ private Q_SLOTS:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         MessageBoxCapture capture;
-        // The settings stay open beside the speed test.
-        bool stayed = false;
-        showAnd(false, [&stayed](QWidget* w) {
+        QSignalSpy applied(window(), &kiln_configuration_widget::sigConfChanged);
+        bool closed = false;
+        showAnd(false, [&closed](QWidget* w) {
             child<QPushButton>(w, "BtnSpeedTest")->click();
-            stayed = w->isVisible();
+            closed = !w->isVisible();
         });
-        QVERIFY(stayed);
+        QVERIFY(closed);
+        QCOMPARE(applied.count(), 1);
         QCOMPARE(capture.count(), 0);
         QTRY_VERIFY(QFileInfo(record).size() > 0);
         QFile args(record);

@@ -388,14 +388,14 @@ private Q_SLOTS:
             << true << 2 << 10 << 0 << 4 << false << L{0, 0, 0, 7, 0, 0, 0} << 7 << false << true;
         QTest::newRow("automatic, job still rendering")
             << true << 2 << 10 << 0 << 2 << false << L{0, 0, 0, 7, 0, 0, 0} << 7 << false << false;
-        QTest::newRow("automatic with skipped gets its end time")
-            << true << 2 << 10 << 2 << 4 << false << L{0, 0, 0, 8, 0, 0, 0} << 4 << true << true;
+        QTest::newRow("automatic with skipped has no end time")
+            << true << 2 << 10 << 2 << 4 << false << L{0, 0, 0, 8, 0, 0, 0} << 4 << false << true;
         QTest::newRow("automatic complete")
             << true << 2 << 10 << 0 << 4 << false << L{0, 0, 0, 10, 0, 0, 0} << 4 << true << false;
         QTest::newRow("failed files beyond the skipped fail the task")
             << true << 2 << 10 << 1 << 4 << false << L{0, 0, 0, 9, 2, 0, 0} << 5 << false << false;
         QTest::newRow("failed files among the skipped")
-            << true << 2 << 10 << 2 << 4 << false << L{0, 0, 0, 8, 1, 0, 0} << 4 << true << true;
+            << true << 2 << 10 << 2 << 4 << false << L{0, 0, 0, 8, 1, 0, 0} << 4 << false << true;
         QTest::newRow("automatic all done, one failed")
             << true << 2 << 10 << 0 << 4 << false << L{0, 0, 0, 9, 1, 0, 0} << 5 << false << false;
         QTest::newRow("manual failed") << false << 2 << 3 << 0 << 4 << false << L{0, 0, 0, 2, 1, 0, 0} << 5 << false

@@ -2,6 +2,7 @@
 // the folder the rule gives, and the tasks come back from the real download store after a restart.
 
 #include "DownloadHarness.h"
+#include "QueuedSpy.h"
 #include "StandInSession.h"
 #include "TarnStorage.h"
 #include "TestAppFolder.h"
@@ -175,20 +176,20 @@ private Q_SLOTS:
     }
 
     // A file that cannot be written fails its task (here a file stands where its folder must be, as the
-    // super-user meets a full disk too); once the cause is gone, "start" takes the failed task up again, and an
-    // automatic task still failed when the client ends is tried again at its next start.
-    void failedTaskIsTakenUpAgain_data()
+    // super-user meets a full disk too). A failed task stays failed on "start" and at the next start of the
+    // client; "restart" fetches it again, into the folder its first files went to.
+    void failedTaskStaysFailedUntilRestarted_data()
     {
         QTest::addColumn<bool>("automatic");
-        QTest::addColumn<bool>("restart");
-        QTest::newRow("by hand, started again") << false << false;
-        QTest::newRow("automatic, started again") << true << false;
+        QTest::addColumn<bool>("nextStart");
+        QTest::newRow("by hand, started") << false << false;
+        QTest::newRow("automatic, started") << true << false;
         QTest::newRow("automatic, at the next start") << true << true;
     }
-    void failedTaskIsTakenUpAgain()
+    void failedTaskStaysFailedUntilRestarted()
     {
         QFETCH(bool, automatic);
-        QFETCH(bool, restart);
+        QFETCH(bool, nextStart);
         startClient(9);
         const QString files = kiln_download::normalFolder(m_local->filePath("dl")) + "east/shot01/job1/";
         QVERIFY(!writeFile(files + "beauty", 1, 'x').isEmpty());
@@ -202,13 +203,20 @@ private Q_SLOTS:
         QCOMPARE(readFile(files + "f2.exr"), m_contents.value("f2.exr"));
 
         QVERIFY(QFile::remove(files + "beauty"));
-        if (restart) {
+        if (nextStart) {
             m_db->FlushAll();
             stopClient();
-            startClient(9);
+            startClient(9, false);
+            const QueuedSpy loaded(m_harness->worker(), &KILNDownload::sigLoadDataEnd);
+            m_harness->proxy()->loadData();
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kTransferTimeoutMs);
         } else {
             m_harness->inWorker([key](KILNDownload* w) { w->onStartTask(QList<QString>{key}); });
         }
+        QCOMPARE(m_harness->proxy()->task(key).Status, int(kiln_download::Failed));
+        QCOMPARE(m_harness->proxy()->task(key).FailedFiles, 1);
+
+        m_harness->inWorker([key](KILNDownload* w) { w->onReStartTask(QList<QString>{key}); });
         QTRY_COMPARE_WITH_TIMEOUT(m_harness->proxy()->task(key).Status, int(kiln_download::Finished),
                                   kTransferTimeoutMs);
         QCOMPARE(m_harness->proxy()->task(key).FinishFiles, 2);
@@ -249,7 +257,8 @@ private:
         m_db.reset();
     }
 
-    void startClient(int customerType)
+    /// @p load false leaves the stored tasks' load to the test, so it can wait for its end.
+    void startClient(int customerType, bool load = true)
     {
         m_db = std::make_unique<kiln_db>();
         m_db->SlotSetCurrentUser(m_login);
@@ -263,7 +272,8 @@ private:
         joinStore(m_harness->proxy(), m_db.get());
         m_harness->serveOutputFrom(m_storage->userFolder(kUser));
         m_harness->joinTransfer(m_facade.get());
-        m_harness->proxy()->loadData();
+        if (load)
+            m_harness->proxy()->loadData();
 
         const TarnTransConfig config =
             standin_session::tarnConfig(kSubCenter, kUser, QString::number(m_storage->port()));

@@ -124,7 +124,7 @@ private Q_SLOTS:
     void updateCheckWithNothingNewOnlyInforms();
     void programEndIsNoFailure_data();
     void programEndIsNoFailure();
-    void updateNotesCloseWithOk();
+    void updateNotesHaveNoAnswerButtons();
     void goneServiceBringsOneNoticeUntilItIsBack();
     void passWithTheServiceStillGoneWaitsForItWithOneNotice();
     void quittingTheWaitEndsTheProgram();
@@ -448,7 +448,7 @@ void TestLaunchPasses::programEndIsNoFailure()
     delete kept;
 }
 
-void TestLaunchPasses::updateNotesCloseWithOk()
+void TestLaunchPasses::updateNotesHaveNoAnswerButtons()
 {
     kiln_types::setValue("kiln.appversion/appversion", "4.0.11", m_app->iniFile());
     MessageBoxCapture boxes(QStringLiteral("btn_close"));
@@ -457,7 +457,7 @@ void TestLaunchPasses::updateNotesCloseWithOk()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown().first().title, QString("Update Notes:"));
     QCOMPARE(boxes.shown().first().text, QString("Version:4.0.11"));
-    QCOMPARE(boxes.shown().first().visibleButtons, QStringList{"btn_ok"});
+    QVERIFY(boxes.shown().first().visibleButtons.isEmpty());
 }
 
 void TestLaunchPasses::shortenLostConnection(kiln_amfclient_frame* window)

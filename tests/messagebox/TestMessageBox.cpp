@@ -214,8 +214,9 @@ private Q_SLOTS:
         QVERIFY(box.findChild<QWidget*>(QStringLiteral("groupBox"))->isHidden());
         QVERIFY(!label(&box, "label_icon")->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(label(&box, "label_icon")->pixmap(Qt::ReturnByValue).size(), QSize(13, 13));
-        ModalDialogDriver::answerNext("kiln_messagebox_dialog", QStringLiteral("btn_close"));
-        QCOMPARE(box.exec(), 0);
+        QTest::mouseClick(button(&box, "btn_close"), Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Rejected));
+        QVERIFY(!box.isVisible());
     }
 
     void aboutBoxIsFixedAndOpensOnlyWebLinks()
@@ -225,7 +226,7 @@ private Q_SLOTS:
         box.setText(QString(500, QLatin1Char('x')));
         box.aboutUs(QStringLiteral("4.0.11"));
         box.show();
-        QCOMPARE(box.size(), QSize(570, 210));
+        QCOMPARE(box.size(), QSize(570, 170));
         QVERIFY(label(&box, "label_text")->text().contains(QLatin1String("Version: V4.0.11")));
         QVERIFY(!label(&box, "label_3")->isHidden());
         QLabel* link = label(&box, "label_2");
@@ -237,21 +238,19 @@ private Q_SLOTS:
         QCOMPARE(opened.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://www.skyvane-render.com"))}));
     }
 
-    /// The about box only informs: it offers OK alone, inside the box, and OK closes it.
-    void aboutBoxClosesWithOk()
+    /// The about box only informs: it has no answer button, and its close button ends it as not accepted.
+    void aboutBoxHasNoAnswerButtons()
     {
         kiln_messagebox_dialog box;
         box.aboutUs(QStringLiteral("4.0.11"));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QPushButton* ok = button(&box, "btn_ok");
-        QVERIFY(ok->isVisible());
+        QVERIFY(!button(&box, "btn_ok")->isVisible());
         QVERIFY(!button(&box, "btn_cancel")->isVisible());
-        QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
         const QStringList faults = LayoutWalk().faults(&box);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QTest::mouseClick(button(&box, "btn_close"), Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Rejected));
         QVERIFY(!box.isVisible());
     }
 
@@ -319,7 +318,7 @@ private Q_SLOTS:
             QTest::addRow("%s own title", language) << language << "titled"
                                                     << "Update Notes:" << ok;
             QTest::addRow("%s program's box", language) << language << "told"
-                                                        << "app crash" << ok;
+                                                        << "app crash" << both;
             QTest::addRow("%s error report", language) << language << "error"
                                                        << "analysis failed" << QStringList();
             QTest::addRow("%s notice", language)
@@ -328,7 +327,7 @@ private Q_SLOTS:
     }
 
     // Every box has a title in its title bar and the same as its window title, in the language of the client; a
-    // box that only informs offers OK alone.
+    // box that only informs offers OK alone, the message-box program's box OK and Cancel.
     void everyBoxIsTitledByWhatItAsks()
     {
         QFETCH(QString, language);

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void cleanup();
 
     void listsVisibleTitlesFirst();
+    void formHasItsTopLineOverTheTitle();
     void pressTogglesAnItem();
     void reorderedChoiceIsSavedAndShown();
     void emptyChoiceChangesNothing();
@@ -88,6 +91,34 @@ void TestColumnChooser::listsVisibleTitlesFirst()
              (QStringList{"Job Num", "Project", "Cost", "Scene", "Rendering/Failed/Rest/Finished", "Assignment Status",
                           "Start Time", "End Time", "Layers", "Company User", "Cameras", "Priority"}));
     QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+}
+
+// The border holds, top to bottom, the top line with its three empty labels, the title bar and the main area.
+void TestColumnChooser::formHasItsTopLineOverTheTitle()
+{
+    kiln_setcolumn chooser(kiln_job_columns::jobColumns(), {"Job Num"}, nullptr, QPoint());
+    auto* border = chooser.findChild<QWidget*>("widget_border");
+    QVERIFY(border && border->layout());
+    QStringList rows;
+    for (int i = 0; i < border->layout()->count(); ++i) {
+        if (QWidget* widget = border->layout()->itemAt(i)->widget())
+            rows << widget->objectName();
+    }
+    QCOMPARE(rows, (QStringList{"widget_topLine", "widget_title", "widget_main"}));
+    auto* line = chooser.findChild<QWidget*>("widget_topLine");
+    QCOMPARE(line->layout()->objectName(), QString("horizontalLayout_6"));
+    QCOMPARE(line->layout()->spacing(), 0);
+    QCOMPARE(line->layout()->contentsMargins(), QMargins());
+    QStringList labels;
+    for (int i = 0; i < line->layout()->count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(line->layout()->itemAt(i)->widget());
+        QVERIFY(label);
+        QVERIFY(label->text().isEmpty());
+        labels << label->objectName();
+    }
+    QCOMPARE(labels, (QStringList{"lbl_left", "lbl_middle", "lbl_right"}));
+    QCOMPARE(chooser.findChild<QLabel*>("lbl_middle")->sizePolicy(),
+             QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred));
 }
 
 void TestColumnChooser::pressTogglesAnItem()

@@ -62,8 +62,8 @@ private Q_SLOTS:
     void infoRows();
     void infoValues_data();
     void infoValues();
-    void infoJobNumberIsTheTables_data();
-    void infoJobNumberIsTheTables();
+    void infoJobIdRowIsItsEntry_data();
+    void infoJobIdRowIsItsEntry();
     void studioPaths_data();
     void studioPaths();
     void tagChoices();
@@ -336,27 +336,28 @@ void TestJobData::infoValues()
     QCOMPARE(found, value);
 }
 
-void TestJobData::infoJobNumberIsTheTables_data()
+void TestJobData::infoJobIdRowIsItsEntry_data()
 {
     QTest::addColumn<QJsonObject>("info");
-    QTest::addColumn<QString>("number");
-    QTest::addRow("the listed job's number") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}} << "1003";
-    QTest::addRow("the information's own number")
-        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}, {"job_increasement", "1004"}} << "1004";
-    QTest::addRow("a job not listed keeps its id")
-        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J77"}} << "J77";
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("a listed job with its number")
+        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}} << "J10";
+    QTest::addRow("information with a number of its own")
+        << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", "J10"}, {"job_increasement", "1004"}} << "J10";
+    QTest::addRow("a numeric id") << QJsonObject{{"job_type", "3ds Max 2020"}, {"job_id", 77}} << "77";
 }
 
-void TestJobData::infoJobNumberIsTheTables()
+// The "job_id" row shows the entry of that key as the service gives it, whatever number the job table shows.
+void TestJobData::infoJobIdRowIsItsEntry()
 {
     QFETCH(QJsonObject, info);
-    QFETCH(QString, number);
+    QFETCH(QString, shown);
     QJsonObject listed = jobObject("J10");
     listed.insert("job_increasement", "1003");
     Q_EMIT m_core->sigJobs(kiln_httpparam(), jobList({jobObject("J9"), listed}, "2"));
     Q_EMIT m_core->sigJobInfo(kiln_httpparam(), QJsonDocument(QJsonObject{{"data", info}}));
     QCOMPARE(model(K_INFO)->data(model(K_INFO)->index(0, 0), Qt::DisplayRole), QVariant("job_id"));
-    QCOMPARE(model(K_INFO)->data(model(K_INFO)->index(0, 1), Qt::DisplayRole).toString(), number);
+    QCOMPARE(model(K_INFO)->data(model(K_INFO)->index(0, 1), Qt::DisplayRole).toString(), shown);
 }
 
 void TestJobData::studioPaths_data()

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void toolBarByCustomerType();
     void anyTimerEventRefreshes();
     void styleSheetSetsTheLook();
+    void colourStringsMatchAWholeForm_data();
+    void colourStringsMatchAWholeForm();
     void languageChangeRetextsTheButtons();
     void skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars();
     void actionWithASubMenuGetsOneUnderItsMenu();
@@ -305,6 +307,36 @@ void TestJobPage::styleSheetSetsTheLook()
     QCOMPARE(child<QTableView>("tbvInfo")->verticalHeader()->defaultSectionSize(), 33);
     QJsonObject style{{"c", "#11223344"}};
     QCOMPARE(kiln_ui::getColor("c", style), QColor(0x11, 0x22, 0x33, 0x44));
+}
+
+void TestJobPage::colourStringsMatchAWholeForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    const QColor black(0, 0, 0, 255);
+    QTest::addRow("rgba") << "rgba(255, 0, 0, 128)" << QColor(255, 0, 0, 128);
+    QTest::addRow("rgb in capitals, blanks around components") << "RGB( 10 ,20, 30 )" << QColor(10, 20, 30);
+    QTest::addRow("mixed case, leading zeros") << "RgBa(007,08,9,255)" << QColor(7, 8, 9, 255);
+    QTest::addRow("hex with alpha last") << "#FF000080" << QColor(255, 0, 0, 128);
+    QTest::addRow("hex") << "#ff0000" << QColor(255, 0, 0);
+    QTest::addRow("fractional alpha") << "rgba(1,2,3,0.5)" << black;
+    QTest::addRow("component above 255") << "rgb(256,0,0)" << black;
+    QTest::addRow("four digits") << "rgb(0001,0,0)" << black;
+    QTest::addRow("rgba with three components") << "rgba(1,2,3)" << black;
+    QTest::addRow("rgb with four components") << "rgb(1,2,3,4)" << black;
+    QTest::addRow("blank before the bracket") << "rgb (1,2,3)" << black;
+    QTest::addRow("leading blank") << " #ff0000" << black;
+    QTest::addRow("trailing blank") << "rgb(1,2,3) " << black;
+    QTest::addRow("empty") << "" << black;
+}
+
+// A colour string is one of four whole forms; anything else is opaque black.
+void TestJobPage::colourStringsMatchAWholeForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    QJsonObject style{{"c", text}};
+    QCOMPARE(kiln_ui::getColor("c", style), colour);
 }
 
 void TestJobPage::languageChangeRetextsTheButtons()

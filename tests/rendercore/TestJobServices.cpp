@@ -11,6 +11,7 @@
 
 #include "FarmState.h"
 #include "HttpServer.h"
+#include "LayoutWalk.h"
 #include "MessageBoxCapture.h"
 #include "RenderFixture.h"
 #include "kiln_headerview.h"
@@ -55,7 +56,7 @@ private Q_SLOTS:
 
     void listRequests_data();
     void listRequests();
-    void filteredEmptyListSaysSo();
+    void filteredEmptyListShowsNothingOverIt();
     void childListGoesUnderItsParent();
     void refreshRacingChildRequestStaysTopLevel();
     void selectingAJobListsItsTasksAndInfo();
@@ -171,24 +172,14 @@ void TestJobServices::listRequests()
     }
 }
 
-void TestJobServices::filteredEmptyListSaysSo()
+// A filter or a search that leaves no job leaves the table empty: nothing is drawn over it, and the header looks the
+// same with a filter in force as without one.
+void TestJobServices::filteredEmptyListShowsNothingOverIt()
 {
     kiln_ui* page = f->m_core->Widget();
     auto* view = page->findChild<QTableView*>("tbvAssignment");
-    auto* line = view->viewport()->findChild<QLabel*>("lblEmptyFilter");
-    QVERIFY(line);
-    QVERIFY(!line->isVisibleTo(view));
-    auto* header = qobject_cast<kiln_headerview*>(view->horizontalHeader());
-    QVERIFY(header);
-    int statusSection = -1;
-    for (int section = 0; section < f->model(K_JOB)->columnCount(); ++section) {
-        if (f->model(K_JOB)->headerData(section, Qt::Horizontal, ROLE_COLUMN_KEY).toString() == "job_status")
-            statusSection = section;
-    }
-    QVERIFY(statusSection >= 0);
-    QVERIFY(!header->isFilterActive(statusSection));
+    const QImage unfiltered = view->horizontalHeader()->grab().toImage();
 
-    // A status filter that leaves rows: its column is marked, the rows show.
     const auto waitForList = [this](const std::function<void()>& act) {
         const int before = f->m_farm.http().requestCount(kJobList);
         act();
@@ -196,24 +187,15 @@ void TestJobServices::filteredEmptyListSaysSo()
     };
     waitForList([&] { f->model(K_JOB)->setHeaderData(0, Qt::Horizontal, 4, ROLE_STATUS_FILTER); });
     QTRY_COMPARE(f->model(K_JOB)->rowCount(), 2);
-    QVERIFY(header->isFilterActive(statusSection));
-    QVERIFY(!line->isVisibleTo(view));
+    QCOMPARE(view->horizontalHeader()->grab().toImage(), unfiltered);
 
-    // A search that finds nothing among them: the table says so.
     auto* search = page->findChild<QLineEdit*>("lneSearch");
     search->setText("no such scene");
     waitForList([&] { QTest::keyClick(search, Qt::Key_Return); });
     QTRY_COMPARE(f->model(K_JOB)->rowCount(), 0);
-    QTRY_VERIFY(line->isVisibleTo(view));
-    QCOMPARE(line->text(), QString("No jobs match the filter"));
-
-    // Both taken away: the rows come back and the line goes.
-    search->clear();
-    waitForList([&] { QTest::keyClick(search, Qt::Key_Return); });
+    QCoreApplication::processEvents();
+    QCOMPARE(LayoutWalk::emptyListText(view), QString());
     waitForList([&] { f->model(K_JOB)->setHeaderData(0, Qt::Horizontal, -1, ROLE_STATUS_FILTER); });
-    QTRY_VERIFY(f->model(K_JOB)->rowCount() > 0);
-    QVERIFY(!line->isVisibleTo(view));
-    QVERIFY(!header->isFilterActive(statusSection));
 }
 
 void TestJobServices::childListGoesUnderItsParent()
@@ -268,13 +250,7 @@ void TestJobServices::selectingAJobListsItsTasksAndInfo()
 
     f->services()->slotCurrentJob(HR_JOB_INFO, jobs->index(jobs->findRow("J70"), 0));
     QTRY_COMPARE(f->model(K_INFO)->rowCount(), 9);
-    // The first row, the job number, is the number the job table shows for the job.
-    const QString number = jobs->headerData(jobs->findRow("J70"), Qt::Vertical, ROLE_ROW_RECORD)
-                               .toMap()
-                               .value("job_increasement")
-                               .toString();
-    QVERIFY(!number.isEmpty());
-    QCOMPARE(f->model(K_INFO)->data(f->model(K_INFO)->index(0, 1), Qt::DisplayRole).toString(), number);
+    QCOMPARE(f->model(K_INFO)->data(f->model(K_INFO)->index(0, 1), Qt::DisplayRole), QVariant("J70"));
     QCOMPARE(f->services()->currentJob().toMap().value("job_id"), QVariant("J70"));
 }
 

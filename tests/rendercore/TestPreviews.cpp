@@ -55,7 +55,7 @@ private Q_SLOTS:
     void blocksComposeOneCanvas();
     void blockListEdgeCases();
     void livePreviewAgainstTheService();
-    void previewSaysItLoadsAndStaysOnItsScreen();
+    void previewIsEmptyUntilItsPictureAndStaysOnItsScreen();
 };
 
 void TestPreviews::zoomStaysWithinItsBounds()
@@ -299,16 +299,16 @@ void TestPreviews::livePreviewAgainstTheService()
     QVERIFY(f.m_farm.http().requestCount("/api/web/v1/task/capture_screen") >= 1);
 }
 
-/// Until its first picture a task's preview says that it loads; it opens, and stays once its progress image
-/// shows, inside the available part of its screen, lowering its pictures when the screen is too low for them.
-void TestPreviews::previewSaysItLoadsAndStaysOnItsScreen()
+/// Until its first picture a task's preview shows nothing in its picture's place; it opens, and stays once its
+/// progress image shows, inside the available part of its screen, lowering its pictures when the screen is too low.
+void TestPreviews::previewIsEmptyUntilItsPictureAndStaysOnItsScreen()
 {
     kiln_preview preview("t1", "A", 0, {{"taskSeqId", "2"}});
     const QRect room = preview.screen()->availableGeometry();
     preview.move(room.left() + 20, room.top() + room.height() / 3);
     preview.startPreview();
     auto* image = preview.findChild<QLabel*>("label_preview");
-    QCOMPARE(image->text(), QString("Loading..."));
+    QVERIFY(image->text().isEmpty());
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QVERIFY2(room.contains(preview.frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
@@ -326,7 +326,7 @@ void TestPreviews::previewSaysItLoadsAndStaysOnItsScreen()
                                                                         .arg(room.width())
                                                                         .arg(room.height())));
     QVERIFY(image->height() >= 100);
-    QCOMPARE(image->text(), QString("Loading..."));
+    QVERIFY(image->text().isEmpty());
     Q_EMIT preview.sigRTPreviewData(png(QSize(40, 30), Qt::red), QString(), {{"task_id", "t1"}, {"index", 1}});
     QVERIFY(image->text().isEmpty());
     QVERIFY(!image->pixmap(Qt::ReturnByValue).isNull());

@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "DialogFixture.h"
 #include "EngineFixture.h"
 #include "LayoutWalk.h"
@@ -77,7 +79,7 @@ RowView view(kiln_row_clarisseitem* row)
 }
 
 /// The column titles cut although there is room for the rest of them: beside the rows in the list, or for the dialog
-/// to grow within the window that opened it.
+/// to grow within the window that opened it. The Clarisse header's titles sit over its rows' fixed columns instead.
 QStringList titlesCutWithRoom(QWidget* dialog)
 {
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
@@ -91,10 +93,10 @@ QStringList titlesCutWithRoom(QWidget* dialog)
     const int growth = dialog->parentWidget() ? dialog->parentWidget()->window()->width() - dialog->width() : 0;
     const int room = list->width() - chrome - widest + qMax(0, growth);
     QStringList faults;
-    for (const char* head : {"groupBox_head", "groupBox_head_clarisse"}) {
-        auto* box = dialog->findChild<QWidget*>(QLatin1String(head));
+    {
+        auto* box = dialog->findChild<QWidget*>(QStringLiteral("groupBox_head"));
         if (!box || !box->isVisible())
-            continue;
+            return faults;
         for (QLabel* title : box->findChildren<QLabel*>()) {
             const QString whole = title->toolTip();
             if (!title->isVisible() || whole.isEmpty() || title->text() == whole)
@@ -104,6 +106,29 @@ QStringList titlesCutWithRoom(QWidget* dialog)
                 faults << QStringLiteral("the title \"%1\" shows as \"%2\" with %3 px of room")
                               .arg(whole, title->text())
                               .arg(room);
+        }
+    }
+    return faults;
+}
+
+/// The shown column titles of the dialog's headers that run into the next one, read left to right.
+QStringList titlesRunTogether(QWidget* dialog)
+{
+    QStringList faults;
+    for (const char* head : {"groupBox_head", "groupBox_head_clarisse"}) {
+        auto* box = dialog->findChild<QWidget*>(QLatin1String(head));
+        if (!box || !box->isVisible())
+            continue;
+        QList<QLabel*> titles;
+        for (QLabel* title : box->findChildren<QLabel*>()) {
+            if (title->isVisible() && !title->text().isEmpty())
+                titles << title;
+        }
+        std::sort(titles.begin(), titles.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        for (int i = 1; i < titles.size(); ++i) {
+            if (titles.at(i - 1)->geometry().right() >= titles.at(i)->x())
+                faults << QStringLiteral("the titles \"%1\" and \"%2\" run together")
+                              .arg(titles.at(i - 1)->text(), titles.at(i)->text());
         }
     }
     return faults;
@@ -199,7 +224,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             keepPicture(dialog);
             const LayoutWalk walk;
-            faults << walk.faults(dialog) << walk.fieldFaults(dialog) << titlesCutWithRoom(dialog);
+            faults << walk.faults(dialog) << walk.fieldFaults(dialog) << titlesCutWithRoom(dialog)
+                   << titlesRunTogether(dialog);
             if (dialog->findChild<QListWidget*>(QStringLiteral("listWidget"))->horizontalScrollBar()->isVisible())
                 faults << QStringLiteral("the rows need a horizontal scroll bar");
             // Every row says how many frames a task renders, from the scene or else from its project.
