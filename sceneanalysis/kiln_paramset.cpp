@@ -292,7 +292,7 @@ QList<QPair<QLabel*, const char*>> kiln_paramset::headerTitles() const
                 {ui.label_UseDeepOutput, "label_IsDeepOutput"},
                 {ui.label_DeepOutputName, "label_DeepOutputName"},
                 {ui.label_ImageFormat, "label_Format"},
-                {ui.label_PreRender, "lineEdit_prerend1"}};
+                {ui.label_PreRender, "widget_prerender"}};
     return {{ui.label_frameCol, "groupBox_frame"},
             {ui.label_cameraCol, "groupBox_camera"},
             {ui.label_outfilename, "gbx_outFileName"},
@@ -315,10 +315,28 @@ void kiln_paramset::alignHeader()
     if (rows.isEmpty())
         return;
     const QList<QPair<QLabel*, const char*>> titles = headerTitles();
-    // The Clarisse rows keep their columns at fixed places: the titles follow them and are cut where they must be.
+    if (clarisse) {
+        // Titles longer than their columns take the room the list has beside its rows, and the dialog grows for
+        // them within the window that opened it, before any is cut.
+        const int room = ui.listWidget->width() - listChrome() - widestRow();
+        growWithinParent(kiln_paramset_header::missingWidth(titles, rows.first()) - room);
+        kiln_paramset_header::widenToTitles(titles, rows, ui.listWidget->width() - listChrome());
+        fitListToRows();
+    }
     kiln_paramset_header::align(clarisse ? ui.groupBox_head_clarisse : ui.groupBox_head,
                                 clarisse ? ui.checkBox_row_clarisse : ui.checkBox_row, titles, rows.first(),
-                                ui.listWidget->viewport(), clarisse);
+                                ui.listWidget->viewport());
+}
+
+void kiln_paramset::growWithinParent(int by)
+{
+    const int room = parentWidget() ? parentWidget()->window()->width() - width() : 0;
+    const int growth = qMin(by, room);
+    if (growth <= 0)
+        return;
+    setWidth(this, width() + growth);
+    move(pos() - QPoint(growth / 2, 0));
+    layout()->activate();
 }
 
 void kiln_paramset::fitDialogWidth()
@@ -330,8 +348,6 @@ void kiln_paramset::fitDialogWidth()
 void kiln_paramset::showEvent(QShowEvent* event)
 {
     // The rows took the dialog's sheet since they were first measured: the list and the dialog follow them.
-    for (kiln_row_clarisseitem* row : qAsConst(m_clarisseRows))
-        row->fitToStyle();
     fitListToRows();
     layout()->activate();
     setMinimumWidth(0);

@@ -48,6 +48,17 @@ int titleWidth(const QLabel* title)
     return title->fontMetrics().horizontalAdvance(wholeText(title)) + 2;
 }
 
+/// What the fixed-width column of @p title in @p row lacks for the whole title; 0 for other columns.
+int lackOf(const QPair<QLabel*, const char*>& title, QWidget* row, QWidget** column)
+{
+    *column = shownColumn(row, title.second);
+    // Columns without a fixed width already take the width the layout gives them.
+    if (title.first->isHidden() || !*column || (*column)->isHidden()
+        || (*column)->minimumWidth() != (*column)->maximumWidth())
+        return 0;
+    return qMax(0, titleWidth(title.first) - (*column)->minimumWidth());
+}
+
 } // namespace
 
 void kiln_paramset_header::showElided(QLabel* label, const QString& text)
@@ -58,15 +69,13 @@ void kiln_paramset_header::showElided(QLabel* label, const QString& text)
 }
 
 void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPair<QLabel*, const char*>>& titles,
-                                 QWidget* row, QWidget* rows, bool overlapping)
+                                 QWidget* row, QWidget* rows)
 {
     if (!head || !row || !rows || !head->layout())
         return;
     // The row's own layout places its columns for its present width, as the view shows it.
-    if (row->layout()) {
-        row->resize(qMax(row->width(), row->minimumSizeHint().width()), row->height());
-        row->layout()->activate();
-    }
+    row->resize(qMax(row->width(), row->minimumSizeHint().width()), row->height());
+    row->layout()->activate();
     QWidget* window = head->window();
     const int offset = rows->mapTo(window, QPoint(0, 0)).x() - head->mapTo(window, QPoint(0, 0)).x();
     QList<Place> places;
@@ -100,13 +109,44 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
         const QString whole = wholeText(place.title);
         // Some space is kept before the next title, so that two titles never read as one word.
         const int room = (i + 1 < places.size() ? places.at(i + 1).x - kTitleGap : end) - place.x;
-        int width = qMax(place.width, qMin(titleWidth(place.title), room));
-        if (overlapping)
-            width = qMax(0, qMin(width, room));
+        const int width = qMax(place.width, qMin(titleWidth(place.title), room));
         place.title->setFixedWidth(width);
         showElided(place.title, whole);
         layout->addWidget(place.title);
         cursor = qMax(cursor, place.x) + width;
     }
     layout->addStretch();
+}
+
+int kiln_paramset_header::missingWidth(const QList<QPair<QLabel*, const char*>>& titles, QWidget* row)
+{
+    int missing = 0;
+    QWidget* column = nullptr;
+    for (const auto& title : titles)
+        missing += lackOf(title, row, &column);
+    return missing;
+}
+
+void kiln_paramset_header::widenToTitles(const QList<QPair<QLabel*, const char*>>& titles, const QList<QWidget*>& rows,
+                                         int width)
+{
+    if (rows.isEmpty())
+        return;
+    int room = width - rows.first()->minimumSizeHint().width();
+    for (const auto& title : titles) {
+        QWidget* column = nullptr;
+        const int extra = qMin(room, lackOf(title, rows.first(), &column));
+        if (extra <= 0)
+            continue;
+        room -= extra;
+        for (QWidget* row : rows) {
+            QWidget* same = row->findChild<QWidget*>(column->objectName());
+            if (!same)
+                continue;
+            same->setFixedWidth(same->minimumWidth() + extra);
+            // A text cut for the narrower column shows more of itself now.
+            if (auto* label = qobject_cast<QLabel*>(same))
+                showElided(label, wholeText(label));
+        }
+    }
 }

@@ -19,7 +19,7 @@ using namespace kiln_scene_types;
 
 namespace Ui {
 
-/// The row's form: widgets at fixed places, which the dialog's Clarisse header lines its titles up with.
+/// The row's form: widgets at fixed places so that the rows line up under the dialog's Clarisse header.
 class kiln_row_clarisseitem
 {
 public:
@@ -46,54 +46,46 @@ public:
     {
         row->setObjectName(QStringLiteral("kiln_row_clarisseitem"));
         row->resize(1177, 69);
-        checkBox_row = place<QCheckBox>(row, "checkBox_row", QRect(9, 10, 60, 16));
-        checkBox_row->setMaximumWidth(162);
-        label_LayerName = place<QLabel>(row, "label_LayerName", QRect(75, 9, 60, 16));
-        label_SubLayerName = place<QLabel>(row, "label_SubLayerName", QRect(141, 9, 60, 16));
-        groupBox = place<QGroupBox>(row, "groupBox", QRect(207, 9, 212, 22));
-        groupBox->setMinimumWidth(200);
+        // Columns of fixed widths side by side, which the dialog's Clarisse header lines its titles up with.
+        auto* columns = new QHBoxLayout(row);
+        columns->setContentsMargins(9, 0, 9, 0);
+        columns->setSpacing(6);
+        checkBox_row = add<QCheckBox>(row, columns, "checkBox_row", 30);
+        label_LayerName = add<QLabel>(row, columns, "label_LayerName", 100);
+        label_SubLayerName = add<QLabel>(row, columns, "label_SubLayerName", 100);
+        groupBox = add<QGroupBox>(row, columns, "groupBox", 0);
+        groupBox->setFixedHeight(32);
         auto* frames = new QHBoxLayout(groupBox);
         frames->setContentsMargins(0, 0, 4, 0);
-        label_range = add<QLabel>(groupBox, frames, "label_range");
-        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 32);
-        label_22 = add<QLabel>(groupBox, frames, "label_22");
+        label_range = add<QLabel>(groupBox, frames, "label_range", 0);
+        lineEdit_startFrame = frameEdit(groupBox, frames, "lineEdit_startFrame", 40);
+        label_22 = add<QLabel>(groupBox, frames, "label_22", 0);
         label_22->setAlignment(Qt::AlignCenter);
-        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 32);
-        label_interval = add<QLabel>(groupBox, frames, "label_interval");
+        lineEdit_endFrame = frameEdit(groupBox, frames, "lineEdit_endFrame", 40);
+        label_interval = add<QLabel>(groupBox, frames, "label_interval", 0);
         label_interval->setWordWrap(false);
-        lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22);
-        comboBox_outputType = place<QComboBox>(row, "comboBox_outputType", QRect(440, 10, 51, 20));
-        comboBox_outputType->setMinimumWidth(30);
+        lineEdit_step = frameEdit(groupBox, frames, "lineEdit_step", 22, 2);
+        comboBox_outputType = add<QComboBox>(row, columns, "comboBox_outputType", 60);
         comboBox_outputType->addItems({QString(), QString()});
-        label_OutputName = place<QLabel>(row, "label_OutputName", QRect(500, 9, 141, 16));
-        label_OutputName->setMinimumWidth(120);
-        label_IsDeepOutput = place<QLabel>(row, "label_IsDeepOutput", QRect(670, 9, 30, 16));
-        label_DeepOutputName = place<QLabel>(row, "label_DeepOutputName", QRect(740, 9, 180, 16));
-        label_Format = place<QLabel>(row, "label_Format", QRect(900, 9, 80, 16));
-        lineEdit_prerend1 = preFrameEdit(row, "lineEdit_prerend1", 954);
-        lineEdit_prerend2 = preFrameEdit(row, "lineEdit_prerend2", 1002);
-        lineEdit_prerend3 = preFrameEdit(row, "lineEdit_prerend3", 1050);
-        retranslateUi(row);
-    }
-
-    /// The places stay; a widget lower than its font needs grows about its middle, and the choice and the frame fields
-    /// as wide as their texts.
-    void fitToStyle(QWidget* row)
-    {
-        // The frame fields and the choice take what they need; a name keeps its width and is cut at its end.
-        kiln_numberfield::fitDigits(lineEdit_startFrame, 4);
-        kiln_numberfield::fitDigits(lineEdit_endFrame, 4);
-        kiln_numberfield::fitDigits(lineEdit_step, 2);
-        for (QWidget* grown : {static_cast<QWidget*>(groupBox), static_cast<QWidget*>(comboBox_outputType)})
-            grown->setMinimumWidth(qMax(grown->minimumWidth(), grown->sizeHint().width()));
-        for (QWidget* widget : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            QRect place = widget->geometry();
-            const int lacking = widget->sizeHint().height() - place.height();
-            if (lacking > 0)
-                place.adjust(0, -lacking / 2, 0, (lacking + 1) / 2);
-            place.setWidth(qMax(place.width(), widget->minimumWidth()));
-            widget->setGeometry(place);
+        label_OutputName = add<QLabel>(row, columns, "label_OutputName", 110);
+        label_IsDeepOutput = add<QLabel>(row, columns, "label_IsDeepOutput", 60);
+        label_DeepOutputName = add<QLabel>(row, columns, "label_DeepOutputName", 110);
+        label_Format = add<QLabel>(row, columns, "label_Format", 60);
+        auto* preRender = add<QWidget>(row, columns, "widget_prerender", 0);
+        auto* preFrames = new QHBoxLayout(preRender);
+        preFrames->setContentsMargins(0, 0, 0, 0);
+        preFrames->setSpacing(6);
+        for (auto* edit : {&lineEdit_prerend1, &lineEdit_prerend2, &lineEdit_prerend3}) {
+            *edit = add<QLineEdit>(preRender, preFrames, "", 42);
+            (*edit)->setFixedHeight(20);
+            (*edit)->setAlignment(Qt::AlignCenter);
+            (*edit)->setPlaceholderText(QStringLiteral("/"));
         }
+        lineEdit_prerend1->setObjectName(QStringLiteral("lineEdit_prerend1"));
+        lineEdit_prerend2->setObjectName(QStringLiteral("lineEdit_prerend2"));
+        lineEdit_prerend3->setObjectName(QStringLiteral("lineEdit_prerend3"));
+        columns->addStretch();
+        retranslateUi(row);
     }
 
     void retranslateUi(QWidget* row)
@@ -107,35 +99,20 @@ public:
     }
 
 private:
-    /// A new widget of the row at its fixed place.
-    template <typename W> static W* place(QWidget* row, const char* name, const QRect& geometry)
-    {
-        auto* widget = new W(row);
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(geometry);
-        widget->setMinimumWidth(geometry.width());
-        return widget;
-    }
-    /// A new widget at the end of @p layout.
-    template <typename W> static W* add(QWidget* parent, QHBoxLayout* layout, const char* name)
+    /// A new widget at the end of @p layout, @p width wide (0: as wide as it asks).
+    template <typename W> static W* add(QWidget* parent, QHBoxLayout* layout, const char* name, int width)
     {
         auto* widget = new W(parent);
         widget->setObjectName(QString::fromLatin1(name));
+        if (width > 0)
+            widget->setFixedWidth(width);
         layout->addWidget(widget);
         return widget;
     }
-    static QLineEdit* frameEdit(QWidget* parent, QHBoxLayout* layout, const char* name, int width)
+    static QLineEdit* frameEdit(QWidget* parent, QHBoxLayout* layout, const char* name, int width, int digits = 4)
     {
-        auto* edit = add<QLineEdit>(parent, layout, name);
-        edit->setFixedWidth(width);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setPlaceholderText(QStringLiteral("/"));
-        return edit;
-    }
-    static QLineEdit* preFrameEdit(QWidget* row, const char* name, int x)
-    {
-        auto* edit = place<QLineEdit>(row, name, QRect(x, 10, 42, 20));
-        edit->setFixedSize(42, 20);
+        auto* edit = add<QLineEdit>(parent, layout, name, width);
+        kiln_numberfield::fitDigits(edit, digits);
         edit->setAlignment(Qt::AlignCenter);
         edit->setPlaceholderText(QStringLiteral("/"));
         return edit;
@@ -181,12 +158,6 @@ kiln_row_clarisseitem::kiln_row_clarisseitem(RenderSetting settings, SceneResult
 }
 
 kiln_row_clarisseitem::~kiln_row_clarisseitem() = default;
-
-void kiln_row_clarisseitem::fitToStyle()
-{
-    ensurePolished();
-    m_ui->fitToStyle(this);
-}
 
 void kiln_row_clarisseitem::setCheckState(int state, bool notify)
 {

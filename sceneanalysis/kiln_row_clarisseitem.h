@@ -58,8 +58,6 @@ private Q_SLOTS:
 
 private:
     friend class kiln_paramset;
-    /// Grows the widgets that the dialog's style makes larger than their places, keeping the places.
-    void fitToStyle();
     void showMessage(const char* text);
     void proposePreRenderFrames(int start, int end, int step);
     QLineEdit* preRenderEdit(int index) const;

@@ -485,40 +485,14 @@ private Q_SLOTS:
         QCOMPARE(preRenderEdits(&row), QStringList({"7", "", ""}));
     }
 
-    void clarisseRowKeepsItsColumnsInPlace_data()
+    // The frame fields sit in their box behind a shown "Range".
+    void clarisseRowShowsItsRange()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("x");
-        for (const auto& column : QList<QPair<const char*, int>>{{"checkBox_row", 9},
-                                                                 {"label_LayerName", 75},
-                                                                 {"label_SubLayerName", 141},
-                                                                 {"groupBox", 207},
-                                                                 {"comboBox_outputType", 440},
-                                                                 {"label_OutputName", 500},
-                                                                 {"label_IsDeepOutput", 670},
-                                                                 {"label_DeepOutputName", 740},
-                                                                 {"label_Format", 900},
-                                                                 {"lineEdit_prerend1", 954},
-                                                                 {"lineEdit_prerend2", 1002},
-                                                                 {"lineEdit_prerend3", 1050}})
-            QTest::addRow("%s", column.first) << QString::fromLatin1(column.first) << column.second;
-    }
-
-    // Every column of a Clarisse row starts at its own place, which the dialog's header lines its titles up with; the
-    // frame fields sit in their box behind a shown "Range".
-    void clarisseRowKeepsItsColumnsInPlace()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, x);
         RenderSetting image;
         image.pure_name = QStringLiteral("beauty");
         kiln_row_clarisseitem row(image, SceneResult(), preRender(false), QStringLiteral("beauty"), false);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        auto* column = row.findChild<QWidget*>(name);
-        QVERIFY(column);
-        QCOMPARE(column->parentWidget(), &row);
-        QCOMPARE(column->x(), x);
         auto* range = child<QLabel>(&row, "label_range");
         QVERIFY(range->isVisible());
         QCOMPARE(range->text(), QStringLiteral("Range"));

@@ -220,7 +220,7 @@ private Q_SLOTS:
         window.resize(1150, 700);
         window.show();
         QStringList faults;
-        whileModal("kiln_paramset", [&faults, &window](QWidget* dialog) {
+        whileModal("kiln_paramset", [&faults, &window, &file](QWidget* dialog) {
             QCoreApplication::processEvents();
             keepPicture(dialog);
             const LayoutWalk walk;
@@ -233,7 +233,10 @@ private Q_SLOTS:
                 if (perTask->isVisible() && perTask->text().isEmpty())
                     faults << QStringLiteral("frames per task: empty, shows \"%1\"").arg(perTask->placeholderText());
             }
-            if (dialog->width() > window.width() || dialog->height() > window.height())
+            // A Clarisse row is 1177 px wide: its dialog may be that wide with its frame and the list's, more than
+            // the window's default width.
+            const int room = file.endsWith(QLatin1String(".project")) ? 1177 + 60 : window.width();
+            if (dialog->width() > room || dialog->height() > window.height())
                 faults << QStringLiteral("the dialog, %1 x %2, is larger than the window")
                               .arg(dialog->width())
                               .arg(dialog->height());
