@@ -178,6 +178,10 @@ void TestJobData::jobLabels()
     QVERIFY(ini.open(QIODevice::Append));
     ini.write(QString("\n[kiln.general]\n%1\n").arg(line).toUtf8());
     ini.close();
+    // The settings are read from a snapshot that follows the file within a bounded wait: the page is built once it
+    // has the appended line.
+    const QString written = line.section(QLatin1Char('='), 1).remove(QLatin1Char('"'));
+    QTRY_COMPARE(kiln_types::getValues("kiln.general/joblabels", m_app->iniFile()).join(QLatin1Char(',')), written);
     m_core = std::make_unique<kiln_rendercore>(m_set);
     QStringList shown;
     for (int c = 0; c < model(K_JOB)->columnCount(); ++c)
