@@ -6,13 +6,15 @@
 #include "kiln_rendercore_debug.h"
 #include "kiln_ui.h"
 
-#include <QThreadPool>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QPixmap>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +91,35 @@ bool isChildRow(const QVariantMap& record)
     return !record.value(kRelJobId).toString().isEmpty();
 }
 
+/// The child rows a refresh puts back, by their parent's "job_id": children go back after their parent (and after
+/// the parent's children placed before them); a child whose parent left the list, or that the new list already
+/// holds, is dropped. The new rows' ids are read once into @p ids, and only while there are children to place.
+QHash<QString, QList<QVariantMap>> childrenToPlace(QList<QVariantMap> children, const QVariantList& rows,
+                                                   QVector<QString>* ids)
+{
+    QHash<QString, QList<QVariantMap>> childrenOf;
+    if (children.isEmpty())
+        return childrenOf;
+    QSet<QString> childIds;
+    for (const QVariantMap& child : qAsConst(children))
+        childIds.insert(child.value(kJobId).toString());
+    ids->reserve(rows.size());
+    QSet<QString> held;
+    for (const QVariant& row : rows) {
+        ids->append(row.toMap().value(kJobId).toString());
+        if (childIds.contains(ids->constLast()))
+            held.insert(ids->constLast());
+    }
+    for (QVariantMap& child : children) {
+        if (held.contains(child.value(kJobId).toString()))
+            continue;
+        if (child.contains(kCheckState))
+            child.remove(kCheckState);
+        childrenOf[child.value(kRelJobId).toString()] << child;
+    }
+    return childrenOf;
+}
+
 } // namespace
 
 kiln_model::kiln_model(const kiln_model_param& param, QObject* parent)
@@ -136,14 +167,19 @@ void kiln_model::writeRecord(int row, const QVariantMap& record)
     forgetLooks(row);
 }
 
-void kiln_model::replaceRows(QVariantList rows)
+QVariantList kiln_model::replaceRows(QVariantList rows)
 {
     QVariantList old;
     old.swap(m_rows);
     m_rows = std::move(rows);
     forgetLooks();
+    return old;
+}
+
+void kiln_model::releaseRows(QVariantList old)
+{
     // Freeing a long list's maps, tens of thousands of them, would hold up the page: the pool drops the last
-    // reference instead.
+    // reference instead, once the new rows are in place and shown, so it does not compete with their making.
     constexpr int releasedAside = 1000;
     if (old.size() >= releasedAside)
         // Moved, not copied: with a second reference left here, whichever side let go last would free the rows,
@@ -643,12 +679,26 @@ void kiln_model::checkAll(int state)
 
 void kiln_model::selectCheckedRows()
 {
-    if (!m_selectionModel || m_columns.isEmpty())
-        return;
-    QItemSelection selection;
+    QVector<int> checkedRows;
     for (int row = 0; row < m_rows.size(); ++row) {
         if (record(row).value(kCheckState).toInt() == 2)
-            selection.select(index(row, 0), index(row, m_columns.size() - 1));
+            checkedRows << row;
+    }
+    selectRows(checkedRows);
+}
+
+void kiln_model::selectRows(const QVector<int>& rows)
+{
+    if (!m_selectionModel || m_columns.isEmpty())
+        return;
+    // Neighbouring rows make one range: every range holds persistent indexes the model keeps up to date.
+    QItemSelection selection;
+    for (int i = 0; i < rows.size();) {
+        int last = i;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+            ++last;
+        selection.select(index(rows.at(i), 0), index(rows.at(last), m_columns.size() - 1));
+        i = last + 1;
     }
     m_selectingRows = true;
     m_selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -722,21 +772,23 @@ void kiln_model::resetChecks()
 
 void kiln_model::setRowList(QVariantList rows)
 {
+    QVariantList old;
     // Only a job list consumes the automatic-refresh mark: a task list arriving first must not eat it.
     if (m_param.type == K_JOB && m_page && m_page->keepState()) {
         m_page->clearKeepState();
-        keepStateRows(std::move(rows));
+        old = keepStateRows(std::move(rows));
     } else {
         beginResetModel();
         resetChecks();
-        replaceRows(std::move(rows));
+        old = replaceRows(std::move(rows));
         endResetModel();
     }
     Q_EMIT sigModelDataChanged(m_param.type);
     Q_EMIT sigClearButtons();
+    releaseRows(std::move(old));
 }
 
-void kiln_model::keepStateRows(QVariantList rows)
+QVariantList kiln_model::keepStateRows(QVariantList rows)
 {
     QSet<int> checkedIncrements;
     QList<QVariantMap> children;
@@ -748,51 +800,46 @@ void kiln_model::keepStateRows(QVariantList rows)
             children << rec;
     }
 
-    // Children go back after their parent (and after the parent's children placed before them); a child whose
-    // parent left the list, or that the new list already holds, is dropped.
-    QHash<QString, QList<QVariantMap>> childrenOf;
-    QSet<QString> present;
-    for (const QVariant& row : rows)
-        present.insert(row.toMap().value(kJobId).toString());
-    for (const QVariantMap& child : qAsConst(children)) {
-        const QString id = child.value(kJobId).toString();
-        if (!present.contains(id))
-            childrenOf[child.value(kRelJobId).toString()] << child;
-    }
+    const int childCount = children.size();
+    QVector<QString> ids;
+    const QHash<QString, QList<QVariantMap>> childrenOf = childrenToPlace(std::move(children), rows, &ids);
 
     QList<QVariant> result;
-    result.reserve(rows.size() + children.size());
+    result.reserve(rows.size() + childCount);
     QSet<int> restored;
-    for (QVariant& row : rows) {
-        QVariantMap rec = row.toMap();
+    QVector<int> restoredRows;
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantMap rec = rows.at(i).toMap();
         // The list's own reference goes, so a check written below changes this map instead of copying it.
-        row.clear();
+        rows[i].clear();
+        // Looked up first: removing detaches, and a row shared with the old list would be copied for nothing.
         if (rec.contains(kCheckState))
             rec.remove(kCheckState);
-        const int increment = rec.value(kIncrement).toInt();
-        if (checkedIncrements.contains(increment) && !restored.contains(increment)) {
-            restored.insert(increment);
-            rec.insert(kCheckState, 2);
+        if (!checkedIncrements.isEmpty()) {
+            const int increment = rec.value(kIncrement).toInt();
+            if (checkedIncrements.contains(increment) && !restored.contains(increment)) {
+                restored.insert(increment);
+                restoredRows << result.size();
+                rec.insert(kCheckState, 2);
+            }
         }
         result << rec;
-        const auto it = childrenOf.constFind(rec.value(kJobId).toString());
+        const auto it = childrenOf.constFind(ids.value(i));
         if (it != childrenOf.constEnd()) {
-            for (QVariantMap child : it.value()) {
-                if (child.contains(kCheckState))
-                    child.remove(kCheckState);
+            for (const QVariantMap& child : it.value())
                 result << child;
-            }
         }
     }
 
     // The views are told, and the restored checks are selected again, so what is checked is what is seen.
     beginResetModel();
     resetChecks();
-    replaceRows(std::move(result));
+    QVariantList old = replaceRows(std::move(result));
     endResetModel();
-    for (int i = 0; i < restored.size(); ++i)
+    for (int i = 0; i < restoredRows.size(); ++i)
         countCheckChange(2);
-    selectCheckedRows();
+    selectRows(restoredRows);
+    return old;
 }
 
 QVariantList kiln_model::insertChildRows(const QVariantList& children, const QModelIndex& parent) const

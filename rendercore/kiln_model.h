@@ -109,7 +109,9 @@ private:
     const RowLook& rowLook(int row) const;
     RowLook lookOf(int row) const;
     QString cellText(int row, int column) const;
-    void replaceRows(QVariantList rows);
+    /// Puts @p rows in place and returns the rows they replace, for releaseRows().
+    QVariantList replaceRows(QVariantList rows);
+    void releaseRows(QVariantList old);
     /// Forgets the looks of every row, or of @p row only.
     void forgetLooks(int row = -1);
     QVariant cellValue(int row, int column) const;
@@ -127,9 +129,12 @@ private:
     void checkAll(int state);
     void registerColumn(int i, const kiln_model_header_data& header);
     void resetChecks();
-    void keepStateRows(QVariantList rows);
+    /// Returns the rows replaced, for releaseRows().
+    QVariantList keepStateRows(QVariantList rows);
     /// Selects exactly the checked rows, without feeding the change back into the checks.
     void selectCheckedRows();
+    /// Selects exactly @p rows (ascending), without feeding the change back into the checks.
+    void selectRows(const QVector<int>& rows);
 
     QPointer<kiln_ui> m_page;
     kiln_model_param m_param;

@@ -1,6 +1,7 @@
 // Two figures of the render-job tables (the painted cells have bench_rendercore_delegate_paint):
 //  - ingest: a 10,000-row job list from reply bytes to model rows on the keep-state path (1,000 checked rows and
-//    500 child rows to carry over), against QJsonDocument::fromJson alone on the same bytes;
+//    500 child rows to carry over), against QJsonDocument::fromJson alone on the same bytes; the page waits for the
+//    wall time, and the processor time over all threads shows what the slices on the thread pool cost;
 //  - paint: data() of every cell of a visible page of 200 rows x 12 columns through the roles the delegate and the
 //    view ask for, against a QStandardItemModel holding the same texts.
 
@@ -11,10 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardItemModel>
+#include <QThreadPool>
 #include <cstdio>
+#include <ctime>
 
 #include "kiln_data.h"
 #include "kiln_general_set.h"
+#include "kiln_json_rows.h"
 #include "kiln_model.h"
 #include "kiln_ui.h"
 
@@ -66,14 +70,24 @@ template <typename F> double bestOf(int rounds, F f)
     return best;
 }
 
-/// The page before the automatic refresh: 10,000 jobs, 500 child rows shown, 1,000 jobs checked.
+/// The page before the automatic refresh: 10,000 jobs, 500 child rows shown, 1,000 jobs checked; the rows made
+/// from replies, as the page holds them.
 void prepare(kiln_model* model)
 {
-    QVariantList rows;
+    QJsonArray jobs;
+    QJsonArray children;
     for (int i = 0; i < 10000; ++i) {
-        rows << jobObject(i).toVariantMap();
+        jobs.append(jobObject(i));
         if (i < 500)
-            rows << jobObject(20000 + i, QString("J%1").arg(i)).toVariantMap();
+            children.append(jobObject(20000 + i, QString("J%1").arg(i)));
+    }
+    const QVariantList parents = kiln_json_rows::rowsOf(jobs);
+    const QVariantList childRows = kiln_json_rows::rowsOf(children);
+    QVariantList rows;
+    for (int i = 0; i < parents.size(); ++i) {
+        rows << parents.at(i);
+        if (i < childRows.size())
+            rows << childRows.at(i);
     }
     model->setRowList(rows);
     QItemSelection selection;
@@ -99,19 +113,25 @@ int main(int argc, char* argv[])
     int sink = 0;
     const double parse = bestOf(5, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
     double ingest = 1e12;
+    double processor = 1e12;
     for (int round = 0; round < 5; ++round) {
         prepare(model);
         page.slotAutoRefresh();
+        // Refreshes come minutes apart: the rows the last one let go are freed by then.
+        QThreadPool::globalInstance()->waitForDone();
         QElapsedTimer timer;
+        const std::clock_t started = std::clock();
         timer.start();
         const QJsonDocument doc = QJsonDocument::fromJson(bytes);
         data.slotJobList(kiln_httpparam(), doc, QModelIndex());
         ingest = qMin(ingest, timer.nsecsElapsed() / 1e6);
+        processor = qMin(processor, (std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
         sink += model->rowCount() + model->headerData(0, Qt::Horizontal, ROLE_CHECKED_COUNT).toInt();
     }
-    std::printf("ingest of 10000 job rows, keep-state path (1000 checked, 500 children): %.2f ms;"
+    std::printf("ingest of 10000 job rows, keep-state path (1000 checked, 500 children): %.2f ms"
+                " (processor time over all threads %.2f ms, %d threads in the pool);"
                 " QJsonDocument::fromJson alone: %.2f ms; ratio %.2f (goal <= 2)\n",
-                ingest, parse, ingest / parse);
+                ingest, processor, QThreadPool::globalInstance()->maxThreadCount(), parse, ingest / parse);
 
     // Paint: one visible page of 200 rows.
     QVariantList pageRows;

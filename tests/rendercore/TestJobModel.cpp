@@ -13,6 +13,7 @@
 #include "kiln_testmain.h"
 #include "kiln_ui.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void filters();
     void sortCycle();
     void widths();
+    void keepStateRestoresChecksAndChildren_data();
     void keepStateRestoresChecksAndChildren();
     void keepStateIsNotEatenByTaskList();
     void resetPathDropsChecksAndChildren();
@@ -452,26 +454,62 @@ void TestJobModel::widths()
     QCOMPARE(infoModel()->headerData(0, Qt::Horizontal, ROLE_BASE_WIDTH).toInt(), 1);
 }
 
+void TestJobModel::keepStateRestoresChecksAndChildren_data()
+{
+    QTest::addColumn<QVariantList>("before");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QVariantList>("after");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QList<int>>("checkedRows");
+
+    // B comes back under a new id with the same number; C has left the list, so its child goes too.
+    QTest::newRow("new id, same number; a parent gone")
+        << QVariantList{job("A", 1), child("A1", "A", 11), child("A2", "A", 12),
+                        job("B", 2), job("C", 3),          child("C1", "C", 31)}
+        << QList<int>{3, 4} << QVariantList{job("A", 1), job("B2", 2), job("D", 4)}
+        << QStringList{"A", "A1", "A2", "B2", "D"} << QList<int>{3};
+    QTest::newRow("neighbouring checks and one apart")
+        << QVariantList{job("A", 1), job("B", 2), job("C", 3), job("D", 4), job("E", 5)} << QList<int>{0, 1, 2, 4}
+        << QVariantList{job("E", 5), job("A", 1), job("B", 2), job("C", 3), job("D", 4)}
+        << QStringList{"E", "A", "B", "C", "D"} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("a child the new list holds is not doubled")
+        << QVariantList{job("A", 1), child("A1", "A", 11), child("A2", "A", 12), job("B", 2)} << QList<int>{}
+        << QVariantList{job("A", 1), child("A1", "A", 11), job("B", 2)} << QStringList{"A", "A2", "A1", "B"}
+        << QList<int>{};
+    QTest::newRow("one number twice: the first row only")
+        << QVariantList{job("A", 1), job("B", 2)} << QList<int>{1}
+        << QVariantList{job("A", 1), job("B", 2), job("B2", 2)} << QStringList{"A", "B", "B2"} << QList<int>{1};
+}
+
 void TestJobModel::keepStateRestoresChecksAndChildren()
 {
+    QFETCH(QVariantList, before);
+    QFETCH(QList<int>, selected);
+    QFETCH(QVariantList, after);
+    QFETCH(QStringList, ids);
+    QFETCH(QList<int>, checkedRows);
     kiln_model* model = jobModel();
-    model->setRowList(
-        {job("A", 1), child("A1", "A", 11), child("A2", "A", 12), job("B", 2), job("C", 3), child("C1", "C", 31)});
-    selectRows(model, {3, 4});
-    QCOMPARE(checked(*model), (QSet<QString>{"B", "C"}));
+    model->setRowList(before);
+    selectRows(model, selected);
 
     m_page->slotAutoRefresh();
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
-    // B comes back under a new id with the same number; C has left the list, so its child goes too.
-    model->setRowList({job("A", 1), job("B2", 2), job("D", 4)});
+    model->setRowList(after);
     QVERIFY(!m_page->keepState());
     QCOMPARE(reset.count(), 1);
-    QCOMPARE(ids(*model), (QStringList{"A", "A1", "A2", "B2", "D"}));
-    QCOMPARE(checked(*model), (QSet<QString>{"B2"}));
-    QCOMPARE(model->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(model->selectionModel()->selectedRows().first().row(), 3);
-    QCOMPARE(model->headerData(0, Qt::Horizontal, ROLE_CHECKED_COUNT).toInt(), 1);
-    QCOMPARE(model->headerData(0, Qt::Horizontal, ROLE_CHECK_STATE).toInt(), 1);
+    QCOMPARE(::ids(*model), ids);
+    QSet<QString> checkedIds;
+    for (int row : checkedRows)
+        checkedIds << ids.at(row);
+    QCOMPARE(checked(*model), checkedIds);
+    QList<int> selectedRows;
+    for (const QModelIndex& index : model->selectionModel()->selectedRows())
+        selectedRows << index.row();
+    std::sort(selectedRows.begin(), selectedRows.end());
+    QCOMPARE(selectedRows, checkedRows);
+    QCOMPARE(model->headerData(0, Qt::Horizontal, ROLE_CHECKED_COUNT).toInt(), checkedRows.size());
+    const int allState = checkedRows.isEmpty() ? 0 : checkedRows.size() == ids.size() ? 2 : 1;
+    QCOMPARE(model->headerData(0, Qt::Horizontal, ROLE_CHECK_STATE).toInt(), allState);
 }
 
 void TestJobModel::keepStateIsNotEatenByTaskList()

@@ -17,6 +17,27 @@ QString typed(const QVariant& rows)
     return text;
 }
 
+/// A list long enough to be cut into slices: keys change now and then, texts repeat and change, a text "1" stands
+/// where a number 1 stood, and records that are not objects sit at the first slice ends.
+QByteArray longList(int records)
+{
+    QJsonArray array;
+    for (int i = 0; i < records; ++i) {
+        if (i == 999 || i == 1000 || i == 2000) {
+            array.append(i == 1000 ? QJsonValue(QStringLiteral("not a record")) : QJsonValue(i));
+            continue;
+        }
+        QJsonObject record{{"job_id", QString("J%1").arg(i)},
+                           {"job_type", i % 500 < 250 ? "3ds Max 2020" : "Maya 2022"},
+                           {"tag_name", (i / 7) % 2 ? QJsonValue(1) : QJsonValue("1")},
+                           {"job_status", i % 10}};
+        if (i % 333 == 0)
+            record.insert("rel_job_id", QString("J%1").arg(i - 1));
+        array.append(record);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 /// The job list's rows are made by kiln_json_rows; they must be exactly what Qt's own conversion gives.
@@ -53,6 +74,7 @@ void TestJsonRows::rowsEqualQtConversion_data()
     QTest::newRow("elements that are not objects")
         << QByteArray(R"([1,"two",null,true,[3,{"x":4}],{"a":1},2.5,{"a":"b"}])");
     QTest::newRow("empty list") << QByteArray("[]");
+    QTest::newRow("a long list, converted in slices") << longList(4321);
 }
 
 void TestJsonRows::rowsEqualQtConversion()
