@@ -509,17 +509,22 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
         records.clear();
         return;
     }
-    if (!m_db.transaction())
+    const bool began = m_db.transaction();
+    if (!began)
         Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
     QSqlError refusal;
     int written = ExecuteReplace(records, model, table, refusal);
-    if (!IsWriteRefused(refusal) && !m_db.commit()) {
+    bool keep = IsWriteRefused(refusal);
+    if (!keep && !m_db.commit()) {
         refusal = m_db.lastError();
         Log(QStringLiteral("commit of %1 failed: %2").arg(table, refusal.text()), KILN_LOG_HERE);
         written = 0;
+        // The statements were taken, so it is the file that refused the commit (a full disk, an I/O error, a lock held
+        // past the wait); Qt's error of a failed commit carries no SQLite code to tell which. Tried again.
+        keep = began;
     }
     records.clear();
-    if (IsWriteRefused(refusal)) {
+    if (keep) {
         m_db.rollback();
         Requeue(queued, type, false);
         WriteRefused(refusal);
@@ -645,7 +650,8 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
         terms << driver->escapeIdentifier(column, QSqlDriver::FieldName) + QStringLiteral("=?");
     const QString statement =
         QStringLiteral("delete from ") + escapedTable + QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
-    if (!m_db.transaction())
+    const bool began = m_db.transaction();
+    if (!began)
         Log(QStringLiteral("cannot begin a transaction: ") + m_db.lastError().text(), KILN_LOG_HERE);
     bool ok = query.prepare(statement);
     if (!ok)
@@ -672,14 +678,17 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
         }
         query.finish();
     }
+    bool keep = IsWriteRefused(refusal);
     if (ok && !m_db.commit()) {
         refusal = m_db.lastError();
         Log(QStringLiteral("commit of %1 failed: %2").arg(table, refusal.text()), KILN_LOG_HERE);
         ok = false;
+        // As for a write: a refused commit refused no row, and its rows are tried again.
+        keep = began;
     }
     if (!ok)
         m_db.rollback();
-    if (IsWriteRefused(refusal)) {
+    if (keep) {
         Requeue(records, type, true);
         WriteRefused(refusal);
     } else if (ok) {

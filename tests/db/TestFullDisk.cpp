@@ -49,6 +49,14 @@ public:
         }
         return false;
     }
+    /// Fills the disk, then gives back @p bytes of it: room for a small write, not for a large one.
+    bool fillLeaving(qint64 bytes)
+    {
+        if (!fill())
+            return false;
+        QFile filler(fillerPath());
+        return filler.resize(qMax<qint64>(0, filler.size() - bytes));
+    }
     bool makeRoom() { return QFile::remove(fillerPath()); }
 
 private:
@@ -149,6 +157,41 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::query(path, QStringLiteral("select Dest from tb_tasks where UniqueId='task-0'")),
                  QStringList{QStringLiteral("/downloads/changed")});
         QVERIFY(m_db->TakeStoreNotices().isEmpty());
+    }
+
+    /// A disk with room for the rollback journal but not for the file to grow refuses the write at its commit,
+    /// after every statement went through.
+    void aCommitTheDiskRefusesKeepsItsRows_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addRow("8 KiB left") << qint64(8 * 1024);
+        QTest::addRow("16 KiB left") << qint64(16 * 1024);
+        QTest::addRow("32 KiB left") << qint64(32 * 1024);
+        QTest::addRow("64 KiB left") << qint64(64 * 1024);
+    }
+    void aCommitTheDiskRefusesKeepsItsRows()
+    {
+        QFETCH(qint64, room);
+        KNDownloadDB* store = m_db->downloadStore();
+        const QString path = store->DatabasePath();
+        QSignalSpy refused(store, &KNDataBase::SigNotWritable);
+        m_db->SlotAddDownloadTaskData(tasks(2));
+        m_db->FlushAll();
+        QList<kiln_download::DownloadTask> many = tasks(400);
+        for (kiln_download::DownloadTask& task : many)
+            task.Dest += QStringLiteral("/") + QString(200, QLatin1Char('d'));
+        QVERIFY(m_disk->fillLeaving(room));
+        m_db->SlotAddDownloadTaskData(many);
+        m_db->FlushAll();
+        // Written, or still queued for the next flush: never neither.
+        const int written = StoreFixture::count(path, QStringLiteral("tb_tasks"));
+        QCOMPARE(store->QueuedCount(DB_Space::TB_TASKS, false), written == 400 ? 0 : 400);
+        QCOMPARE(refused.size(), written == 400 ? 0 : 1);
+
+        QVERIFY(m_disk->makeRoom());
+        m_db->FlushAll();
+        QCOMPARE(store->QueuedCount(DB_Space::TB_TASKS, false), 0);
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 400);
     }
 
     void refusedDeletesAreTriedAgain()
