@@ -481,6 +481,7 @@ void FtpJob::slotTransfer(FtpTransInfo info)
     m_remoteTimeMs = 0;
     m_remoteTimeUnitMs = QUrlInfo::Second;
     m_sentSize = -1;
+    m_listedBeforeRename.clear();
     {
         const QMutexLocker lock(&m_dataMutex);
         m_operation = info.type;
@@ -832,7 +833,12 @@ void FtpJob::OnRenameFinished(bool error)
         JOB_LOG(
             tarn_log::Error,
             QStringLiteral("[Upload] rename remote file %1 to %2 falied, err %3").arg(temp, m_fileName, ErrorText()));
-        RemoveOwnFile(toWire(temp));
+        // Refused, the temporary file goes; a busy server or a cut connection leaves it whole, with its record, so
+        // the next attempt renames it without sending it again.
+        if (m_ftp && m_ftp->lastReplyCode() >= 500)
+            RemoveOwnFile(toWire(temp));
+        else
+            FinishTransfer(false);
         return;
     }
     JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
@@ -889,6 +895,7 @@ void FtpJob::RenameWhenSafe()
     // rename alone and so put the file in the place of one already there.
     const QString name = toWire(m_fileName);
     for (const QUrlInfo& entry : m_nameCheck->listed()) {
+        m_listedBeforeRename.insert(entry.name());
         if (FtpStoredNameCheck::mayBeBentInto(name, entry.name(), FtpStoredNameCheck::Change::AtTheEnd)) {
             JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is not renamed: the folder holds %2, which the "
                                                     "server may make of its name")
@@ -904,7 +911,9 @@ void FtpJob::RenameWhenSafe()
 QUrlInfo FtpJob::ChangedFormOf(const QString& wireName) const
 {
     for (const QUrlInfo& entry : m_nameCheck->listed()) {
-        if (!entry.isDir() && entry.size() == m_sentSize && FtpStoredNameCheck::mayBeBentInto(wireName, entry.name()))
+        // A file listed before the rename is another's, whatever its name and size.
+        if (!entry.isDir() && entry.size() == m_sentSize && !m_listedBeforeRename.contains(entry.name())
+            && FtpStoredNameCheck::mayBeBentInto(wireName, entry.name()))
             return entry;
     }
     return QUrlInfo();

@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QWaitCondition>
 
@@ -228,6 +229,7 @@ private:
     qint64 m_remoteSize = -1;            ///< the size the server gave for the file, -1 when absent
     qint64 m_remoteTimeMs = 0;           ///< the time the server gave for the file, 0 when it gave none
     qint64 m_sentSize = -1;              ///< the size of the file an upload sends
+    QSet<QString> m_listedBeforeRename;  ///< wire names of the folder's listing before the rename
     /// How finely the server gave the file's time.
     qint64 m_remoteTimeUnitMs = QUrlInfo::Second;
     ProbeAim m_probeAim = ProbeAim::Decide;

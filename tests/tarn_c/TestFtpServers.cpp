@@ -117,6 +117,8 @@ private Q_SLOTS:
     void bentNameNeverTakesAnotherFilesPlace();
     void refusedRenameLeavesNothing_data();
     void refusedRenameLeavesNothing();
+    void busyRenameKeepsTheSentFileForTheNextAttempt_data();
+    void busyRenameKeepsTheSentFileForTheNextAttempt();
     void plainNamesSendTheirCommands_data();
     void plainNamesSendTheirCommands();
     void fileOfAChangeableNameIsKeptOnceListed_data();
@@ -542,6 +544,32 @@ void TestFtpServers::refusedRenameLeavesNothing()
     // The temporary file is gone; the file that was there before stays.
     QCOMPARE(storedNames(QStringLiteral("kept")), QStringList{QStringLiteral("other.exr")});
     QCOMPARE(readBytes(stored(QStringLiteral("kept/other.exr"))), content(4000, 4));
+}
+
+void TestFtpServers::busyRenameKeepsTheSentFileForTheNextAttempt_data()
+{
+    addServerColumns();
+    QTest::addRow("plain name") << Pyftpdlib << QStringLiteral("busy-once-rename") << Passive;
+}
+
+void TestFtpServers::busyRenameKeepsTheSentFileForTheNextAttempt()
+{
+    const QString name = QStringLiteral("busy.exr");
+    QVERIFY(writeBytes(local(QStringLiteral("b/") + name), content(5000, 5)));
+    const TarnTransTask upload = task(TARN_UPLOAD, name, local(QStringLiteral("b")), remote(QStringLiteral("busy")));
+    m_core->start({upload});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 1);
+    QVERIFY2(firstError().contains(QStringLiteral("busy")), qPrintable(firstError()));
+    // Sent whole and kept under its temporary name.
+    QCOMPARE(storedNames(QStringLiteral("busy")), QStringList{tempName(name)});
+    QCOMPARE(readBytes(stored(QStringLiteral("busy/") + tempName(name))), content(5000, 5));
+
+    m_core->start({upload});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 2, TransferTimeoutMs);
+    QCOMPARE(m_core->finished.size(), 1);
+    QCOMPARE(storedNames(QStringLiteral("busy")), QStringList{name});
+    QCOMPARE(readBytes(stored(QStringLiteral("busy/") + name)), content(5000, 5));
 }
 
 void TestFtpServers::plainNamesSendTheirCommands_data()

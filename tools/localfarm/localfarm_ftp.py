@@ -24,6 +24,7 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
     "blank-store"  STOR and APPE store a name that begins with blanks with each of them turned into "_"; every
                    other command takes the name as it is.
     "no-rename"    550 to RNFR.
+    "busy-once-rename" 450 to the first RNTO the server is sent, as a busy server answers; later ones rename.
 """
 import glob
 import io
@@ -138,11 +139,22 @@ class BlankStoreHandler(FTPHandler):
         folder, name = os.path.split(path)
         return os.path.join(folder, re.sub(r"^ +", lambda blanks: "_" * len(blanks.group(0)), name))
 
+    # APPE stores through ftp_STOR as well.
     def ftp_STOR(self, file, mode="w"):
         return super().ftp_STOR(self._stored(file), mode)
 
-    def ftp_APPE(self, file):
-        return super().ftp_APPE(self._stored(file))
+
+class BusyOnceRenameHandler(FTPHandler):
+    """Answers the first rename as a busy server does, with a reply to try again later."""
+
+    refused = False
+
+    def ftp_RNTO(self, path):
+        if not BusyOnceRenameHandler.refused:
+            BusyOnceRenameHandler.refused = True
+            self.respond("450 The file is busy, try again later.")
+            return None
+        return super().ftp_RNTO(path)
 
 
 class NoRenameHandler(FTPHandler):
@@ -221,6 +233,7 @@ def handler_of(style):
         "blank-rename": BlankRenameHandler,
         "blank-store": BlankStoreHandler,
         "no-rename": NoRenameHandler,
+        "busy-once-rename": BusyOnceRenameHandler,
         "mapped-names": FTPHandler,
     }
     handler = type("StorageHandler", (handlers[style],), {})
