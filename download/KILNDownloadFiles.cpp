@@ -50,9 +50,8 @@ void KILNDownload::initTask(DownloadTask& task)
     const auto project = m_projects.constFind(task.ProjId);
     if (project != m_projects.constEnd())
         task.ProjName = project->ProjName;
-    // A task that has its folder keeps it, as a restarted one does.
-    if (task.Dest.isEmpty())
-        task.Dest = folderRule().destination(task, m_projects);
+    // A task that has its folder keeps it, as a restarted one does (the rule gives it back).
+    task.Dest = folderRule().destination(task, m_projects);
     task.UniqueId = kiln_download::taskKey(task.TaskId, task.AutoDownload);
     task.Status = kiln_download::WaitingRender;
     task.WaitFiles = task.RunFiles = task.PauseFiles = task.FinishFiles = task.FailedFiles = 0;

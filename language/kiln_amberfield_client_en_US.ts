@@ -308,10 +308,6 @@
         <source>unknown exception!</source>
         <translation>Unknown error!</translation>
     </message>
-    <message>
-        <source>Loading...</source>
-        <translation>Loading...</translation>
-    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1065,18 +1061,6 @@ Please close %1 and try again.</translation>
         <source>User id is empty</source>
         <translation>The user ID is empty</translation>
     </message>
-    <message>
-        <source>Please enter your user name and password.</source>
-        <translation>Please enter your user name and password.</translation>
-    </message>
-    <message>
-        <source>Please enter your user name.</source>
-        <translation>Please enter your user name.</translation>
-    </message>
-    <message>
-        <source>Please enter your password.</source>
-        <translation>Please enter your password.</translation>
-    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1541,17 +1525,6 @@ Please close %1 and try again.</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_emptyline</name>
-    <message>
-        <source>No jobs match the filter</source>
-        <translation>No jobs match the filter</translation>
-    </message>
-    <message>
-        <source>No scenes match the filter</source>
-        <translation>No scenes match the filter</translation>
     </message>
 </context>
 <context>
@@ -3042,10 +3015,6 @@ Please close %1 and try again.</translation>
     <message>
         <source>Form</source>
         <translation>Form</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
     </message>
     <message>
         <source>param set</source>

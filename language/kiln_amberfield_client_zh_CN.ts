@@ -308,10 +308,6 @@
         <source>unknown exception!</source>
         <translation>未知异常！</translation>
     </message>
-    <message>
-        <source>Loading...</source>
-        <translation>加载中……</translation>
-    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1065,18 +1061,6 @@ Please close %1 application and try again!</source>
         <source>User id is empty</source>
         <translation>用户ID为空</translation>
     </message>
-    <message>
-        <source>Please enter your user name and password.</source>
-        <translation>请输入用户名和密码。</translation>
-    </message>
-    <message>
-        <source>Please enter your user name.</source>
-        <translation>请输入用户名。</translation>
-    </message>
-    <message>
-        <source>Please enter your password.</source>
-        <translation>请输入密码。</translation>
-    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1541,17 +1525,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_emptyline</name>
-    <message>
-        <source>No jobs match the filter</source>
-        <translation>没有符合筛选条件的作业</translation>
-    </message>
-    <message>
-        <source>No scenes match the filter</source>
-        <translation>没有符合筛选条件的场景</translation>
     </message>
 </context>
 <context>
@@ -3038,10 +3011,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
     </message>
     <message>
         <source>param set</source>

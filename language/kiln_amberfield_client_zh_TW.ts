@@ -308,10 +308,6 @@
         <source>unknown exception!</source>
         <translation>未知異常！</translation>
     </message>
-    <message>
-        <source>Loading...</source>
-        <translation>載入中……</translation>
-    </message>
 </context>
 <context>
     <name>KILN_SplitRender_Preview</name>
@@ -1065,18 +1061,6 @@ Please close %1 application and try again!</source>
         <source>User id is empty</source>
         <translation>使用者ID為空</translation>
     </message>
-    <message>
-        <source>Please enter your user name and password.</source>
-        <translation>請輸入使用者名稱和密碼。</translation>
-    </message>
-    <message>
-        <source>Please enter your user name.</source>
-        <translation>請輸入使用者名稱。</translation>
-    </message>
-    <message>
-        <source>Please enter your password.</source>
-        <translation>請輸入密碼。</translation>
-    </message>
 </context>
 <context>
     <name>kiln_c4d_proj</name>
@@ -1541,17 +1525,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>Close</source>
         <translation>關閉</translation>
-    </message>
-</context>
-<context>
-    <name>kiln_emptyline</name>
-    <message>
-        <source>No jobs match the filter</source>
-        <translation>沒有符合篩選條件的作業</translation>
-    </message>
-    <message>
-        <source>No scenes match the filter</source>
-        <translation>沒有符合篩選條件的場景</translation>
     </message>
 </context>
 <context>
@@ -3038,10 +3011,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>Form</source>
         <translation>窗體</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
     </message>
     <message>
         <source>param set</source>

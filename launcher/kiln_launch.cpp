@@ -341,10 +341,9 @@ void kiln_launch::updateIntroduction()
     box.setText(tr("Version:") + kiln_types::getValue(QStringLiteral("kiln.appversion/appversion"), ini));
     const bool english =
         kiln_types::getValue(QStringLiteral("kiln.general/language"), ini) == QLatin1String(kEnglishLanguage);
+    // The notes only inform: the sub text hides the buttons, and the close button or Escape ends them.
     box.setSubText(strlstUpdateInfo.value(english ? 1 : 0));
     box.setGroupBoxTitleProrerty();
-    // The notes only inform: the close button or Escape ends them.
-    box.setButtonVisible(QStringLiteral("ok"), false);
     box.exec();
 }
 

@@ -1,5 +1,5 @@
-// kiln_messagebox_app <text> <title>: shows one skinned message box with OK alone and exits with its result (1 OK,
-// 0 when it was closed otherwise).
+// kiln_messagebox_app <text> <title>: shows one skinned message box with OK and Cancel and exits with its result
+// (1 OK, 0 otherwise).
 // The main program starts it from its crash and out-of-memory handlers, when it can no longer show a box itself.
 
 #include <QApplication>

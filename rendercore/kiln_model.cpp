@@ -15,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -673,18 +674,14 @@ void kiln_model::checkAll(int state)
         Q_EMIT dataChanged(cell, cell);
     }
     m_checkedCount = state == 0 ? 0 : m_rows.size();
-    selectCheckedRows();
-    Q_EMIT sigStateSingleChanged(m_param.type);
-}
-
-void kiln_model::selectCheckedRows()
-{
+    // Every row has the one state now: all of them are selected, or none.
     QVector<int> checkedRows;
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (record(row).value(kCheckState).toInt() == 2)
-            checkedRows << row;
+    if (state == 2) {
+        checkedRows.resize(m_rows.size());
+        std::iota(checkedRows.begin(), checkedRows.end(), 0);
     }
     selectRows(checkedRows);
+    Q_EMIT sigStateSingleChanged(m_param.type);
 }
 
 void kiln_model::selectRows(const QVector<int>& rows)

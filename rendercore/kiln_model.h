@@ -131,8 +131,6 @@ private:
     void resetChecks();
     /// Returns the rows replaced, for releaseRows().
     QVariantList keepStateRows(QVariantList rows);
-    /// Selects exactly the checked rows, without feeding the change back into the checks.
-    void selectCheckedRows();
     /// Selects exactly @p rows (ascending), without feeding the change back into the checks.
     void selectRows(const QVector<int>& rows);
 

@@ -131,8 +131,6 @@ public Q_SLOTS:
     void onCreateProject(kiln_general_types::Project project, bool makeCurrent);
     void onUpdateProject(kiln_general_types::Project project);
     void onRemoveProject(kiln_general_types::Project project);
-    /// Stores a scene the user just handed over and writes it through; any thread, before the scene is acted on.
-    void onCreate(kiln_scene_types::Scene scene);
     void onUpdate(kiln_scene_types::Scene scene);
     void onRemove(QList<kiln_scene_types::Scene> scenes);
     void onChanged(kiln_scene_types::Scene scene);

@@ -263,11 +263,6 @@ void kiln_sceneanalysis::placeStored(const StoredScenes& stored)
     m_data.waiting.sync.condition.wakeAll();
 }
 
-void kiln_sceneanalysis::onCreate(Scene scene)
-{
-    storeTakenIn({scene});
-}
-
 void kiln_sceneanalysis::onUpdate(Scene scene)
 {
     Q_EMIT sigUpdateFromDb({scene});

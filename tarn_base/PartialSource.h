@@ -50,7 +50,6 @@ public:
     qint64 size() const { return m_size; }
     qint64 mtime() const { return m_mtime; }
     /// The unit the time was given in; two sources are the same by size and time alone.
-    qint64 unitMs() const { return m_unitMs; }
     bool operator==(const PartialSource& other) const { return m_size == other.m_size && m_mtime == other.m_mtime; }
     bool operator!=(const PartialSource& other) const { return !(*this == other); }
 

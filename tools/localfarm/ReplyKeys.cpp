@@ -191,26 +191,17 @@ QJsonValue cutValue(const QJsonValue& value, const QString& path, const QStringL
     return kept;
 }
 
+/// @p answer with only the members @p keys name (and "ret" and "msg" at the top).
+QJsonObject cut(const QJsonObject& answer, const QStringList& keys)
+{
+    return cutObject(answer, QString(), QStringList{QStringLiteral("ret"), QStringLiteral("msg")} + keys);
+}
+
 } // namespace
 
 QString ReplyKeys::pushEventPath()
 {
     return QStringLiteral("push channel event");
-}
-
-bool ReplyKeys::covers(const QString& path)
-{
-    return table().contains(path);
-}
-
-QStringList ReplyKeys::keysOf(const QString& path)
-{
-    return table().value(path);
-}
-
-QJsonObject ReplyKeys::cut(const QJsonObject& answer, const QStringList& keys)
-{
-    return cutObject(answer, QString(), QStringList{QStringLiteral("ret"), QStringLiteral("msg")} + keys);
 }
 
 QByteArray ReplyKeys::cutBody(const QString& path, const QByteArray& body)

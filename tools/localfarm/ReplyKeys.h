@@ -22,13 +22,6 @@ public:
     /// The path of the pushed job events in the table.
     static QString pushEventPath();
 
-    /// Whether the table holds the route at @p path (a service path such as "/api/web/v1/job/list").
-    static bool covers(const QString& path);
-    /// The keys of the answers of @p path (without "ret" and "msg"); empty when the table does not hold it.
-    static QStringList keysOf(const QString& path);
-
-    /// @p answer with only the members @p keys name (and "ret" and "msg" at the top).
-    static QJsonObject cut(const QJsonObject& answer, const QStringList& keys);
     /// The JSON body of an answer of @p path cut to its keys; a body that is not a JSON object, or whose route the
     /// table does not hold, comes back unchanged.
     static QByteArray cutBody(const QString& path, const QByteArray& body);
