@@ -1,9 +1,10 @@
 // Figures of the FTP method: listing lines parsed per second against a plain split parser, 1 GiB uploads and
-// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB
-// (downloads also against lftp get when it is installed), and a tree of small files uploaded with plain names
-// against the same tree with names that a server may change, whose stored names a listing confirms.
+// downloads through TarnClient against curl to the same pyftpdlib server, at the block sizes 100 and 1024 KiB, a
+// tree of small files uploaded with plain names against the same tree with names that a server may change, whose
+// stored names a listing confirms, and 1 GiB downloads against lftp get in interleaved pairs.
 
 #include "FtpStorage.h"
+#include "PairedRuns.h"
 #include "kiln_paths.h"
 #include "qftp.h"
 #include "tarn_c.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -124,36 +126,46 @@ double toolSeconds(const QString& program, const QStringList& arguments)
     return timer.nsecsElapsed() / 1e9;
 }
 
-/// lftp's get of @p remote into @p local, each run a fresh connection as curl's.
-double lftpGetSeconds(quint16 port, const QString& remote, const QString& local)
+/// lftp's get of @p remote into @p local, each run a fresh connection as the client's.
+bool lftpGet(quint16 port, const QString& remote, const QString& local)
 {
     const QString script = QStringLiteral("set ftp:ssl-allow no; set xfer:clobber on; open -u %1,%2 -p %3 127.0.0.1; "
                                           "get %4 -o %5")
                                .arg(User, Password)
                                .arg(port)
                                .arg(remote, local);
-    return toolSeconds(QStringLiteral("lftp"), {QStringLiteral("-c"), script});
+    QProcess tool;
+    tool.start(QStringLiteral("lftp"), {QStringLiteral("-c"), script});
+    tool.waitForFinished(-1);
+    if (tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+        return true;
+    std::printf("lftp failed: %s%s\n", qPrintable(tool.errorString()), tool.readAllStandardError().constData());
+    return false;
+}
+
+/// Runs @p task through @p client and waits, without spinning, for its end; a failure is printed.
+void runTask(TarnClient& client, const TarnTransTask& task)
+{
+    QEventLoop loop;
+    const auto finished = QObject::connect(&client, &TarnClient::SigFinish, &loop, &QEventLoop::quit);
+    const auto failed = QObject::connect(&client, &TarnClient::SigFailure, &loop, [&loop](TarnTransTask t) {
+        std::printf("failed: %s\n", qPrintable(t.errorText));
+        loop.quit();
+    });
+    client.DispatchTransTask(task);
+    loop.exec();
+    QObject::disconnect(finished);
+    QObject::disconnect(failed);
 }
 
 double clientSeconds(TarnClient& client, const TarnTransTask& task)
 {
-    std::atomic<int> ended{0};
-    const auto finished = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
-    const auto failed = QObject::connect(&client, &TarnClient::SigFailure, [&ended](TarnTransTask t) {
-        std::printf("failed: %s\n", qPrintable(t.errorText));
-        ++ended;
-    });
     // What earlier runs wrote goes to disk now, not while the next one is timed.
     ::sync();
     QElapsedTimer timer;
     timer.start();
-    client.DispatchTransTask(task);
-    while (ended == 0 && timer.elapsed() < 1800000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    QObject::disconnect(finished);
-    QObject::disconnect(failed);
-    return seconds;
+    runTask(client, task);
+    return timer.nsecsElapsed() / 1e9;
 }
 
 /// Seconds until every task of @p tasks has ended; the failures are counted into @p failures.
@@ -297,15 +309,71 @@ void transferFigures()
                                              dir.filePath(QStringLiteral("curl_down.bin")), url + remote.mid(1)});
         std::printf("  download (block %4d KiB): TarnClient %.0f MB/s, curl -o %.0f MB/s, ratio %.2f (goal >= 0.9)\n",
                     block, mb / oursDown, mb / curlDown, curlDown / oursDown);
-        const double lftpDown = lftpGetSeconds(storage.port(), remote, dir.filePath(QStringLiteral("lftp_down.bin")));
-        if (lftpDown > 0)
-            std::printf("  download (block %4d KiB): TarnClient %.2f s, lftp get %.2f s, time ratio %.2f "
-                        "(goal: at most 1.1x)\n",
-                        block, oursDown, lftpDown, oursDown / lftpDown);
         QDir(dir.filePath(QStringLiteral("storage/bench") + up.destPath)).removeRecursively();
         QDir(down.destPath).removeRecursively();
         std::fflush(stdout);
     }
+}
+
+/// One side of a download pair: the output removed and everything written so far on the disk first, then the
+/// wall time and the processor time (the bench's own over all its threads, or the waited-for child's).
+template <typename Run> benchpairs::Cost downloadCost(const QString& output, Run run)
+{
+    QFile::remove(output);
+    ::sync();
+    const double childrenBefore = benchpairs::childrenSeconds();
+    benchpairs::Cost cost = benchpairs::measure(run);
+    cost.processor += benchpairs::childrenSeconds() - childrenBefore;
+    if (QFileInfo(output).size() != GiB)
+        std::printf("  %s has %lld bytes, not 1 GiB\n", qPrintable(output), QFileInfo(output).size());
+    return cost;
+}
+
+/// 1 GiB downloads through TarnClient's FTP method against lftp get from the same pyftpdlib server, in @p rounds
+/// interleaved pairs (client, lftp, client, lftp, ...), each run after a sync.
+void downloadPairs(int rounds)
+{
+    QTemporaryDir dir;
+    kiln_paths::setApplicationDir(dir.path());
+    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/localfarm_ftp.py"),
+                dir.filePath(QStringLiteral("localfarm_ftp.py")));
+    const QString home = dir.filePath(QStringLiteral("storage/bench"));
+    QDir().mkpath(home + QStringLiteral("/down"));
+    writeFile(home + QStringLiteral("/down/source.bin"), GiB);
+    localfarm::FtpStorage storage;
+    storage.addAccount(User, Password, home);
+    if (!storage.start()) {
+        std::printf("no FTP server: %s\n", qPrintable(storage.lastError()));
+        return;
+    }
+    TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
+    TarnTransTask down;
+    down.id = 1;
+    down.type = TARN_DOWNLOAD;
+    down.name = QStringLiteral("source.bin");
+    down.srcPath = QStringLiteral("/down");
+    down.destPath = dir.filePath(QStringLiteral("client"));
+    down.config = benchConfig(storage);
+    const QString ours = down.destPath + QStringLiteral("/source.bin");
+    const QString theirs = dir.filePath(QStringLiteral("lftp.bin"));
+    std::printf("1 GiB downloads, TarnClient's FTP method against lftp get, same pyftpdlib server, %d interleaved "
+                "pairs (%s):\n",
+                rounds, qPrintable(benchpairs::loadText()));
+    const auto lftpRun = [&] { lftpGet(storage.port(), QStringLiteral("/down/source.bin"), theirs); };
+    // The machine's first 1 GiB written into new files is slower, whoever writes it: an uncounted lftp run first.
+    std::printf("  warm-up, not counted: lftp get %.2f s\n", downloadCost(theirs, lftpRun).wall);
+    benchpairs::PairedRatios ratios;
+    for (int round = 0; round < rounds; ++round) {
+        down.id = 1 + round;
+        const benchpairs::Cost clientCost = downloadCost(ours, [&] { runTask(client, down); });
+        const benchpairs::Cost lftpCost = downloadCost(theirs, lftpRun);
+        ratios.add(clientCost, lftpCost);
+        std::printf("  pair %d: TarnClient %.2f s (processor %.2f s), lftp get %.2f s (processor %.2f s)\n", round + 1,
+                    clientCost.wall, clientCost.processor, lftpCost.wall, lftpCost.processor);
+        std::fflush(stdout);
+    }
+    std::printf("  TarnClient / lftp get: %s (goal: wall time at most 1.1x); %s\n\n", qPrintable(ratios.text()),
+                qPrintable(benchpairs::loadText()));
 }
 
 } // namespace
@@ -320,5 +388,8 @@ int main(int argc, char* argv[])
         transferFigures();
     if (parts.isEmpty() || parts.contains(QLatin1String("names")))
         nameFigures();
+    const int download = parts.indexOf(QLatin1String("download"));
+    if (parts.isEmpty() || download >= 0)
+        downloadPairs(qMax(1, parts.value(download + 1, QStringLiteral("7")).toInt()));
     return 0;
 }
