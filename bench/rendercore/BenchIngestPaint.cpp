@@ -1,7 +1,8 @@
 // Two figures of the render-job tables (the painted cells have bench_rendercore_delegate_paint):
 //  - ingest: a 10,000-row job list from reply bytes to model rows on the keep-state path (1,000 checked rows and
-//    500 child rows to carry over), against QJsonDocument::fromJson alone on the same bytes; the page waits for the
-//    wall time, and the processor time over all threads shows what the slices on the thread pool cost;
+//    500 child rows to carry over), timed until the rows it replaced are freed on the thread pool, against
+//    QJsonDocument::fromJson alone on the same bytes, in interleaved pairs; the page waits for the wall time, and
+//    the processor time over all threads shows what the slices and the freeing on the pool cost;
 //  - paint: data() of every cell of a visible page of 200 rows x 12 columns through the roles the delegate and the
 //    view ask for, against a QStandardItemModel holding the same texts.
 
@@ -14,8 +15,8 @@
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <cstdio>
-#include <ctime>
 
+#include "PairedRuns.h"
 #include "kiln_data.h"
 #include "kiln_general_set.h"
 #include "kiln_json_rows.h"
@@ -111,27 +112,36 @@ int main(int argc, char* argv[])
 
     const QByteArray bytes = reply(10000);
     int sink = 0;
-    const double parse = bestOf(5, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
-    double ingest = 1e12;
-    double processor = 1e12;
-    for (int round = 0; round < 5; ++round) {
+    const int rounds = qMax(1, app.arguments().value(1, QStringLiteral("9")).toInt());
+    benchpairs::PairedRatios ratios;
+    QList<double> ingestMs;
+    QList<double> processorMs;
+    QList<double> parseMs;
+    for (int round = 0; round < rounds; ++round) {
         prepare(model);
         page.slotAutoRefresh();
         // Refreshes come minutes apart: the rows the last one let go are freed by then.
         QThreadPool::globalInstance()->waitForDone();
-        QElapsedTimer timer;
-        const std::clock_t started = std::clock();
-        timer.start();
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        data.slotJobList(kiln_httpparam(), doc, QModelIndex());
-        ingest = qMin(ingest, timer.nsecsElapsed() / 1e6);
-        processor = qMin(processor, (std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
+        // The ingest's cost includes freeing the rows it replaced, which it hands to the pool.
+        const benchpairs::Cost ingest = benchpairs::measure([&] {
+            const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+            data.slotJobList(kiln_httpparam(), doc, QModelIndex());
+            QThreadPool::globalInstance()->waitForDone();
+        });
+        const benchpairs::Cost parse =
+            benchpairs::measure([&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
+        ratios.add(ingest, parse);
+        ingestMs << ingest.wall * 1000;
+        processorMs << ingest.processor * 1000;
+        parseMs << parse.wall * 1000;
         sink += model->rowCount() + model->headerData(0, Qt::Horizontal, ROLE_CHECKED_COUNT).toInt();
     }
-    std::printf("ingest of 10000 job rows, keep-state path (1000 checked, 500 children): %.2f ms"
-                " (processor time over all threads %.2f ms, %d threads in the pool);"
-                " QJsonDocument::fromJson alone: %.2f ms; ratio %.2f (goal <= 2)\n",
-                ingest, processor, QThreadPool::globalInstance()->maxThreadCount(), parse, ingest / parse);
+    std::printf("ingest of 10000 job rows, keep-state path (1000 checked, 500 children), until the replaced rows are "
+                "freed: median %.2f ms (processor time over all threads %.2f ms, %d threads in the pool);"
+                " QJsonDocument::fromJson alone: median %.2f ms; %d interleaved pairs, %s (goal: wall time <= 2); %s\n",
+                benchpairs::median(ingestMs), benchpairs::median(processorMs),
+                QThreadPool::globalInstance()->maxThreadCount(), benchpairs::median(parseMs), rounds,
+                qPrintable(ratios.text()), qPrintable(benchpairs::loadText()));
 
     // Paint: one visible page of 200 rows.
     QVariantList pageRows;

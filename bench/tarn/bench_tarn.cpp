@@ -1,14 +1,18 @@
-// Prints, from one run on loopback:
+// Prints, from one run on loopback, in interleaved rounds (argument: their number, 3 by default), each figure the
+// min and median of the per-round time ratios, with the processor time over all threads (both ends run in this
+// process on either side):
 //  - bulk: one 1 GiB file uploaded and downloaded over TARN to localfarm's storage server, against raw UDT
-//    sendfile/recvfile of the same bytes between two sockets (goal: at least 0.8 each way), with TCP loopback as the
-//    physical reference;
+//    sendfile/recvfile of the same bytes between two sockets with the same rate control and buffers as the TARN
+//    connection (goal: at least 0.8 of its rate each way), with TCP loopback as the physical reference;
 //  - small files: 10,000 files of 4 KiB uploaded through one handler, against the per-file round-trip floor of the
-//    same messages (task, acknowledgement, bytes, final result) on a raw UDT pair, from and to memory, and against
-//    the same floor with the file work every upload does (the source looked at and read, the bytes written to a
-//    temporary file that is moved into place and given the file's time), each on a fresh connection.
+//    same messages (task, acknowledgement, bytes, final result) on a raw UDT pair with the same rate control, from
+//    and to memory, and against the same floor with the file work every upload does (the source looked at and
+//    read, the bytes written to a temporary file that is moved into place and given the file's time), each on a
+//    fresh connection.
 #include "TarnTestSupport.h"
 
 #include "LocalFarm.h"
+#include "PairedRuns.h"
 #include "TarnLog.h"
 #include "TarnMessage.h"
 #include "TarnStorage.h"
@@ -36,18 +40,15 @@ constexpr qint64 bulkSize = 1024LL * 1024 * 1024;
 constexpr int smallFiles = 10000;
 constexpr int smallSize = 4096;
 
-double mbPerSecond(qint64 bytes, qint64 ms)
-{
-    return ms > 0 ? bytes / 1e6 / (ms / 1000.0) : 0.0;
-}
+/// The same rate control as a TARN connection on both ends (the storage's listener and the test client set it),
+/// with UDT's default buffers, as theirs.
+constexpr bool withRateControl = true;
 
-qint64 rawUdtCopy(const QString& source, const QString& target)
+void rawUdtCopy(const QString& source, const QString& target)
 {
-    UdtPair pair;
+    UdtPair pair(withRateControl);
     if (!pair.isValid())
-        return -1;
-    QElapsedTimer timer;
-    timer.start();
+        return;
     std::thread receiver([&] {
         std::fstream out(target.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
         int64_t offset = 0;
@@ -57,7 +58,6 @@ qint64 rawUdtCopy(const QString& source, const QString& target)
     int64_t offset = 0;
     UDT::sendfile(pair.first(), in, offset, bulkSize);
     receiver.join();
-    return timer.elapsed();
 }
 
 qint64 tcpCopy(const QString& source, const QString& target)
@@ -139,11 +139,11 @@ struct FloorFiles
 /// @p files, each file is also looked at and read from the client's folder and, on the server, written to a
 /// temporary file, moved into place and given its time, as every upload must; without, the bytes come from and go
 /// to memory.
-qint64 rawRoundTrips(int count, const FloorFiles* files = nullptr)
+void rawRoundTrips(int count, const FloorFiles* files = nullptr)
 {
-    UdtPair pair;
+    UdtPair pair(withRateControl);
     if (!pair.isValid())
-        return -1;
+        return;
     const QString task = TARN::TarnBase::serializeParam({{QStringLiteral("appKey"), QStringLiteral("kiln")},
                                                          {QStringLiteral("appVersion"), QStringLiteral("4.0.0")},
                                                          {QStringLiteral("bReplace"), QStringLiteral("false")},
@@ -159,8 +159,6 @@ qint64 rawRoundTrips(int count, const FloorFiles* files = nullptr)
     const QString ack = QStringLiteral("{\"ackRespond\":\"true\",\"bTransfer\":\"true\",\"offset\":\"0\"}");
     const QString final = QStringLiteral("{\"fileName\":\"f00000.bin\"}");
     const QByteArray bytes(smallSize, 'x');
-    QElapsedTimer timer;
-    timer.start();
     std::thread server([&] {
         QByteArray data(smallSize, '\0');
         QString text;
@@ -186,13 +184,111 @@ qint64 rawRoundTrips(int count, const FloorFiles* files = nullptr)
         TARN::TarnBase::recv(pair.first(), TARN::FinalResult, text);
     }
     server.join();
-    return timer.elapsed();
 }
 
-void ratioLine(const char* what, double value, const char* against, double reference, const char* unit)
+void pairLine(const char* what, const benchpairs::PairedRatios& ratios, const char* goal)
 {
-    std::printf("%-34s %10.1f %s   %-22s %10.1f %s   ratio %.2f\n", what, value, unit, against, reference, unit,
-                reference > 0 ? value / reference : 0.0);
+    std::printf("  %-44s %s%s\n", what, qPrintable(ratios.text()), goal);
+}
+
+/// The per-round figures of one side, printed after the pairs.
+void costLine(const char* what, const QList<benchpairs::Cost>& costs)
+{
+    QList<double> wall;
+    QList<double> processor;
+    for (const benchpairs::Cost& cost : costs) {
+        wall << cost.wall;
+        processor << cost.processor;
+    }
+    std::printf("  %-44s median %.2f s (processor %.2f s)\n", what, benchpairs::median(wall),
+                benchpairs::median(processor));
+}
+
+/// Small files: per round, 10,000 uploads through one handler on a fresh connection into a folder of their own,
+/// then the floor from and to memory, then the floor with the file work, each on a fresh raw pair.
+bool smallFigures(localfarm::LocalFarm& farm, const QTemporaryDir& local, int rounds)
+{
+    benchpairs::PairedRatios againstFloor;
+    benchpairs::PairedRatios againstFiles;
+    QList<benchpairs::Cost> tarn;
+    int done = 0;
+    for (int round = 0; round < rounds; ++round) {
+        TarnTestClient client;
+        if (!client.connect(farm.tarnStorage().port())) {
+            std::fprintf(stderr, "bench_tarn: no TARN connection\n");
+            return false;
+        }
+        const QString folder = QStringLiteral("small%1").arg(round);
+        tarn << benchpairs::measure([&] {
+            for (int i = 0; i < smallFiles; ++i)
+                done += client.upload(local.filePath(QStringLiteral("small")), smallName(i), folder,
+                                      QStringLiteral("false"))
+                            ? 1
+                            : 0;
+        });
+        const benchpairs::Cost floor = benchpairs::measure([] { rawRoundTrips(smallFiles); });
+        QTemporaryDir floorTarget;
+        const FloorFiles floorFiles{local.filePath(QStringLiteral("small")), floorTarget.path()};
+        const benchpairs::Cost files = benchpairs::measure([&] { rawRoundTrips(smallFiles, &floorFiles); });
+        againstFloor.add(tarn.last(), floor);
+        againstFiles.add(tarn.last(), files);
+    }
+    std::printf("%d files of 4 KiB through one handler, %d of %d uploaded, %d interleaved rounds, time ratios (%s):\n",
+                smallFiles, done, smallFiles * rounds, rounds, qPrintable(benchpairs::loadText()));
+    costLine("TARN uploads", tarn);
+    pairLine("TARN uploads / raw UDT round trips", againstFloor, "");
+    pairLine("TARN uploads / the same with file work", againstFiles, "");
+    return done == smallFiles * rounds;
+}
+
+/// Bulk: per round, 1 GiB between two raw UDT sockets, then uploaded over TARN and downloaded back.
+bool bulkFigures(localfarm::LocalFarm& farm, const QTemporaryDir& local, int rounds)
+{
+    const QString source = local.filePath(QStringLiteral("bulk.bin"));
+    if (!writeFile(source, bulkSize)) {
+        std::fprintf(stderr, "bench_tarn: cannot write %s\n", qPrintable(source));
+        return false;
+    }
+    TarnTestClient client;
+    if (!client.connect(farm.tarnStorage().port())) {
+        std::fprintf(stderr, "bench_tarn: no TARN connection\n");
+        return false;
+    }
+    benchpairs::PairedRatios uploads;
+    benchpairs::PairedRatios downloads;
+    QList<benchpairs::Cost> raws;
+    for (int round = 0; round < rounds; ++round) {
+        raws << benchpairs::measure([&] { rawUdtCopy(source, local.filePath(QStringLiteral("raw.bin"))); });
+        QFile::remove(local.filePath(QStringLiteral("raw.bin")));
+        bool moved = true;
+        const benchpairs::Cost upload = benchpairs::measure([&] {
+            moved = client.upload(local.path(), QStringLiteral("bulk.bin"), QStringLiteral("bench"),
+                                  QStringLiteral("false"));
+        });
+        const benchpairs::Cost download = benchpairs::measure([&] {
+            moved = client.download(QStringLiteral("bench"), QStringLiteral("bulk.bin"),
+                                    local.filePath(QStringLiteral("back")), QStringLiteral("false"))
+                    && moved;
+        });
+        QFile::remove(farm.tarnStorage().userFolder(QStringLiteral("alice")) + QStringLiteral("/bench/bulk.bin"));
+        QFile::remove(local.filePath(QStringLiteral("back/bulk.bin")));
+        if (!moved) {
+            std::fprintf(stderr, "bench_tarn: the bulk transfer failed: %s\n",
+                         qPrintable(client.handler().getLastError()));
+            return false;
+        }
+        uploads.add(upload, raws.last());
+        downloads.add(download, raws.last());
+    }
+    const double tcpSeconds = tcpCopy(source, local.filePath(QStringLiteral("tcp.bin"))) / 1000.0;
+    QFile::remove(local.filePath(QStringLiteral("tcp.bin")));
+    std::printf("\n1 GiB over loopback, %d interleaved rounds (raw, upload, download), time ratios (%s):\n", rounds,
+                qPrintable(benchpairs::loadText()));
+    costLine("raw UDT sendfile/recvfile, TARN rate control", raws);
+    std::printf("  %-44s %.2f s\n", "TCP loopback (physical reference, once)", tcpSeconds);
+    pairLine("TARN upload / raw UDT", uploads, " (goal: wall time <= 1.25, a rate of at least 0.8)");
+    pairLine("TARN download / raw UDT", downloads, " (goal: wall time <= 1.25, a rate of at least 0.8)");
+    return true;
 }
 
 } // namespace
@@ -206,69 +302,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_tarn: the storage server does not start\n");
         return 1;
     }
+    const int rounds = qMax(1, app.arguments().value(1, QStringLiteral("3")).toInt());
     QTemporaryDir local;
     QDir().mkpath(local.filePath(QStringLiteral("small")));
     for (int i = 0; i < smallFiles; ++i)
         writeFile(local.filePath(QStringLiteral("small/") + smallName(i)), smallSize);
-    // First, before the bulk files' write-back competes for the disk; the connection is fresh, as the floor's is.
-    TarnTestClient smallClient;
-    if (!smallClient.connect(farm.tarnStorage().port())) {
-        std::fprintf(stderr, "bench_tarn: no TARN connection\n");
-        return 1;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    int done = 0;
-    for (int i = 0; i < smallFiles; ++i)
-        done += smallClient.upload(local.filePath(QStringLiteral("small")), smallName(i), QStringLiteral("small"),
-                                   QStringLiteral("false"))
-                    ? 1
-                    : 0;
-    const qint64 smallMs = timer.elapsed();
-    const qint64 floorMs = rawRoundTrips(smallFiles);
-    QTemporaryDir floorTarget;
-    const FloorFiles floorFiles{local.filePath(QStringLiteral("small")), floorTarget.path()};
-    const qint64 floorWithFilesMs = rawRoundTrips(smallFiles, &floorFiles);
-    std::printf("%d files of 4 KiB through one handler (files/s), %d uploaded\n", smallFiles, done);
-    const double tarnRate = smallFiles / (smallMs / 1000.0);
-    ratioLine("TARN uploads", tarnRate, "raw UDT round trips", smallFiles / (floorMs / 1000.0), "f/s");
-    ratioLine("TARN uploads", tarnRate, "the same with file work", smallFiles / (floorWithFilesMs / 1000.0), "f/s");
-
-    const QString source = local.filePath(QStringLiteral("bulk.bin"));
-    if (!writeFile(source, bulkSize)) {
-        std::fprintf(stderr, "bench_tarn: cannot write %s\n", qPrintable(source));
-        return 1;
-    }
-
-    const qint64 rawMs = rawUdtCopy(source, local.filePath(QStringLiteral("raw.bin")));
-    QFile::remove(local.filePath(QStringLiteral("raw.bin")));
-    const qint64 tcpMs = tcpCopy(source, local.filePath(QStringLiteral("tcp.bin")));
-    QFile::remove(local.filePath(QStringLiteral("tcp.bin")));
-
-    TarnTestClient client;
-    if (!client.connect(farm.tarnStorage().port())) {
-        std::fprintf(stderr, "bench_tarn: no TARN connection\n");
-        return 1;
-    }
-    timer.restart();
-    const bool uploaded =
-        client.upload(local.path(), QStringLiteral("bulk.bin"), QStringLiteral("bench"), QStringLiteral("false"));
-    const qint64 uploadMs = timer.elapsed();
-    timer.restart();
-    const bool downloaded = client.download(QStringLiteral("bench"), QStringLiteral("bulk.bin"),
-                                            local.filePath(QStringLiteral("back")), QStringLiteral("false"));
-    const qint64 downloadMs = timer.elapsed();
-    QFile::remove(farm.tarnStorage().userFolder(QStringLiteral("alice")) + QStringLiteral("/bench/bulk.bin"));
-    QFile::remove(local.filePath(QStringLiteral("back/bulk.bin")));
-    if (!uploaded || !downloaded) {
-        std::fprintf(stderr, "bench_tarn: the bulk transfer failed: %s\n", qPrintable(client.handler().getLastError()));
-        return 1;
-    }
-    std::printf("\n1 GiB over loopback (MB/s)\n");
-    const double raw = mbPerSecond(bulkSize, rawMs);
-    ratioLine("TARN upload to the storage server", mbPerSecond(bulkSize, uploadMs), "raw UDT sendfile", raw, "MB/s");
-    ratioLine("TARN download from it", mbPerSecond(bulkSize, downloadMs), "raw UDT sendfile", raw, "MB/s");
-    ratioLine("raw UDT sendfile/recvfile", raw, "TCP loopback", mbPerSecond(bulkSize, tcpMs), "MB/s");
-
-    return done == smallFiles ? 0 : 1;
+    // First, before the bulk files' write-back competes for the disk.
+    const bool small = smallFigures(farm, local, rounds);
+    return bulkFigures(farm, local, rounds) && small ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 // Figures of the transfer client: core operations at growing queue sizes, the upload folder walk against find,
-// and uploads through TarnClient against raw UDT sendfile/recvfile on the same loopback.
+// and uploads through TarnClient against raw UDT sendfile/recvfile on the same loopback with the same rate control
+// and buffers, in interleaved pairs; both ends run in this process on either side, so the processor time covers
+// both.
 
+#include "PairedRuns.h"
+#include "TarnCcc.h"
 #include "TarnStorage.h"
 #include "TarnUploadRun.h"
 #include "kiln_paths.h"
@@ -189,13 +193,17 @@ bool writeFile(const QString& path, qint64 size)
     return true;
 }
 
-/// Raw UDT: @p streams connections from one sender to one receiver on loopback, each moving @p file whole.
-double rawUdtSeconds(const QString& file, const QString& targetFolder, int streams)
+/// Raw UDT: @p streams connections from one sender to one receiver on loopback, each moving @p file whole, with
+/// the rate control that the storage's listener and the client's connection pool set, and the pool's segment size
+/// and send buffer.
+void rawUdt(const QString& file, const QString& targetFolder, int streams)
 {
     const int64_t size = QFileInfo(file).size();
     UDTSOCKET listener = UDT::socket(AF_INET, SOCK_STREAM, 0);
     const int mss = TarnConfig().mss;
     UDT::setsockopt(listener, 0, UDT_MSS, &mss, sizeof(mss));
+    TARN_CCC::TarnCccFactory listenerControl;
+    UDT::setsockopt(listener, 0, UDT_CC, &listenerControl, sizeof(listenerControl));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -204,17 +212,17 @@ double rawUdtSeconds(const QString& file, const QString& targetFolder, int strea
     int length = sizeof(address);
     UDT::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
 
-    QElapsedTimer timer;
-    timer.start();
     std::vector<std::thread> threads;
     for (int i = 0; i < streams; ++i) {
         threads.emplace_back([&address, &file, size] {
             UDTSOCKET socket = UDT::socket(AF_INET, SOCK_STREAM, 0);
-            // The segment size and send buffer that the client's connection pool sets on its connections.
+            // The segment size, send buffer and rate control that the client's connection pool sets.
             const int mss = TarnConfig().mss;
             const int sendBuffer = 1024000;
             UDT::setsockopt(socket, 0, UDT_MSS, &mss, sizeof(mss));
             UDT::setsockopt(socket, 0, UDT_SNDBUF, &sendBuffer, sizeof(sendBuffer));
+            TARN_CCC::TarnCccFactory control;
+            UDT::setsockopt(socket, 0, UDT_CC, &control, sizeof(control));
             UDT::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
             std::fstream in(file.toStdString(), std::ios::in | std::ios::binary);
             int64_t offset = 0;
@@ -239,11 +247,10 @@ double rawUdtSeconds(const QString& file, const QString& targetFolder, int strea
     for (std::thread& t : threads)
         t.join();
     UDT::close(listener);
-    return timer.nsecsElapsed() / 1e9;
 }
 
-double clientSeconds(TarnClient& client, localfarm::TarnStorage& storage, const QString& folder, const QString& name,
-                     int streams)
+void clientUploads(TarnClient& client, localfarm::TarnStorage& storage, const QString& folder, const QString& name,
+                   int streams)
 {
     client.SetMaxConcurrence(TARN_UPLOAD, streams);
     const TarnTransConfig config = tarnbench::storageConfig(storage, QStringLiteral("bench"));
@@ -258,32 +265,45 @@ double clientSeconds(TarnClient& client, localfarm::TarnStorage& storage, const 
         t.config = config;
         tasks.append(t);
     }
-    return tarnbench::uploadSeconds(client, tasks);
+    tarnbench::uploadSeconds(client, tasks);
 }
 
-void uploads()
+/// Per stream count, @p rounds interleaved pairs (raw UDT, then the client), each side's figure and the ratios.
+void uploads(int rounds)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     writeFile(source, GiB);
     localfarm::TarnStorage storage(dir.filePath(QStringLiteral("storage")));
     storage.start();
-    QDir().mkpath(dir.filePath(QStringLiteral("raw")));
-    std::printf("uploads of 1 GiB per stream over loopback (MB/s in total; raw UDT with the client's MSS and send "
-                "buffer):\n");
+    const QString raw = dir.filePath(QStringLiteral("raw"));
+    QDir().mkpath(raw);
+    std::printf("uploads of 1 GiB per stream over loopback, %d interleaved pairs (raw UDT with the client's MSS, send "
+                "buffer and rate control; %s):\n",
+                rounds, qPrintable(benchpairs::loadText()));
     TarnClient client(QStringLiteral("/nonexistent/tarn_c.log4cpp.properties"));
     for (const int streams : {1, 5}) {
-        const double raw = rawUdtSeconds(source, dir.filePath(QStringLiteral("raw")), streams);
-        QDir(dir.filePath(QStringLiteral("raw"))).removeRecursively();
-        QDir().mkpath(dir.filePath(QStringLiteral("raw")));
-        const double ours = clientSeconds(client, storage, dir.path(), QStringLiteral("source.bin"), streams);
-        QDir(storage.userFolder(QStringLiteral("bench"))).removeRecursively();
+        benchpairs::PairedRatios ratios;
+        QList<double> oursMb;
+        QList<double> rawMb;
         const double mb = double(streams) * GiB / 1e6;
-        std::printf("  %d stream(s): TarnClient %.0f MB/s, raw UDT sendfile/recvfile %.0f MB/s, ratio %.2f (goal >= "
-                    "0.8)\n",
-                    streams, mb / ours, mb / raw, raw / ours);
+        for (int round = 0; round < rounds; ++round) {
+            const benchpairs::Cost udt = benchpairs::measure([&] { rawUdt(source, raw, streams); });
+            QDir(raw).removeRecursively();
+            QDir().mkpath(raw);
+            const benchpairs::Cost ours = benchpairs::measure(
+                [&] { clientUploads(client, storage, dir.path(), QStringLiteral("source.bin"), streams); });
+            QDir(storage.userFolder(QStringLiteral("bench"))).removeRecursively();
+            ratios.add(ours, udt);
+            oursMb << mb / ours.wall;
+            rawMb << mb / udt.wall;
+        }
+        std::printf("  %d stream(s): TarnClient median %.0f MB/s, raw UDT sendfile/recvfile median %.0f MB/s; "
+                    "TarnClient / raw UDT %s (goal: wall time <= 1.25, a rate of at least 0.8)\n",
+                    streams, benchpairs::median(oursMb), benchpairs::median(rawMb), qPrintable(ratios.text()));
         std::fflush(stdout);
     }
+    std::printf("  %s\n", qPrintable(benchpairs::loadText()));
     // The server first: it ends its side of the pooled connections while they are still alive.
     storage.stop();
 }
@@ -302,8 +322,9 @@ int main(int argc, char* argv[])
         taskIds();
     if (parts.isEmpty() || parts.contains(QLatin1String("walk")))
         folderWalk();
-    if (parts.isEmpty() || parts.contains(QLatin1String("upload")))
-        uploads();
+    const int upload = parts.indexOf(QLatin1String("upload"));
+    if (parts.isEmpty() || upload >= 0)
+        uploads(qMax(1, parts.value(upload + 1, QStringLiteral("3")).toInt()));
     UDT::cleanup();
     return 0;
 }
