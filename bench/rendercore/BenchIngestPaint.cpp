@@ -1,8 +1,9 @@
 // Two figures of the render-job tables (the painted cells have bench_rendercore_delegate_paint):
 //  - ingest: a 10,000-row job list from reply bytes to model rows on the keep-state path (1,000 checked rows and
 //    500 child rows to carry over), timed until the rows it replaced are freed on the thread pool, against
-//    QJsonDocument::fromJson alone on the same bytes, in interleaved pairs; the page waits for the wall time, and
-//    the processor time over all threads shows what the slices and the freeing on the pool cost;
+//    QJsonDocument::fromJson alone on the same bytes, in interleaved pairs (argument: their number, 9 by default);
+//    the page waits until the return, also printed, and the processor time over all threads shows what the slices
+//    and the freeing on the pool cost;
 //  - paint: data() of every cell of a visible page of 200 rows x 12 columns through the roles the delegate and the
 //    view ask for, against a QStandardItemModel holding the same texts.
 
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
     const int rounds = qMax(1, app.arguments().value(1, QStringLiteral("9")).toInt());
     benchpairs::PairedRatios ratios;
     QList<double> ingestMs;
+    QList<double> returnedMs;
     QList<double> processorMs;
     QList<double> parseMs;
     for (int round = 0; round < rounds; ++round) {
@@ -124,8 +126,11 @@ int main(int argc, char* argv[])
         QThreadPool::globalInstance()->waitForDone();
         // The ingest's cost includes freeing the rows it replaced, which it hands to the pool.
         const benchpairs::Cost ingest = benchpairs::measure([&] {
+            QElapsedTimer timer;
+            timer.start();
             const QJsonDocument doc = QJsonDocument::fromJson(bytes);
             data.slotJobList(kiln_httpparam(), doc, QModelIndex());
+            returnedMs << timer.nsecsElapsed() / 1e6;
             QThreadPool::globalInstance()->waitForDone();
         });
         const benchpairs::Cost parse =
@@ -137,9 +142,10 @@ int main(int argc, char* argv[])
         sink += model->rowCount() + model->headerData(0, Qt::Horizontal, ROLE_CHECKED_COUNT).toInt();
     }
     std::printf("ingest of 10000 job rows, keep-state path (1000 checked, 500 children), until the replaced rows are "
-                "freed: median %.2f ms (processor time over all threads %.2f ms, %d threads in the pool);"
+                "freed: median %.2f ms (the page waits %.2f ms; processor time over all threads %.2f ms, %d threads in "
+                "the pool);"
                 " QJsonDocument::fromJson alone: median %.2f ms; %d interleaved pairs, %s (goal: wall time <= 2); %s\n",
-                benchpairs::median(ingestMs), benchpairs::median(processorMs),
+                benchpairs::median(ingestMs), benchpairs::median(returnedMs), benchpairs::median(processorMs),
                 QThreadPool::globalInstance()->maxThreadCount(), benchpairs::median(parseMs), rounds,
                 qPrintable(ratios.text()), qPrintable(benchpairs::loadText()));
 
