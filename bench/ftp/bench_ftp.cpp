@@ -18,10 +18,10 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -171,25 +171,28 @@ double clientSeconds(TarnClient& client, const TarnTransTask& task)
 /// Seconds until every task of @p tasks has ended; the failures are counted into @p failures.
 double tasksSeconds(TarnClient& client, const QList<TarnTransTask>& tasks, int* failures)
 {
-    std::atomic<int> ended{0};
-    std::atomic<int> failed{0};
-    const auto finishedConnection = QObject::connect(&client, &TarnClient::SigFinish, [&ended] { ++ended; });
-    const auto failedConnection = QObject::connect(&client, &TarnClient::SigFailure, [&ended, &failed] {
+    int ended = 0;
+    int failed = 0;
+    QEventLoop loop;
+    const auto end = [&ended, &loop, &tasks] {
+        if (++ended == tasks.size())
+            loop.quit();
+    };
+    QObject::connect(&client, &TarnClient::SigFinish, &loop, end);
+    QObject::connect(&client, &TarnClient::SigFailure, &loop, [&failed, end] {
         ++failed;
-        ++ended;
+        end();
     });
+    QTimer::singleShot(1800000, &loop, &QEventLoop::quit);
     ::sync();
     QElapsedTimer timer;
     timer.start();
     for (const TarnTransTask& task : tasks)
         client.DispatchTransTask(task);
-    while (ended < tasks.size() && timer.elapsed() < 1800000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    QObject::disconnect(finishedConnection);
-    QObject::disconnect(failedConnection);
+    if (!tasks.isEmpty())
+        loop.exec();
     *failures = failed;
-    return seconds;
+    return timer.nsecsElapsed() / 1e9;
 }
 
 /// The FTP configuration of the benchmark's account on @p storage.
