@@ -3,6 +3,7 @@
 // Interleaved pairs of one measured run and its baseline: each pair is taken back to back, so a load that comes and
 // goes on the machine falls on both sides alike, and the figure is the ratio within each pair (min and median).
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -47,8 +48,6 @@ private:
 double median(QList<double> values);
 
 } // namespace benchpairs
-
-#include <QElapsedTimer>
 
 template <typename Run> benchpairs::Cost benchpairs::measure(Run run)
 {
