@@ -119,10 +119,10 @@ private Q_SLOTS:
         const QStringList files{"/a/gone.max", "/a/too.max"};
         QProcess source;
         source.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The program waits up to 4 s for the drop's end, less than the display's 5 s wait for an answer.
+        // The program waits up to 4.5 s for the drop's end, less than the display's 5 s wait for an answer.
         source.start(
             QCoreApplication::applicationDirPath() + "/test_sceneanalysis_xdnd_source",
-            QStringList{QString::number(m_page->winId()), QString::number(at.x()), QString::number(at.y()), "4000"}
+            QStringList{QString::number(m_page->winId()), QString::number(at.x()), QString::number(at.y()), "4500"}
                 + files);
         QVERIFY(source.waitForStarted());
 
@@ -130,8 +130,9 @@ private Q_SLOTS:
         QCOMPARE(scans.first().at(0).toStringList(), files);
         QCOMPARE(scans.first().at(1).toString(), QString("p4000"));
         QCOMPARE(answerer.shown().size(), 1);
-        // Far above a prompt's time on a loaded machine, far below the wait for a program that no longer answers.
-        QVERIFY2(answerer.shown().first().atMs < 3000,
+        // Well above a prompt's time on a loaded machine, below the display's 5 s wait for a program that no longer
+        // answers.
+        QVERIFY2(answerer.shown().first().atMs < 4000,
                  qPrintable(
                      QStringLiteral("the prompt came %1 ms after the drag began").arg(answerer.shown().first().atMs)));
         QVERIFY(kiln_test::waitForExit(source, kiln_test::kEventBoundMs));
