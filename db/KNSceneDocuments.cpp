@@ -1,5 +1,7 @@
 #include "KNSceneDocuments.h"
 
+#include "KNColumns.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -158,6 +160,68 @@ void readAll(const QJsonObject& object, Record& record, const Field<Record> (&fi
         record.*(f.member) = object.value(key(f.name)).toString();
 }
 
+template <typename Record, size_t N> bool fieldsEmpty(const Record& record, const Field<Record> (&fields)[N])
+{
+    for (const Field<Record>& f : fields) {
+        if (!(record.*(f.member)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool renderSettingEmpty(const RenderSetting& setting)
+{
+    return fieldsEmpty(setting, kRenderHead) && fieldsEmpty(setting, kRenderTail) && setting.cameras.isEmpty();
+}
+
+/// Whether every member that the result's document holds is empty, as in a scene not analysed yet: all such
+/// results write one and the same document.
+bool writesNothing(const SceneResult& r)
+{
+    return fieldsEmpty(r, kResultHead) && r.reference_file.isEmpty() && r.analysis_file.isEmpty()
+           && r.missing_file.isEmpty() && r.russian_file.isEmpty() && r.drivers.isEmpty()
+           && renderSettingEmpty(r.render_setting) && fieldsEmpty(r.vray_setting, kVray) && r.layers.isEmpty()
+           && r.errors.codes.isEmpty() && r.errors.layers.isEmpty() && r.errors.lack_default_layer.isEmpty()
+           && r.nodes.isEmpty() && r.clarisse_setting.images.isEmpty();
+}
+
+// The parameter set's members in its document, with their keys.
+const KNColumn<ProjectSetting> kParamSet[] = {
+    {"soft_version", &ProjectSetting::soft_version},
+    {"soft_path", &ProjectSetting::soft_path},
+    {"soft_id", &ProjectSetting::soft_id},
+    {"output_dir", &ProjectSetting::output_dir},
+    {"node_pool", &ProjectSetting::node_pool},
+    {"sub_task_frame", &ProjectSetting::sub_task_frame},
+    {"proj_dir", &ProjectSetting::proj_dir},
+    {"gpu", &ProjectSetting::gpu},
+    {"graphics", &ProjectSetting::graphics},
+    {"renderer", &ProjectSetting::renderer},
+    {"design_sketch", &ProjectSetting::design_sketch},
+    {"split_render", &ProjectSetting::split_render},
+    {"blocks", &ProjectSetting::blocks},
+    {"from", &ProjectSetting::from},
+};
+
+QString paramSetDocument(const ProjectSetting& s)
+{
+    QJsonObject object;
+    for (const KNColumn<ProjectSetting>& c : kParamSet)
+        std::visit([&](auto m) { object.insert(key(c.name), QJsonValue::fromVariant(QVariant::fromValue(s.*m))); },
+                   c.member);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+/// Whether the two sets write the same document.
+bool sameParamSet(const ProjectSetting& a, const ProjectSetting& b)
+{
+    for (const KNColumn<ProjectSetting>& c : kParamSet) {
+        if (!std::visit([&](auto m) { return a.*m == b.*m; }, c.member))
+            return false;
+    }
+    return true;
+}
+
 /// The decimal text of a number read from a text, truncated toward zero; 0 for anything else.
 QString wholeNumber(const QString& text)
 {
@@ -233,6 +297,16 @@ void KNSceneDocuments::JsonToImages(const QJsonObject& object, ClarisseSetting& 
 }
 
 QString KNSceneDocuments::SceneResultToJson(const SceneResult& result)
+{
+    // Most results written are those of scenes just taken in, thousands at a drop; their document is made once.
+    if (writesNothing(result)) {
+        static const QString nothing = ResultDocument(result);
+        return nothing;
+    }
+    return ResultDocument(result);
+}
+
+QString KNSceneDocuments::ResultDocument(const SceneResult& result)
 {
     QJsonObject object;
     writeFields(object, result, kResultHead);
@@ -342,22 +416,15 @@ SceneResult KNSceneDocuments::JsonToSceneResult(const QString& text)
 
 QString KNSceneDocuments::ProjectSettingToJson(const ProjectSetting& s)
 {
-    QJsonObject object;
-    object.insert(key("soft_version"), s.soft_version);
-    object.insert(key("soft_path"), s.soft_path);
-    object.insert(key("soft_id"), s.soft_id);
-    object.insert(key("output_dir"), s.output_dir);
-    object.insert(key("node_pool"), s.node_pool);
-    object.insert(key("sub_task_frame"), s.sub_task_frame);
-    object.insert(key("proj_dir"), s.proj_dir);
-    object.insert(key("gpu"), s.gpu);
-    object.insert(key("graphics"), s.graphics);
-    object.insert(key("renderer"), s.renderer);
-    object.insert(key("design_sketch"), s.design_sketch);
-    object.insert(key("split_render"), s.split_render);
-    object.insert(key("blocks"), s.blocks);
-    object.insert(key("from"), s.from);
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    // The scenes of a drop share their project's parameter set, thousands at a time: a run of equal sets has its
+    // document made once.
+    thread_local ProjectSetting lastSetting;
+    thread_local QString lastDocument;
+    if (lastDocument.isEmpty() || !sameParamSet(s, lastSetting)) {
+        lastDocument = paramSetDocument(s);
+        lastSetting = s;
+    }
+    return lastDocument;
 }
 
 ProjectSetting KNSceneDocuments::JsonToProjectSetting(const QString& text)

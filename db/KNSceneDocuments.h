@@ -23,4 +23,7 @@ public:
     static void JsonToRenderSetting(const QJsonObject& object, kiln_scene_types::RenderSetting& setting);
     static void ImagesToJson(QJsonObject& object, const kiln_scene_types::ClarisseSetting& block);
     static void JsonToImages(const QJsonObject& object, kiln_scene_types::ClarisseSetting& block);
+
+private:
+    static QString ResultDocument(const kiln_scene_types::SceneResult& result);
 };

@@ -188,8 +188,8 @@ private:
     void removeOwnedFile(const kiln_scene_types::Scene& scene, const QString& path);
     bool isPluginPath(const QString& path) const;
     void removeFromRunning(const QList<kiln_scene_types::Scene>& scenes);
-    /// Writes the new scenes among @p scenes (those with an id) to the store and waits until they are on the disk.
-    void storeTakenIn(const QList<kiln_scene_types::Scene>& scenes);
+    /// Hands the scenes with an id to the store; returns their log lines, told once they are on the disk.
+    QStringList queueForStore(const QList<kiln_scene_types::Scene>& scenes);
     QString cleanedResultFile(const kiln_scene_types::Scene& scene) const;
 
     kiln_scene_types::SceneScan m_scan;

@@ -19,7 +19,9 @@ using kiln_scene_types::SceneQueue;
 
 namespace {
 enum QueueNumber { QueueA = 0, QueueD = 1, QueueB = 2, QueueE = 3, QueueC = 4 };
-}
+/// Files of a drop taken in and handed to the store at a time.
+constexpr int kTakeInSlice = 250;
+} // namespace
 
 bool kiln_sceneanalysis::queueHolds(int number, const QString& sceneId)
 {
@@ -157,27 +159,37 @@ void kiln_sceneanalysis::onScanDrop(QStringList files, QString projId)
 {
     // The files the user handed over are scenes on the disk before this returns: a client killed a moment after
     // the project was chosen finds them at its next start. The scan loop then shows and queues them at its pace.
-    const QList<Scene> scenes = m_engine->takeIn(files, projId);
-    storeTakenIn(scenes);
+    // They go to the store a slice at a time, so that it converts and writes the first while the rest are taken in.
+    QList<Scene> scenes;
+    QStringList stored;
+    for (int from = 0; from < files.size(); from += kTakeInSlice) {
+        const QList<Scene> slice = m_engine->takeIn(files.mid(from, kTakeInSlice), projId);
+        stored += queueForStore(slice);
+        scenes += slice;
+    }
+    if (!stored.isEmpty()) {
+        Q_EMIT sigFlushDb();
+        // One line a scene, written at once: thousands of log writes would hold the window as long as the store.
+        log(kiln_log::Database, stored.join(QLatin1Char('\n')), KILN_LOG_HERE);
+    }
     const QMutexLocker lock(&m_scan.sync.mutex);
     m_scan.requests.append(kiln_scene_types::ScanRequest(files, projId, scenes));
     m_scan.sync.condition.wakeAll();
 }
 
-void kiln_sceneanalysis::storeTakenIn(const QList<Scene>& scenes)
+QStringList kiln_sceneanalysis::queueForStore(const QList<Scene>& scenes)
 {
     QList<Scene> taken;
+    QStringList lines;
     for (const Scene& scene : scenes) {
-        if (!scene.SceneId.isEmpty())
-            taken.append(scene);
+        if (scene.SceneId.isEmpty())
+            continue;
+        taken.append(scene);
+        lines.append(QStringLiteral("onCreate-stored: %1- %2").arg(scene.SceneId, scene.SceneName));
     }
-    if (taken.isEmpty())
-        return;
-    Q_EMIT sigInsertIntoDb(taken);
-    Q_EMIT sigFlushDb();
-    for (const Scene& scene : qAsConst(taken))
-        log(kiln_log::Database, QStringLiteral("onCreate-stored: %1- %2").arg(scene.SceneId, scene.SceneName),
-            KILN_LOG_HERE);
+    if (!taken.isEmpty())
+        Q_EMIT sigInsertIntoDb(taken);
+    return lines;
 }
 
 void kiln_sceneanalysis::onLoadScene(QList<Scene> scenes)

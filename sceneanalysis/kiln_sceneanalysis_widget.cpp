@@ -285,6 +285,7 @@ QStringList kiln_sceneanalysis_widget::localFiles(const QList<QUrl>& urls)
 
 void kiln_sceneanalysis_widget::dragEnterEvent(QDragEnterEvent* event)
 {
+    m_enteredFiles.clear();
     if (event->mimeData()->hasFormat(QLatin1String(kUriList))) {
         // Read while the drag's source still runs: another program hands its data over only while it runs, and
         // one that ends right after the drop leaves the drop event an announced but empty list.
@@ -306,17 +307,18 @@ void kiln_sceneanalysis_widget::dragMoveEvent(QDragMoveEvent* event)
 
 void kiln_sceneanalysis_widget::dropEvent(QDropEvent* event)
 {
-    QStringList entered;
-    entered.swap(m_enteredFiles);
-    if (!event->mimeData()->hasFormat(QLatin1String(kUriList))) {
-        event->ignore();
-        return;
+    // The paths the drag brought in are the drop's: its data is not asked for again. Every look at another
+    // program's data goes to that program and waits for its answer, and a program that quits right after its drop
+    // never gives one. The drop ends here, before any prompt, for the same reason.
+    QStringList files;
+    files.swap(m_enteredFiles);
+    if (files.isEmpty()) {
+        if (!event->mimeData()->hasFormat(QLatin1String(kUriList))) {
+            event->ignore();
+            return;
+        }
+        files = localFiles(event->mimeData()->urls());
     }
-    // The paths are taken now and the drop ends here, before any prompt: its source may be gone by the time the
-    // user has chosen the project, and its data with it. When it is gone already, the drag brought its paths in.
-    QStringList files = localFiles(event->mimeData()->urls());
-    if (files.isEmpty())
-        files = entered;
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (files.isEmpty()) {

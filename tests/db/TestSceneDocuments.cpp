@@ -130,6 +130,109 @@ private Q_SLOTS:
         QVERIFY(r.clarisse_setting.images.isEmpty());
         QCOMPARE(r.vray_setting.image_scale, QStringLiteral("33%"));
     }
+
+    // Equal parameter sets in a row share one document: a set that differs in any one member, between two equal
+    // ones, still writes its own.
+    void eachParamSetOfARunWritesItsOwnMembers()
+    {
+        ProjectSetting s;
+        s.soft_version = QStringLiteral("2020");
+        s.node_pool = QStringLiteral("pool-1");
+        const QString first = KNSceneDocuments::ProjectSettingToJson(s);
+        const QJsonObject members = QJsonDocument::fromJson(first.toUtf8()).object();
+        QCOMPARE(members.size(), 14);
+        for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+            QJsonObject other = members;
+            if (it.value().isBool())
+                other.insert(it.key(), !it.value().toBool());
+            else if (it.value().isDouble())
+                other.insert(it.key(), it.value().toInt() + 1);
+            else
+                other.insert(it.key(), it.value().toString() + QStringLiteral("-changed"));
+            const ProjectSetting changed = KNSceneDocuments::JsonToProjectSetting(
+                QString::fromUtf8(QJsonDocument(other).toJson(QJsonDocument::Compact)));
+            const QString written = KNSceneDocuments::ProjectSettingToJson(changed);
+            QVERIFY2(QJsonDocument::fromJson(written.toUtf8()).object() == other, qPrintable(it.key()));
+            QCOMPARE(KNSceneDocuments::ProjectSettingToJson(s), first);
+        }
+    }
+
+    // The results of scenes not analysed yet share one document: a result with any one member set writes it.
+    void aResultWithAnyOneMemberWritesIt_data()
+    {
+        QTest::addColumn<int>("member");
+        const char* names[] = {"name",         "reference file", "analysis file", "missing file",
+                               "russian file", "drivers",        "renderer",      "output",
+                               "camera",       "V-Ray",          "layer",         "error code",
+                               "error layer",  "lack of layer",  "node",          "Clarisse image"};
+        for (int i = 0; i < int(sizeof(names) / sizeof(names[0])); ++i)
+            QTest::addRow("%s", names[i]) << i;
+    }
+    void aResultWithAnyOneMemberWritesIt()
+    {
+        QFETCH(int, member);
+        const QString nothing = KNSceneDocuments::SceneResultToJson(SceneResult());
+        SceneResult r;
+        const QString x = QStringLiteral("x");
+        switch (member) {
+        case 0:
+            r.name = x;
+            break;
+        case 1:
+            r.reference_file.append(SceneFile(x));
+            break;
+        case 2:
+            r.analysis_file << x;
+            break;
+        case 3:
+            r.missing_file << x;
+            break;
+        case 4:
+            r.russian_file << x;
+            break;
+        case 5:
+            r.drivers << x;
+            break;
+        case 6:
+            r.render_setting.renderer = x;
+            break;
+        case 7:
+            r.render_setting.output = x;
+            break;
+        case 8:
+            r.render_setting.cameras.append(SceneCamera());
+            break;
+        case 9:
+            r.vray_setting.gi_on = x;
+            break;
+        case 10:
+            r.layers.append(SceneSubLayer());
+            break;
+        case 11:
+            r.errors.codes << 7;
+            break;
+        case 12:
+            r.errors.layers << x;
+            break;
+        case 13:
+            r.errors.lack_default_layer = x;
+            break;
+        case 14:
+            // Frames and the render type read back as whole numbers: written as such, they round-trip.
+            r.nodes.append(SceneNode());
+            r.nodes.last().start_frame = QStringLiteral("1");
+            r.nodes.last().end_frame = QStringLiteral("2");
+            r.nodes.last().render_type = QStringLiteral("0");
+            break;
+        default:
+            r.clarisse_setting.images.append(SceneLayer());
+            break;
+        }
+        const QString written = KNSceneDocuments::SceneResultToJson(r);
+        QVERIFY(written != nothing);
+        QCOMPARE(KNSceneDocuments::SceneResultToJson(KNSceneDocuments::JsonToSceneResult(written)), written);
+        QCOMPARE(KNSceneDocuments::SceneResultToJson(SceneResult()), nothing);
+    }
 };
 
 KILN_TEST_GUILESS_MAIN(TestSceneDocuments)

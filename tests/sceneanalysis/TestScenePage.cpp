@@ -19,7 +19,7 @@
 
 #include "EngineFixture.h"
 #include "MessageBoxCapture.h"
-#include "ModalDialogDriver.h"
+#include "ProjectAnswerer.h"
 #include "ShownTip.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
@@ -105,55 +105,6 @@ bool isFinal(int status)
 {
     return status == 3 || status == 4 || status == 5 || status == 7;
 }
-
-/// Answers every select-project dialog that comes up: picks a project, may tick "Don't prompt me again.", and
-/// accepts or closes it; records what each one showed.
-class ProjectAnswerer : public QObject
-{
-public:
-    struct Shown
-    {
-        QString current;
-        QString pool;
-        int entries = 0;
-    };
-
-    ProjectAnswerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, &ProjectAnswerer::answer);
-        m_poll.start(10);
-    }
-    void set(const QString& projectId, bool tick, bool accept)
-    {
-        m_projectId = projectId;
-        m_tick = tick;
-        m_accept = accept;
-    }
-    const QList<Shown>& shown() const { return m_shown; }
-
-private:
-    void answer()
-    {
-        QWidget* dialog = ModalDialogDriver::activeModal("kiln_selectproject");
-        if (!dialog || !dialog->isVisible())
-            return;
-        auto* projects = dialog->findChild<QComboBox*>("comboBox_projects");
-        for (int i = 0; i < projects->count(); ++i) {
-            if (projects->itemData(i).toStringList().value(0) == m_projectId)
-                projects->setCurrentIndex(i);
-        }
-        m_shown.append({dialog->findChild<QLabel*>("label_proj")->text(),
-                        dialog->findChild<QLabel*>("label_nodepopl")->text(), projects->count()});
-        dialog->findChild<QCheckBox*>("checkBox")->setChecked(m_tick);
-        dialog->findChild<QPushButton*>(m_accept ? "btn_apply" : "btn_close")->click();
-    }
-
-    QTimer m_poll;
-    QString m_projectId;
-    bool m_tick = false;
-    bool m_accept = true;
-    QList<Shown> m_shown;
-};
 
 /**
  * A drag's data as another program offers it: the formats come with the drag, the data itself is fetched from
