@@ -1,5 +1,7 @@
 #include "kiln_folderhandle.h"
 
+#include "kiln_openfiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -16,27 +18,6 @@ namespace {
 const int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // As the system's own path resolution allows.
 const int kMaxLinks = 40;
-
-// Takes @p fd over; false (and @p fd closed) when it is no open descriptor.
-bool adopt(QFile& file, int fd, QIODevice::OpenMode mode)
-{
-    if (fd < 0)
-        return false;
-    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    return false;
-}
-
-bool copyContents(QFile& from, QFile& to)
-{
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(64 * 1024);
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
-            return false;
-    }
-    return to.flush();
-}
 
 /// Whether @p uid is an account that may have made the folders a run writes through: root, or the one it runs for.
 bool trustedAccount(uid_t uid)
@@ -237,21 +218,21 @@ bool kiln_folderhandle::copyFile(const kiln_folderhandle& sourceFolder, const QS
     QFile from;
     struct stat info;
     // O_NONBLOCK: a pipe put in the file's place fails the check below instead of blocking the open.
-    if (!adopt(from,
-               ::openat(sourceFolder.m_fd, QFile::encodeName(sourceName).constData(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
-               QIODevice::ReadOnly)
+    if (!kiln_openfiles::adopt(from,
+                               ::openat(sourceFolder.m_fd, QFile::encodeName(sourceName).constData(),
+                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+                               QIODevice::ReadOnly)
         || ::fstat(from.handle(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     const QByteArray target = QFile::encodeName(name);
     // O_EXCL: a new entry of our own, never an existing file or link that someone put there meanwhile.
     QFile to;
-    if (!adopt(to,
-               ::openat(m_fd, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<mode_t>(S_IRUSR | S_IWUSR)),
-               QIODevice::WriteOnly))
+    if (!kiln_openfiles::adopt(to,
+                               ::openat(m_fd, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        static_cast<mode_t>(S_IRUSR | S_IWUSR)),
+                               QIODevice::WriteOnly))
         return false;
-    if (copyContents(from, to) && ::fchmod(to.handle(), info.st_mode & 0777) == 0)
+    if (kiln_openfiles::copyContents(from, to) && ::fchmod(to.handle(), info.st_mode & 0777) == 0)
         return true;
     ::unlinkat(m_fd, target.constData(), 0);
     return false;
