@@ -71,6 +71,8 @@ QStringList FirstSight::openAtSomeMoment() const
 {
     const QMutexLocker lock(&m_mutex);
     QStringList open;
+    if (m_overflowed)
+        open << QStringLiteral("the watch lost events: some entries went unseen");
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
         if (entry->firstMode & 077)
             open << QStringLiteral("%1: %2 when it appeared").arg(entry.key(), modeText(entry->firstMode));
@@ -123,6 +125,9 @@ void FirstSight::run()
 
 void FirstSight::handle(int watch, quint32 mask, const QString& name)
 {
+    // Events the kernel could not queue: what they told is unknown, so nothing may be taken as sound.
+    if (mask & IN_Q_OVERFLOW)
+        m_overflowed = true;
     const QString folder = m_folders.value(watch);
     if (folder.isEmpty())
         return;

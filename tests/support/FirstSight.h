@@ -25,7 +25,8 @@ public:
 
     /// Empty once every root is watched; otherwise why not.
     QString failure() const { return m_failure; }
-    /// Each judged entry open to others than its owner when first seen, or changed after it appeared, with its mode.
+    /// Each judged entry open to others than its owner when first seen, or changed after it appeared, with its mode;
+    /// a line of its own when the kernel dropped events.
     QStringList openAtSomeMoment() const;
     /// Every judged entry seen so far.
     QStringList seen() const;
@@ -56,6 +57,7 @@ private:
     std::atomic<bool> m_stop{false};
     QString m_markerFolder;
     std::atomic<int> m_markersSeen{0};
+    std::atomic<bool> m_overflowed{false};
     QHash<int, QString> m_folders; ///< by watch descriptor; the watcher thread's alone after the start
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_entries; ///< guarded by m_mutex
