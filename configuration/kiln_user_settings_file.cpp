@@ -61,8 +61,10 @@ std::unique_ptr<QSettings> kiln_user_settings_file::open(const QString& userName
 
 void kiln_user_settings_file::placeTemplate(const QString& file)
 {
-    // Its mode is set by open(), which every placed template passes through.
-    QFile::copy(templatePath(), file);
+    // Without a template QSettings makes the file itself, readable by all until open() narrows it: an empty one
+    // reads as no settings at all.
+    if (!kiln_privatefiles::copyFile(templatePath(), file))
+        kiln_privatefiles::makeFile(file);
 }
 
 bool kiln_user_settings_file::isSound(const QString& file)

@@ -15,6 +15,7 @@
 #include "kiln_damaged_file.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 #include "kiln_safename.h"
 #include "kiln_db_logging.h"
 
@@ -54,9 +55,8 @@ KNDataBase::KNDataBase(const QString& connectionName, QObject* parent)
 
     m_templatePath = kiln_paths::applicationDir() + QStringLiteral("/data/");
     m_dataPath = kiln_paths::userConfigDir() + QStringLiteral("/data/");
-    QDir().mkpath(m_dataPath);
     // Stores hold remembered logins and job lists: keep the folder to its owner.
-    QFile::setPermissions(m_dataPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    kiln_privatefiles::makeFolder(m_dataPath);
 }
 
 KNDataBase::~KNDataBase()
@@ -116,8 +116,7 @@ void KNDataBase::SetUserPath(const QString& folder, const QString& userName)
         m_dataPath = kiln_safename::childPath(QDir::cleanPath(m_dataPath), folder) + QLatin1Char('/');
         m_userName = userName;
     }
-    QDir().mkpath(m_dataPath);
-    QFile::setPermissions(m_dataPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    kiln_privatefiles::makeFolder(m_dataPath);
     Q_EMIT SigOpenUserDb();
 }
 
@@ -311,12 +310,10 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
         return false;
     }
     QFile::remove(path);
-    if (!QFile::copy(templateFile, path)) {
-        QFile::remove(path);
+    if (!kiln_privatefiles::copyFile(templateFile, path)) {
         Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
         return false;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "SingleApplication.h"
 
+#include "kiln_launcher_logging.h"
 #include "kiln_localsocket_name.h"
+#include "kiln_log.h"
 #include "kiln_userdata_guard.h"
 
 #include <QFileInfo>
@@ -40,6 +42,9 @@ SingleApplication::SingleApplication(int& argc, char** argv)
         m_userDataUnlockable = !userData.lockFailure().isEmpty();
         return;
     }
+    // Said on the console already; the log keeps it for whoever looks into a start later.
+    if (!userData.lockWarning().isEmpty())
+        kiln_launcher_log::write(kiln_log::Warning, userData.lockWarning());
 
     m_localServer = new QLocalServer(this);
     // Only this user may connect.

@@ -74,9 +74,7 @@ void reportDamagedDefaults(const QString& path)
                                                              "install the client again.")
                              .arg(QDir::toNativeSeparators(path));
     qCCritical(lcLauncher).noquote() << text;
-    kiln_logger logger(kiln_paths::applicationDir() + QStringLiteral("/amf4_log.conf"));
-    logger.SlotWriteLog(logger.RegisterLogger(QStringLiteral("kiln_render_farm")), kiln_log::Error, text,
-                        KILN_LOG_HERE);
+    kiln_launcher_log::write(kiln_log::Error, text);
     QProcess::startDetached(kiln_paths::applicationPath(QStringLiteral("kiln_messagebox_app")),
                             {text, QCoreApplication::translate("main", "app start")});
 }

@@ -112,7 +112,7 @@ bool kiln_analysercmd::writeMaxScript(const QString& scriptFile, const Input& in
     const GeneralSet& general = input.general;
     const QString templateFile =
         general.scriptPath + QStringLiteral("/max/") + general.parserScripts.value(kiln_general_types::RENDER_MAX);
-    QFile::copy(templateFile, scriptFile);
+    kiln_privatefiles::copyFile(templateFile, scriptFile);
     QString text;
     QFile copied(scriptFile);
     if (copied.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -120,9 +120,8 @@ bool kiln_analysercmd::writeMaxScript(const QString& scriptFile, const Input& in
         copied.close();
     }
     QFile out(scriptFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!kiln_privatefiles::open(out, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
-    kiln_privatefiles::restrictFile(scriptFile);
     QTextStream stream(&out);
     const bool oldMax = general.oldMaxVersions.contains(input.project.ProjSetting.soft_version);
     stream.setCodec(oldMax ? QTextCodec::codecForLocale() : QTextCodec::codecForName("UTF-8"));
@@ -213,7 +212,7 @@ kiln_analysercmd::Result kiln_analysercmd::build(Scene& scene, const Input& inpu
         request.insert(QStringLiteral("ret"), resultFile);
         request.insert(QStringLiteral("scene"), sceneFile);
         QFile handOver(c4dRequestFile(input.runFolder));
-        if (handOver.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (kiln_privatefiles::open(handOver, QIODevice::WriteOnly | QIODevice::Truncate))
             handOver.write(QJsonDocument(request).toJson(QJsonDocument::Indented));
         arguments << QStringLiteral("-nogui");
         return Built;

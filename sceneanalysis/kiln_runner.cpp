@@ -1,5 +1,7 @@
 #include "kiln_runner.h"
 
+#include "kiln_privatefiles.h"
+
 #include "kiln_commandline.h"
 #include "kiln_processes.h"
 #include "kiln_shell.h"
@@ -22,7 +24,7 @@ QString kiln_runner::writeParamFile(const QString& folder, const QString& progra
 {
     const QString name = newFileName(QStringLiteral(".param"));
     QFile file(QDir(folder).filePath(name));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (kiln_privatefiles::open(file, QIODevice::WriteOnly | QIODevice::Truncate)) {
         QDataStream out(&file);
         out << timeoutMs << statusFile << program << arguments;
     }

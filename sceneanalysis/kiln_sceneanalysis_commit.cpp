@@ -432,9 +432,7 @@ int kiln_sceneanalysis::DealExtendedAnalysis(QString scenePath, QString compress
     }
     kiln_scenetemp::makeSceneFolder(scene.SceneName);
     const QString copy = QDir(folder).filePath(scene.SceneId + QStringLiteral(".ret"));
-    // The copy takes the plug-in file's modes.
-    if (QFile::copy(filePath, copy))
-        kiln_privatefiles::restrictFile(copy);
+    kiln_privatefiles::copyFile(filePath, copy);
     const bool copied = QFileInfo(copy).exists() && QFileInfo(copy).size() == QFileInfo(filePath).size();
     if (copied)
         scene.ResultFile = copy;

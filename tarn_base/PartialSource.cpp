@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "kiln_privatefiles.h"
+
 namespace TARN {
 
 namespace {
@@ -82,15 +84,15 @@ bool PartialSource::write(const QString& recordPath) const
         forget(recordPath);
         return false;
     }
-    QDir().mkpath(QFileInfo(recordPath).path());
+    kiln_privatefiles::makeFolder(QFileInfo(recordPath).path());
     QFile file(recordPath);
     const qint64 made = QDateTime::currentMSecsSinceEpoch();
     // A time of a coarser unit than the rule read() applies is judged here, where its unit is known.
     const bool trusted = m_mtime > 0 && made - m_mtime > m_unitMs + clockSlackMs;
     const QByteArray text =
         QStringLiteral("size %1 mtime %2 made %3\n").arg(m_size).arg(trusted ? m_mtime : 0).arg(made).toLatin1();
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
+    const bool written = kiln_privatefiles::open(file, QIODevice::WriteOnly | QIODevice::Truncate)
+                         && file.write(text) == text.size() && file.flush();
     file.close();
     if (!written)
         forget(recordPath);

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include "kiln_privatefiles.h"
 
 #include <exception>
 #include <iostream>
@@ -33,20 +36,39 @@ void useConsoleFallback()
 
 } // namespace
 
-void prepareLogFolder(const QString& propertiesFile)
+void prepareLogFiles(const QString& propertiesFile)
 {
-    if (!QFileInfo(propertiesFile).isFile())
+    QFile properties(propertiesFile);
+    if (!QFileInfo(propertiesFile).isFile() || !properties.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     const QString folder = QFileInfo(propertiesFile).absolutePath() + QStringLiteral("/log");
-    QDir().mkpath(folder);
+    kiln_privatefiles::makeFolder(folder);
     qputenv("KILN_LOG_DIR", QFile::encodeName(folder));
+    // "log4cpp.appender.<name>.fileName=<path>", the path with ${VARIABLE}s of the environment, as log4cpp reads it.
+    static const QRegularExpression fileName(
+        QStringLiteral("^\\s*log4cpp\\.appender\\.[^.=]+\\.fileName\\s*=\\s*(.*\\S)\\s*$"));
+    static const QRegularExpression variable(QStringLiteral("\\$\\{([^}]*)\\}"));
+    while (!properties.atEnd()) {
+        const QRegularExpressionMatch line = fileName.match(QString::fromUtf8(properties.readLine()));
+        if (!line.hasMatch())
+            continue;
+        const QString named = line.captured(1);
+        QString path;
+        int done = 0;
+        for (QRegularExpressionMatchIterator it = variable.globalMatch(named); it.hasNext();) {
+            const QRegularExpressionMatch name = it.next();
+            path += named.mid(done, name.capturedStart() - done) + qEnvironmentVariable(qPrintable(name.captured(1)));
+            done = name.capturedEnd();
+        }
+        kiln_privatefiles::makeFile(path + named.mid(done));
+    }
 }
 
 bool configureLog(const QString& propertiesFile)
 {
     if (!propertiesFile.isEmpty() && QFileInfo(propertiesFile).isFile()) {
         try {
-            prepareLogFolder(propertiesFile);
+            prepareLogFiles(propertiesFile);
             log4cpp::PropertyConfigurator::configure(propertiesFile.toStdString());
             return true;
         } catch (const std::exception& error) {

@@ -19,9 +19,10 @@ TARN_BASE_EXPORT bool configureLog(const QString& propertiesFile);
 /**
  * Makes the "log" folder beside @p propertiesFile and names it in the environment variable KILN_LOG_DIR, which a
  * properties file uses as ${KILN_LOG_DIR} for its log files: they land beside the program's other logs wherever
- * the program was started from. Does nothing when the file does not exist.
+ * the program was started from. Makes each log file that the properties name, when missing, so that the appenders
+ * (which would make it readable by all) find it their user's alone. Does nothing when the file does not exist.
  */
-TARN_BASE_EXPORT void prepareLogFolder(const QString& propertiesFile);
+TARN_BASE_EXPORT void prepareLogFiles(const QString& propertiesFile);
 /// Closes the transfer log's appenders.
 TARN_BASE_EXPORT void shutdownLog();
 

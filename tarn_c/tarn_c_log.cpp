@@ -1,6 +1,7 @@
 #include "tarn_c_log.h"
 
 #include "TarnLog.h"
+#include "kiln_privatefiles.h"
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/FileAppender.hh>
@@ -15,13 +16,12 @@
 #include <memory>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace tarn_log {
 namespace {
 
-// The properties file's appenders open their files with the library's default mode (readable by all): the files
-// are made their user's only, and so is every file a roll-over opens later.
+// The properties file's appenders open their files with the library's default mode (readable by all): each file
+// is made beforehand (prepareLogFiles), a file it names in a way not read there is narrowed here, and every file a
+// roll-over opens later is made its user's only.
 struct PrivateFile : log4cpp::FileAppender
 {
     static void restrict(log4cpp::FileAppender& appender)
@@ -29,7 +29,7 @@ struct PrivateFile : log4cpp::FileAppender
         appender.setMode(0600);
         const int fd = appender.*(&PrivateFile::_fd);
         if (fd >= 0)
-            ::fchmod(fd, 0600);
+            kiln_privatefiles::restrictDescriptor(fd);
     }
 };
 
@@ -49,7 +49,7 @@ void restrictFileAppenders()
 void configure(const QString& propertiesPath)
 {
     try {
-        TARN::prepareLogFolder(propertiesPath);
+        TARN::prepareLogFiles(propertiesPath);
         log4cpp::PropertyConfigurator::configure(QFileInfo(propertiesPath).absoluteFilePath().toStdString());
         restrictFileAppenders();
         return;

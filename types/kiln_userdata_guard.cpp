@@ -73,14 +73,15 @@ QString kiln_userdata_guard::guardFile() const
 
 kiln_userdata_guard::Outcome kiln_userdata_guard::take(const QString& guardName)
 {
-    if (m_lock->isLocked()) {
-        if (!guardName.isEmpty())
+    if (m_lock->isLocked() || !m_lockWarning.isEmpty()) {
+        if (!guardName.isEmpty() && m_lock->isLocked())
             writeGuardName(guardName);
     } else {
         const Outcome outcome = takeOrReachHolder();
         if (outcome != Outcome::Taken)
             return outcome;
-        // A name left by a session that is gone would be tried by the next session in vain.
+        // A name left by a session that is gone would be tried by the next session in vain. Without a lock no
+        // second start looks for it.
         if (m_lock->isLocked())
             writeGuardName(guardName);
     }
@@ -101,6 +102,13 @@ kiln_userdata_guard::Locking kiln_userdata_guard::lock()
         return Locking::Taken;
     case kiln_filelock::Result::Held:
         return Locking::Held;
+    case kiln_filelock::Result::Unsupported:
+        // The user did nothing wrong: the session goes on, as it did before the lock, and says what it lacks.
+        m_lockWarning = QStringLiteral("the user's data folder cannot be locked on its file system, so nothing "
+                                       "keeps a second session from using it at once: %1: %2")
+                            .arg(lockFile(), m_lock->errorString());
+        qCWarning(lcUserData).noquote() << m_lockWarning;
+        return Locking::Taken;
     case kiln_filelock::Result::Failed:
         break;
     }
@@ -114,6 +122,7 @@ kiln_userdata_guard::Locking kiln_userdata_guard::lock()
 kiln_userdata_guard::Outcome kiln_userdata_guard::takeOrReachHolder()
 {
     m_lockFailure.clear();
+    m_lockWarning.clear();
     QElapsedTimer waited;
     waited.start();
     Locking locking;
@@ -163,6 +172,7 @@ void kiln_userdata_guard::release()
     if (m_lock->isLocked())
         QFile::remove(guardFile());
     m_lock->unlock();
+    m_lockWarning.clear();
 }
 
 void kiln_userdata_guard::writeGuardName(const QString& guardName)

@@ -18,8 +18,9 @@ class kiln_filelock;
  *
  * A session that has just taken the lock may not listen yet: a second start waits a moment for the holder's guard
  * before it calls the data in use. A start that cannot take the lock at all (a folder or a link in the file's place,
- * another user's file, a read-only or full folder) cannot tell whether another session uses the data: it opens none
- * of it and says why.
+ * another user's file whatever its mode, a read-only or full folder) cannot tell whether another session uses the
+ * data: it opens none of it and says why. A file system that locks no file at all (an NFS home without a lock
+ * manager) is no fault of the user's: the session goes on without the lock and warns (lockWarning()).
  *
  * The main program holds it from its start to its end; the main window holds it as well, so that no window opens
  * the data of a user whose data another session holds, whoever builds the window.
@@ -62,6 +63,9 @@ public:
     void tellUnlockable() const;
     /// Why the last take() could not lock the lock's file; empty after any other end.
     QString lockFailure() const { return m_lockFailure; }
+    /// While this session holds the data without a lock (its file system locks no file): the warning it gave on
+    /// the console, for the log; empty otherwise.
+    QString lockWarning() const { return m_lockWarning; }
 
     /// The guard of this process for the user's configuration folder as it is now (one per folder: a process
     /// may open windows for several homes, as tests do); it lives until the process ends.
@@ -87,4 +91,5 @@ private:
     int m_holds = 0;
     QString m_handedOverTo;
     QString m_lockFailure;
+    QString m_lockWarning;
 };

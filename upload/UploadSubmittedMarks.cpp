@@ -148,7 +148,7 @@ bool UploadSubmittedMarks::writeIds(const QString& path, const QSet<QString>& id
 
 bool UploadSubmittedMarks::writeMarks(const QString& path, const QSet<QString>& ids, const EarlierJobs& earlier)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    kiln_privatefiles::makeFolder(QFileInfo(path).path());
     QJsonArray array;
     for (const QString& id : ids) {
         const QStringList jobs = earlier.value(id);

@@ -58,10 +58,25 @@ bool sameFile(int fd, const QByteArray& path)
            && opened.st_ino == named.st_ino;
 }
 
-bool isRegularFile(int fd)
+/// Why the opened @p fd cannot be the lock; empty when it is a plain file of this user. Another user's file is
+/// refused even when its mode lets anyone write it: taking it would leave the lock and what it names theirs.
+QString openedRefusal(int fd)
 {
     struct stat opened;
-    return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return QStringLiteral("what stands in its place is not a plain file");
+    if (opened.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to the user %1: %2")
+            .arg(ownerName(opened.st_uid), QString::fromLocal8Bit(std::strerror(EPERM)));
+    return QString();
+}
+
+kiln_filelock::Result lockFailure(int error)
+{
+    if (error == EWOULDBLOCK)
+        return kiln_filelock::Result::Held;
+    // An NFS home without a lock manager, for one: nothing is wrong with the file itself.
+    return error == ENOLCK ? kiln_filelock::Result::Unsupported : kiln_filelock::Result::Failed;
 }
 
 } // namespace
@@ -102,16 +117,15 @@ int kiln_filelock::lockedDescriptor(Result& result)
             result = Result::Failed;
             return -1;
         }
-        if (!isRegularFile(fd)) {
-            m_error = QStringLiteral("what stands in its place is not a plain file");
+        m_error = openedRefusal(fd);
+        if (!m_error.isEmpty()) {
             result = Result::Failed;
             ::close(fd);
             return -1;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
-            m_error = held ? QStringLiteral("held by another process") : systemError("flock");
-            result = held ? Result::Held : Result::Failed;
+            result = lockFailure(errno);
+            m_error = result == Result::Held ? QStringLiteral("held by another process") : systemError("flock");
             ::close(fd);
             return -1;
         }

@@ -11,17 +11,19 @@
  * whatever the file says, and no process id is ever read to decide it. The file is opened close-on-exec: a child
  * program that outlives its parent does not keep the lock.
  *
- * Only a plain file at the path is ever locked, opened for writing: a symbolic link is not followed, and a folder, a
- * link or anything else in its place, or a file that cannot be opened for writing (another user's, on a read-only or
- * full disk), is refused as it stands, never replaced, with the reason in errorString().
+ * Only a plain file of this user at the path is ever locked, opened for writing: a symbolic link is not followed, and
+ * a folder, a link or anything else in its place, another user's file whatever its mode, or a file that cannot be
+ * opened for writing (on a read-only or full disk), is refused as it stands, never replaced, with the reason in
+ * errorString().
  */
 class KILN_PLATFORM_FILES_EXPORT kiln_filelock
 {
 public:
     enum class Result {
-        Taken,  ///< this object holds the lock now
-        Held,   ///< a live holder has it
-        Failed, ///< the file cannot be opened or locked: errorString() says what stands in its way
+        Taken,       ///< this object holds the lock now
+        Held,        ///< a live holder has it
+        Failed,      ///< the file cannot be opened or locked: errorString() says what stands in its way
+        Unsupported, ///< the file is sound, but its file system locks no file (flock gives ENOLCK)
     };
 
     explicit kiln_filelock(const QString& path);

@@ -1,9 +1,13 @@
 #include "kiln_folderhandle.h"
 
+#include "kiln_openfiles.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,29 +16,97 @@
 namespace {
 
 const int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// As the system's own path resolution allows.
+const int kMaxLinks = 40;
 
-// Takes @p fd over; false (and @p fd closed) when it is no open descriptor.
-bool adopt(QFile& file, int fd, QIODevice::OpenMode mode)
+/// Whether @p uid is an account that may have made the folders a run writes through: root, or the one it runs for.
+bool trustedAccount(uid_t uid)
 {
-    if (fd < 0)
-        return false;
-    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    return false;
+    return uid == 0 || uid == ::geteuid() || uid == ::getuid();
 }
 
-bool copyContents(QFile& from, QFile& to)
+/// Whether only trusted accounts could have put the entry @p entry where it stands in the folder @p folder: the
+/// folder is a trusted account's and nobody else may write it, or it is sticky (as /tmp is) and the entry is a
+/// trusted account's, whom nobody else may rename or replace there.
+bool placedByTrusted(const struct stat& folder, const struct stat& entry)
 {
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(64 * 1024);
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
-            return false;
-    }
-    return to.flush();
+    if (!trustedAccount(folder.st_uid))
+        return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return (folder.st_mode & S_ISVTX) != 0 && trustedAccount(entry.st_uid);
 }
 
 } // namespace
+
+/// The walk from the start of a path to the folder that holds its last name, one folder at a time by descriptor.
+/// A symbolic link on the way is followed only while no other account could have made it: every folder walked to
+/// reach it, and the link itself, stand where only root or the running account could have put them.
+class kiln_folderhandle::Walk
+{
+public:
+    static Walk from(const QString& start)
+    {
+        Walk walk;
+        walk.m_folder = kiln_folderhandle(::open(QFile::encodeName(start).constData(), kFolderFlags));
+        struct stat info;
+        walk.m_trusted = walk.m_folder.isValid() && ::fstat(walk.m_folder.m_fd, &info) == 0
+                         && trustedAccount(info.st_uid) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        return walk;
+    }
+
+    bool isValid() const { return m_folder.isValid(); }
+    const kiln_folderhandle& folder() const { return m_folder; }
+
+    /// Steps into @p name; a link's own steps go in front of @p rest.
+    void enter(const QString& name, std::deque<QString>& rest)
+    {
+        const QByteArray native = QFile::encodeName(name);
+        struct stat here;
+        struct stat entry;
+        if (::fstat(m_folder.m_fd, &here) != 0
+            || ::fstatat(m_folder.m_fd, native.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            m_folder = kiln_folderhandle();
+            return;
+        }
+        const bool placed = m_trusted && placedByTrusted(here, entry);
+        if (S_ISLNK(entry.st_mode)) {
+            follow(native, placed, rest);
+            return;
+        }
+        kiln_folderhandle next = m_folder.openAt(name);
+        struct stat opened;
+        // Judged on what was opened: a link put in the entry's place meanwhile is refused by the open itself.
+        m_trusted = placed && next.isValid() && ::fstat(next.m_fd, &opened) == 0 && opened.st_dev == entry.st_dev
+                    && opened.st_ino == entry.st_ino;
+        m_folder = std::move(next);
+    }
+
+private:
+    void follow(const QByteArray& link, bool placed, std::deque<QString>& rest)
+    {
+        char target[PATH_MAX];
+        const ssize_t size = ::readlinkat(m_folder.m_fd, link.constData(), target, sizeof target);
+        if (!placed || ++m_links > kMaxLinks || size <= 0 || size >= ssize_t(sizeof target)) {
+            m_folder = kiln_folderhandle();
+            return;
+        }
+        const QString path = QFile::decodeName(QByteArray(target, int(size)));
+        const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (auto step = steps.crbegin(); step != steps.crend(); ++step)
+            rest.push_front(*step);
+        if (path.startsWith(QLatin1Char('/'))) {
+            const int links = m_links;
+            // From the root again: the target's own folders are judged as any path's are.
+            *this = from(QStringLiteral("/"));
+            m_links = links;
+        }
+    }
+
+    kiln_folderhandle m_folder;
+    bool m_trusted = false;
+    int m_links = 0;
+};
 
 kiln_folderhandle::~kiln_folderhandle()
 {
@@ -63,15 +135,23 @@ kiln_folderhandle kiln_folderhandle::open(const QString& path)
 {
     if (path.isEmpty())
         return kiln_folderhandle();
-    // Lexically, so that "link/." and "link/" end in the link's own name, which is then opened without following.
+    // Lexically, so that "link/." and "link/" end in the link's own name, which is then never followed.
     const QString clean = QDir::cleanPath(path);
-    const int slash = clean.lastIndexOf(QLatin1Char('/'));
-    const QString name = clean.mid(slash + 1);
-    if (name.isEmpty() || name == QLatin1String(".."))
+    const bool absolute = clean.startsWith(QLatin1Char('/'));
+    std::deque<QString> steps;
+    for (const QString& step : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        steps.push_back(step);
+    if (steps.empty() || steps.back() == QLatin1String(".."))
         return kiln_folderhandle(::open(QFile::encodeName(clean).constData(), kFolderFlags));
-    const QString parent = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : clean.left(slash));
-    const kiln_folderhandle above(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return above.isValid() ? above.openAt(name) : kiln_folderhandle();
+    const QString last = steps.back();
+    steps.pop_back();
+    Walk walk = Walk::from(absolute ? QStringLiteral("/") : QStringLiteral("."));
+    while (walk.isValid() && !steps.empty()) {
+        const QString step = steps.front();
+        steps.pop_front();
+        walk.enter(step, steps);
+    }
+    return walk.isValid() ? walk.folder().openAt(last) : kiln_folderhandle();
 }
 
 kiln_folderhandle kiln_folderhandle::openAt(const QString& name) const
@@ -138,21 +218,21 @@ bool kiln_folderhandle::copyFile(const kiln_folderhandle& sourceFolder, const QS
     QFile from;
     struct stat info;
     // O_NONBLOCK: a pipe put in the file's place fails the check below instead of blocking the open.
-    if (!adopt(from,
-               ::openat(sourceFolder.m_fd, QFile::encodeName(sourceName).constData(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
-               QIODevice::ReadOnly)
+    if (!kiln_openfiles::adopt(from,
+                               ::openat(sourceFolder.m_fd, QFile::encodeName(sourceName).constData(),
+                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+                               QIODevice::ReadOnly)
         || ::fstat(from.handle(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     const QByteArray target = QFile::encodeName(name);
     // O_EXCL: a new entry of our own, never an existing file or link that someone put there meanwhile.
     QFile to;
-    if (!adopt(to,
-               ::openat(m_fd, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<mode_t>(S_IRUSR | S_IWUSR)),
-               QIODevice::WriteOnly))
+    if (!kiln_openfiles::adopt(to,
+                               ::openat(m_fd, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        static_cast<mode_t>(S_IRUSR | S_IWUSR)),
+                               QIODevice::WriteOnly))
         return false;
-    if (copyContents(from, to) && ::fchmod(to.handle(), info.st_mode & 0777) == 0)
+    if (kiln_openfiles::copyContents(from, to) && ::fchmod(to.handle(), info.st_mode & 0777) == 0)
         return true;
     ::unlinkat(m_fd, target.constData(), 0);
     return false;

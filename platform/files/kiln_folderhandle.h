@@ -25,7 +25,10 @@ public:
     kiln_folderhandle& operator=(const kiln_folderhandle&) = delete;
 
     /// Opens the folder @p path. Trailing "/" and "." are dropped first, so "link/" and "link/." name the link
-    /// itself; invalid when that last component is a link or no folder.
+    /// itself; invalid when that last component is a link or no folder. A link on the way to it is followed only
+    /// where no other account could have made it: each folder walked to reach it is root's or the running
+    /// account's and writable by nobody else, or sticky with the entry walked through root's or that account's.
+    /// Any other link on the way makes it invalid.
     static kiln_folderhandle open(const QString& path);
 
     bool isValid() const { return m_fd >= 0; }
@@ -46,6 +49,8 @@ public:
     bool copyFile(const kiln_folderhandle& sourceFolder, const QString& sourceName, const QString& name) const;
 
 private:
+    class Walk;
+
     explicit kiln_folderhandle(int fd)
         : m_fd(fd)
     {

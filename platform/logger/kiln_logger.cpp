@@ -10,10 +10,9 @@
 
 #include "kiln_log.h"
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,11 +41,7 @@ QString levelName(int level)
 // included, and a link planted in its place is not followed. The appender owns the descriptor.
 int openPrivately(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0)
-        ::fchmod(fd, 0600);
-    return fd;
+    return kiln_privatefiles::openDescriptor(path, O_APPEND);
 }
 
 } // namespace
@@ -77,7 +72,7 @@ kiln_logger::kiln_logger(const QString& configFile)
         if (!folder.isEmpty())
             m_folder = QDir::isAbsolutePath(folder) ? folder : kiln_paths::applicationPath(folder);
     }
-    QDir().mkpath(m_folder);
+    kiln_privatefiles::makeFolder(m_folder);
 }
 
 kiln_logger::~kiln_logger() = default;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kiln_paths.h"
+#include "kiln_privatefiles.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create)
     }
     if (!create)
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    kiln_privatefiles::makeFolder(QFileInfo(path).absolutePath());
     fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         qWarning("protect: cannot create the key file %s", native.constData());

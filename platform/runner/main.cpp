@@ -5,10 +5,15 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 /// kiln_process <parameter file>: runs the job of the file, writes its status file, removes the parameter file.
 int main(int argc, char* argv[])
 {
+    // What an analysis writes (its result, what its scripts leave beside it, the status file) names the user's
+    // scenes and assets: the analyser and its children make it for the user alone from its first byte, however
+    // they make their files. This process exists only to run them.
+    ::umask(S_IRWXG | S_IRWXO);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2) {

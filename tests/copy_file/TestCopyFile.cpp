@@ -10,7 +10,9 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <pwd.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -144,6 +146,53 @@ private Q_SLOTS:
         QFile::link(m_dir->filePath("dest"), m_dir->filePath("destlink"));
         QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/max/*", m_dir->filePath(destination), m_root), -2);
         QVERIFY(tree(m_dir->filePath("dest")).isEmpty());
+    }
+
+    void aLinkedParentIsFollowedOnlyWhereNoOtherAccountMadeIt_data()
+    {
+        QTest::addColumn<int>("holderMode"); ///< of the folder that holds the link
+        QTest::addColumn<bool>("below");     ///< the link in a folder of the user's inside that one
+        QTest::addColumn<bool>("foreign");   ///< the link is another account's
+        QTest::addColumn<bool>("via");       ///< reached through a second link, of the user's own folder
+        QTest::addColumn<int>("result");
+        QTest::newRow("the user's own folder") << 0700 << false << false << false << 0;
+        QTest::newRow("a folder its group may write") << 0770 << false << false << false << -2;
+        QTest::newRow("a folder anyone may write") << 0777 << false << false << false << -2;
+        QTest::newRow("below a folder anyone may write") << 0777 << true << false << false << -2;
+        QTest::newRow("a sticky folder, the user's link") << 01777 << false << false << false << 0;
+        QTest::newRow("a sticky folder, another account's link") << 01777 << false << true << false << -2;
+        QTest::newRow("a sound link leading through an open one") << 0777 << false << false << true << -2;
+        QTest::newRow("a sound link leading through a sound one") << 0700 << false << false << true << 0;
+    }
+
+    void aLinkedParentIsFollowedOnlyWhereNoOtherAccountMadeIt()
+    {
+        QFETCH(int, holderMode);
+        QFETCH(bool, below);
+        QFETCH(bool, foreign);
+        QFETCH(bool, via);
+        QFETCH(int, result);
+        const passwd* other = ::getpwnam("nobody");
+        if (foreign && (::geteuid() != 0 || !other))
+            QSKIP("only root can make a link of another account");
+        const QString target = m_dir->filePath("target");
+        QVERIFY(QDir().mkpath(target + "/dest"));
+        const QString holder = m_dir->filePath("holder");
+        const QString linkFolder = below ? holder + "/inner" : holder;
+        QVERIFY(QDir().mkpath(linkFolder));
+        QCOMPARE(::chmod(QFile::encodeName(holder).constData(), mode_t(holderMode)), 0);
+        QVERIFY(QFile::link(target, linkFolder + "/linked"));
+        if (foreign)
+            QCOMPARE(::lchown(QFile::encodeName(linkFolder + "/linked").constData(), other->pw_uid, other->pw_gid), 0);
+        QString destination = linkFolder + "/linked/dest";
+        if (via) {
+            QVERIFY(QFile::link(linkFolder + "/linked", m_dir->filePath("via")));
+            destination = m_dir->filePath("via/dest");
+        }
+        QCOMPARE(kiln_copyfile::copyFiles(m_root + "/plugins/max/a.gup|b.txt", destination, m_root), result);
+        // Followed, the files land where the link leads; refused, nothing goes there.
+        const QStringList reached = result == 0 ? QStringList{"dest", "dest/a.gup", "dest/b.txt"} : QStringList{"dest"};
+        QCOMPARE(tree(target), reached);
     }
 
     void aDestinationSwappedForALinkReceivesNothing()

@@ -1,8 +1,9 @@
 // The main program's entry as real processes: a second instance ends with 0 and raises the first; a stale guard
 // name does not stop a new start; a second session of the user in another runtime folder hands over to the first
 // or says that the user's data is in use; a lock of the data whose holder is gone never blocks, whatever process id
-// its file names; a lock that cannot be taken at all refuses every start, saying why; a second start close behind
-// the first hands over silently; a crash leaves a text report and starts the message-box program.
+// its file names; a lock that cannot be taken at all refuses every start, saying why; a file system that locks no
+// file lets every start go on, saying so; a second start close behind the first hands over silently; a crash leaves
+// a text report and starts the message-box program.
 
 #include <QFile>
 #include <QLocalServer>
@@ -20,7 +21,9 @@
 #include "kiln_types.h"
 #include "kiln_userdata_guard.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void aLockWhoseHolderIsGoneNeverBlocks();
     void aLockThatCannotBeTakenRefusesEveryStart_data();
     void aLockThatCannotBeTakenRefusesEveryStart();
+    void aFileSystemWithoutLocksStartsWithAWarning();
     void twoStartsCloseTogetherHandOverSilently_data();
     void twoStartsCloseTogetherHandOverSilently();
     void aHolderThatListensLateIsWaitedFor();
@@ -74,12 +78,14 @@ private:
     }
     /// A session of the user: its own private runtime folder, the user's one configuration folder.
     static bool startSession(QProcess& process, const TestAppFolder& app, const QTemporaryDir& runtime,
-                             const QStringList& arguments = QStringList(), const QString& program = helper())
+                             const QStringList& arguments = QStringList(), const QString& program = helper(),
+                             const QProcessEnvironment& extra = QProcessEnvironment())
     {
         if (!QFile::setPermissions(runtime.path(),
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return false;
         QProcessEnvironment environment = app.environment();
+        environment.insert(extra);
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
@@ -387,6 +393,38 @@ void TestSingleApplication::aLockThatCannotBeTakenRefusesEveryStart()
         QVERIFY2(shown().endsWith("|Skyvane Render Farm"), qPrintable(shown()));
     }
     QVERIFY(spoiled.unchanged());
+}
+
+void TestSingleApplication::aFileSystemWithoutLocksStartsWithAWarning()
+{
+    TwoSessions space;
+    QVERIFY(space.recording);
+    QProcessEnvironment noLocks;
+    noLocks.insert("LD_PRELOAD", KILN_NOLOCK_SHIM);
+    noLocks.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    const QString warning = "the user's data folder cannot be locked on its file system, so nothing keeps a second "
+                            "session from using it at once: "
+                            + dataLock() + ": flock: " + QString::fromLocal8Bit(std::strerror(ENOLCK));
+    // Each session of the user goes on to its window, as before the lock, and says on the console and in the
+    // main program's log what it lacks.
+    QProcess sessions[2];
+    QTemporaryDir* runtimes[2] = {&space.firstRuntime, &space.secondRuntime};
+    for (int i = 0; i < 2; ++i) {
+        QByteArray output;
+        QVERIFY(startSession(sessions[i], space.app, *runtimes[i], {}, helper(), noLocks));
+        QVERIFY(waitReady(sessions[i], output));
+        QString said;
+        QTRY_VERIFY2_WITH_TIMEOUT((said += QString::fromUtf8(sessions[i].readAllStandardError())).contains(warning),
+                                  qPrintable(said), kiln_test::kEventBoundMs);
+    }
+    QFile log(space.app.filePath("log/kiln_render_farm.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(log.readAll()).count(warning), 2);
+    QVERIFY(!QFileInfo::exists(space.marker));
+    for (QProcess& session : sessions) {
+        session.kill();
+        QVERIFY(kiln_test::waitForExit(session, 10000));
+    }
 }
 
 void TestSingleApplication::twoStartsCloseTogetherHandOverSilently_data()

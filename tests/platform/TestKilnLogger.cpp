@@ -3,6 +3,9 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+#include "FirstSight.h"
 #include "TestAppFolder.h"
 #include "kiln_log.h"
 #include "kiln_logger.h"
@@ -41,6 +44,7 @@ class TestKilnLogger final : public QObject
 private slots:
     void registrationGivesIdsInOrder();
     void filesAreTheirUsersOnly();
+    void folderAndFilesAreTheirUsersFromTheirFirstMoment();
     void lineCarriesLevelComponentFileAndLine();
     void configSetsLevelAndFolder();
     void linesFromManyThreadsArriveWhole();
@@ -78,6 +82,25 @@ void TestKilnLogger::filesAreTheirUsersOnly()
         QCOMPARE(QFile::permissions(logger.logFile(id)) & others, QFileDevice::Permissions());
     }
     QCOMPARE(readLines(app.filePath("log/kiln_db.log")).size(), 2);
+}
+
+void TestKilnLogger::folderAndFilesAreTheirUsersFromTheirFirstMoment()
+{
+    // A common umask, under which what is made without a mode of its own is readable by all.
+    const mode_t umask = ::umask(022);
+    const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+    TestAppFolder app;
+    // The folder too is the logger's to make.
+    QVERIFY(QDir(app.filePath("log")).removeRecursively());
+    FirstSight watcher({app.path()}, {app.filePath("log")});
+    QVERIFY2(watcher.failure().isEmpty(), qPrintable(watcher.failure()));
+    kiln_logger logger;
+    for (const char* name : {"kiln_http", "kiln_db"})
+        logger.SlotWriteLog(logger.RegisterLogger(name), kiln_log::Error, "a line", KILN_LOG_HERE);
+    const QStringList made{app.filePath("log"), app.filePath("log/kiln_db.log"), app.filePath("log/kiln_http.log")};
+    QVERIFY(watcher.catchUp());
+    QCOMPARE(watcher.seen(), made);
+    QVERIFY2(watcher.openAtSomeMoment().isEmpty(), qPrintable(watcher.openAtSomeMoment().join('\n')));
 }
 
 void TestKilnLogger::lineCarriesLevelComponentFileAndLine()

@@ -4,19 +4,25 @@
 // frames come down automatically into the download folder as the stand-in wrote them.
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
 
+#include "FirstSight.h"
 #include "LocalFarm.h"
 #include "RoadClient.h"
 #include "RoadFiles.h"
 #include "TarnStorage.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_testmain.h"
+
+#include <algorithm>
+#include <sys/stat.h>
 
 using namespace road_files;
 
@@ -95,9 +101,17 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames_data()
 void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
 {
     QFETCH(int, method);
+    // A common umask, under which what is made without a mode of its own is readable by all.
+    const mode_t umask = ::umask(022);
+    const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
     RoadClient client;
     const auto report = client.logTailOnFailure();
     QVERIFY(client.isReady());
+    // As another account would, that opens each file of the user's the moment it appears and keeps reading.
+    const QString config = client.homeFolder() + "/.qttest/config/Skyvane Render Farm";
+    FirstSight watcher({client.homeFolder(), client.app().path()},
+                       {config, client.app().filePath("log"), client.app().filePath("script/temp")});
+    QVERIFY2(watcher.failure().isEmpty(), qPrintable(watcher.failure()));
     client.setMethod(RoadClient::Method(method));
     const QString asperaRecord = client.app().filePath("ascp-record.jsonl");
     const AsperaRecording recording(asperaRecord);
@@ -161,8 +175,20 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
 
     // Everything the client wrote for its user (settings, stores, upload marks, the protected password's key) is
-    // that user's alone, and so are its folders of settings and stores.
-    const QString config = client.homeFolder() + "/.qttest/config/Skyvane Render Farm";
+    // that user's alone, and so are its folders of settings and stores; and so was each of them from the moment it
+    // appeared: the logs, the stores, the transfer records, each scene's analysis files.
+    QVERIFY(watcher.catchUp());
+    QStringList openAtSomeMoment = watcher.openAtSomeMoment();
+    // Left out, each for its reason: the lock file QSettings makes beside a settings file while it writes (its
+    // mode is Qt's; it names a process and a host only, inside the 0700 folder), and a store's journal that
+    // SQLite, running as root, gives to the store's owner as it opens it (the owner it has already: its mode is
+    // the store's from its first byte).
+    const QRegularExpression leftOut(
+        "(\\.ini\\.lock: .*|\\.db-journal: changed \\(now 0600\\) after it appeared 0600)$");
+    openAtSomeMoment.erase(std::remove_if(openAtSomeMoment.begin(), openAtSomeMoment.end(),
+                                          [&](const QString& entry) { return leftOut.match(entry).hasMatch(); }),
+                           openAtSomeMoment.end());
+    QVERIFY2(openAtSomeMoment.isEmpty(), qPrintable(openAtSomeMoment.join('\n')));
     QVERIFY(QFileInfo::exists(config + "/conf"));
     QVERIFY(QFileInfo::exists(config + "/data"));
     QStringList open = filesOpenToOthers(client.homeFolder());

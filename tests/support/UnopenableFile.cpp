@@ -80,6 +80,7 @@ void UnopenableFile::addRows()
     QTest::newRow("a folder") << int(Way::Folder) << QStringLiteral("a folder stands in its place");
     QTest::newRow("a named pipe") << int(Way::Pipe) << QStringLiteral("what stands in its place is not a plain file");
     QTest::newRow("another user's file") << int(Way::OtherUsersFile) << QStringLiteral("it ") + other;
+    QTest::newRow("another user's file open to all") << int(Way::OtherUsersOpenFile) << QStringLiteral("it ") + other;
     QTest::newRow("another user's folder") << int(Way::OtherUsersFolder) << QStringLiteral("the folder ") + other;
     QTest::newRow("a read-only disk") << int(Way::ReadOnlyDisk)
                                       << cannotOpen + QString::fromLocal8Bit(std::strerror(EROFS));
@@ -90,8 +91,8 @@ UnopenableFile::UnopenableFile(const QString& path, Way way)
     : m_path(path)
     , m_way(way)
 {
-    const bool needsRoot =
-        way == Way::OtherUsersFile || way == Way::OtherUsersFolder || way == Way::ReadOnlyDisk || way == Way::FullDisk;
+    const bool needsRoot = way == Way::OtherUsersFile || way == Way::OtherUsersOpenFile || way == Way::OtherUsersFolder
+                           || way == Way::ReadOnlyDisk || way == Way::FullDisk;
     if (needsRoot && (!isRoot() || !otherUser())) {
         m_unavailable = QStringLiteral("only root can make another user's file or mount a disk");
         return;
@@ -117,8 +118,9 @@ UnopenableFile::UnopenableFile(const QString& path, Way way)
         made = ::mkfifo(name.constData(), 0600) == 0;
         break;
     case Way::OtherUsersFile:
+    case Way::OtherUsersOpenFile:
         made = write(path, kUsersText) && ::chown(name.constData(), otherUser()->pw_uid, otherUser()->pw_gid) == 0
-               && ::chmod(name.constData(), 0600) == 0;
+               && ::chmod(name.constData(), way == Way::OtherUsersFile ? 0600 : 0666) == 0;
         break;
     case Way::OtherUsersFolder: {
         struct stat status;
@@ -177,6 +179,7 @@ bool UnopenableFile::unchanged() const
     case Way::Pipe:
         return lstatOf(m_path, status) && S_ISFIFO(status.st_mode);
     case Way::OtherUsersFile:
+    case Way::OtherUsersOpenFile:
         return lstatOf(m_path, status) && S_ISREG(status.st_mode) && status.st_uid == otherUser()->pw_uid
                && contentsOf(m_path) == kUsersText;
     case Way::OtherUsersFolder:

@@ -16,14 +16,15 @@ class UnopenableFile
 {
 public:
     enum class Way {
-        LinkToFile,       ///< a symbolic link to a file of the user
-        LinkToNowhere,    ///< a symbolic link to a file that does not exist
-        Folder,           ///< a folder with a file in it
-        Pipe,             ///< a named pipe
-        OtherUsersFile,   ///< a file of another user, only its owner may read or write it (as a start with sudo leaves)
-        OtherUsersFolder, ///< the file missing in a folder of another user, as a start with sudo leaves it
-        ReadOnlyDisk,     ///< the file missing on a disk mounted read-only
-        FullDisk,         ///< the file missing on a disk that has room for no file more
+        LinkToFile,     ///< a symbolic link to a file of the user
+        LinkToNowhere,  ///< a symbolic link to a file that does not exist
+        Folder,         ///< a folder with a file in it
+        Pipe,           ///< a named pipe
+        OtherUsersFile, ///< a file of another user, only its owner may read or write it (as a start with sudo leaves)
+        OtherUsersOpenFile, ///< a file of another user that anyone may read and write
+        OtherUsersFolder,   ///< the file missing in a folder of another user, as a start with sudo leaves it
+        ReadOnlyDisk,       ///< the file missing on a disk mounted read-only
+        FullDisk,           ///< the file missing on a disk that has room for no file more
     };
 
     /// A row for each way in the running test's table: the columns "way" (int) and "reason" (what the refusal

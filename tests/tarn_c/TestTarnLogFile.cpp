@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -6,6 +7,9 @@
 #include <log4cpp/Category.hh>
 #include <log4cpp/OstreamAppender.hh>
 
+#include <sys/stat.h>
+
+#include "FirstSight.h"
 #include "TestAppFolder.h"
 #include "kiln_testmain.h"
 #include "tarn_c.h"
@@ -42,6 +46,27 @@ private slots:
         QVERIFY(text.contains("[WARN] task thread started success probe"));
         QVERIFY(!text.contains("ordinary course probe"));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    void theLogIsItsUsersAloneFromItsFirstMoment()
+    {
+        // A common umask, under which the log library's files would be readable by all.
+        const mode_t umask = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+        TestAppFolder app;
+        const QString name = QStringLiteral("tarn_c.log4cpp.properties");
+        QVERIFY(QFile::copy(TestAppFolder::buildAppDir() + "/" + name, app.filePath(name)));
+        // The folder too is the transfer client's to make.
+        QVERIFY(QDir(app.filePath("log")).removeRecursively());
+        FirstSight watcher({app.path()}, {app.filePath("log")});
+        QVERIFY2(watcher.failure().isEmpty(), qPrintable(watcher.failure()));
+        {
+            TarnClient client{QString()};
+            log4cpp::Category::getRoot().warn("a line that names the user's files");
+        }
+        QVERIFY(watcher.catchUp());
+        QCOMPARE(watcher.seen(), QStringList({app.filePath("log"), app.filePath("log/tarn_c.log")}));
+        QVERIFY2(watcher.openAtSomeMoment().isEmpty(), qPrintable(watcher.openAtSomeMoment().join('\n')));
     }
 };
 
