@@ -189,10 +189,11 @@ private:
 };
 
 // QtConcurrent's map, filter and reduce run one engine, a QRunnable, on several pool threads at once. The caller
-// takes the engine's barrier for its first run just before the pool starts it, each run may start more, and the
-// run that leaves the barrier last finishes the engine (what is left to reduce, the future's end, its deletion),
-// all inside Qt's run() and ordered by the barrier's atomics. The caller's start is released on the engine's first
-// byte and acquired by each run; each run's end is released on the next byte, and acquired by the later ones.
+// starts the first run (QThreadPool::start), each run may start more (QThreadPool::tryStart, inside Qt), and the
+// run that leaves the engine's barrier last finishes the engine (what is left to reduce, the future's end, its
+// deletion), all inside Qt's run() and ordered by the barrier's atomics. The caller's start is released on the
+// engine's first byte and acquired by each run; each run's end is released on the next byte and acquired by the
+// later ones.
 void* engineStart(void* engine)
 {
     return engine;
@@ -534,13 +535,13 @@ bool _ZNK18QFutureWatcherBase10isFinishedEv(const void* watcher)
     return finished;
 }
 
-// QtConcurrent's engines (every map, filter and reduce call, the blocking ones too, which wait for the future):
-// the caller's start, just before the pool starts the first run.
-void _ZN12QtConcurrent16ThreadEngineBase23acquireBarrierSemaphoreEv(void* engine)
+// QThreadPool::start with a runnable: for QtConcurrent's engines (every map, filter and reduce call, the blocking
+// ones too, which wait for the future) the caller's start of the first run, after its last use of the engine.
+void _ZN11QThreadPool5startEP9QRunnablei(void* pool, void* runnable, int priority)
 {
-    KILN_REAL(_ZN12QtConcurrent16ThreadEngineBase23acquireBarrierSemaphoreEv, void (*)(void*));
-    releasing(engineStart(engine));
-    real(engine);
+    KILN_REAL(_ZN11QThreadPool5startEP9QRunnablei, void (*)(void*, void*, int));
+    releasing(engineStart(runnable));
+    real(pool, runnable, priority);
 }
 
 // An engine's run on a pool thread, which QThreadPool calls through the engine's virtual table (made in our code).
