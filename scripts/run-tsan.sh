@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the transfer, download, upload, scene-analysis and TARN tests with ThreadSanitizer (in build/tsan) and
-# runs them. Qt itself is not instrumented: tests/tsan/qtlocks_tsan.cpp, preloaded, declares Qt's locks to the
+# Builds with ThreadSanitizer (in build/tsan) and runs the tests of every piece that runs our code on other threads
+# or on the pool: transfer, download, upload, scene analysis, TARN, the job list (rendercore), the websocket, the
+# INI reads and the settings store, and the probe that checks this run's own suppressions (tsan-concurrentprobe).
+# Qt itself is not instrumented: tests/tsan/qtlocks_tsan.cpp, preloaded, declares Qt's locks and hand-offs to the
 # sanitizer, and tests/tsan/tsan.supp silences only reports whose racing accesses lie inside Qt (and inside the
 # uninstrumented UDT). The reports left are collected in build/tsan/reports/all.txt; the run fails when a test
-# fails or when one of the races fixed before comes back, and with KILN_TSAN_STRICT=1 on any report.
+# fails or when one of the races fixed before comes back, and with KILN_TSAN_STRICT=1 on any report. The build
+# runs CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set.
 #   scripts/run-tsan.sh [ctest regular expression]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/tsan"
-tests=${1:-'^(transfer|download|upload|sceneanalysis|tarn|tarn_c)-'}
+tests=${1:-'^(transfer|download|upload|sceneanalysis|tarn|tarn_c|rendercore|web)-|^(types-ini|configuration-store|tsan-concurrentprobe)$'}
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_TSAN=ON -DKILN_TESTS=ON >/dev/null
@@ -16,7 +19,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKILN_TSAN=ON -DKILN_TEST
 # runs a script has none), which depend on the programs and plug-ins they start, and the application folder's data
 # files (the defaults and the store templates) that they read.
 targets=$("$root/tests/tsan/test-targets.sh" "$build" "$tests" | cut -d' ' -f2 | sort -u)
-cmake --build "$build" --parallel "$jobs" --target kiln_data $targets
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" --target kiln_data $targets
 g++ -shared -fPIC -O2 -Wall -Wextra -Werror $(pkg-config --cflags Qt5Core) -o "$build/libqtlocks_tsan.so" "$root/tests/tsan/qtlocks_tsan.cpp" -ldl
 
 reports="$build/reports"

@@ -1,7 +1,8 @@
 // Declares Qt's locks to ThreadSanitizer. Qt is not instrumented, so the sanitizer cannot see that a QMutex,
 // QReadWriteLock, QWaitCondition or QSemaphore orders two threads, and would report every access they guard; nor
 // that QtConcurrent::run orders the caller before its task and the task before whoever waits for its future, nor
-// that QThreadPool::start orders the caller before its task; nor Qt's hand-offs between threads: a queued or
+// that QtConcurrent's map and reduce order the caller before their threads and those before the caller's return,
+// nor that QThreadPool::start orders the caller before its task; nor Qt's hand-offs between threads: a queued or
 // blocking queued call (a signal, QMetaObject::invokeMethod) orders the caller before the slot and the slot before
 // the caller's return, and a thread's end orders it before QThread::wait(). Preloaded into the tests of the
 // ThreadSanitizer build (scripts/run-tsan.sh), this library stands in front of those Qt functions that our code
@@ -171,7 +172,7 @@ void* futureKey(const void* future)
     return future ? static_cast<void* const*>(future)[1] : nullptr;
 }
 
-// A tiny lock of our own for the table below, made of atomics the sanitizer does not see (an interceptor-visible
+// A tiny lock of our own for the tables below, made of atomics the sanitizer does not see (an interceptor-visible
 // lock would order every caller of the shim with every other).
 class SpinLock
 {
@@ -186,6 +187,61 @@ public:
 private:
     std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
 };
+
+// QtConcurrent's map, filter and reduce run one engine, a QRunnable, on several pool threads at once. The caller
+// starts the first run (QThreadPool::start), each run may start more (QThreadPool::tryStart, inside Qt), and the
+// run that leaves the engine's barrier last finishes the engine (what is left to reduce, the future's end, its
+// deletion), all inside Qt's run() and ordered by the barrier's atomics. The caller's start is released on the
+// engine's first byte and acquired by each run; each run's end is released on the next byte and acquired by the
+// later ones.
+void* engineStart(void* engine)
+{
+    return engine;
+}
+
+void* engineEnd(void* engine)
+{
+    return engine ? static_cast<char*>(engine) + 1 : nullptr;
+}
+
+// The engines whose runs are under way, each with a lock of its own (that the sanitizer does not see) under which
+// its runs leave the barrier one at a time.
+class EngineRuns
+{
+public:
+    struct Engine
+    {
+        int runs = 0;
+        SpinLock leaving;
+    };
+
+    Engine* enter(void* engine)
+    {
+        m_lock.lock();
+        Engine* entry = &m_engines[engine];
+        ++entry->runs;
+        m_lock.unlock();
+        return entry;
+    }
+
+    void leave(void* engine, Engine* entry)
+    {
+        m_lock.lock();
+        if (--entry->runs == 0)
+            m_engines.erase(engine);
+        m_lock.unlock();
+    }
+
+private:
+    SpinLock m_lock;
+    std::unordered_map<void*, Engine> m_engines; // its entries stay where they are while others come and go
+};
+
+EngineRuns& engineRuns()
+{
+    static auto* runs = new EngineRuns; // never destroyed: pool threads may end during exit
+    return *runs;
+}
 
 using SlotImpl = void (*)(int which, SlotObject* self, void* receiver, void** arguments, bool* result);
 
@@ -477,6 +533,43 @@ bool _ZNK18QFutureWatcherBase10isFinishedEv(const void* watcher)
     if (finished)
         acquired(watchedFutureKey(watcher));
     return finished;
+}
+
+// QThreadPool::start with a runnable: for QtConcurrent's engines (every map, filter and reduce call, the blocking
+// ones too, which wait for the future) the caller's start of the first run, after its last use of the engine.
+void _ZN11QThreadPool5startEP9QRunnablei(void* pool, void* runnable, int priority)
+{
+    KILN_REAL(_ZN11QThreadPool5startEP9QRunnablei, void (*)(void*, void*, int));
+    releasing(engineStart(runnable));
+    real(pool, runnable, priority);
+}
+
+// An engine's run on a pool thread, which QThreadPool calls through the engine's virtual table (made in our code).
+// The run holds one more place on the barrier, taken and left through Qt's own functions, so that Qt's run() never
+// finishes the engine: the run that leaves that place last does, here, after it acquired every other run's end.
+// (Qt ends a run that the reduce queue throttles unless it is the last one, and with the place held here none is:
+// the queue grows that long only while another run still works on the result it waits for, and that run goes on.)
+void _ZN12QtConcurrent16ThreadEngineBase3runEv(void* engine)
+{
+    KILN_REAL(_ZN12QtConcurrent16ThreadEngineBase3runEv, void (*)(void*));
+    using Call = void (*)(void*);
+    static const auto holdPlace = qtCore<Call>("_ZN12QtConcurrent16ThreadEngineBase23acquireBarrierSemaphoreEv");
+    static const auto leavePlace = qtCore<Call>("_ZN12QtConcurrent16ThreadEngineBase10threadExitEv");
+    if (!__tsan_acquire || !holdPlace || !leavePlace) {
+        real(engine);
+        return;
+    }
+    holdPlace(engine);
+    EngineRuns& runs = engineRuns();
+    EngineRuns::Engine* entry = runs.enter(engine);
+    acquired(engineStart(engine));
+    real(engine);
+    entry->leaving.lock();
+    acquired(engineEnd(engine));
+    releasing(engineEnd(engine));
+    leavePlace(engine); // the last one finishes and deletes the engine: only its address is used after this
+    entry->leaving.unlock();
+    runs.leave(engine, entry);
 }
 
 // QThreadPool::start with a function: the pool's queue, a lock inside Qt, orders the caller before the task. The
