@@ -166,6 +166,7 @@ private:
     std::unique_ptr<CoreFixture> m_core;
     TarnTransConfig m_config;
     QString m_prefix;
+    int m_renamePauseMs = 0; ///< how long pyftpdlib holds its reply to RNFR
 };
 
 void TestFtpServers::initTestCase()
@@ -204,6 +205,7 @@ void TestFtpServers::cleanup()
     m_storage.reset();
     tarn_timing::resetAll();
     FtpJob::setSilenceTimeoutMs(120000);
+    m_renamePauseMs = 0;
 }
 
 bool TestFtpServers::restartServer(qint64 bytesPerSecond)
@@ -244,6 +246,7 @@ bool TestFtpServers::startServer(qint64 bytesPerSecond)
     m_pyftpdlib->addAccount(User, Password, m_storage->path());
     m_pyftpdlib->setStyle(style);
     m_pyftpdlib->setThrottle(bytesPerSecond);
+    m_pyftpdlib->setRenamePause(m_renamePauseMs);
     // pyftpdlib now and then misses that its active data connection was made, or stops before its completion
     // reply: the client gives up on the silent server and tries again soon.
     if (mode == Active) {
@@ -764,15 +767,21 @@ void TestFtpServers::twinUploadsKeepTheirOwnBytes()
 {
     QFETCH(QString, name);
     QFETCH(QString, twin);
-    // The same size, both on their way at once: held at a pace that keeps both data connections open together.
+    // The same size, held at a pace that keeps both data connections open together.
     constexpr qint64 Size = 1500000;
     const QByteArray bytes = content(Size, 1);
     const QByteArray twinBytes = content(Size, 2);
     QVERIFY(writeBytes(local(QStringLiteral("t/") + name), bytes));
     QVERIFY(writeBytes(local(QStringLiteral("t/") + twin), twinBytes));
+    // Renames wait, as on a busy server: the other upload moves its file into place while this one is between its
+    // look at the folder and its own rename.
+    m_renamePauseMs = 1000;
     QVERIFY(restartServer(1000000));
-    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("t")), remote(QStringLiteral("twins"))),
-                   task(TARN_UPLOAD, twin, local(QStringLiteral("t")), remote(QStringLiteral("twins")))});
+    // The other name is on its way first, so that both are sent at once.
+    m_core->start({task(TARN_UPLOAD, twin, local(QStringLiteral("t")), remote(QStringLiteral("twins")))});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(stored(QStringLiteral("twins/") + tempName(twin))).size() > 0,
+                             TransferTimeoutMs);
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("t")), remote(QStringLiteral("twins")))});
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 2, TransferTimeoutMs);
     // The name no server changes always goes up whole; the other finishes only holding its own bytes.
     QStringList finished;

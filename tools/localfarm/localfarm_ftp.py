@@ -6,7 +6,8 @@ Reads one JSON line from standard input, so no password appears on a command lin
      "accounts": [{"user": "alice", "password": "...", "home": "/path/to/storage/alice"}]}
 "throttle" limits every data connection to that many bytes per second (0: no limit). "active_timeout" (seconds,
 default pyftpdlib's 30) bounds the wait for an active data connection: pyftpdlib now and then never notices that
-its connection to the client has been made, and the client can only try again after this time. Prints "port N" on
+its connection to the client has been made, and the client can only try again after this time. "rename_pause"
+(seconds, default 0) holds the reply to each RNFR that long, as a busy server does, without holding other sessions. Prints "port N" on
 standard output once it listens, and ends when standard input closes (its parent went away) or on SIGTERM.
 The server is stock pyftpdlib: it answers 501 to "OPTS UTF8 ON", 550 to LIST of a missing path, 550 to MKD of
 an existing folder and to SIZE of a missing file, and 202 to ALLO.
@@ -260,6 +261,13 @@ class LateActiveHandler(FTPHandler):
         return file
 
 
+def paused_renames(base, seconds):
+    def ftp_RNFR(self, path):
+        self.ioloop.call_later(seconds, base.ftp_RNFR, self, path, _errback=self.handle_error)
+
+    return type("PausedRenameHandler", (base,), {"ftp_RNFR": ftp_RNFR})
+
+
 def handler_of(style):
     handlers = {
         "": FTPHandler,
@@ -298,6 +306,8 @@ def main():
     handler = handler_of(settings.get("style", ""))
     if settings.get("active_timeout"):
         handler.active_dtp = type("StorageActiveDTP", (ActiveDTP,), {"timeout": int(settings["active_timeout"])})
+    if settings.get("rename_pause"):
+        handler = paused_renames(handler, float(settings["rename_pause"]))
     handler.authorizer = authorizer
     handler.banner = "localfarm FTP storage ready."
     throttle = int(settings.get("throttle", 0))
