@@ -134,6 +134,8 @@ private Q_SLOTS:
     void twinUploadsKeepTheirOwnBytes();
     void downloadNeverTakesATwinsBytes_data();
     void downloadNeverTakesATwinsBytes();
+    void uploadIsNeverVerifiedByATwin_data();
+    void uploadIsNeverVerifiedByATwin();
     void namesReadAsPathsDownloadWhole_data();
     void namesReadAsPathsDownloadWhole();
     void failedDownloadLeavesNothing_data();
@@ -841,6 +843,32 @@ void TestFtpServers::downloadNeverTakesATwinsBytes()
     QCOMPARE(m_core->finished.size(), 0);
     QCOMPARE(firstError(), QStringLiteral("The server would send a file of another name."));
     QCOMPARE(left, QStringList());
+}
+
+void TestFtpServers::uploadIsNeverVerifiedByATwin_data()
+{
+    addServerColumns();
+    // The listing shows the name; SIZE and MDTM answer for the file of the changed name.
+    QTest::addRow("mapped, passive") << Pyftpdlib << QStringLiteral("mapped-names") << Passive;
+}
+
+void TestFtpServers::uploadIsNeverVerifiedByATwin()
+{
+    // The server holds an older file under the name and, under the changed name, one that matches the local file.
+    const QString name = QStringLiteral("\tup");
+    const QByteArray bytes = content(5000, 5);
+    QVERIFY(writeBytes(local(QStringLiteral("u/") + name), bytes));
+    QVERIFY(setModified(local(QStringLiteral("u/") + name), QDateTime::currentDateTimeUtc().addSecs(-3600)));
+    QVERIFY(writeBytes(stored(QStringLiteral("v/") + name), content(3000, 6)));
+    QVERIFY(writeBytes(stored(QStringLiteral("v/_up")), bytes));
+    m_config.verifyMode = 1;
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("u")), remote(QStringLiteral("v")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    // Finished only with the name holding the local bytes; the file of the changed name is never touched.
+    if (!m_core->finished.isEmpty())
+        QCOMPARE(readBytes(stored(QStringLiteral("v/") + name)), bytes);
+    QVERIFY(!m_core->logText().contains(QStringLiteral("fileattr verify success")));
+    QCOMPARE(readBytes(stored(QStringLiteral("v/_up"))), bytes);
 }
 
 void TestFtpServers::namesReadAsPathsDownloadWhole_data()
