@@ -352,7 +352,10 @@ bool FtpJob::CheckStoredName(NameCheckAim aim)
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("Name check state error!")))
         return false;
     m_nameCheckAim = aim;
-    m_nameCheck->start(RemoteFolderOnWire(), toWire(aim == NameCheckAim::Sent ? TempName() : m_fileName));
+    const QString name = aim == NameCheckAim::Sent     ? TempName()
+                         : aim == NameCheckAim::Staged ? StagedName()
+                                                       : m_fileName;
+    m_nameCheck->start(RemoteFolderOnWire(), toWire(name));
     return true;
 }
 
@@ -360,7 +363,14 @@ bool FtpJob::GetFile(const QString& name, QFile* file)
 {
     if (!CheckState(QFtp::LoggedIn, true, QStringLiteral("GetFile state error!")))
         return false;
-    Record(m_ftp->get(toWire(name), file, QFtp::Binary), QFtp::Get, name);
+    // Some servers read a leading "~" as a home folder, or drop blanks and tabs around an argument: a name that a
+    // server may read so goes out as a whole path.
+    const bool asPath = FtpStoredNameCheck::mayBeBent(name) || name.startsWith(QLatin1Char('~'));
+    const QString folder = RemoteFolderOnWire();
+    const QString argument =
+        asPath ? folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + toWire(name)
+               : toWire(name);
+    Record(m_ftp->get(argument, file, QFtp::Binary), QFtp::Get, name);
     return true;
 }
 
@@ -602,18 +612,25 @@ void FtpJob::DecidePresent(const QUrlInfo& remote)
     m_remoteSize = present ? remote.size() : -1;
     m_remoteTimeMs = present && remote.lastModified().isValid() ? remote.lastModified().toMSecsSinceEpoch() : 0;
     m_remoteTimeUnitMs = remote.lastModifiedUnit();
+    // A server that changes names answers SIZE and MDTM of the asked name with the file of the changed one, which an
+    // upload would replace and a download would fetch: only a listing that shows the asked name itself lets the
+    // transfer go on.
+    if (present && FtpStoredNameCheck::mayBeBent(m_fileName)) {
+        m_probed = remote;
+        if (!CheckStoredName(NameCheckAim::Decide))
+            FinishTransfer(false);
+        return;
+    }
     if (m_operation == TARN_UPLOAD) {
-        // A server that changes names answers SIZE and MDTM of the asked name with the file of the changed one,
-        // which an upload would replace: only a listing that shows the asked name itself lets the upload go on.
-        if (present && FtpStoredNameCheck::mayBeBent(m_fileName)) {
-            m_probed = remote;
-            if (!CheckStoredName(NameCheckAim::Decide))
-                FinishTransfer(false);
-            return;
-        }
         DecideUpload(remote);
         return;
     }
+    DecideDownload(remote);
+}
+
+void FtpJob::DecideDownload(const QUrlInfo& remote)
+{
+    const bool present = remote.isValid();
     const QFileInfo local(m_localFilePath);
     if (!present) {
         JOB_LOG(tarn_log::Error,
@@ -783,12 +800,14 @@ void FtpJob::OnTransferFinished(bool error)
             FinishTransfer(false);
         return;
     }
-    RenameIntoPlace();
+    RenameIntoPlace(TempName());
 }
 
-void FtpJob::RenameIntoPlace()
+void FtpJob::RenameIntoPlace(const QString& from)
 {
-    if (!Rename(TempName(), m_fileName))
+    m_renameFrom = from;
+    m_staging = false;
+    if (!Rename(from, m_fileName))
         FinishTransfer(false);
 }
 
@@ -825,23 +844,40 @@ void FtpJob::FinishDownload()
     FinishTransfer(true);
 }
 
+void FtpJob::DropEmptyPartial()
+{
+    // A failed attempt that fetched nothing leaves nothing behind.
+    const QString temp = m_localDir + QLatin1Char('/') + TempName();
+    const QFileInfo partial(temp);
+    if (m_fileName.isEmpty() || !partial.isFile() || partial.size() != 0)
+        return;
+    QFile::remove(temp);
+    TARN::PartialSource::forget(DownloadRecordPath());
+}
+
 void FtpJob::OnRenameFinished(bool error)
 {
-    const QString temp = TempName();
+    const QString from = m_renameFrom;
+    const bool staged = m_staging;
+    const QString to = staged ? StagedName() : m_fileName;
     if (error) {
         SetError(ClientError());
-        JOB_LOG(
-            tarn_log::Error,
-            QStringLiteral("[Upload] rename remote file %1 to %2 falied, err %3").arg(temp, m_fileName, ErrorText()));
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[Upload] rename remote file %1 to %2 falied, err %3").arg(from, to, ErrorText()));
         // Refused, the temporary file goes; a busy server or a cut connection leaves it whole, with its record, so
         // the next attempt renames it without sending it again.
         if (m_ftp && m_ftp->lastReplyCode() >= 500)
-            RemoveOwnFile(toWire(temp));
+            RemoveOwnFile(toWire(from));
         else
             FinishTransfer(false);
         return;
     }
-    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(temp, m_fileName));
+    JOB_LOG(tarn_log::Debug, QStringLiteral("[Upload] rename remote file %1 to %2 success.").arg(from, to));
+    if (staged) {
+        if (!CheckStoredName(NameCheckAim::Staged))
+            FinishTransfer(false);
+        return;
+    }
     // Some servers store the file under another name than asked and still report success: only the final name
     // holding every byte sent finishes the upload. A name a server may change is looked up in a listing, as such a
     // server may answer SIZE for the asked name with the stored one's; a plain name costs no listing.
@@ -863,22 +899,73 @@ void FtpJob::OnStoredNameChecked(int outcome, const QString& errorText)
     const bool present = outcome == FtpPresenceProbe::Present;
     switch (m_nameCheckAim) {
     case NameCheckAim::Decide:
-        if (present) {
-            DecideUpload(m_probed);
-            return;
-        }
-        JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is answered for by a file of another name, nothing sent")
-                                     .arg(m_remoteFilePath));
-        SetError(QStringLiteral("The server would store the file under the name of another file."));
-        FinishTransfer(false);
+        DecideListed(present ? m_nameCheck->entry() : QUrlInfo());
         return;
     case NameCheckAim::Sent:
         RenameWhenSafe();
+        return;
+    case NameCheckAim::Staged:
+        if (present) {
+            RenameIntoPlace(StagedName());
+            return;
+        }
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[Upload] %1 is not kept under its name in a rename").arg(StagedName()));
+        SetError(QStringLiteral("The server stored the file under another name."));
+        RemoveChangedForm(toWire(StagedName()));
         return;
     case NameCheckAim::Confirm:
         ConfirmStored(present ? m_nameCheck->entry() : QUrlInfo());
         return;
     }
+}
+
+void FtpJob::DecideListed(const QUrlInfo& listed)
+{
+    const bool upload = m_operation == TARN_UPLOAD;
+    if (!listed.isValid()) {
+        JOB_LOG(tarn_log::Error,
+                QStringLiteral("[%1] %2 is answered for by a file of another name, nothing moved")
+                    .arg(upload ? QStringLiteral("Upload") : QStringLiteral("DownLoad"), m_remoteFilePath));
+        SetError(upload ? QStringLiteral("The server would store the file under the name of another file.")
+                        : QStringLiteral("The server would send a file of another name."));
+        FinishTransfer(false);
+        return;
+    }
+    // What answered for the name differs from the file listed under it: it was another file's answer.
+    const bool answeredForItself = SameFile(m_probed, listed);
+    if (upload) {
+        DecideUpload(answeredForItself ? m_probed : listed);
+        return;
+    }
+    if (!answeredForItself) {
+        JOB_LOG(tarn_log::Error, QStringLiteral("[DownLoad] %1 holds %2 bytes, the server answered %3 for its name")
+                                     .arg(m_remoteFilePath)
+                                     .arg(listed.size())
+                                     .arg(m_probed.size()));
+        SetError(QStringLiteral("The server would send a file of another name."));
+        FinishTransfer(false);
+        return;
+    }
+    DecideDownload(m_probed);
+}
+
+bool FtpJob::SameFile(const QUrlInfo& answered, const QUrlInfo& listed)
+{
+    if (answered.size() != listed.size())
+        return false;
+    // Times only where both are whole seconds: a listing's time of day may be in the server's own zone.
+    const bool timed = answered.lastModified().isValid() && listed.lastModified().isValid()
+                       && answered.lastModifiedUnit() == QUrlInfo::Second
+                       && listed.lastModifiedUnit() == QUrlInfo::Second;
+    return !timed || answered.lastModified().toSecsSinceEpoch() == listed.lastModified().toSecsSinceEpoch();
+}
+
+void FtpJob::RemoveChangedForm(const QString& wireName)
+{
+    // Only this transfer writes names that may become this changed form: its name carries the transfer's own mark.
+    const QUrlInfo changed = ChangedFormOf(wireName);
+    RemoveOwnFile(changed.isValid() ? changed.name() : wireName);
 }
 
 void FtpJob::RenameWhenSafe()
@@ -887,8 +974,7 @@ void FtpJob::RenameWhenSafe()
     if (!m_nameCheck->entry().isValid()) {
         JOB_LOG(tarn_log::Error, QStringLiteral("[Upload] %1 is not stored under its name").arg(TempName()));
         SetError(QStringLiteral("The server stored the file under another name."));
-        const QUrlInfo changed = ChangedFormOf(temp);
-        RemoveOwnFile(changed.isValid() ? changed.name() : temp);
+        RemoveChangedForm(temp);
         return;
     }
     // The temporary name kept every character of the name but those that end it, which a server may change in the
@@ -905,7 +991,12 @@ void FtpJob::RenameWhenSafe()
             return;
         }
     }
-    RenameIntoPlace();
+    // A server may change a name in a rename alone: the file is first renamed to a name of its own that ends as the
+    // final one, and only a rename that kept that name is followed by the one into place.
+    m_renameFrom = TempName();
+    m_staging = true;
+    if (!Rename(m_renameFrom, StagedName()))
+        FinishTransfer(false);
 }
 
 QUrlInfo FtpJob::ChangedFormOf(const QString& wireName) const
@@ -927,12 +1018,9 @@ void FtpJob::ConfirmStored(const QUrlInfo& remote)
         JOB_LOG(tarn_log::Error,
                 QStringLiteral("[Upload] %1 is not on the server after its rename was accepted").arg(m_remoteFilePath));
         SetError(QStringLiteral("The server stored the file under another name."));
-        const QString name = toWire(m_fileName);
-        const QUrlInfo changed = FtpStoredNameCheck::mayBeBent(m_fileName) ? ChangedFormOf(name) : QUrlInfo();
-        if (changed.isValid())
-            RemoveOwnFile(changed.name());
-        else if (ownsTheName)
-            RemoveOwnFile(name);
+        // A changed form of the final name may be another transfer's file of the same size: it is left alone.
+        if (ownsTheName && !FtpStoredNameCheck::mayBeBent(m_fileName))
+            RemoveOwnFile(toWire(m_fileName));
         else
             FinishTransfer(false);
         return;
@@ -979,6 +1067,8 @@ void FtpJob::FinishTransfer(bool ok)
 {
     delete m_localFile;
     m_localFile = nullptr;
+    if (!ok && m_operation == TARN_DOWNLOAD)
+        DropEmptyPartial();
     if (m_silenceTimer)
         m_silenceTimer->stop();
     m_finished.post(ok);
@@ -991,7 +1081,13 @@ QString FtpJob::TempName(const QString& ending)
         const QMutexLocker lock(&m_dataMutex);
         suffix = m_tempSuffix;
     }
-    return m_fileName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + ending;
+    return m_fileName + FtpStoredNameCheck::distinctMark(m_fileName)
+           + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) + ending;
+}
+
+QString FtpJob::StagedName()
+{
+    return TempName(QStringLiteral(".staged.FTP.CACHE")) + FtpStoredNameCheck::endingRun(m_fileName);
 }
 
 // ---- Client signals ----

@@ -119,9 +119,10 @@ private Q_SLOTS:
 private:
     /// What a presence probe is for: deciding whether to transfer, or confirming the final name of an upload.
     enum class ProbeAim { Decide, Confirm };
-    /// What a listing for the exact name of an upload is for: deciding whether what answered for the name is the file
-    /// itself, finding the temporary file just sent before it is renamed, or confirming the final name.
-    enum class NameCheckAim { Decide, Sent, Confirm };
+    /// What a listing for the exact name of a transfer is for: deciding whether what answered for the name is the
+    /// file itself, finding the temporary file just sent before it is renamed, finding it under its staged name after
+    /// the first rename, or confirming the final name.
+    enum class NameCheckAim { Decide, Sent, Staged, Confirm };
 
     struct CommandEntry
     {
@@ -161,15 +162,26 @@ private:
     /// After the temporary file of a name a server may change was sent: renames it when it is there under its own
     /// name and the rename cannot land on a file of another name.
     void RenameWhenSafe();
-    void RenameIntoPlace();
+    /// Renames @p from, which this upload wrote, to the file's name.
+    void RenameIntoPlace(const QString& from);
+    /// Goes on from the listing before a transfer of a name a server may change: @p listed is the entry of exactly
+    /// the name, invalid when the listing holds none.
+    void DecideListed(const QUrlInfo& listed);
+    /// Whether what the server @p answered for a name (SIZE, MDTM) is the file @p listed under it.
+    static bool SameFile(const QUrlInfo& answered, const QUrlInfo& listed);
+    /// Fails the upload after removing @p wireName, or the changed form the server made of it, which no other
+    /// transfer can write.
+    void RemoveChangedForm(const QString& wireName);
     void ConfirmStored(const QUrlInfo& remote);
-    /// A stored entry of @p wireName's changed form in the last name check's listing that holds what was sent.
+    /// A stored entry of @p wireName's changed form in the last name check's listing that holds what was sent and was
+    /// not there before the rename.
     QUrlInfo ChangedFormOf(const QString& wireName) const;
     /// Fails the upload after removing @p wireName in the remote folder, which the upload itself wrote.
     void RemoveOwnFile(const QString& wireName);
     void OnRemoveFinished();
     void DecidePresent(const QUrlInfo& remote);
     void DecideUpload(const QUrlInfo& remote);
+    void DecideDownload(const QUrlInfo& remote);
     /// Finishes a transfer that needs nothing sent or fetched; @p text is its log line.
     void Skip(const QString& text);
     bool CheckLocalFile();
@@ -182,6 +194,8 @@ private:
     /// In the user's configuration folder, per server, account and remote path: the local file the upload began with.
     QString UploadRecordPath();
     void FinishDownload();
+    /// Removes the download's temporary file and its record when the file holds nothing to go on from.
+    void DropEmptyPartial();
     void FinishTransfer(bool ok);
     void PostConnection(bool ok);
     void DropClient(bool abort);
@@ -189,7 +203,10 @@ private:
     void Touch();
     void SetError(const QString& text);
     QString ClientError() const;
+    /// The file's name, its mark when a server may change it, the suffix and @p ending.
     QString TempName(const QString& ending = QStringLiteral(".FTP.CACHE"));
+    /// Where an upload of a name a server may change stands between its two renames.
+    QString StagedName();
     void StartSilenceTimer();
     int ConfiguredMode();
     void SetTotal(qint64 total);
@@ -230,6 +247,8 @@ private:
     qint64 m_remoteTimeMs = 0;           ///< the time the server gave for the file, 0 when it gave none
     qint64 m_sentSize = -1;              ///< the size of the file an upload sends
     QSet<QString> m_listedBeforeRename;  ///< wire names of the folder's listing before the rename
+    QString m_renameFrom;                ///< the name the rename in flight moves
+    bool m_staging = false;              ///< the rename in flight is to the staged name
     /// How finely the server gave the file's time.
     qint64 m_remoteTimeUnitMs = QUrlInfo::Second;
     ProbeAim m_probeAim = ProbeAim::Decide;
@@ -243,5 +262,5 @@ private:
 
     FtpStoredNameCheck* m_nameCheck = nullptr; ///< a child of m_ftp
     NameCheckAim m_nameCheckAim = NameCheckAim::Confirm;
-    QUrlInfo m_probed; ///< what the probe found for an upload whose name a server may change
+    QUrlInfo m_probed; ///< what the probe found for a transfer whose name a server may change
 };

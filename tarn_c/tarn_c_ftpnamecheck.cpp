@@ -2,6 +2,8 @@
 
 #include "tarn_c_ftpprobe.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 
 FtpStoredNameCheck::FtpStoredNameCheck(QFtp* ftp, QObject* parent)
@@ -52,6 +54,24 @@ bool FtpStoredNameCheck::mayBeBentInto(const QString& asked, const QString& stor
             return false;
     }
     return true;
+}
+
+QString FtpStoredNameCheck::distinctMark(const QString& name)
+{
+    if (!mayBeBent(name))
+        return QString();
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QLatin1Char('.') + QString::fromLatin1(digest);
+}
+
+QString FtpStoredNameCheck::endingRun(const QString& name)
+{
+    int from = name.size();
+    while (from > 0
+           && (name.at(from - 1) == QLatin1Char(' ') || name.at(from - 1) == QLatin1Char('.')
+               || name.at(from - 1).unicode() < 0x20 || name.at(from - 1).unicode() == 0x7f))
+        --from;
+    return name.mid(from);
 }
 
 void FtpStoredNameCheck::start(const QString& folder, const QString& name)

@@ -32,6 +32,11 @@ public:
     /// each character that differs, where @p where allows, one that a server may change (see mayBeBent), stored as
     /// "_".
     static bool mayBeBentInto(const QString& asked, const QString& stored, Change where = Change::Anywhere);
+    /// What sets @p name apart from every other name in a temporary name: empty for a name no server changes, else
+    /// "." and a digest of the name, in characters no server changes, as two names may be changed into one.
+    static QString distinctMark(const QString& name);
+    /// The blanks, dots and control characters that end @p name, which a server may change there alone.
+    static QString endingRun(const QString& name);
 
     /// Enters @p folder (absolute) and checks that it holds @p name, both as the wire carries them; ends in
     /// decided(). The connection stays in @p folder.

@@ -2,9 +2,13 @@
 // account folder the program reads directly: how many uploads of odd names finish (whole, under their own name),
 // fail, and what they leave on the server; whether files already there under names a server may make of the odd ones
 // keep their bytes; and the commands that 1,000 uploads of plain names send, so that two builds can be compared.
+// With --twins: a name and the one a server may make of it (" big" or "\tbig" and "_big", the same size) going up
+// together, from one run or from two runs started together, --rounds times each; and downloads of names beside the
+// one a server may make of them. Each transfer reported finished is compared byte for byte with its source.
 //
 // bench_ftp_names --port N --user U --password P --folder <the account's folder on disk> [--prefix <the path the
 //                 server gives that folder>] [--host 127.0.0.1] [--plain-only] [--odd-only]
+//                 [--twins [--rounds 5] [--twin-size 33554432]]
 
 #include "tarn_c.h"
 #include "tarn_c_timing.h"
@@ -17,11 +21,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -193,6 +201,19 @@ TarnTransConfig configOf(const Server& server, int mode)
     return config;
 }
 
+TarnTransTask transfer(TARNCMDTYPE type, int id, const QString& name, const QString& from, const QString& to,
+                       const TarnTransConfig& config)
+{
+    TarnTransTask task;
+    task.id = id;
+    task.type = type;
+    task.name = name;
+    task.srcPath = from;
+    task.destPath = to;
+    task.config = config;
+    return task;
+}
+
 TarnTransTask upload(int id, const QString& name, const QString& localFolder, const QString& remoteFolder,
                      const TarnTransConfig& config)
 {
@@ -332,6 +353,191 @@ void plainRun(const Server& server, int mode)
     std::fflush(stdout);
 }
 
+/// Bytes of one side of a twin pair: the same size on both sides, different everywhere.
+QByteArray twinContent(qint64 size, char seed)
+{
+    QByteArray bytes(int(size), seed);
+    for (int i = 0; i < bytes.size(); i += 4096)
+        bytes[i] = char(seed + i / 4096 % 7);
+    return bytes;
+}
+
+/// How the transfers of a set of rounds ended.
+struct TwinTally
+{
+    int finished = 0;
+    int wrong = 0;
+    int failed = 0;
+    int left = 0; ///< names left on the server that no finished transfer put there
+    QMap<QString, int> reasons;
+
+    void print(const char* what) const
+    {
+        std::printf("%s: %d finished, finished but wrong %d of %d, %d failed, %d left on the server\n", what, finished,
+                    wrong, finished, failed, left);
+        for (auto it = reasons.begin(); it != reasons.end(); ++it)
+            std::printf("  failed %d: %s\n", it.value(), qPrintable(it.key()));
+        std::fflush(stdout);
+    }
+};
+
+/// One upload in a run of its own (a child of this program): prints "finished" or the reason it failed.
+int twinChild(const Server& server, int mode, const QString& name, const QString& localFolder, const QString& remote)
+{
+    LoggedClient client;
+    QMap<int, TarnTransTask> failures;
+    const auto finished = client.run({upload(1, name, localFolder, remote, configOf(server, mode))}, &failures);
+    std::printf("%s\n", finished.isEmpty() ? qPrintable(failures.value(1).errorText) : "finished");
+    return 0;
+}
+
+/// Uploads @p names from @p localFolder together: in one run, or each in a run of its own started at once. The
+/// outcomes by name: "finished" or the reason of the failure.
+QMap<QString, QString> uploadTogether(const Server& server, int mode, const QStringList& names,
+                                      const QString& localFolder, const QString& remote, bool separateRuns)
+{
+    QMap<QString, QString> outcomes;
+    if (!separateRuns) {
+        QList<TarnTransTask> tasks;
+        for (int i = 0; i < names.size(); ++i)
+            tasks << upload(1 + i, names.at(i), localFolder, remote, configOf(server, mode));
+        LoggedClient client;
+        QMap<int, TarnTransTask> failures;
+        const auto finished = client.run(tasks, &failures);
+        for (int i = 0; i < names.size(); ++i)
+            outcomes.insert(names.at(i),
+                            finished.contains(1 + i) ? QStringLiteral("finished") : failures.value(1 + i).errorText);
+        return outcomes;
+    }
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString& name : names) {
+        auto run = std::make_unique<QProcess>();
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        arguments << QStringLiteral("--twin-child") << name << QStringLiteral("--child-local") << localFolder
+                  << QStringLiteral("--child-remote") << remote << QStringLiteral("--child-mode")
+                  << QString::number(mode);
+        run->start(QCoreApplication::applicationFilePath(), arguments);
+        runs.push_back(std::move(run));
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        runs.at(i)->waitForFinished(1800000);
+        const QStringList lines = QString::fromUtf8(runs.at(i)->readAllStandardOutput()).trimmed().split('\n');
+        outcomes.insert(names.at(i), lines.last());
+    }
+    return outcomes;
+}
+
+void tally(TwinTally* tally, const QMap<QString, QString>& outcomes, const QMap<QString, QByteArray>& sources,
+           const std::function<QByteArray(const QString&)>& arrived)
+{
+    for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
+        if (it.value() == QLatin1String("finished")) {
+            ++tally->finished;
+            if (arrived(it.key()) != sources.value(it.key()))
+                ++tally->wrong;
+        } else {
+            ++tally->failed;
+            ++tally->reasons[printable(it.key()) + QStringLiteral(": ") + it.value()];
+        }
+    }
+}
+
+/// Names on the server's folder @p onDisk that no transfer reported finished put there.
+int leftOver(const QString& onDisk, const QMap<QString, QString>& outcomes)
+{
+    int left = 0;
+    for (const QString& entry : QDir(onDisk).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        left += outcomes.value(entry) == QLatin1String("finished") ? 0 : 1;
+    return left;
+}
+
+void twinUploads(const Server& server, int mode, int rounds, qint64 size)
+{
+    const char* modeName = mode == 1 ? "passive" : "active";
+    for (const bool separateRuns : {false, true}) {
+        for (const QString& lead : {QStringLiteral(" "), QStringLiteral("\t")}) {
+            TwinTally result;
+            for (int round = 0; round < rounds; ++round) {
+                const QString folderName = QStringLiteral("twins-%1").arg(QLatin1String(modeName));
+                const QString onDisk = server.folder + QLatin1Char('/') + folderName;
+                QDir(onDisk).removeRecursively();
+                QDir().mkpath(onDisk);
+                openToAll(onDisk);
+                QTemporaryDir local;
+                const QStringList names{lead + QStringLiteral("big"), QStringLiteral("_big")};
+                QMap<QString, QByteArray> sources;
+                for (int i = 0; i < names.size(); ++i) {
+                    sources.insert(names.at(i), twinContent(size, char('A' + i + 2 * round % 20)));
+                    writeFile(local.filePath(names.at(i)), sources.value(names.at(i)));
+                }
+                const auto outcomes = uploadTogether(server, mode, names, local.path(),
+                                                     server.prefix + QLatin1Char('/') + folderName, separateRuns);
+                tally(&result, outcomes, sources,
+                      [&](const QString& name) { return readFile(onDisk + QLatin1Char('/') + name); });
+                result.left += leftOver(onDisk, outcomes);
+            }
+            const QString what = QStringLiteral("%1: twin uploads, %2 and \"_big\", %3, %4 rounds")
+                                     .arg(QLatin1String(modeName), printable(lead + QStringLiteral("big")),
+                                          separateRuns ? QStringLiteral("two runs") : QStringLiteral("one run"))
+                                     .arg(rounds);
+            result.print(qPrintable(what));
+        }
+    }
+}
+
+void twinDownloads(const Server& server, int mode, int rounds)
+{
+    const char* modeName = mode == 1 ? "passive" : "active";
+    const QList<QPair<QString, QString>> pairs{{QStringLiteral("\tdl"), QStringLiteral("_dl")},
+                                               {QStringLiteral("d\tl"), QStringLiteral("d_l")},
+                                               {QStringLiteral("dl\t"), QStringLiteral("dl_")},
+                                               {QStringLiteral(" dl"), QStringLiteral("_dl")},
+                                               {QStringLiteral("dl "), QStringLiteral("dl_")}};
+    TwinTally result;
+    for (int round = 0; round < rounds; ++round) {
+        QList<TarnTransTask> tasks;
+        QMap<QString, QByteArray> sources;
+        QTemporaryDir local;
+        const QString base = QStringLiteral("twin-dl-%1").arg(QLatin1String(modeName));
+        QDir(server.folder + QLatin1Char('/') + base).removeRecursively();
+        for (int p = 0; p < pairs.size(); ++p) {
+            const QString folder = QStringLiteral("%1/case%2").arg(base).arg(p);
+            for (const QString& name : {pairs.at(p).first, pairs.at(p).second}) {
+                const QString key = folder + QLatin1Char('/') + name;
+                sources.insert(key, twinContent(20000, char('a' + int(sources.size()))));
+                writeFile(server.folder + QLatin1Char('/') + key, sources.value(key));
+                openToAll(server.folder + QLatin1Char('/') + key);
+                tasks << transfer(TARN_DOWNLOAD, 1 + int(tasks.size()), name, server.prefix + QLatin1Char('/') + folder,
+                                  local.filePath(folder), configOf(server, mode));
+            }
+            openToAll(server.folder + QLatin1Char('/') + folder);
+        }
+        LoggedClient client;
+        QMap<int, TarnTransTask> failures;
+        const auto finished = client.run(tasks, &failures);
+        QMap<QString, QString> outcomes;
+        for (const TarnTransTask& task : tasks) {
+            const QString key = QDir(local.path()).relativeFilePath(task.destPath) + QLatin1Char('/') + task.name;
+            outcomes.insert(key, finished.contains(int(task.id)) ? QStringLiteral("finished")
+                                                                 : failures.value(int(task.id)).errorText);
+        }
+        tally(&result, outcomes, sources,
+              [&](const QString& key) { return readFile(local.path() + QLatin1Char('/') + key); });
+        for (int p = 0; p < pairs.size(); ++p) {
+            const QString folder = local.filePath(QStringLiteral("%1/case%2").arg(base).arg(p));
+            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                result.left += outcomes.value(QDir(local.path()).relativeFilePath(folder) + QLatin1Char('/') + entry)
+                                       == QLatin1String("finished")
+                                   ? 0
+                                   : 1;
+        }
+    }
+    result.print(qPrintable(QStringLiteral("%1: twin downloads, 5 names beside their twins, %2 rounds (left: in the "
+                                           "local folder)")
+                                .arg(QLatin1String(modeName))
+                                .arg(rounds)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -346,7 +552,17 @@ int main(int argc, char* argv[])
          {QStringLiteral("folder"), QStringLiteral("the account's folder on disk"), QStringLiteral("folder")},
          {QStringLiteral("prefix"), QStringLiteral("the server's path of that folder"), QStringLiteral("prefix")},
          {QStringLiteral("plain-only"), QStringLiteral("only the plain names")},
-         {QStringLiteral("odd-only"), QStringLiteral("only the odd names")}});
+         {QStringLiteral("odd-only"), QStringLiteral("only the odd names")},
+         {QStringLiteral("twins"), QStringLiteral("only the twin names, up and down")},
+         {QStringLiteral("rounds"), QStringLiteral("rounds of each twin case"), QStringLiteral("n"),
+          QStringLiteral("5")},
+         {QStringLiteral("twin-size"), QStringLiteral("bytes of each twin upload"), QStringLiteral("bytes"),
+          QStringLiteral("33554432")},
+         {QStringLiteral("twin-child"), QStringLiteral("internal: one upload in a run of its own"),
+          QStringLiteral("name")},
+         {QStringLiteral("child-local"), QStringLiteral("internal"), QStringLiteral("folder")},
+         {QStringLiteral("child-remote"), QStringLiteral("internal"), QStringLiteral("path")},
+         {QStringLiteral("child-mode"), QStringLiteral("internal"), QStringLiteral("mode")}});
     parser.process(app);
     const Server server{parser.value(QStringLiteral("host")),   parser.value(QStringLiteral("port")),
                         parser.value(QStringLiteral("user")),   parser.value(QStringLiteral("password")),
@@ -358,7 +574,17 @@ int main(int argc, char* argv[])
     // Retries follow at once, as in the tests: the figures are of outcomes, not of waiting.
     tarn_timing::setMonitorPeriodMs(100);
     tarn_timing::setMonitorConnectionPauseMs(5);
+    if (parser.isSet(QStringLiteral("twin-child")))
+        return twinChild(server, parser.value(QStringLiteral("child-mode")).toInt(),
+                         parser.value(QStringLiteral("twin-child")), parser.value(QStringLiteral("child-local")),
+                         parser.value(QStringLiteral("child-remote")));
     for (const int mode : {1, 0}) {
+        if (parser.isSet(QStringLiteral("twins"))) {
+            twinUploads(server, mode, parser.value(QStringLiteral("rounds")).toInt(),
+                        parser.value(QStringLiteral("twin-size")).toLongLong());
+            twinDownloads(server, mode, parser.value(QStringLiteral("rounds")).toInt());
+            continue;
+        }
         if (!parser.isSet(QStringLiteral("plain-only")))
             oddRun(server, mode);
         if (!parser.isSet(QStringLiteral("odd-only")))

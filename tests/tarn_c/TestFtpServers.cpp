@@ -94,7 +94,8 @@ void addServerRows(bool lateActive)
  * names, many small files compared byte for byte, resume of a paused transfer only onto the source it began with,
  * uploads that the server stored under another name than asked (also one that answers SIZE for the name it
  * made, and a retry that finds that name), a file of such a name kept once a listing shows it, missing files, and
- * the client's listing of names with their own blanks and of links.
+ * the client's listing of names with their own blanks and of links; two uploads whose names a server makes one, a
+ * download beside the file a server makes of its name, names a server reads as paths, and a failed download.
  */
 class TestFtpServers final : public QObject
 {
@@ -129,6 +130,16 @@ private Q_SLOTS:
     void shortDownloadNeverTakesThePlace();
     void listingKeepsNamesAndLinks_data();
     void listingKeepsNamesAndLinks();
+    void twinUploadsKeepTheirOwnBytes_data();
+    void twinUploadsKeepTheirOwnBytes();
+    void downloadNeverTakesATwinsBytes_data();
+    void downloadNeverTakesATwinsBytes();
+    void uploadIsNeverVerifiedByATwin_data();
+    void uploadIsNeverVerifiedByATwin();
+    void namesReadAsPathsDownloadWhole_data();
+    void namesReadAsPathsDownloadWhole();
+    void failedDownloadLeavesNothing_data();
+    void failedDownloadLeavesNothing();
 
 private:
     /// Starts the server of the current row and points the configuration at it; data connections limited to
@@ -157,6 +168,7 @@ private:
     std::unique_ptr<CoreFixture> m_core;
     TarnTransConfig m_config;
     QString m_prefix;
+    int m_renamePauseMs = 0; ///< how long pyftpdlib holds its reply to RNFR
 };
 
 void TestFtpServers::initTestCase()
@@ -195,6 +207,7 @@ void TestFtpServers::cleanup()
     m_storage.reset();
     tarn_timing::resetAll();
     FtpJob::setSilenceTimeoutMs(120000);
+    m_renamePauseMs = 0;
 }
 
 bool TestFtpServers::restartServer(qint64 bytesPerSecond)
@@ -235,6 +248,7 @@ bool TestFtpServers::startServer(qint64 bytesPerSecond)
     m_pyftpdlib->addAccount(User, Password, m_storage->path());
     m_pyftpdlib->setStyle(style);
     m_pyftpdlib->setThrottle(bytesPerSecond);
+    m_pyftpdlib->setRenamePause(m_renamePauseMs);
     // pyftpdlib now and then misses that its active data connection was made, or stops before its completion
     // reply: the client gives up on the silent server and tries again soon.
     if (mode == Active) {
@@ -729,6 +743,176 @@ void TestFtpServers::listingKeepsNamesAndLinks()
         QVERIFY2(entries.value(link).isSymLink(), qPrintable(link));
         QVERIFY2(!entries.value(link).isDir(), qPrintable(link));
     }
+}
+
+void TestFtpServers::twinUploadsKeepTheirOwnBytes_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("twin");
+    const QString bends = QStringLiteral("bent-names");
+    QTest::addRow("bent names, passive, leading blank")
+        << Pyftpdlib << bends << Passive << QStringLiteral(" big") << QStringLiteral("_big");
+    QTest::addRow("bent names, active, leading blank")
+        << Pyftpdlib << bends << Active << QStringLiteral(" big") << QStringLiteral("_big");
+    QTest::addRow("bent names, passive, leading tab")
+        << Pyftpdlib << bends << Passive << QStringLiteral("\tbig") << QStringLiteral("_big");
+    QTest::addRow("bent names, passive, trailing blank")
+        << Pyftpdlib << bends << Passive << QStringLiteral("big ") << QStringLiteral("big_");
+    QTest::addRow("stored bent, passive, leading blank")
+        << Pyftpdlib << QStringLiteral("blank-store") << Passive << QStringLiteral(" big") << QStringLiteral("_big");
+    QTest::addRow("vsftpd keeps both") << Vsftpd << QString() << Passive << QStringLiteral(" big")
+                                       << QStringLiteral("_big");
+}
+
+void TestFtpServers::twinUploadsKeepTheirOwnBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, twin);
+    // The same size, held at a pace that keeps both data connections open together.
+    constexpr qint64 Size = 1500000;
+    const QByteArray bytes = content(Size, 1);
+    const QByteArray twinBytes = content(Size, 2);
+    QVERIFY(writeBytes(local(QStringLiteral("t/") + name), bytes));
+    QVERIFY(writeBytes(local(QStringLiteral("t/") + twin), twinBytes));
+    // Renames wait, as on a busy server: the other upload moves its file into place while this one is between its
+    // look at the folder and its own rename.
+    m_renamePauseMs = 1000;
+    QVERIFY(restartServer(1000000));
+    // The other name is on its way first, so that both are sent at once.
+    m_core->start({task(TARN_UPLOAD, twin, local(QStringLiteral("t")), remote(QStringLiteral("twins")))});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(stored(QStringLiteral("twins/") + tempName(twin))).size() > 0,
+                             TransferTimeoutMs);
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("t")), remote(QStringLiteral("twins")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 2, TransferTimeoutMs);
+    // The name no server changes always goes up whole; the other finishes only holding its own bytes.
+    QStringList finished;
+    for (const TarnTransTask& done : qAsConst(m_core->finished))
+        finished << done.name;
+    QVERIFY2(finished.contains(twin), qPrintable(firstError()));
+    QCOMPARE(digest(readBytes(stored(QStringLiteral("twins/") + twin))), digest(twinBytes));
+    if (finished.contains(name))
+        QCOMPARE(digest(readBytes(stored(QStringLiteral("twins/") + name))), digest(bytes));
+    finished.sort();
+    QCOMPARE(storedNames(QStringLiteral("twins")), finished);
+}
+
+void TestFtpServers::downloadNeverTakesATwinsBytes_data()
+{
+    addServerColumns();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("twin");
+    QTest::addColumn<bool>("finishes");
+    const QString bends = QStringLiteral("bent-names");
+    const QString maps = QStringLiteral("mapped-names");
+    // Every command reads a tab as "_"; listings leave the name with the tab out.
+    QTest::addRow("bent names, passive, leading tab")
+        << Pyftpdlib << bends << Passive << QStringLiteral("\tdl") << QStringLiteral("_dl") << false;
+    QTest::addRow("bent names, active, tab inside")
+        << Pyftpdlib << bends << Active << QStringLiteral("d\tl") << QStringLiteral("d_l") << false;
+    QTest::addRow("bent names, passive, trailing tab")
+        << Pyftpdlib << bends << Passive << QStringLiteral("dl\t") << QStringLiteral("dl_") << false;
+    // Blanks are read as they are.
+    QTest::addRow("bent names, passive, leading blank")
+        << Pyftpdlib << bends << Passive << QStringLiteral(" dl") << QStringLiteral("_dl") << true;
+    // The listing shows the name, SIZE answers for the other file.
+    QTest::addRow("mapped, passive, leading tab")
+        << Pyftpdlib << maps << Passive << QStringLiteral("\tdl") << QStringLiteral("_dl") << false;
+    QTest::addRow("vsftpd keeps the name")
+        << Vsftpd << QString() << Passive << QStringLiteral("d\tl") << QStringLiteral("d_l") << true;
+}
+
+void TestFtpServers::downloadNeverTakesATwinsBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, twin);
+    QFETCH(bool, finishes);
+    const QByteArray bytes = content(6000, 3);
+    QVERIFY(writeBytes(stored(QStringLiteral("dl/") + name), bytes));
+    QVERIFY(writeBytes(stored(QStringLiteral("dl/") + twin), content(7000, 4)));
+    m_core->start({task(TARN_DOWNLOAD, name, remote(QStringLiteral("dl")), local(QStringLiteral("d")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    const QStringList left =
+        QDir(local(QStringLiteral("d"))).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (finishes) {
+        QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+        QCOMPARE(readBytes(local(QStringLiteral("d/") + name)), bytes);
+        QCOMPARE(left, QStringList{name});
+        return;
+    }
+    QCOMPARE(m_core->finished.size(), 0);
+    QCOMPARE(firstError(), QStringLiteral("The server would send a file of another name."));
+    QCOMPARE(left, QStringList());
+}
+
+void TestFtpServers::uploadIsNeverVerifiedByATwin_data()
+{
+    addServerColumns();
+    // The listing shows the name; SIZE and MDTM answer for the file of the changed name.
+    QTest::addRow("mapped, passive") << Pyftpdlib << QStringLiteral("mapped-names") << Passive;
+}
+
+void TestFtpServers::uploadIsNeverVerifiedByATwin()
+{
+    // The server holds an older file under the name and, under the changed name, one that matches the local file.
+    const QString name = QStringLiteral("\tup");
+    const QByteArray bytes = content(5000, 5);
+    QVERIFY(writeBytes(local(QStringLiteral("u/") + name), bytes));
+    QVERIFY(setModified(local(QStringLiteral("u/") + name), QDateTime::currentDateTimeUtc().addSecs(-3600)));
+    QVERIFY(writeBytes(stored(QStringLiteral("v/") + name), content(3000, 6)));
+    QVERIFY(writeBytes(stored(QStringLiteral("v/_up")), bytes));
+    m_config.verifyMode = 1;
+    m_core->start({task(TARN_UPLOAD, name, local(QStringLiteral("u")), remote(QStringLiteral("v")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    // Finished only with the name holding the local bytes; the file of the changed name is never touched.
+    if (!m_core->finished.isEmpty())
+        QCOMPARE(readBytes(stored(QStringLiteral("v/") + name)), bytes);
+    QVERIFY(!m_core->logText().contains(QStringLiteral("fileattr verify success")));
+    QCOMPARE(readBytes(stored(QStringLiteral("v/_up"))), bytes);
+}
+
+void TestFtpServers::namesReadAsPathsDownloadWhole_data()
+{
+    addServerColumns();
+    QTest::addRow("vsftpd passive") << Vsftpd << QString() << Passive;
+    QTest::addRow("vsftpd active") << Vsftpd << QString() << Active;
+    QTest::addRow("pyftpdlib passive") << Pyftpdlib << QString() << Passive;
+}
+
+void TestFtpServers::namesReadAsPathsDownloadWhole()
+{
+    // "~" reads as the home folder to vsftpd unless it stands in a path.
+    const QStringList names{QStringLiteral("~"), QStringLiteral("~tilde.exr"), QStringLiteral("\t")};
+    QList<TarnTransTask> tasks;
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(writeBytes(stored(QStringLiteral("home/") + names.at(i)), content(3000 + i, i)));
+        tasks << task(TARN_DOWNLOAD, names.at(i), remote(QStringLiteral("home")), local(QStringLiteral("h")));
+    }
+    m_core->start(tasks);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), names.size(), TransferTimeoutMs);
+    QVERIFY2(m_core->failed.isEmpty(), qPrintable(firstError()));
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(readBytes(local(QStringLiteral("h/") + names.at(i))), content(3000 + i, i));
+}
+
+void TestFtpServers::failedDownloadLeavesNothing_data()
+{
+    addServerColumns();
+    QTest::addRow("passive") << Pyftpdlib << QStringLiteral("no-retr") << Passive;
+    QTest::addRow("active") << Pyftpdlib << QStringLiteral("no-retr") << Active;
+}
+
+void TestFtpServers::failedDownloadLeavesNothing()
+{
+    QVERIFY(writeBytes(stored(QStringLiteral("ro/frame.exr")), content(3000, 1)));
+    m_core->start(
+        {task(TARN_DOWNLOAD, QStringLiteral("frame.exr"), remote(QStringLiteral("ro")), local(QStringLiteral("d")))});
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size() + m_core->failed.size(), 1, TransferTimeoutMs);
+    QCOMPARE(m_core->failed.size(), 1);
+    // The server's reason reaches the user; neither an empty temporary file nor its record stays.
+    QVERIFY2(firstError().contains(QStringLiteral("Reading is not allowed here.")), qPrintable(firstError()));
+    QCOMPARE(QDir(local(QStringLiteral("d"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 KILN_TEST_GUILESS_MAIN(TestFtpServers)

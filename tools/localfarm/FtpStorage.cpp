@@ -51,10 +51,13 @@ bool FtpStorage::start(quint16 port)
                                     {QStringLiteral("password"), it.value()},
                                     {QStringLiteral("home"), m_homes.value(it.key())}});
     }
-    const QJsonObject settings{
-        {QStringLiteral("host"), QStringLiteral("127.0.0.1")}, {QStringLiteral("port"), int(port)},
-        {QStringLiteral("throttle"), double(m_throttle)},      {QStringLiteral("style"), m_style},
-        {QStringLiteral("active_timeout"), m_activeTimeout},   {QStringLiteral("accounts"), accounts}};
+    const QJsonObject settings{{QStringLiteral("host"), QStringLiteral("127.0.0.1")},
+                               {QStringLiteral("port"), int(port)},
+                               {QStringLiteral("throttle"), double(m_throttle)},
+                               {QStringLiteral("style"), m_style},
+                               {QStringLiteral("active_timeout"), m_activeTimeout},
+                               {QStringLiteral("rename_pause"), m_renamePauseMs / 1000.0},
+                               {QStringLiteral("accounts"), accounts}};
     m_process.start(Python, {scriptPath()});
     if (!m_process.waitForStarted(StartTimeoutMs)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(Python, m_process.errorString());

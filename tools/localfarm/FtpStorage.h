@@ -28,6 +28,8 @@ public:
     void setStyle(const QString& style) { m_style = style; }
     /// How long the server waits for an active data connection to be made (0: pyftpdlib's 30 s); at next start().
     void setActiveTimeout(int seconds) { m_activeTimeout = seconds; }
+    /// How long the server holds its reply to each RNFR (0: not at all); at the next start().
+    void setRenamePause(int ms) { m_renamePauseMs = ms; }
     /// Starts the server on 127.0.0.1 at @p port (0: a free port). False, with the reason in lastError(), when
     /// the server does not start.
     bool start(quint16 port = 0);
@@ -45,6 +47,7 @@ private:
     qint64 m_throttle = 0;
     QString m_style;
     int m_activeTimeout = 0;
+    int m_renamePauseMs = 0;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;

@@ -6,7 +6,8 @@ Reads one JSON line from standard input, so no password appears on a command lin
      "accounts": [{"user": "alice", "password": "...", "home": "/path/to/storage/alice"}]}
 "throttle" limits every data connection to that many bytes per second (0: no limit). "active_timeout" (seconds,
 default pyftpdlib's 30) bounds the wait for an active data connection: pyftpdlib now and then never notices that
-its connection to the client has been made, and the client can only try again after this time. Prints "port N" on
+its connection to the client has been made, and the client can only try again after this time. "rename_pause"
+(seconds, default 0) holds the reply to each RNFR that long, as a busy server does, without holding other sessions. Prints "port N" on
 standard output once it listens, and ends when standard input closes (its parent went away) or on SIGTERM.
 The server is stock pyftpdlib: it answers 501 to "OPTS UTF8 ON", 550 to LIST of a missing path, 550 to MKD of
 an existing folder and to SIZE of a missing file, and 202 to ALLO.
@@ -23,6 +24,10 @@ an existing folder and to SIZE of a missing file, and 202 to ALLO.
                    listings show it.
     "blank-store"  STOR and APPE store a name that begins with blanks with each of them turned into "_"; every
                    other command takes the name as it is.
+    "bent-names"   as pure-ftpd: every path a command names has each tab turned into "_"; STOR, APPE, RNTO and MKD
+                   also turn the blanks that begin or end the name into "_"; listings leave out names that hold a
+                   control character.
+    "no-retr"      550 to RETR.
     "no-rename"    550 to RNFR.
     "busy-once-rename" 450 to the first RNTO the server is sent, as a busy server answers; later ones rename.
 """
@@ -174,6 +179,40 @@ class MappedNamesFS(AbstractedFS):
         return super().ftp2fs("/".join(self._mapped(part) for part in ftppath.split("/")))
 
 
+class BentNamesFS(AbstractedFS):
+    """Tabs become underscores in every path; names with control characters are never listed."""
+
+    def ftp2fs(self, ftppath):
+        return super().ftp2fs(ftppath.replace("\t", "_"))
+
+    def listdir(self, path):
+        return [name for name in super().listdir(path) if not re.search(r"[\x00-\x1f\x7f]", name)]
+
+
+class BentNamesHandler(FTPHandler):
+    """Names written (stored, renamed to, made) have the blanks at either end turned into underscores."""
+
+    @staticmethod
+    def _written(path):
+        folder, name = os.path.split(path)
+        name = re.sub(r"^ +| +$", lambda blanks: "_" * len(blanks.group(0)), name)
+        return os.path.join(folder, name)
+
+    def ftp_STOR(self, file, mode="w"):
+        return super().ftp_STOR(self._written(file), mode)
+
+    def ftp_RNTO(self, path):
+        return super().ftp_RNTO(self._written(path))
+
+    def ftp_MKD(self, path):
+        return super().ftp_MKD(self._written(path))
+
+
+class NoRetrHandler(FTPHandler):
+    def ftp_RETR(self, file):
+        self.respond("550 Reading is not allowed here.")
+
+
 class CutShortFS(AbstractedFS):
     """Files named "cut-..." read as their first half."""
 
@@ -222,6 +261,13 @@ class LateActiveHandler(FTPHandler):
         return file
 
 
+def paused_renames(base, seconds):
+    def ftp_RNFR(self, path):
+        self.ioloop.call_later(seconds, base.ftp_RNFR, self, path, _errback=self.handle_error)
+
+    return type("PausedRenameHandler", (base,), {"ftp_RNFR": ftp_RNFR})
+
+
 def handler_of(style):
     handlers = {
         "": FTPHandler,
@@ -232,6 +278,8 @@ def handler_of(style):
         "late-active": LateActiveHandler,
         "blank-rename": BlankRenameHandler,
         "blank-store": BlankStoreHandler,
+        "bent-names": BentNamesHandler,
+        "no-retr": NoRetrHandler,
         "no-rename": NoRenameHandler,
         "busy-once-rename": BusyOnceRenameHandler,
         "mapped-names": FTPHandler,
@@ -242,6 +290,8 @@ def handler_of(style):
         handler.use_sendfile = False
     if style == "mapped-names":
         handler.abstracted_fs = MappedNamesFS
+    if style == "bent-names":
+        handler.abstracted_fs = BentNamesFS
     return handler
 
 
@@ -256,6 +306,8 @@ def main():
     handler = handler_of(settings.get("style", ""))
     if settings.get("active_timeout"):
         handler.active_dtp = type("StorageActiveDTP", (ActiveDTP,), {"timeout": int(settings["active_timeout"])})
+    if settings.get("rename_pause"):
+        handler = paused_renames(handler, float(settings["rename_pause"]))
     handler.authorizer = authorizer
     handler.banner = "localfarm FTP storage ready."
     throttle = int(settings.get("throttle", 0))
