@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -235,6 +237,22 @@ QStringList resultsLeftIn(const QString& app)
             left << name.mid(1) + QStringLiteral(": ") + kiln_pending_handovers::fileOf(entry);
     }
     return left;
+}
+
+/// Ends the background transfer program of the round in @p roundFolder: the one that holds its instance lock in
+/// the round's runtime folder (it runs through a link, so its executable lies outside the round's folder).
+void endBackgroundProgramOf(const QString& roundFolder)
+{
+    QLockFile lock(QStringLiteral("%1/run/kiln_singletransfer-%2.lock").arg(roundFolder).arg(::getuid()));
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0
+        || QFileInfo(kiln_processes::executableOf(pid)).fileName() != QLatin1String("kiln_singletransfer"))
+        return;
+    ::kill(pid_t(pid), SIGTERM);
+    if (!waitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 5000))
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 /**
@@ -862,6 +880,11 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     round.submitsBefore = m_farm.farm().http().requestCount(kSubmitPath);
     const KillPoint point = drawKillPoint(stage);
     round.killAtAnswer = point.kind == KillPoint::AtAnswer;
+    // The program outlives its client: it goes with the round, however the round ends.
+    const auto endProgram = qScopeGuard([&round] {
+        if (round.backgroundTransfer)
+            endBackgroundProgramOf(round.folder);
+    });
     // The stand-in's TARN storage keeps the results under the program's root.
     const std::unique_ptr<ResultReceipts> receipts =
         round.backgroundTransfer ? std::make_unique<ResultReceipts>(m_work + QStringLiteral("/storage/storage/results"),
@@ -920,10 +943,7 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
         std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
                     qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
     std::fflush(stdout);
-    const bool finished = finish(round, why);
-    if (round.backgroundTransfer)
-        kiln_processes::endInFolder(round.folder + QStringLiteral("/app"), {QStringLiteral("kiln_singletransfer")});
-    if (!finished || !check(round, why))
+    if (!finish(round, why) || !check(round, why))
         return false;
     if (receipts && !receipts->isValid()) {
         *why = QStringLiteral("the storage's receipts cannot be watched");
