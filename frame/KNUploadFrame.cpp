@@ -327,8 +327,11 @@ void KNUploadFrame::OnJobCommandWithFiles(QList<Job> jobs, int command)
 void KNUploadFrame::connectUploadSide(kiln_sceneanalysis* service, KNUploadWidget* page)
 {
     kiln_upload* manager = page ? page->GetUploadData() : nullptr;
-    if (service)
+    if (service) {
         connect(service, &kiln_sceneanalysis::sigUpload, this, &KNUploadFrame::OnSceneFileUpload);
+        // Direct: the hand-over is named on the disk before the accepted scene leaves its store.
+        connect(service, &kiln_sceneanalysis::sigSubmitAccepted, &kiln_upload::NameHandOverOfAccepted);
+    }
     if (!manager)
         return;
     connect(this, &KNUploadFrame::SigSceneFileUpload, manager, &kiln_upload::OnUpload);

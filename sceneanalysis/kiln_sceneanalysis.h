@@ -107,6 +107,9 @@ Q_SIGNALS:
     void sigUpload(QList<kiln_scene_types::Scene> scenes);
     void sigHttpCommit(kiln_scene_types::Scene scene, QString document);
     void sigCommitEnd(QString id, bool ok);
+    /// The service took the submit of @p id, whose analysis file is @p analysisFile; emitted before anything that
+    /// records the acceptance leaves the stores, so that a receiver can keep what must outlive a kill from here on.
+    void sigSubmitAccepted(QString id, QString analysisFile);
     void sigClearCommit(QStringList ids);
     void sigInsertQueue(QList<kiln_scene_types::Scene> scenes, int number);
     void sigLog(int loggerId, int level, QString text, const wchar_t* file, int line);

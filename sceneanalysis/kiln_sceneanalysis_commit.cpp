@@ -223,6 +223,9 @@ void kiln_sceneanalysis::onCommitCopyScene(Scene scene)
 
 void kiln_sceneanalysis::onCommitEnd(QString id, bool ok)
 {
+    Scene accepted;
+    if (ok && queueCopy(QueueE, id, &accepted))
+        Q_EMIT sigSubmitAccepted(id, cleanedResultFile(accepted));
     if (ok)
         clearCommitted({id});
     log(kiln_log::Database, QStringLiteral("endCommit-result:%1").arg(ok ? 1 : 0), KILN_LOG_HERE);

@@ -40,6 +40,14 @@ TarnTransTask uploadTask(const QString& name, const QString& src, const QString&
     return task;
 }
 
+/// The task as the resume file and the done file name it.
+QJsonObject entryOf(const TarnTransTask& task)
+{
+    return QJsonObject{{QStringLiteral("src"), task.srcPath},
+                       {QStringLiteral("dest"), task.destPath},
+                       {QStringLiteral("name"), task.name}};
+}
+
 } // namespace
 
 kiln_transferworker::kiln_transferworker(QObject* parent)
@@ -120,6 +128,12 @@ void kiln_transferworker::resume()
     if (!damage.isEmpty())
         keepAsideDamaged(damage, entries.size());
     for (const QJsonObject& entry : entries) {
+        // Up before the resume file lost it (a kill in between): once is enough.
+        if (kiln_pending_handovers::isDone(kiln_pending_handovers::fileOf(entry))) {
+            log(Info, QStringLiteral("already up, not resumed: %1").arg(kiln_pending_handovers::fileOf(entry)),
+                __LINE__);
+            continue;
+        }
         onUploadRet(uploadTask(entry.value(QStringLiteral("name")).toString(),
                                entry.value(QStringLiteral("src")).toString(),
                                entry.value(QStringLiteral("dest")).toString(), m_config));
@@ -167,6 +181,11 @@ void kiln_transferworker::onTaskCreate(QList<TarnTransTask> tasks, TARNCMDTYPE t
 void kiln_transferworker::onTaskFinish(TarnTransTask task)
 {
     log(Info, QStringLiteral("finish: %1/%2").arg(task.srcPath, task.name), __LINE__);
+    // Noted before it leaves the resume file: a client that has not heard the answer yet asks here before it
+    // hands the same file over again.
+    QString error;
+    if (!kiln_pending_handovers::recordDone(entryOf(task), &error))
+        log(Error, QStringLiteral("cannot write %1: %2").arg(kiln_pending_handovers::doneFile(), error), __LINE__);
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [&task](const TarnTransTask& pending) { return pending.fileId == task.fileId; }),
                     m_pending.end());
@@ -193,11 +212,8 @@ void kiln_transferworker::onQuitSave()
 void kiln_transferworker::save()
 {
     QList<QJsonObject> files;
-    for (const TarnTransTask& task : qAsConst(m_pending)) {
-        files.append(QJsonObject{{QStringLiteral("src"), task.srcPath},
-                                 {QStringLiteral("dest"), task.destPath},
-                                 {QStringLiteral("name"), task.name}});
-    }
+    for (const TarnTransTask& task : qAsConst(m_pending))
+        files.append(entryOf(task));
     QString error;
     if (!kiln_pending_handovers::write(resumeFile(), files, &error))
         log(Error, QStringLiteral("cannot write %1: %2").arg(resumeFile(), error), __LINE__);

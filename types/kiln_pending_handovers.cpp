@@ -3,12 +3,16 @@
 #include "kiln_paths.h"
 #include "kiln_privatefiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +31,26 @@ QList<QJsonObject> wholeEntriesOf(const QByteArray& text)
     return entries;
 }
 
+const QString kSizeKey = QStringLiteral("size");
+const QString kModifiedKey = QStringLiteral("modified");
+
+/// The done file's stamp of @p file as it is now; a missing file matches no stamp.
+QJsonObject stampOf(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return {};
+    return QJsonObject{{kSizeKey, QString::number(info.size())},
+                       {kModifiedKey, QString::number(info.lastModified().toMSecsSinceEpoch())}};
+}
+
+bool matchesStamp(const QJsonObject& entry)
+{
+    const QJsonObject stamp = stampOf(kiln_pending_handovers::fileOf(entry));
+    return !stamp.isEmpty() && entry.value(kSizeKey) == stamp.value(kSizeKey)
+           && entry.value(kModifiedKey) == stamp.value(kModifiedKey);
+}
+
 } // namespace
 
 QString kiln_pending_handovers::resumeFile()
@@ -37,6 +61,11 @@ QString kiln_pending_handovers::resumeFile()
 QString kiln_pending_handovers::waitingFile()
 {
     return kiln_paths::applicationDir() + QStringLiteral("/ret_waiting.json");
+}
+
+QString kiln_pending_handovers::doneFile()
+{
+    return kiln_paths::applicationDir() + QStringLiteral("/ret_done.json");
 }
 
 QList<QJsonObject> kiln_pending_handovers::parse(const QByteArray& text, QString* damage)
@@ -95,4 +124,41 @@ QStringList kiln_pending_handovers::files()
             named.append(fileOf(entry));
     }
     return named;
+}
+
+bool kiln_pending_handovers::recordDone(const QJsonObject& entry, QString* error)
+{
+    QList<QJsonObject> done;
+    const QString file = fileOf(entry);
+    for (const QJsonObject& kept : read(doneFile())) {
+        // Gone or written again since, a file is nobody's duplicate any more.
+        if (matchesStamp(kept) && fileOf(kept) != file)
+            done.append(kept);
+    }
+    QJsonObject stamped = entry;
+    const QJsonObject stamp = stampOf(file);
+    if (!stamp.isEmpty()) {
+        for (auto it = stamp.begin(); it != stamp.end(); ++it)
+            stamped.insert(it.key(), it.value());
+        done.append(stamped);
+    }
+    return write(doneFile(), done, error);
+}
+
+bool kiln_pending_handovers::isDone(const QString& file)
+{
+    const QString cleaned = QDir::cleanPath(file);
+    const QList<QJsonObject> done = read(doneFile());
+    return std::any_of(done.cbegin(), done.cend(), [&cleaned](const QJsonObject& entry) {
+        return fileOf(entry) == cleaned && matchesStamp(entry);
+    });
+}
+
+bool kiln_pending_handovers::isTakenOrDone(const QString& file)
+{
+    const QString cleaned = QDir::cleanPath(file);
+    const QList<QJsonObject> taken = read(resumeFile());
+    const bool held = std::any_of(taken.cbegin(), taken.cend(),
+                                  [&cleaned](const QJsonObject& entry) { return fileOf(entry) == cleaned; });
+    return held || isDone(cleaned);
 }

@@ -3,6 +3,7 @@
 #include "BackgroundTransferProgram.h"
 #include "kiln_localclient.h"
 #include "kiln_pending_handovers.h"
+#include "kiln_scenetemp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,9 +91,11 @@ int KNRetFileSender::resume()
     int resumed = 0;
     for (const QJsonObject& entry : kiln_pending_handovers::read(kiln_pending_handovers::waitingFile())) {
         const QJsonDocument message = handOverMessage(kiln_pending_handovers::fileOf(entry));
-        // Answered before the kill: the program has it in its resume file.
-        if (taken.contains(fileOf(message))) {
+        // Answered before the kill: the program has it in its resume file, or has sent it already.
+        if (taken.contains(fileOf(message)) || kiln_pending_handovers::isDone(fileOf(message))) {
             keepOnDisk(message, false);
+            if (!taken.contains(fileOf(message)))
+                upAlready(message);
             continue;
         }
         {
@@ -116,6 +119,13 @@ bool KNRetFileSender::noteWaiting(const QJsonDocument& message)
         if (fileOf(waiting) == file)
             return false;
     }
+    // Given before the last end and taken, or sent, while this client did not hear it: once is enough.
+    if (kiln_pending_handovers::isTakenOrDone(file)) {
+        Q_EMIT SigLog(QStringLiteral("hand-over already with the background transfer program, not given again: %1")
+                          .arg(describe(message)));
+        keepOnDisk(message, false);
+        return false;
+    }
     m_waiting.append(message);
     keepOnDisk(message, true);
     return true;
@@ -134,27 +144,53 @@ void KNRetFileSender::answered(const QJsonDocument& message)
     keepOnDisk(message, false);
 }
 
-void KNRetFileSender::keepOnDisk(const QJsonDocument& message, bool waits)
+bool KNRetFileSender::writeWaiting(const QJsonDocument& message, bool waits, QString* error)
 {
     const QString path = kiln_pending_handovers::waitingFile();
     const QMutexLocker lock(&waitingFileLock());
     QList<QJsonObject> entries = kiln_pending_handovers::read(path);
     const QString file = fileOf(message);
-    if (waits) {
+    const auto it = std::find_if(entries.begin(), entries.end(), [&file](const QJsonObject& entry) {
+        return kiln_pending_handovers::fileOf(entry) == file;
+    });
+    // Named once: named at the acceptance, the hand-over that follows finds it there.
+    if (waits == (it != entries.end()))
+        return true;
+    if (waits)
         entries.append(entryOf(message));
-    } else {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&file](const QJsonObject& entry) {
-            return kiln_pending_handovers::fileOf(entry) == file;
-        });
-        if (it == entries.end())
-            return;
+    else
         entries.erase(it);
-    }
+    return kiln_pending_handovers::write(path, entries, error);
+}
+
+bool KNRetFileSender::nameOnDisk(const QJsonDocument& message, QString* error)
+{
+    if (kiln_pending_handovers::isTakenOrDone(fileOf(message)))
+        return true;
+    return writeWaiting(message, true, error);
+}
+
+void KNRetFileSender::keepOnDisk(const QJsonDocument& message, bool waits)
+{
     QString error;
-    if (!kiln_pending_handovers::write(path, entries, &error))
+    if (!writeWaiting(message, waits, &error))
         Q_EMIT SigLog(QStringLiteral("cannot keep the waiting hand-overs in %1 (%2): a kill before the background "
                                      "transfer program answers loses %3")
-                          .arg(path, error, describe(message)));
+                          .arg(kiln_pending_handovers::waitingFile(), error, describe(message)));
+}
+
+void KNRetFileSender::upAlready(const QJsonDocument& message)
+{
+    Q_EMIT SigLog(QStringLiteral("hand-over given before the last end is up already, not given again: %1")
+                      .arg(describe(message)));
+    removeIfUp(message);
+}
+
+void KNRetFileSender::removeIfUp(const QJsonDocument& message)
+{
+    // Up while its hand-over was still named, the program kept the file for it; now nothing does.
+    if (kiln_pending_handovers::isDone(fileOf(message)))
+        kiln_scenetemp::removeUsed({fileOf(message)}, waitingFiles());
 }
 
 QStringList KNRetFileSender::waitingFiles() const
@@ -251,6 +287,7 @@ void KNRetFileSender::onReply(QJsonDocument reply)
     --m_sent;
     // Taken, it is in the program's resume file by now; refused, there is nothing to hand over again.
     answered(message);
+    removeIfUp(message);
     m_retryDelayMs = m_retryIntervalMs;
     if (reply.object().value(QStringLiteral("taken")).toBool())
         m_programHoldsHandOvers = true;

@@ -47,6 +47,10 @@ public:
     int resume();
     /// The files of the hand-overs given and not answered yet. Safe from any thread.
     QStringList waitingFiles() const;
+    /// Names @p message in the waiting file without giving it, unless the program holds it or has sent it: a kill
+    /// from here on leaves it for the next start's resume(), and a hand-over given later finds it named. Safe from
+    /// any thread and any sender; false with the reason in @p error when the file cannot be written.
+    static bool nameOnDisk(const QJsonDocument& message, QString* error);
 
 Q_SIGNALS:
     /// A line for the upload log.
@@ -59,8 +63,13 @@ private:
     /// False when the file waits already.
     bool noteWaiting(const QJsonDocument& message);
     void answered(const QJsonDocument& message);
-    /// Adds @p message to the waiting file, or removes one entry of its file from it.
+    /// Adds @p message to the waiting file unless its file is named there, or removes its file's entry from it.
+    static bool writeWaiting(const QJsonDocument& message, bool waits, QString* error);
     void keepOnDisk(const QJsonDocument& message, bool waits);
+    /// A hand-over of the last run that the program sent before this client heard its answer.
+    void upAlready(const QJsonDocument& message);
+    /// Removes the file of @p message when the program has sent it as it is now and no hand-over names it.
+    void removeIfUp(const QJsonDocument& message);
     void queue(const QJsonDocument& message);
     void deliver();
     void openClient();

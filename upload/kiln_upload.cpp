@@ -120,6 +120,18 @@ void kiln_upload::SetSubmittedMarksFile(const QString& path)
     });
 }
 
+void kiln_upload::NameHandOverOfAccepted(const QString& jobId, const QString& analysisFile)
+{
+    // Read as withoutSubmitted reads it: the stored job keeps neither the result file nor the package type.
+    const UploadAnalysisFile::Content analysis = UploadAnalysisFile::readHeader(analysisFile);
+    if (!analysis.ok || analysis.maxPackageType != 0 || analysis.retFile.isEmpty())
+        return;
+    QString error;
+    if (!KNRetFileSender::nameOnDisk(KNRetFileSender::handOverMessage(analysis.retFile), &error))
+        qCWarning(lcUpload).noquote() << QStringLiteral("cannot name the hand-over of accepted job %1 in %2: %3")
+                                             .arg(jobId, kiln_pending_handovers::waitingFile(), error);
+}
+
 UploadSubmittedMarks& kiln_upload::submittedMarks()
 {
     if (!m_submittedMarks) {

@@ -51,6 +51,10 @@ public:
     void SetHandOverChannel(const QString& name); ///< local socket of the background program, "AMFCLIENT"
     /// The file of the accepted submits (UploadSubmittedMarks::defaultPath()); set before the first job arrives.
     void SetSubmittedMarksFile(const QString& path);
+    /// The service accepted the submit of @p jobId, whose analysis file is @p analysisFile: a result to be handed
+    /// over is named in the waiting file now, before the acceptance's records change, so that no kill from here
+    /// on loses it (OnSubmitFinish gives it). Safe from any thread.
+    static void NameHandOverOfAccepted(const QString& jobId, const QString& analysisFile);
 
 Q_SIGNALS:
     void SigInitial();

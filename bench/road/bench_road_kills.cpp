@@ -1,7 +1,9 @@
 // The client killed at random moments of every stage of the road (analysis, the step from the parameter check to
 // the commit, TARN and FTP uploads, the unpack wait, output lists, several jobs downloading, a burst of dropped
 // scenes, the same unchanged scene rendered again (killed, quitting, or its submit cut off by the service for a
-// while), a submit whose answer is held back and its marks file then cut),
+// while), a submit whose answer is held back and its marks file then cut, and a kill by the service's submit
+// handler 1-15 ms after it took the submit, the background transfer program uploading the result, which must reach
+// the storage exactly once),
 // each time started again on the same folders until its jobs' frames are all down. After every round it checks
 // that each render of a scene was accepted as one job, that each file is whole (MD5 against its source) and that
 // no temporary file is left on either side. Too slow for the test suite; it prints one line per round and the rounds

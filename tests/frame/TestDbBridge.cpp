@@ -19,11 +19,15 @@
 #include <thread>
 
 #include "KNDbFrame.h"
+#include "KNRetFileSender.h"
+#include "KNUploadFrame.h"
 #include "KNUploadDB.h"
 #include "QueuedSpy.h"
 #include "StoreFixture.h"
 #include "KNAnalysisDB.h"
 #include "kiln_db.h"
+#include "kiln_localserver.h"
+#include "kiln_pending_handovers.h"
 #include "kiln_sceneanalysis.h"
 #include "kiln_scenebase.h"
 #include "kiln_scenetemp.h"
@@ -251,6 +255,73 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(seenOnCommitEnd.has_value(), 60000);
         QCOMPARE(*seenOnCommitEnd, QStringList());
         QCOMPARE(storedState("B"), QStringList({"10"}));
+    }
+
+    void anAcceptedResultIsNamedBeforeItsSceneLeavesTheStore_data()
+    {
+        QTest::addColumn<bool>("afterTheFlush");
+        QTest::addRow("killed as the scene's removal goes to the store") << false;
+        QTest::addRow("killed once the removal is on the disk, before the upload side") << true;
+    }
+    // The service took the submit of a job whose result is handed over: from the moment the scene leaves its
+    // store nothing else records the acceptance, so the hand-over is named first. A start after a kill at either
+    // point hands the result over, once.
+    void anAcceptedResultIsNamedBeforeItsSceneLeavesTheStore()
+    {
+        QFETCH(bool, afterTheFlush);
+        const std::unique_ptr<kiln_db> db = storesOfAUser();
+        db->analysisStore()->SetFlushInterval(3600 * 1000);
+        Scene accepted = scene("A", 3);
+        accepted.SceneType = kiln_general_types::RENDER_MAYA;
+        const QString cleaned = kiln_scenetemp::cleanedResultFile(accepted.SceneName, accepted.SceneId);
+        const QString result = QFileInfo(cleaned).absolutePath() + QStringLiteral("/shot_A.ret");
+        QDir().mkpath(QFileInfo(cleaned).path());
+        for (const auto& [path, text] :
+             {std::make_pair(cleaned, QJsonDocument(QJsonObject{{"maxpackagetype", 0}, {"retfile", result}}).toJson()),
+              std::make_pair(result, QByteArray("result"))}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        }
+        kiln_sceneanalysis service;
+        serveMayaScenes(service, accepted.ProjId);
+        KNDbFrame bridge(db.get(), &service, nullptr, nullptr, nullptr, nullptr);
+        QSignalSpy handedOver(&service, &kiln_sceneanalysis::sigUpload);
+        service.onPreCommit({accepted});
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver.size(), 1, kiln_test::kEventBoundMs);
+        // Wired as the main window wires it; made after the hand-over, whose job no upload manager would take.
+        kiln_general_types::GeneralSet settings;
+        KNUploadFrame uploadBridge(&settings, &service, nullptr, nullptr, nullptr);
+
+        const auto named = [] {
+            QStringList files;
+            for (const QJsonObject& entry : kiln_pending_handovers::read(kiln_pending_handovers::waitingFile()))
+                files << kiln_pending_handovers::fileOf(entry);
+            return files;
+        };
+        std::optional<QStringList> namedAtRemoval;
+        connect(
+            &service, &kiln_sceneanalysis::sigRemoveFromDb, this, [&] { namedAtRemoval = named(); },
+            Qt::DirectConnection);
+        QSignalSpy flushed(&service, &kiln_sceneanalysis::sigCommitEnd);
+        service.onCommitEnd(QStringLiteral("A"), true);
+        QVERIFY(namedAtRemoval.has_value());
+        QCOMPARE(*namedAtRemoval, QStringList{result});
+        if (afterTheFlush)
+            QTRY_COMPARE_WITH_TIMEOUT(flushed.size(), 1, kiln_test::kEventBoundMs);
+        QCOMPARE(named(), QStringList{result});
+
+        // The next start, the program listening: given once, though the upload side hands it over again.
+        kiln_localserver program;
+        const QString channel = QStringLiteral("dbbridge-accepted-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(program.initial(channel), 1);
+        QueuedSpy messages(&program, &kiln_localserver::sigGetMsgFromClient);
+        KNRetFileSender next(channel);
+        QCOMPARE(next.resume(), 1);
+        next.handOver(KNRetFileSender::handOverMessage(result));
+        QTRY_COMPARE(messages.size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(named(), QStringList{result});
     }
 
     void handOversDoNotWaitForABusyStore_data()

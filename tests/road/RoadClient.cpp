@@ -43,6 +43,15 @@
 
 namespace {
 
+/// Set to "1", the client's folder has the background transfer program, uploading to the stand-in's TARN storage;
+/// whoever sets it gives the client a runtime folder of its own, where the program's socket and lock live.
+const char* const kBackgroundTransferVariable = "KILN_ROAD_BACKGROUND_TRANSFER";
+
+bool withBackgroundTransfer()
+{
+    return qEnvironmentVariable(kBackgroundTransferVariable) == QLatin1String("1");
+}
+
 /// Built entries the client finds in its application folder through a link. The folder's own data, logs, skins
 /// and translations are copies: the client writes into them.
 bool isProgramEntry(const QString& name)
@@ -51,9 +60,10 @@ bool isProgramEntry(const QString& name)
                                     QStringLiteral("language"),
                                     // Its temp folder holds each analysed scene's files by scene name: shared, two
                                     // tests analysing one sample would take each other's results.
-                                    QStringLiteral("script"),
-                                    // It would outlive the test and listen on the machine-wide socket name.
-                                    QStringLiteral("kiln_singletransfer")};
+                                    QStringLiteral("script")};
+    // Otherwise it would outlive the test and listen on the machine-wide socket name.
+    if (name == QLatin1String("kiln_singletransfer"))
+        return withBackgroundTransfer();
     return !own.contains(name) && !name.startsWith(QLatin1String("bench_"));
 }
 
@@ -267,6 +277,15 @@ bool RoadClient::logIn(const QStringList& address)
     const QString ini = m_app->iniFile();
     kiln_types::setValue(QStringLiteral("kiln.web/server"), baseUrl, ini);
     kiln_types::setValue(QStringLiteral("kiln.transfer/ftpport"), address.at(3), ini);
+    if (withBackgroundTransfer()) {
+        // Results go up to the stand-in's TARN storage; the program keeps running until it is ended, since the
+        // client it would watch runs under another program name.
+        kiln_types::setValue(QStringLiteral("kiln.singletransfer/host"), QStringLiteral("127.0.0.1"), ini);
+        kiln_types::setValue(QStringLiteral("kiln.singletransfer/port"), address.at(2), ini);
+        kiln_types::setValue(QStringLiteral("kiln.singletransfer/appkey"), localfarm::TarnStorage::appKey(), ini);
+        kiln_types::setValue(QStringLiteral("kiln.singletransfer/rootpath"), QStringLiteral("/results"), ini);
+        kiln_types::setValue(QStringLiteral("kiln.singletransfer/check-interval-ms"), QStringLiteral("86400000"), ini);
+    }
     // The engine takes the service's address from the settings when it is made, as the program's does after the
     // settings are in place: the calls that always go to that address (regions, portal key, announcements) too.
     m_http = std::make_unique<kiln_http>();

@@ -6,19 +6,30 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "FarmRenderer.h"
 #include "HttpServer.h"
 #include "LocalFarm.h"
 #include "RoadFiles.h"
 #include "kiln_pending_handovers.h"
+#include "kiln_processes.h"
 #include "kiln_testmain.h"
 
 namespace {
@@ -207,12 +218,163 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs)
     return true;
 }
 
+/// Set to "1" for the client child: it ends only once every accepted result is up and nothing waits to be handed
+/// over (it also runs the background transfer program then, RoadClient).
+const char* const kBackgroundTransferVariable = "KILN_ROAD_BACKGROUND_TRANSFER";
+const QString kResultSuffix = QStringLiteral(".ret");
+
+/// The result files still in the scenes' folders of the client in @p app, and what its waiting file and the
+/// background program's resume file still name.
+QStringList resultsLeftIn(const QString& app)
+{
+    QStringList left;
+    QDirIterator it(app + QStringLiteral("/script/temp"), {QStringLiteral("*") + kResultSuffix}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    for (const QString& name : {QStringLiteral("/ret_waiting.json"), QStringLiteral("/ret.json")}) {
+        for (const QJsonObject& entry : kiln_pending_handovers::read(app + name))
+            left << name.mid(1) + QStringLiteral(": ") + kiln_pending_handovers::fileOf(entry);
+    }
+    return left;
+}
+
+/// Ends the background transfer program of the round in @p roundFolder: the one that holds its instance lock in
+/// the round's runtime folder (it runs through a link, so its executable lies outside the round's folder).
+void endBackgroundProgramOf(const QString& roundFolder)
+{
+    QLockFile lock(QStringLiteral("%1/run/kiln_singletransfer-%2.lock").arg(roundFolder).arg(::getuid()));
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0
+        || QFileInfo(kiln_processes::executableOf(pid)).fileName() != QLatin1String("kiln_singletransfer"))
+        return;
+    ::kill(pid_t(pid), SIGTERM);
+    if (!waitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 5000))
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+/**
+ * Counts the result files the storage receives under a folder, as they come: each upload ends with its partial
+ * file renamed to the file's name, so each rename to a result's name is one receipt. Folders made below it are
+ * watched as they appear.
+ */
+class ResultReceipts
+{
+public:
+    /// @p user: the folder of the user's results is made beforehand, so that no receipt comes before its watch.
+    ResultReceipts(const QString& folder, const QString& user)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        QDir().mkpath(folder + QLatin1Char('/') + user);
+        watchTree(folder);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ResultReceipts()
+    {
+        m_running = false;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    ResultReceipts(const ResultReceipts&) = delete;
+    ResultReceipts& operator=(const ResultReceipts&) = delete;
+
+    int count() const { return m_count; }
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    void watchTree(const QString& folder)
+    {
+        const int wd = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                         IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE | IN_ONLYDIR);
+        if (wd >= 0)
+            m_folders.insert(wd, folder);
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (it.hasNext())
+            watchTree(it.next());
+    }
+    void run()
+    {
+        alignas(inotify_event) char buffer[16384];
+        while (m_running) {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if ((event->mask & IN_CREATE) && (event->mask & IN_ISDIR))
+                    watchTree(m_folders.value(event->wd) + QLatin1Char('/') + name);
+                else if ((event->mask & IN_MOVED_TO) && name.endsWith(kResultSuffix))
+                    ++m_count;
+            }
+        }
+    }
+
+    const int m_fd;
+    QHash<int, QString> m_folders; ///< touched by the watching thread only, after the constructor
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_running{true};
+    std::thread m_thread;
+};
+
+/**
+ * The service's submit handler, made to kill the client @p delayMs after it has taken the first submit and done its
+ * work (the job accepted), while its answer goes out: no polling of the service between the two. Restores the
+ * handler when it goes.
+ */
+class KillInSubmitHandler
+{
+public:
+    KillInSubmitHandler(localfarm::HttpServer& http, qint64 pid, int delayMs)
+        : m_http(http)
+        , m_original(http.handler(QStringLiteral("POST"), kSubmitPath))
+    {
+        m_http.route(QStringLiteral("POST"), kSubmitPath, [this, pid, delayMs](const localfarm::HttpRequest& request) {
+            localfarm::HttpResponse answer = m_original(request);
+            if (!m_fired.exchange(true)) {
+                m_killer = std::thread([pid, delayMs] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    ::kill(pid_t(pid), SIGKILL);
+                });
+            }
+            return answer;
+        });
+    }
+    ~KillInSubmitHandler()
+    {
+        m_http.route(QStringLiteral("POST"), kSubmitPath, m_original);
+        if (m_killer.joinable())
+            m_killer.join();
+    }
+    KillInSubmitHandler(const KillInSubmitHandler&) = delete;
+    KillInSubmitHandler& operator=(const KillInSubmitHandler&) = delete;
+
+private:
+    localfarm::HttpServer& m_http;
+    const localfarm::HttpServer::Handler m_original;
+    std::atomic<bool> m_fired{false};
+    std::thread m_killer;
+};
+
 } // namespace
 
 /// Where a round kills its client: once its stage's event has happened, after a random delay or share of bytes.
 struct RoadKillLoop::KillPoint
 {
-    enum Kind { AfterLogLine, AfterRequest, BytesUp, BytesDown, OwnEnd, AfterAnswer, AtAnswer } kind = AfterLogLine;
+    enum Kind {
+        AfterLogLine,
+        AfterRequest,
+        BytesUp,
+        BytesDown,
+        OwnEnd,
+        AfterAnswer,
+        AtAnswer,
+        InSubmitHandler
+    } kind = AfterLogLine;
     QString logLine;          ///< for AfterLogLine, and for BytesUp the line that must come first
     int logLines = 1;         ///< how many of them
     QStringList requestPaths; ///< for AfterRequest
@@ -234,6 +396,8 @@ QString RoadKillLoop::KillPoint::describe() const
         return QStringLiteral("by itself as the project question's answer was back at the event loop");
     case AfterAnswer:
         return QStringLiteral("%1 ms after the project question's answer").arg(delayMs);
+    case InSubmitHandler:
+        return QStringLiteral("by the service's submit handler %1 ms after it took the submit").arg(delayMs);
     case AfterLogLine:
         return QStringLiteral("%1 ms after \"%2\" x%3").arg(delayMs).arg(logLine).arg(logLines);
     default:
@@ -255,8 +419,9 @@ struct RoadKillLoop::Round
     RoadClient::Method method = RoadClient::Method::Tarn;
     bool compress = false;
     int maxPackageType = 1;
-    QStringList scenes;        ///< local paths
-    QStringList uploadedFiles; ///< local paths of the scenes and their assets
+    bool backgroundTransfer = false; ///< the background program runs and uploads the handed-over results
+    QStringList scenes;              ///< local paths
+    QStringList uploadedFiles;       ///< local paths of the scenes and their assets
     int submitsBefore = 0;
     int framesPerRender() const { return sceneCount * 2 * kFrames; }
     int expectedDownloads() const { return framesPerRender() * renders; }
@@ -264,10 +429,10 @@ struct RoadKillLoop::Round
 
 QList<RoadKillLoop::Stage> RoadKillLoop::stages()
 {
-    return {Stage::Analysis,        Stage::CheckToCommit, Stage::TarnUpload,   Stage::FtpUpload,
-            Stage::AsperaUpload,    Stage::UnpackWait,    Stage::OutputLists,  Stage::Downloads,
-            Stage::DropBurst,       Stage::ReRender,      Stage::ReRenderQuit, Stage::ReRenderCutOff,
-            Stage::ReRenderProject, Stage::MarkFile,      Stage::Accepted,     Stage::PromptAnswer};
+    return {Stage::Analysis,     Stage::CheckToCommit,  Stage::TarnUpload,      Stage::FtpUpload, Stage::AsperaUpload,
+            Stage::UnpackWait,   Stage::OutputLists,    Stage::Downloads,       Stage::DropBurst, Stage::ReRender,
+            Stage::ReRenderQuit, Stage::ReRenderCutOff, Stage::ReRenderProject, Stage::MarkFile,  Stage::Accepted,
+            Stage::PromptAnswer, Stage::SubmitTaken};
 }
 
 QString RoadKillLoop::nameOf(Stage stage)
@@ -305,6 +470,8 @@ QString RoadKillLoop::nameOf(Stage stage)
         return QStringLiteral("accepted");
     case Stage::PromptAnswer:
         return QStringLiteral("prompt answer");
+    case Stage::SubmitTaken:
+        return QStringLiteral("submit taken");
     }
     return QString();
 }
@@ -342,8 +509,9 @@ RoadKillLoop::Round RoadKillLoop::plan(Stage stage, int index)
     if (stage == Stage::ReRender || stage == Stage::ReRenderQuit || stage == Stage::ReRenderCutOff
         || stage == Stage::ReRenderProject)
         round.renders = 2;
-    if (stage == Stage::ReRenderProject || stage == Stage::Accepted)
+    if (stage == Stage::ReRenderProject || stage == Stage::Accepted || stage == Stage::SubmitTaken)
         round.maxPackageType = 0;
+    round.backgroundTransfer = stage == Stage::SubmitTaken;
     round.quit = stage == Stage::ReRenderQuit;
     if (stage == Stage::Downloads)
         round.sceneCount = 2;
@@ -433,6 +601,10 @@ RoadKillLoop::KillPoint RoadKillLoop::drawKillPoint(Stage stage)
         point.kind = delay(0, 2) == 0 ? KillPoint::AtAnswer : KillPoint::AfterAnswer;
         point.delayMs = point.kind == KillPoint::AtAnswer ? 0 : delay(0, 300);
         break;
+    case Stage::SubmitTaken:
+        point.kind = KillPoint::InSubmitHandler;
+        point.delayMs = delay(1, 15);
+        break;
     }
     return point;
 }
@@ -469,6 +641,19 @@ bool RoadKillLoop::startClient(QProcess& process, const Round& round, const QStr
     qputenv(kQuitAfterJobsVariable, round.quit && !scenes.isEmpty() ? "2" : "0");
     qputenv(kAnswerMarkVariable, QFile::encodeName(answerMarkIn(round.folder)));
     qputenv(kKillAtAnswerVariable, round.killAtAnswer && !scenes.isEmpty() ? "1" : "0");
+    qputenv(kBackgroundTransferVariable, round.backgroundTransfer ? "1" : "0");
+    if (round.backgroundTransfer) {
+        // The program's socket and lock live in the runtime folder: the round's own, kept over the restart.
+        const QString runtime = round.folder + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // The program runs through a link to the built one: it finds the client's folder, and the results in it,
+        // through the environment, as the client's children in a test do.
+        environment.insert(QStringLiteral("KILN_APPLICATION_DIR"), round.folder + QStringLiteral("/app"));
+        process.setProcessEnvironment(environment);
+    }
     return RoadClient::startChild(process, m_childSwitch, round.folder, m_farm.address(), scenes);
 }
 
@@ -506,6 +691,7 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
             return QFileInfo::exists(answerMarkIn(round.folder));
         case KillPoint::OwnEnd:
         case KillPoint::AtAnswer:
+        case KillPoint::InSubmitHandler:
             return false; // only its end
         }
         return true;
@@ -515,7 +701,8 @@ bool RoadKillLoop::killAt(QProcess& process, const KillPoint& point, const Round
     if (point.delayMs > 0)
         waitFor([&] { return process.state() != QProcess::Running; }, point.delayMs);
     *killed = process.state() == QProcess::Running
-              || (point.kind == KillPoint::AtAnswer && process.exitStatus() == QProcess::CrashExit);
+              || ((point.kind == KillPoint::AtAnswer || point.kind == KillPoint::InSubmitHandler)
+                  && process.exitStatus() == QProcess::CrashExit);
     process.kill();
     return kiln_test::waitForExit(process, 10000);
 }
@@ -543,10 +730,15 @@ bool RoadKillLoop::finish(const Round& round, QString* why)
         again.kill();
         kiln_test::waitForExit(again, 10000);
         const QString downloads = RoadClient::downloadFolderOf(round.folder);
-        *why = QStringLiteral("the restarted client did not finish its jobs' downloads (%1 of %2 down; temporary: %3)")
-                   .arg(finishedFilesUnder(downloads))
-                   .arg(round.expectedDownloads())
-                   .arg(temporaryFilesUnder(downloads).join(QStringLiteral(", ")));
+        *why =
+            QStringLiteral("the restarted client did not finish its jobs' downloads (%1 of %2 down; temporary: %3)%4")
+                .arg(finishedFilesUnder(downloads))
+                .arg(round.expectedDownloads())
+                .arg(temporaryFilesUnder(downloads).join(QStringLiteral(", ")))
+                .arg(round.backgroundTransfer
+                         ? QStringLiteral(" or results left to go up: ")
+                               + resultsLeftIn(round.folder + QStringLiteral("/app")).join(QStringLiteral(", "))
+                         : QString());
         return false;
     }
     if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
@@ -623,9 +815,24 @@ bool RoadKillLoop::checkMethod(const Round& round, QString* why)
     return true;
 }
 
+bool RoadKillLoop::checkResultsUp(const Round& round, int receipts, QString* why)
+{
+    const QStringList left = resultsLeftIn(round.folder + QStringLiteral("/app"));
+    const int renders = round.sceneCount * round.renders;
+    if (receipts != renders || !left.isEmpty()) {
+        *why = QStringLiteral("results received %1 times for %2 accepted renders%3")
+                   .arg(receipts)
+                   .arg(renders)
+                   .arg(left.isEmpty() ? QString() : QStringLiteral("; left: ") + left.join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
+}
+
 bool RoadKillLoop::checkHandOvers(const Round& round, QString* why)
 {
-    if (round.maxPackageType != 0)
+    // With the background program running, what it took is no longer named: checkResultsUp looks at it.
+    if (round.maxPackageType != 0 || round.backgroundTransfer)
         return true;
     const QString app = round.folder + QStringLiteral("/app");
     QStringList named;
@@ -673,12 +880,26 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
     round.submitsBefore = m_farm.farm().http().requestCount(kSubmitPath);
     const KillPoint point = drawKillPoint(stage);
     round.killAtAnswer = point.kind == KillPoint::AtAnswer;
+    // The program outlives its client: it goes with the round, however the round ends.
+    const auto endProgram = qScopeGuard([&round] {
+        if (round.backgroundTransfer)
+            endBackgroundProgramOf(round.folder);
+    });
+    // The stand-in's TARN storage keeps the results under the program's root.
+    const std::unique_ptr<ResultReceipts> receipts =
+        round.backgroundTransfer ? std::make_unique<ResultReceipts>(m_work + QStringLiteral("/storage/storage/results"),
+                                                                    localfarm::LocalFarm::demoUser())
+                                 : nullptr;
     QProcess first;
     if (!startClient(first, round, round.scenes)) {
         *why = QStringLiteral("the client did not start");
         return false;
     }
     localfarm::HttpServer& http = m_farm.farm().http();
+    const std::unique_ptr<KillInSubmitHandler> killInHandler =
+        point.kind == KillPoint::InSubmitHandler
+            ? std::make_unique<KillInSubmitHandler>(http, first.processId(), point.delayMs)
+            : nullptr;
     if (stage == Stage::MarkFile)
         http.setFault(kSubmitPath, localfarm::HttpServer::Fault::LateAnswer, kHeldAnswerMs);
     // The first render's submits go through; the second render's meet the fault.
@@ -722,7 +943,15 @@ bool RoadKillLoop::round(Stage stage, int index, QString* why, bool* killed)
         std::printf("  %s (%s) killed %s%s\n", qPrintable(round.tag), qPrintable(nameOf(stage)),
                     qPrintable(point.describe()), *killed ? "" : " (it had ended already)");
     std::fflush(stdout);
-    return finish(round, why) && check(round, why);
+    if (!finish(round, why) || !check(round, why))
+        return false;
+    if (receipts && !receipts->isValid()) {
+        *why = QStringLiteral("the storage's receipts cannot be watched");
+        return false;
+    }
+    if (receipts)
+        std::printf("  %s result received %d time(s)\n", qPrintable(round.tag), receipts->count());
+    return !receipts || checkResultsUp(round, receipts->count(), why);
 }
 
 int RoadKillLoop::runChild(int argc, char* argv[])
@@ -730,6 +959,7 @@ int RoadKillLoop::runChild(int argc, char* argv[])
     const int expected = qEnvironmentVariableIntValue(kExpectedFilesVariable);
     const int dropAgainAt = qEnvironmentVariableIntValue(kDropAgainVariable);
     const int quitAfterJobs = qEnvironmentVariableIntValue(kQuitAfterJobsVariable);
+    const bool resultsToGoUp = qEnvironmentVariable(kBackgroundTransferVariable) == QLatin1String("1");
     bool droppedAgain = false;
     return RoadClient::runAsChild(argc, argv, [=, &droppedAgain](RoadClient& client) {
         const QString downloads = client.downloadFolder();
@@ -743,6 +973,8 @@ int RoadKillLoop::runChild(int argc, char* argv[])
         }
         if (quitAfterJobs > 0 && logCount(arguments.value(2), kUploadJobLine) >= quitAfterJobs)
             return true; // the user quits
+        if (resultsToGoUp && !resultsLeftIn(arguments.value(2) + QStringLiteral("/app")).isEmpty())
+            return false;
         return down >= expected;
     });
 }

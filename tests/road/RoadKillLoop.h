@@ -35,6 +35,7 @@ public:
         MarkFile,        ///< after a submit whose answer is held back, the submit marks file then cut short
         Accepted,        ///< shortly after the service took the submit of a job whose result is handed over
         PromptAnswer,    ///< right after the project question's answer is back at the event loop
+        SubmitTaken, ///< 1-15 ms after the service took the submit of a job whose result the background program uploads
     };
     static QList<Stage> stages();
     static QString nameOf(Stage stage);
@@ -70,6 +71,9 @@ private:
     /// Whether each accepted render's analysis result is still handed over: the client names it in its waiting
     /// file (no background program runs beside the road's client, so none answers).
     bool checkHandOvers(const Round& round, QString* why);
+    /// With the background program running: each accepted render's result received by the storage once, and
+    /// nothing left to hand over or in the scenes' folders.
+    bool checkResultsUp(const Round& round, int receipts, QString* why);
 
     QString m_work;
     const char* m_childSwitch;

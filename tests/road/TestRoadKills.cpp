@@ -2,7 +2,7 @@
 // scene is accepted as one job, every uploaded file is whole on the storage, every rendered file comes down whole
 // and nothing temporary is left on either side. One round per stage; bench_road_kills runs many. The seed is
 // printed, and KILN_ROAD_KILLS_SEED repeats a run. Against the strict stand-in (KILN_LOCALFARM_STRICT=1) it runs the
-// upload, render-again, mark-file and prompt-answer stages.
+// upload, render-again, mark-file, prompt-answer and submit-taken stages.
 //
 // The client runs as a child process (this program with "--road-client"), so that it can really be killed.
 
@@ -59,7 +59,8 @@ private Q_SLOTS:
             RoadKillLoop::Stage::AsperaUpload,    RoadKillLoop::Stage::ReRender,
             RoadKillLoop::Stage::ReRenderQuit,    RoadKillLoop::Stage::ReRenderCutOff,
             RoadKillLoop::Stage::ReRenderProject, RoadKillLoop::Stage::MarkFile,
-            RoadKillLoop::Stage::Accepted,        RoadKillLoop::Stage::PromptAnswer};
+            RoadKillLoop::Stage::Accepted,        RoadKillLoop::Stage::PromptAnswer,
+            RoadKillLoop::Stage::SubmitTaken};
         for (const RoadKillLoop::Stage stage : RoadKillLoop::stages()) {
             if (!strict || strictStages.contains(stage))
                 QTest::newRow(qPrintable(RoadKillLoop::nameOf(stage))) << stage;

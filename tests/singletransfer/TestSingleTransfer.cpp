@@ -444,6 +444,46 @@ private Q_SLOTS:
         QVERIFY(folder.clientQuits(std::move(next)));
     }
 
+    // The client named the hand-over and gave it, and was killed before it heard the answer; the program took it
+    // and sent it meanwhile. The next start finds it named, and up already: it is not given again, and its copy
+    // goes.
+    void aResultSentBeforeTheClientHeardTheAnswerIsNotGivenAgain()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const QString job = folder.app.filePath("script/temp/job7");
+        const QByteArray digest = writeContent(job + "/job7.ret", 4096);
+        QVERIFY(!digest.isEmpty());
+        const QString waiting = kiln_pending_handovers::waitingFile();
+        QString error;
+        QVERIFY2(kiln_pending_handovers::write(waiting, {handOver(job, "job7.ret").object().value("data").toObject()},
+                                               &error),
+                 qPrintable(error));
+        QProcess program;
+        program.start(::program(), {"AMFCLIENT"});
+        QVERIFY(program.waitForStarted(kiln_test::kEventBoundMs));
+        QTRY_VERIFY_WITH_TIMEOUT(programAnswers(), kiln_test::kEventBoundMs);
+        {
+            kiln_localclient killed;
+            killed.initial();
+            QTRY_VERIFY(killed.isConnected());
+            killed.onSendData(handOver(job, "job7.ret"));
+            QTRY_COMPARE_WITH_TIMEOUT(digestOf(folder.resultsFolder() + "/job7.ret"), digest, kSmallTransferTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(QFile(folder.app.filePath("ret.json")).size(), qint64(0),
+                                      kiln_test::kEventBoundMs);
+        }
+        // Named by the killed client, its file stayed.
+        QVERIFY(QFileInfo::exists(job + "/job7.ret"));
+
+        auto next = std::make_unique<KNRetFileSender>(KILN_LOCAL_CHANNEL_NAME);
+        QCOMPARE(next->resume(), 0);
+        QVERIFY(kiln_pending_handovers::read(waiting).isEmpty());
+        QVERIFY(next->waitingFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(job + "/job7.ret"));
+        QVERIFY(folder.clientQuits(std::move(next)));
+        QVERIFY(kiln_test::waitForExit(program, 15000));
+    }
+
     // The program killed after it took the hand-over and before its upload ended: the client, still running,
     // starts it again and the result goes up from its resume file.
     void aProgramKilledMidUploadIsStartedAgainWhileTheClientRuns()

@@ -744,6 +744,41 @@ private Q_SLOTS:
         QVERIFY(!m_probe->submitted.contains(QStringLiteral("accepted")));
     }
 
+    void anAcceptedStoredJobsResultIsNotGivenAgain_data()
+    {
+        QTest::addColumn<bool>("sentAlready");
+        QTest::addRow("held by the program in its resume file") << false;
+        QTest::addRow("sent by the program, the answer never heard") << true;
+    }
+    // The service accepted the job and the result went to the background program, but the last run ended before
+    // the job's removal reached the store: the start finishes the job without giving the result a second time.
+    void anAcceptedStoredJobsResultIsNotGivenAgain()
+    {
+        QFETCH(bool, sentAlready);
+        const QString marks = m_src->filePath(QStringLiteral("upload_submitted.json"));
+        QVERIFY(UploadSubmittedMarks::writeIds(marks, {QStringLiteral("accepted")}));
+        m_manager->SetSubmittedMarksFile(marks);
+        kiln_localserver program;
+        const QString channel = QStringLiteral("upload-test-held-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(program.initial(channel), 1);
+        QueuedSpy messages(&program, &kiln_localserver::sigGetMsgFromClient);
+        m_manager->SetHandOverChannel(channel);
+        const Job accepted = storedJob(QStringLiteral("accepted"), Finished);
+        const QString folder = m_app->filePath(QStringLiteral("script/temp/accepted"));
+        const QJsonObject entry{{"dest", "/alice"}, {"name", "ret_accepted.json"}, {"src", folder}};
+        QString error;
+        QVERIFY2(sentAlready ? kiln_pending_handovers::recordDone(entry, &error)
+                             : kiln_pending_handovers::write(kiln_pending_handovers::resumeFile(), {entry}, &error),
+                 qPrintable(error));
+        KNUploadDataSave adapter(m_manager.get());
+        QMetaObject::invokeMethod(&adapter, "OnLoadJobDBFinished",
+                                  Q_ARG(QList<kiln_upload_types::Job>, (QList<Job>{accepted})));
+        QTRY_COMPARE(m_probe->submittedBefore, QStringList{QStringLiteral("accepted")});
+        QTRY_VERIFY(m_probe->logged("hand-over already with the background transfer program, not given again"));
+        QCOMPARE(messages.size(), 0);
+        QVERIFY(kiln_pending_handovers::read(kiln_pending_handovers::waitingFile()).isEmpty());
+    }
+
     // A cut file of accepted submits may have lost any job's mark: the submitting side hears of it once.
     void aCutAcceptedMarkFileIsToldOnce()
     {
