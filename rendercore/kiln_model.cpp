@@ -180,12 +180,21 @@ QVariantList kiln_model::replaceRows(QVariantList rows)
 void kiln_model::releaseRows(QVariantList old)
 {
     // Freeing a long list's maps, tens of thousands of them, would hold up the page: the pool drops the last
-    // reference instead, once the new rows are in place and shown, so it does not compete with their making.
+    // references instead, once the new rows are in place and shown, so it does not compete with their making. One
+    // task would free them one after another for as long as the page took to make them: each slice has its own.
     constexpr int releasedAside = 1000;
-    if (old.size() >= releasedAside)
+    if (old.size() < releasedAside)
+        return;
+    for (int begin = 0; begin < old.size(); begin += releasedAside) {
+        const int end = qMin(begin + releasedAside, old.size());
+        QVector<QVariant> slice;
+        slice.reserve(end - begin);
         // Moved, not copied: with a second reference left here, whichever side let go last would free the rows,
         // often this thread.
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.clear(); });
+        for (int i = begin; i < end; ++i)
+            slice.append(std::move(old[i]));
+        QThreadPool::globalInstance()->start([slice = std::move(slice)]() mutable { slice.clear(); });
+    }
 }
 
 void kiln_model::forgetLooks(int row)

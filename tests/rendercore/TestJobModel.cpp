@@ -2,7 +2,11 @@
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include "TestAppFolder.h"
@@ -14,6 +18,8 @@
 #include "kiln_ui.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,7 +53,45 @@ QSet<QString> checked(const kiln_model& model)
     return model.headerData(0, Qt::Vertical, ROLE_CHECKED_KEYS).value<QSet<QString>>();
 }
 
+/// Two rows whose freeing has to meet: each, when its last reference goes, waits (up to a bound) for the other
+/// to be freed too. They meet only when two threads free them at the same time; one thread freeing both in turn
+/// leaves the first one waiting in vain.
+class FreeingMeeting
+{
+public:
+    /// Calls @p freed when its last reference goes.
+    struct Token
+    {
+        std::function<void()> freed;
+        ~Token() { freed(); }
+    };
+
+    /// Marks @p row as side @p side (0 or 1) of the meeting.
+    static void mark(const std::shared_ptr<FreeingMeeting>& meeting, int side, QVariantMap& row)
+    {
+        row.insert("freeing_token",
+                   QVariant::fromValue(std::make_shared<Token>(Token{[meeting, side] { meeting->arrive(side); }})));
+    }
+
+    bool met(int side) const { return m_met[side]; }
+    Qt::HANDLE thread(int side) const { return m_thread[side]; }
+
+private:
+    void arrive(int side)
+    {
+        m_thread[side] = QThread::currentThreadId();
+        m_freed[side].release();
+        m_met[side] = m_freed[1 - side].tryAcquire(1, 5000);
+    }
+
+    QSemaphore m_freed[2];
+    std::atomic<bool> m_met[2]{{false}, {false}};
+    std::atomic<Qt::HANDLE> m_thread[2]{{nullptr}, {nullptr}};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<FreeingMeeting::Token>)
 
 /// The job, task and job-information models as the data feed builds them, with a page that styles them.
 class TestJobModel final : public QObject
@@ -87,6 +131,7 @@ private Q_SLOTS:
     void removedCostColumnHasNoUnitCheck();
     void hasCheckedFinished();
     void outOfRangeIsInvalid();
+    void replacedRowsAreFreedOnSeveralPoolThreads();
 
 private:
     kiln_model* jobModel() const { return m_data->getModels().value(K_JOB); }
@@ -585,6 +630,34 @@ void TestJobModel::outOfRangeIsInvalid()
     QVERIFY(!model->headerData(12, Qt::Horizontal, ROLE_TEXT).isValid());
     QVERIFY(!model->headerData(1, Qt::Vertical, ROLE_ROW_RECORD).isValid());
     QVERIFY(!model->setData(model->index(0, 0), 1, Qt::EditRole));
+}
+
+void TestJobModel::replacedRowsAreFreedOnSeveralPoolThreads()
+{
+    // A long list's first and last rows lie in different slices of the freeing; two pool threads are enough.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(qMax(2, threads));
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    const int count = 2000;
+    const auto meeting = std::make_shared<FreeingMeeting>();
+    QVariantList rows;
+    for (int i = 0; i < count; ++i) {
+        QVariantMap row = job(QString("J%1").arg(i), i);
+        if (i == 0 || i == count - 1)
+            FreeingMeeting::mark(meeting, i == 0 ? 0 : 1, row);
+        rows << row;
+    }
+    kiln_model* model = jobModel();
+    model->setRowList(std::move(rows));
+    model->setRowList({job("A", 1)});
+    QVERIFY(pool->waitForDone(30000));
+    QVERIFY(meeting->met(0));
+    QVERIFY(meeting->met(1));
+    // Away from the page's thread, which has the new rows to show.
+    QVERIFY(meeting->thread(0) != QThread::currentThreadId());
+    QVERIFY(meeting->thread(1) != QThread::currentThreadId());
+    QCOMPARE(ids(*model), QStringList{"A"});
 }
 
 KILN_TEST_MAIN(TestJobModel)
