@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "KNTableQueue.h"
+#include "KNWriteAheadLog.h"
 #include "kiln_damaged_file.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
@@ -285,6 +286,12 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         return;
     if (!StoreIsSound() && !ReplaceDamaged(templateFile, path, fileName))
         return;
+    // Only a sound file is changed: a damaged one is set aside as it was found.
+    QString error;
+    if (KNWriteAheadLog::UseLog(m_db, error))
+        m_log.StartLog(m_db);
+    else
+        Log(QStringLiteral("store %1 keeps its rollback journal: %2").arg(path, error), KILN_LOG_HERE);
     AfterOpen();
     for (KNTableQueue* table : qAsConst(m_order)) {
         const QSqlRecord layout = TableRecord(table->name);
@@ -298,6 +305,7 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         m_timer = new QTimer;
         m_timer->setInterval(m_flushInterval);
         connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
+        connect(m_timer, &QTimer::timeout, this, &KNDataBase::FoldLogWhenWritten);
         m_timer->start();
     }
 }
@@ -311,6 +319,7 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
         return false;
     }
     QFile::remove(path);
+    KNWriteAheadLog::RemoveCompanions(path);
     if (!QFile::copy(templateFile, path)) {
         QFile::remove(path);
         Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
@@ -327,6 +336,11 @@ bool KNDataBase::StoreIsSound()
     bool ok = false;
     if (PragmaValue(QStringLiteral("integrity_check"), ok).toString() != QLatin1String("ok") || !ok)
         return false;
+    // The newest pages may be in the log alone: the file holds them all once the log is folded into it (a log left
+    // by a crash, folded here at the open, not at a commit). A log that cannot be folded whole (another reader holds
+    // it) is left to the integrity check.
+    if (!KNWriteAheadLog::FoldNow(m_db))
+        return true;
     // A file cut short reads its missing pages as empty ones and passes both checks: it must hold every page that
     // the database counts.
     const qint64 pages = PragmaValue(QStringLiteral("page_count"), ok).toLongLong();
@@ -343,9 +357,10 @@ QVariant KNDataBase::PragmaValue(const QString& pragma, bool& ok)
 
 bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName)
 {
+    m_log.WaitForFold();
     CloseConnection();
-    // Kept beside the store, so nothing of it is lost; the store starts again empty.
-    const QString aside = kiln_damaged_file::setAside(path);
+    // Kept beside the store with its log, so nothing of it is lost; the store starts again empty.
+    const QString aside = kiln_damaged_file::setAside(path, KNWriteAheadLog::CompanionSuffixes());
     if (aside.isEmpty()) {
         Log(QStringLiteral("store %1 is damaged and cannot be moved aside; it is not opened").arg(path), KILN_LOG_HERE);
         m_haveFile = false;
@@ -386,12 +401,17 @@ bool KNDataBase::ReadyConnection()
 
 void KNDataBase::CommitWithoutWaitingForTheDisk()
 {
-    // A commit is in the file, safe from a kill or a crash of the client, once it returns to the system. Made to
-    // wait for the disk's flush as well, every commit (and the facade behind it) stalls for seconds while
-    // downloads fill the disk's cache, and a kill in that time takes rows the client had long taken on. What only
-    // a power loss can take, a store damaged by it is found at the next open and made again (StoreIsSound).
-    bool ran = false;
-    PragmaValue(QStringLiteral("synchronous=OFF"), ran);
+    // A commit is safe from a kill or a crash of the client once it returns to the system. Made to wait for the
+    // disk's flush as well, every commit (and the facade behind it) stalls for seconds while downloads fill the
+    // disk's cache. In the write-ahead log a power loss takes back at most the last commits and leaves the store
+    // whole; the waits on the disk are the log's folds, which run in the background (FoldLogWhenWritten).
+    m_log.Configure(m_db);
+}
+
+void KNDataBase::FoldLogWhenWritten()
+{
+    if (m_haveFile)
+        m_log.FoldInBackground(DatabasePath());
 }
 
 void KNDataBase::CloseConnection()
@@ -413,6 +433,9 @@ void KNDataBase::SlotCloseDB()
                     .arg(table->name),
                 KILN_LOG_HERE);
     }
+    // Folded at the close, so a store of a client that is not running is one whole file.
+    m_log.WaitForFold();
+    KNWriteAheadLog::FoldAtClose(m_db);
     CloseConnection();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))

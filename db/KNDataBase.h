@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 
+#include "KNWriteAheadLog.h"
 #include "kiln_db_types.h"
 
 class KNTableQueue;
@@ -158,6 +159,8 @@ protected:
     bool ReadyConnection();
     /// Commits hand their pages to the system and return, without waiting for the disk (called at every open).
     void CommitWithoutWaitingForTheDisk();
+    /// The timer's fold of the log into the file, in the background (KNWriteAheadLog::FoldInBackground).
+    void FoldLogWhenWritten();
     /// Closes the connection (it reopens on demand).
     void CloseConnection();
     /// Counts a statement; after the statement limit the connection is closed.
@@ -192,6 +195,7 @@ private:
     QString m_filePath;
     QString m_setAsideFile; ///< guarded by m_pathMutex
     QSqlDatabase m_db;
+    KNWriteAheadLog m_log; ///< store thread, but for its background fold
     bool m_haveFile = false;
     std::atomic<qint64> m_priority{0};
     std::atomic<int> m_writeCount{0};

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "KNDataBase.h"
+#include "KNAnalysisDB.h"
 #include "KNDownloadDB.h"
+#include "KNUploadDB.h"
 #include "StoreFixture.h"
 #include "kiln_db.h"
 #include "kiln_testmain.h"
@@ -17,7 +19,7 @@ using namespace kiln_general_types;
 
 namespace {
 
-/// A tmpfs of a few hundred KiB mounted on a folder while it lives.
+/// A tmpfs of a few hundred KiB mounted on a folder while it lives: room for the user's stores with their logs.
 class SmallDisk
 {
 public:
@@ -27,7 +29,7 @@ public:
         QDir().mkpath(folder);
         m_mounted =
             run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=256k,mode=0700"), QStringLiteral("tmpfs"), folder});
+                                          QStringLiteral("size=512k,mode=0700"), QStringLiteral("tmpfs"), folder});
     }
     ~SmallDisk()
     {
@@ -215,6 +217,9 @@ private Q_SLOTS:
     void changesLeftAtCloseAreLogged()
     {
         QSignalSpy logged(m_db->downloadStore(), &KNDataBase::SigWriteLog);
+        // The stores closed before it fold their logs away and would leave it room: they are closed first.
+        for (KNDataBase* store : std::initializer_list<KNDataBase*>{m_db->analysisStore(), m_db->uploadStore()})
+            QMetaObject::invokeMethod(store, &KNDataBase::SlotCloseDB, Qt::BlockingQueuedConnection);
         QVERIFY(m_disk->fill());
         m_db->SlotAddDownloadTaskData(tasks(2));
         m_db.reset();

@@ -1,5 +1,6 @@
 // The store engine on real SQLite files, through the upload, web and download stores.
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 
@@ -327,8 +328,9 @@ private Q_SLOTS:
         web.SetUserPath(QStringLiteral("6"), QStringLiteral("u42"));
         QVERIFY(web.IsReady());
         // The damaged file is kept, renamed with the time, and a new store takes the session's rows.
-        const QStringList aside =
-            QDir(QFileInfo(path).path()).entryList({QStringLiteral("amf4_web_su42.db.damaged-*")}, QDir::Files);
+        const QStringList aside = QDir(QFileInfo(path).path())
+                                      .entryList({QStringLiteral("amf4_web_su42.db.damaged-*")}, QDir::Files)
+                                      .filter(QRegularExpression(QStringLiteral("damaged-[0-9]{8}-[0-9]{6}$")));
         QCOMPARE(aside.size(), 1);
         QFile kept(QFileInfo(path).path() + QLatin1Char('/') + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
