@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "KNStatement.h"
 #include "KNTableQueue.h"
 #include "KNWriteAheadLog.h"
 #include "kiln_damaged_file.h"
@@ -571,9 +572,10 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
     const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
                               + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QSqlQuery query(m_db);
-    if (!query.prepare(statement)) {
-        refusal = query.lastError();
+    // Prepared once, bound by position and run per row: no per-row statement or binding lookups.
+    KNStatement replace(m_db, statement);
+    if (!replace.IsValid()) {
+        refusal = replace.LastError();
         Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + refusal.text(), KILN_LOG_HERE);
         return 0;
     }
@@ -590,11 +592,11 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
             // Rows are made from the table's layout; a row of another shape is bound by name.
             const bool sameShape = row.count() == count && row.fieldName(count - 1) == model.fieldName(count - 1);
             for (int c = 0; c < count; ++c)
-                query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
-            if (!query.exec()) {
+                replace.Bind(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
+            if (!replace.Execute()) {
+                refusal = replace.LastError();
                 if (failed++ == 0)
-                    error = query.lastError().text();
-                refusal = query.lastError();
+                    error = refusal.text();
             }
         }
         written += end - start - failed;
@@ -605,7 +607,6 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
                     .arg(end - start)
                     .arg(table, error),
                 KILN_LOG_HERE);
-        query.finish();
     }
     return written;
 }
@@ -737,16 +738,10 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
         const QString statement =
             QStringLiteral("select * from ") + m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName)
             + (priority ? QStringLiteral(" order by Priority DESC") + ties : QStringLiteral(" order by rowid"));
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
+        KNStatement select(m_db, statement);
         CountStatement();
-        if (query.exec(statement)) {
-            while (query.next())
-                rows.append(query.record());
-        } else {
-            Log(QStringLiteral("load of %1 failed: %2").arg(table, query.lastError().text()), KILN_LOG_HERE);
-        }
-        query.finish();
+        if (!SelectRows(select, rows))
+            Log(QStringLiteral("load of %1 failed: %2").arg(table, select.LastError().text()), KILN_LOG_HERE);
         if (!rows.isEmpty() && rows.first().contains(QStringLiteral("Priority")))
             m_priority = rows.first().value(QStringLiteral("Priority")).toLongLong();
         StatementLimit();
@@ -755,6 +750,15 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
             KILN_LOG_HERE);
     }
     Q_EMIT SigLoadDataEnd(rows, tableType);
+}
+
+bool KNDataBase::SelectRows(KNStatement& select, QList<QSqlRecord>& rows)
+{
+    if (!select.IsValid())
+        return false;
+    while (select.Next())
+        rows.append(select.Row());
+    return !select.LastError().isValid();
 }
 
 void KNDataBase::SlotClearRecords(TABLE_TYPE type)
@@ -807,30 +811,24 @@ void KNDataBase::SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag)
     const QString table = TableName(type);
     if (!column.isEmpty() && !ids.isEmpty() && ReadyConnection()) {
         QSqlDriver* driver = m_db.driver();
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
         for (int start = 0; start < ids.size(); start += kIdsPerStatement) {
             const QList<QString> chunk = ids.mid(start, kIdsPerStatement);
             QStringList marks;
             for (int i = 0; i < chunk.size(); ++i)
                 marks << QStringLiteral("?");
-            bool ok =
-                query.prepare(QStringLiteral("select * from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
-                              + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
-                              + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-            for (const QString& id : chunk)
-                query.addBindValue(id);
+            KNStatement select(m_db,
+                               QStringLiteral("select * from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
+                                   + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
+                                   + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+            for (int i = 0; i < chunk.size(); ++i)
+                select.Bind(i, chunk.at(i));
             CountStatement();
-            ok = ok && query.exec();
-            if (!ok) {
-                Log(QStringLiteral("load by ids from %1 failed: %2").arg(table, query.lastError().text()),
+            if (!SelectRows(select, rows)) {
+                Log(QStringLiteral("load by ids from %1 failed: %2").arg(table, select.LastError().text()),
                     KILN_LOG_HERE);
                 rows.clear();
                 break;
             }
-            while (query.next())
-                rows.append(query.record());
-            query.finish();
         }
         StatementLimit();
     }

@@ -21,6 +21,7 @@
 #include "KNWriteAheadLog.h"
 #include "kiln_db_types.h"
 
+class KNStatement;
 class KNTableQueue;
 class QSqlError;
 class QSqlQuery;
@@ -150,6 +151,8 @@ protected:
     /// Tells once that the store cannot be written; WriteAccepted ends that state.
     void WriteRefused(const QSqlError& error);
     void WriteAccepted();
+    /// Appends the rows of a select; false (the statement's LastError) when it could not run to its end.
+    static bool SelectRows(KNStatement& select, QList<QSqlRecord>& rows);
     /// Deletes rows by their identity (bound values) in one transaction, or the whole table with @p all.
     void DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all);
     /// The common flush; returns the number of rows taken.

@@ -1,8 +1,9 @@
 #include "KNWriteAheadLog.h"
 
+#include "KNStatement.h"
+
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,15 +17,6 @@ const int kLongLogPages = 1000;
 // How old the last commit is when a tick folds: a run of commits is let finish first, since the first commit after a
 // whole fold syncs the log's new header.
 const int kQuietMs = 300;
-
-/// The SQLite connection under a Qt SQL one; null when the driver is another.
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 /// One fold of the whole log on a connection of its own: it waits for the disk, and no commit waits for it.
 void foldFile(const QString& storeFile)
@@ -63,7 +55,7 @@ void KNWriteAheadLog::RemoveCompanions(const QString& storeFile)
 
 void KNWriteAheadLog::Configure(const QSqlDatabase& db)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = KNStatement::Handle(db);
     if (!handle)
         return;
     // Closing the connection (after many statements, when idle) folds nothing: a fold waits for the disk.
@@ -88,7 +80,7 @@ bool KNWriteAheadLog::UseLog(const QSqlDatabase& db, QString& error)
 
 bool KNWriteAheadLog::FoldNow(const QSqlDatabase& db)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = KNStatement::Handle(db);
     int logged = -1;
     int folded = -1;
     return handle
@@ -98,7 +90,7 @@ bool KNWriteAheadLog::FoldNow(const QSqlDatabase& db)
 
 void KNWriteAheadLog::StartLog(const QSqlDatabase& db)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = KNStatement::Handle(db);
     sqlite3_stmt* read = nullptr;
     if (!handle || sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &read, nullptr) != SQLITE_OK)
         return;
@@ -128,7 +120,7 @@ void KNWriteAheadLog::WaitForFold()
 
 void KNWriteAheadLog::FoldAtClose(const QSqlDatabase& db)
 {
-    if (sqlite3* handle = handleOf(db))
+    if (sqlite3* handle = KNStatement::Handle(db))
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
