@@ -12,7 +12,10 @@ struct sqlite3;
  * The write-ahead log of one store file. A commit appends its pages to "<file>-wal" and returns without waiting
  * for the disk: a kill or a crash of the client loses nothing committed, a power loss only the last commits, and
  * the file is whole either way. The log is folded into the file (a checkpoint, which waits for the disk) never by
- * a commit: in the background, on a connection of its own, after a second in which commits came, and at the close.
+ * a commit: in the background, on a connection of its own, at a tick of the store's timer once the last commit is
+ * a moment old (or the log grew long), at the open (what a crash left) and at the close. The one wait SQLite keeps
+ * at a commit is the sync of the log's new header after a whole fold: the open starts the log, and folding between
+ * runs of commits keeps that wait out of them.
  *
  * The connection's calls run on the store thread; only the background fold runs on a thread of its own.
  */
