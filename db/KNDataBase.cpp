@@ -228,8 +228,12 @@ QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type) const
     if (!table)
         return QString();
     QString key;
-    for (const QString& column : table->identity) {
-        const QString value = record.value(column).toString();
+    for (int i = 0; i < table->identity.size(); ++i) {
+        const QString& column = table->identity.at(i);
+        // Rows are made from the layout: the column's place there, checked by its name, spares a search per row.
+        const int at = table->identityIndexes.value(i, -1);
+        const bool inPlace = at >= 0 && at < record.count() && record.fieldName(at) == column;
+        const QString value = (inPlace ? record.value(at) : record.value(column)).toString();
         key += QString::number(value.size()) + QLatin1Char(':') + value;
     }
     return key;
@@ -300,6 +304,9 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
             Log(QStringLiteral("table ") + table->name + QStringLiteral(" missing in ") + path, KILN_LOG_HERE);
         const QMutexLocker lock(&table->mutex);
         table->layout = layout;
+        table->identityIndexes.clear();
+        for (const QString& column : qAsConst(table->identity))
+            table->identityIndexes << layout.indexOf(column);
     }
     m_ready = true;
     if (!m_timer) {
