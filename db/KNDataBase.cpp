@@ -289,8 +289,21 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
     m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!ReadyConnection())
         return;
-    if (!StoreIsSound() && !ReplaceDamaged(templateFile, path, fileName))
-        return;
+    QSqlError unread;
+    if (!StoreIsSound(unread)) {
+        // A file that cannot be read now is no damaged one: a full disk leaves a store in the write-ahead log no
+        // room for its index file. It stays as it is, for a later start.
+        if (IsWriteRefused(unread)) {
+            Log(QStringLiteral("store %1 cannot be read now (%2); it is kept as it is and not opened")
+                    .arg(path, unread.text()),
+                KILN_LOG_HERE);
+            CloseConnection();
+            m_haveFile = false;
+            return;
+        }
+        if (!ReplaceDamaged(templateFile, path, fileName))
+            return;
+    }
     // Only a sound file is changed: a damaged one is set aside as it was found.
     QString error;
     if (KNWriteAheadLog::UseLog(m_db, error))
@@ -337,13 +350,19 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
     return true;
 }
 
-bool KNDataBase::StoreIsSound()
+bool KNDataBase::StoreIsSound(QSqlError& unread)
 {
     // A file that is no database (garbage) fails the statement; a damaged one answers other than "ok". The whole
     // check rather than the quick one: a client's store is small, and the quick one passes more damage.
-    bool ok = false;
-    if (PragmaValue(QStringLiteral("integrity_check"), ok).toString() != QLatin1String("ok") || !ok)
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check")) || !check.next()) {
+        unread = check.lastError();
         return false;
+    }
+    if (check.value(0).toString() != QLatin1String("ok"))
+        return false;
+    check.finish();
+    bool ok = false;
     // The newest pages may be in the log alone: the file holds them all once the log is folded into it (a log left
     // by a crash, folded here at the open, not at a commit). A log that cannot be folded whole (another reader holds
     // it) is left to the integrity check.
@@ -376,7 +395,8 @@ bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path
     }
     Log(QStringLiteral("store %1 is damaged: kept as %2, made again from its template").arg(path, aside),
         KILN_LOG_HERE);
-    const bool made = PlaceTemplate(templateFile, path, fileName) && ReadyConnection() && StoreIsSound();
+    QSqlError unread;
+    const bool made = PlaceTemplate(templateFile, path, fileName) && ReadyConnection() && StoreIsSound(unread);
     // Its rows are lost to the client either way: the user hears of it.
     {
         const QMutexLocker lock(&m_pathMutex);

@@ -125,8 +125,9 @@ protected:
     void OpenStore(const QString& baseName, const QString& fileName);
     /// Copies the template to @p path; false (logged) when there is none or the copy fails.
     bool PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName);
-    /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off.
-    bool StoreIsSound();
+    /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off. When the
+    /// check could not run, @p unread holds why.
+    bool StoreIsSound(QSqlError& unread);
     /// The first value of "PRAGMA <pragma>" on the connection; @p ok tells whether it ran.
     QVariant PragmaValue(const QString& pragma, bool& ok);
     /// Moves a damaged store file aside ("<file>.damaged-<time>") and opens a new one from the template.

@@ -2,6 +2,7 @@
 // rows reach the file once there is room again. The store folder is a small tmpfs of its own (mounting needs root).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -212,6 +213,30 @@ private Q_SLOTS:
         QVERIFY(m_disk->makeRoom());
         m_db->FlushAll();
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 1);
+    }
+
+    /// A store in the write-ahead log cannot be read on a full disk (no room for its index file): that is no damage,
+    /// and the store is neither set aside nor made again; it opens with its rows once there is room.
+    void aStoreOnAFullDiskIsKeptAsItIs()
+    {
+        const QString path = m_db->downloadStore()->DatabasePath();
+        m_db->SlotAddDownloadTaskData(tasks(3));
+        m_db.reset();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+        QVERIFY(m_disk->fill());
+        m_db.reset(new kiln_db);
+        QSignalSpy setAside(m_db->downloadStore(), &KNDataBase::SigSetAside);
+        m_db->SlotSetCurrentUser(login());
+        QVERIFY(!m_db->downloadStore()->IsReady());
+        QCOMPARE(setAside.size(), 0);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
+
+        QVERIFY(m_disk->makeRoom());
+        m_db.reset();
+        m_db.reset(new kiln_db);
+        m_db->SlotSetCurrentUser(login());
+        QVERIFY(m_db->downloadStore()->IsReady());
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 3);
     }
 
     void changesLeftAtCloseAreLogged()
