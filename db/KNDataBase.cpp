@@ -294,11 +294,7 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         // A file that cannot be read now is no damaged one: a full disk leaves a store in the write-ahead log no
         // room for its index file. It stays as it is, for a later start.
         if (IsWriteRefused(unread)) {
-            Log(QStringLiteral("store %1 cannot be read now (%2); it is kept as it is and not opened")
-                    .arg(path, unread.text()),
-                KILN_LOG_HERE);
-            CloseConnection();
-            m_haveFile = false;
+            OpenLater(baseName, fileName, unread);
             return;
         }
         if (!ReplaceDamaged(templateFile, path, fileName))
@@ -315,20 +311,65 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         const QSqlRecord layout = TableRecord(table->name);
         if (layout.isEmpty())
             Log(QStringLiteral("table ") + table->name + QStringLiteral(" missing in ") + path, KILN_LOG_HERE);
-        const QMutexLocker lock(&table->mutex);
-        table->layout = layout;
-        table->identityIndexes.clear();
-        for (const QString& column : qAsConst(table->identity))
-            table->identityIndexes << layout.indexOf(column);
+        SetLayout(table, layout);
     }
     m_ready = true;
-    if (!m_timer) {
-        m_timer = new QTimer;
-        m_timer->setInterval(m_flushInterval);
-        connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
-        connect(m_timer, &QTimer::timeout, this, &KNDataBase::FoldLogWhenWritten);
-        m_timer->start();
+    StartTimer();
+}
+
+void KNDataBase::SetLayout(KNTableQueue* table, const QSqlRecord& layout)
+{
+    const QMutexLocker lock(&table->mutex);
+    table->layout = layout;
+    table->identityIndexes.clear();
+    for (const QString& column : qAsConst(table->identity))
+        table->identityIndexes << layout.indexOf(column);
+}
+
+void KNDataBase::StartTimer()
+{
+    if (m_timer)
+        return;
+    m_timer = new QTimer;
+    m_timer->setInterval(m_flushInterval);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::FoldLogWhenWritten);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::OpenWhenReadable);
+    m_timer->start();
+}
+
+void KNDataBase::OpenLater(const QString& baseName, const QString& fileName, const QSqlError& unread)
+{
+    // A file that cannot be read now is no damaged one: on a full disk a store in the write-ahead log has no room
+    // for its index file. It is kept as it is and opened at a later tick; meanwhile rows are made from the
+    // template's layouts and stay queued.
+    Log(QStringLiteral("store %1 cannot be read now (%2); it is kept as it is and opened once it can be read")
+            .arg(DatabasePath(), unread.text()),
+        KILN_LOG_HERE);
+    DropConnection();
+    m_openLater = QStringList{baseName, fileName};
+    const QString name = m_connectionName + QStringLiteral("_template");
+    {
+        QSqlDatabase templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        templateDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        templateDb.setDatabaseName(m_templatePath + baseName + QStringLiteral(".db"));
+        if (templateDb.open()) {
+            for (KNTableQueue* table : qAsConst(m_order))
+                SetLayout(table, templateDb.record(table->name));
+        }
+        templateDb.close();
     }
+    QSqlDatabase::removeDatabase(name);
+    StartTimer();
+}
+
+void KNDataBase::OpenWhenReadable()
+{
+    if (m_openLater.isEmpty())
+        return;
+    const QStringList names = m_openLater;
+    m_openLater.clear();
+    OpenStore(names.at(0), names.at(1));
 }
 
 bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName)
@@ -464,12 +505,17 @@ void KNDataBase::SlotCloseDB()
     // Folded at the close, so a store of a client that is not running is one whole file.
     m_log.WaitForFold();
     KNWriteAheadLog::FoldAtClose(m_db);
+    DropConnection();
+    m_ready = false;
+}
+
+void KNDataBase::DropConnection()
+{
     CloseConnection();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     m_haveFile = false;
-    m_ready = false;
 }
 
 void KNDataBase::CountStatement()
@@ -545,8 +591,11 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
 {
     const QString table = TableName(type);
     if (!ReadyConnection()) {
-        Log(QStringLiteral("%1 rows of %2 not written: the store is not open").arg(records.size()).arg(table),
-            KILN_LOG_HERE);
+        if (!m_openLater.isEmpty())
+            Requeue(records, type, false);
+        else
+            Log(QStringLiteral("%1 rows of %2 not written: the store is not open").arg(records.size()).arg(table),
+                KILN_LOG_HERE);
         records.clear();
         return;
     }
@@ -680,7 +729,10 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
     const QString table = TableName(type);
     KNTableQueue* entry = Table(type);
     if (!entry || !ReadyConnection()) {
-        Log(QStringLiteral("delete from %1 not run: the store is not open").arg(table), KILN_LOG_HERE);
+        if (!m_openLater.isEmpty() && !all)
+            Requeue(records, type, true);
+        else
+            Log(QStringLiteral("delete from %1 not run: the store is not open").arg(table), KILN_LOG_HERE);
         return;
     }
     QSqlDriver* driver = m_db.driver();

@@ -123,6 +123,14 @@ protected:
     /// exists; a file that is not a whole database is moved aside and made again from the template. Called from
     /// SlotOpenUserDb, or through OpenGlobal by a global store's constructor.
     void OpenStore(const QString& baseName, const QString& fileName);
+    /// A store file that cannot be read now (full disk, I/O): kept as it is, opened again at the timer's ticks
+    /// (OpenWhenReadable); rows meanwhile take the template's layouts and stay queued.
+    void OpenLater(const QString& baseName, const QString& fileName, const QSqlError& unread);
+    void OpenWhenReadable();
+    /// Sets a table's layout and the places of its identity columns in it.
+    void SetLayout(KNTableQueue* table, const QSqlRecord& layout);
+    /// Starts the flush timer (once): flushes, background folds and a pending open.
+    void StartTimer();
     /// Copies the template to @p path; false (logged) when there is none or the copy fails.
     bool PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName);
     /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off. When the
@@ -167,6 +175,8 @@ protected:
     void FoldLogWhenWritten();
     /// Closes the connection (it reopens on demand).
     void CloseConnection();
+    /// Closes the connection and removes it from Qt SQL: the store has no file until it is opened again.
+    void DropConnection();
     /// Counts a statement; after the statement limit the connection is closed.
     void CountStatement();
     void StatementLimit();
@@ -210,6 +220,7 @@ private:
     int m_flushInterval = 1000;
     bool m_shutDown = false;
     bool m_writeRefused = false; ///< store thread
+    QStringList m_openLater;     ///< base and file name of an open tried again at the ticks; store thread
     QThread m_thread;
     QTimer* m_timer = nullptr;
     mutable QMutex m_pathMutex;

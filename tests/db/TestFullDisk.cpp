@@ -216,7 +216,8 @@ private Q_SLOTS:
     }
 
     /// A store in the write-ahead log cannot be read on a full disk (no room for its index file): that is no damage,
-    /// and the store is neither set aside nor made again; it opens with its rows once there is room.
+    /// and the store is neither set aside nor made again; it opens with its rows once there is room, and the changes
+    /// made meanwhile are written then.
     void aStoreOnAFullDiskIsKeptAsItIs()
     {
         const QString path = m_db->downloadStore()->DatabasePath();
@@ -230,13 +231,16 @@ private Q_SLOTS:
         QVERIFY(!m_db->downloadStore()->IsReady());
         QCOMPARE(setAside.size(), 0);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
+        // Changes made meanwhile stay queued and reach the file once it can be read.
+        m_db->SlotAddDownloadTaskData(tasks(5));
+        m_db->FlushAll();
+        QCOMPARE(m_db->downloadStore()->QueuedCount(DB_Space::TB_TASKS, false), 5);
 
         QVERIFY(m_disk->makeRoom());
-        m_db.reset();
-        m_db.reset(new kiln_db);
-        m_db->SlotSetCurrentUser(login());
-        QVERIFY(m_db->downloadStore()->IsReady());
-        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(m_db->downloadStore()->IsReady(), kiln_test::kEventBoundMs);
+        m_db->FlushAll();
+        QCOMPARE(setAside.size(), 0);
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 5);
     }
 
     void changesLeftAtCloseAreLogged()
