@@ -314,6 +314,7 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
         SetLayout(table, layout);
     }
     m_ready = true;
+    m_waitingToRead = false;
     StartTimer();
 }
 
@@ -343,11 +344,16 @@ void KNDataBase::OpenLater(const QString& baseName, const QString& fileName, con
     // A file that cannot be read now is no damaged one: on a full disk a store in the write-ahead log has no room
     // for its index file. It is kept as it is and opened at a later tick; meanwhile rows are made from the
     // template's layouts and stay queued.
+    DropConnection();
+    m_openLater = QStringList{baseName, fileName};
+    StartTimer();
+    // Told, and the layouts taken, once: the ticks try again quietly.
+    if (m_waitingToRead)
+        return;
+    m_waitingToRead = true;
     Log(QStringLiteral("store %1 cannot be read now (%2); it is kept as it is and opened once it can be read")
             .arg(DatabasePath(), unread.text()),
         KILN_LOG_HERE);
-    DropConnection();
-    m_openLater = QStringList{baseName, fileName};
     const QString name = m_connectionName + QStringLiteral("_template");
     {
         QSqlDatabase templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -360,7 +366,6 @@ void KNDataBase::OpenLater(const QString& baseName, const QString& fileName, con
         templateDb.close();
     }
     QSqlDatabase::removeDatabase(name);
-    StartTimer();
 }
 
 void KNDataBase::OpenWhenReadable()

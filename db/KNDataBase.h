@@ -219,8 +219,9 @@ private:
     int m_batchSize = 1000;
     int m_flushInterval = 1000;
     bool m_shutDown = false;
-    bool m_writeRefused = false; ///< store thread
-    QStringList m_openLater;     ///< base and file name of an open tried again at the ticks; store thread
+    bool m_writeRefused = false;  ///< store thread
+    QStringList m_openLater;      ///< base and file name of an open tried again at the ticks; store thread
+    bool m_waitingToRead = false; ///< the store could not be read at its open; store thread
     QThread m_thread;
     QTimer* m_timer = nullptr;
     mutable QMutex m_pathMutex;
