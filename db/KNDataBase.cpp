@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "KNStatement.h"
 #include "KNTableQueue.h"
+#include "KNWriteAheadLog.h"
 #include "kiln_damaged_file.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
@@ -225,8 +227,12 @@ QString KNDataBase::RecordKey(const QSqlRecord& record, TABLE_TYPE type) const
     if (!table)
         return QString();
     QString key;
-    for (const QString& column : table->identity) {
-        const QString value = record.value(column).toString();
+    for (int i = 0; i < table->identity.size(); ++i) {
+        const QString& column = table->identity.at(i);
+        // Rows are made from the layout: the column's place there, checked by its name, spares a search per row.
+        const int at = table->identityIndexes.value(i, -1);
+        const bool inPlace = at >= 0 && at < record.count() && record.fieldName(at) == column;
+        const QString value = (inPlace ? record.value(at) : record.value(column)).toString();
         key += QString::number(value.size()) + QLatin1Char(':') + value;
     }
     return key;
@@ -282,23 +288,92 @@ void KNDataBase::OpenStore(const QString& baseName, const QString& fileName)
     m_db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     if (!ReadyConnection())
         return;
-    if (!StoreIsSound() && !ReplaceDamaged(templateFile, path, fileName))
-        return;
+    QSqlError unread;
+    if (!StoreIsSound(unread)) {
+        // A file that cannot be read now is no damaged one: a full disk leaves a store in the write-ahead log no
+        // room for its index file. It stays as it is, for a later start.
+        if (IsWriteRefused(unread)) {
+            OpenLater(baseName, fileName, unread);
+            return;
+        }
+        if (!ReplaceDamaged(templateFile, path, fileName))
+            return;
+    }
+    // Only a sound file is changed: a damaged one is set aside as it was found.
+    QString error;
+    if (KNWriteAheadLog::UseLog(m_db, error))
+        m_log.StartLog(m_db);
+    else
+        Log(QStringLiteral("store %1 keeps its rollback journal: %2").arg(path, error), KILN_LOG_HERE);
     AfterOpen();
     for (KNTableQueue* table : qAsConst(m_order)) {
         const QSqlRecord layout = TableRecord(table->name);
         if (layout.isEmpty())
             Log(QStringLiteral("table ") + table->name + QStringLiteral(" missing in ") + path, KILN_LOG_HERE);
-        const QMutexLocker lock(&table->mutex);
-        table->layout = layout;
+        SetLayout(table, layout);
     }
     m_ready = true;
-    if (!m_timer) {
-        m_timer = new QTimer;
-        m_timer->setInterval(m_flushInterval);
-        connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
-        m_timer->start();
+    m_waitingToRead = false;
+    StartTimer();
+}
+
+void KNDataBase::SetLayout(KNTableQueue* table, const QSqlRecord& layout)
+{
+    const QMutexLocker lock(&table->mutex);
+    table->layout = layout;
+    table->identityIndexes.clear();
+    for (const QString& column : qAsConst(table->identity))
+        table->identityIndexes << layout.indexOf(column);
+}
+
+void KNDataBase::StartTimer()
+{
+    if (m_timer)
+        return;
+    m_timer = new QTimer;
+    m_timer->setInterval(m_flushInterval);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::OnProcessTrigger);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::FoldLogWhenWritten);
+    connect(m_timer, &QTimer::timeout, this, &KNDataBase::OpenWhenReadable);
+    m_timer->start();
+}
+
+void KNDataBase::OpenLater(const QString& baseName, const QString& fileName, const QSqlError& unread)
+{
+    // A file that cannot be read now is no damaged one: on a full disk a store in the write-ahead log has no room
+    // for its index file. It is kept as it is and opened at a later tick; meanwhile rows are made from the
+    // template's layouts and stay queued.
+    DropConnection();
+    m_openLater = QStringList{baseName, fileName};
+    StartTimer();
+    // Told, and the layouts taken, once: the ticks try again quietly.
+    if (m_waitingToRead)
+        return;
+    m_waitingToRead = true;
+    Log(QStringLiteral("store %1 cannot be read now (%2); it is kept as it is and opened once it can be read")
+            .arg(DatabasePath(), unread.text()),
+        KILN_LOG_HERE);
+    const QString name = m_connectionName + QStringLiteral("_template");
+    {
+        QSqlDatabase templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        templateDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        templateDb.setDatabaseName(m_templatePath + baseName + QStringLiteral(".db"));
+        if (templateDb.open()) {
+            for (KNTableQueue* table : qAsConst(m_order))
+                SetLayout(table, templateDb.record(table->name));
+        }
+        templateDb.close();
     }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void KNDataBase::OpenWhenReadable()
+{
+    if (m_openLater.isEmpty())
+        return;
+    const QStringList names = m_openLater;
+    m_openLater.clear();
+    OpenStore(names.at(0), names.at(1));
 }
 
 bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName)
@@ -310,6 +385,7 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
         return false;
     }
     QFile::remove(path);
+    KNWriteAheadLog::RemoveCompanions(path);
     if (!kiln_privatefiles::copyFile(templateFile, path)) {
         Log(QStringLiteral("cannot copy the store template to ") + path, KILN_LOG_HERE);
         return false;
@@ -317,13 +393,24 @@ bool KNDataBase::PlaceTemplate(const QString& templateFile, const QString& path,
     return true;
 }
 
-bool KNDataBase::StoreIsSound()
+bool KNDataBase::StoreIsSound(QSqlError& unread)
 {
     // A file that is no database (garbage) fails the statement; a damaged one answers other than "ok". The whole
     // check rather than the quick one: a client's store is small, and the quick one passes more damage.
-    bool ok = false;
-    if (PragmaValue(QStringLiteral("integrity_check"), ok).toString() != QLatin1String("ok") || !ok)
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check")) || !check.next()) {
+        unread = check.lastError();
         return false;
+    }
+    if (check.value(0).toString() != QLatin1String("ok"))
+        return false;
+    check.finish();
+    bool ok = false;
+    // The newest pages may be in the log alone: the file holds them all once the log is folded into it (a log left
+    // by a crash, folded here at the open, not at a commit). A log that cannot be folded whole (another reader holds
+    // it) is left to the integrity check.
+    if (!KNWriteAheadLog::FoldNow(m_db))
+        return true;
     // A file cut short reads its missing pages as empty ones and passes both checks: it must hold every page that
     // the database counts.
     const qint64 pages = PragmaValue(QStringLiteral("page_count"), ok).toLongLong();
@@ -340,9 +427,10 @@ QVariant KNDataBase::PragmaValue(const QString& pragma, bool& ok)
 
 bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path, const QString& fileName)
 {
+    m_log.WaitForFold();
     CloseConnection();
-    // Kept beside the store, so nothing of it is lost; the store starts again empty.
-    const QString aside = kiln_damaged_file::setAside(path);
+    // Kept beside the store with its log, so nothing of it is lost; the store starts again empty.
+    const QString aside = kiln_damaged_file::setAside(path, KNWriteAheadLog::CompanionSuffixes());
     if (aside.isEmpty()) {
         Log(QStringLiteral("store %1 is damaged and cannot be moved aside; it is not opened").arg(path), KILN_LOG_HERE);
         m_haveFile = false;
@@ -350,7 +438,8 @@ bool KNDataBase::ReplaceDamaged(const QString& templateFile, const QString& path
     }
     Log(QStringLiteral("store %1 is damaged: kept as %2, made again from its template").arg(path, aside),
         KILN_LOG_HERE);
-    const bool made = PlaceTemplate(templateFile, path, fileName) && ReadyConnection() && StoreIsSound();
+    QSqlError unread;
+    const bool made = PlaceTemplate(templateFile, path, fileName) && ReadyConnection() && StoreIsSound(unread);
     // Its rows are lost to the client either way: the user hears of it.
     {
         const QMutexLocker lock(&m_pathMutex);
@@ -383,12 +472,17 @@ bool KNDataBase::ReadyConnection()
 
 void KNDataBase::CommitWithoutWaitingForTheDisk()
 {
-    // A commit is in the file, safe from a kill or a crash of the client, once it returns to the system. Made to
-    // wait for the disk's flush as well, every commit (and the facade behind it) stalls for seconds while
-    // downloads fill the disk's cache, and a kill in that time takes rows the client had long taken on. What only
-    // a power loss can take, a store damaged by it is found at the next open and made again (StoreIsSound).
-    bool ran = false;
-    PragmaValue(QStringLiteral("synchronous=OFF"), ran);
+    // A commit is safe from a kill or a crash of the client once it returns to the system. Made to wait for the
+    // disk's flush as well, every commit (and the facade behind it) stalls for seconds while downloads fill the
+    // disk's cache. In the write-ahead log a power loss takes back at most the last commits and leaves the store
+    // whole; the waits on the disk are the log's folds, which run in the background (FoldLogWhenWritten).
+    m_log.Configure(m_db);
+}
+
+void KNDataBase::FoldLogWhenWritten()
+{
+    if (m_haveFile)
+        m_log.FoldInBackground(DatabasePath());
 }
 
 void KNDataBase::CloseConnection()
@@ -410,12 +504,20 @@ void KNDataBase::SlotCloseDB()
                     .arg(table->name),
                 KILN_LOG_HERE);
     }
+    // Folded at the close, so a store of a client that is not running is one whole file.
+    m_log.WaitForFold();
+    KNWriteAheadLog::FoldAtClose(m_db);
+    DropConnection();
+    m_ready = false;
+}
+
+void KNDataBase::DropConnection()
+{
     CloseConnection();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     m_haveFile = false;
-    m_ready = false;
 }
 
 void KNDataBase::CountStatement()
@@ -491,8 +593,11 @@ void KNDataBase::ReplaceBatch(QList<QSqlRecord>& records, TABLE_TYPE type)
 {
     const QString table = TableName(type);
     if (!ReadyConnection()) {
-        Log(QStringLiteral("%1 rows of %2 not written: the store is not open").arg(records.size()).arg(table),
-            KILN_LOG_HERE);
+        if (!m_openLater.isEmpty())
+            Requeue(records, type, false);
+        else
+            Log(QStringLiteral("%1 rows of %2 not written: the store is not open").arg(records.size()).arg(table),
+                KILN_LOG_HERE);
         records.clear();
         return;
     }
@@ -545,9 +650,10 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
     const QString statement = QStringLiteral("replace into ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
                               + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QSqlQuery query(m_db);
-    if (!query.prepare(statement)) {
-        refusal = query.lastError();
+    // Prepared once, bound by position and run per row: no per-row statement or binding lookups.
+    KNStatement replace(m_db, statement);
+    if (!replace.IsValid()) {
+        refusal = replace.LastError();
         Log(QStringLiteral("cannot prepare ") + statement + QStringLiteral(": ") + refusal.text(), KILN_LOG_HERE);
         return 0;
     }
@@ -564,11 +670,11 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
             // Rows are made from the table's layout; a row of another shape is bound by name.
             const bool sameShape = row.count() == count && row.fieldName(count - 1) == model.fieldName(count - 1);
             for (int c = 0; c < count; ++c)
-                query.bindValue(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
-            if (!query.exec()) {
+                replace.Bind(c, bindable(sameShape ? row.value(c) : row.value(model.fieldName(c))));
+            if (!replace.Execute()) {
+                refusal = replace.LastError();
                 if (failed++ == 0)
-                    error = query.lastError().text();
-                refusal = query.lastError();
+                    error = refusal.text();
             }
         }
         written += end - start - failed;
@@ -579,7 +685,6 @@ int KNDataBase::ExecuteReplace(const QList<QSqlRecord>& records, const QSqlRecor
                     .arg(end - start)
                     .arg(table, error),
                 KILN_LOG_HERE);
-        query.finish();
     }
     return written;
 }
@@ -626,7 +731,10 @@ void KNDataBase::DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool a
     const QString table = TableName(type);
     KNTableQueue* entry = Table(type);
     if (!entry || !ReadyConnection()) {
-        Log(QStringLiteral("delete from %1 not run: the store is not open").arg(table), KILN_LOG_HERE);
+        if (!m_openLater.isEmpty() && !all)
+            Requeue(records, type, true);
+        else
+            Log(QStringLiteral("delete from %1 not run: the store is not open").arg(table), KILN_LOG_HERE);
         return;
     }
     QSqlDriver* driver = m_db.driver();
@@ -711,16 +819,10 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
         const QString statement =
             QStringLiteral("select * from ") + m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName)
             + (priority ? QStringLiteral(" order by Priority DESC") + ties : QStringLiteral(" order by rowid"));
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
+        KNStatement select(m_db, statement);
         CountStatement();
-        if (query.exec(statement)) {
-            while (query.next())
-                rows.append(query.record());
-        } else {
-            Log(QStringLiteral("load of %1 failed: %2").arg(table, query.lastError().text()), KILN_LOG_HERE);
-        }
-        query.finish();
+        if (!SelectRows(select, rows))
+            Log(QStringLiteral("load of %1 failed: %2").arg(table, select.LastError().text()), KILN_LOG_HERE);
         if (!rows.isEmpty() && rows.first().contains(QStringLiteral("Priority")))
             m_priority = rows.first().value(QStringLiteral("Priority")).toLongLong();
         StatementLimit();
@@ -729,6 +831,15 @@ void KNDataBase::SlotLoadDataBegin(TABLE_TYPE tableType)
             KILN_LOG_HERE);
     }
     Q_EMIT SigLoadDataEnd(rows, tableType);
+}
+
+bool KNDataBase::SelectRows(KNStatement& select, QList<QSqlRecord>& rows)
+{
+    if (!select.IsValid())
+        return false;
+    while (select.Next())
+        rows.append(select.Row());
+    return !select.LastError().isValid();
 }
 
 void KNDataBase::SlotClearRecords(TABLE_TYPE type)
@@ -781,30 +892,24 @@ void KNDataBase::SlotLoadFiles(TABLE_TYPE type, QList<QString> ids, bool flag)
     const QString table = TableName(type);
     if (!column.isEmpty() && !ids.isEmpty() && ReadyConnection()) {
         QSqlDriver* driver = m_db.driver();
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
         for (int start = 0; start < ids.size(); start += kIdsPerStatement) {
             const QList<QString> chunk = ids.mid(start, kIdsPerStatement);
             QStringList marks;
             for (int i = 0; i < chunk.size(); ++i)
                 marks << QStringLiteral("?");
-            bool ok =
-                query.prepare(QStringLiteral("select * from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
-                              + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
-                              + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-            for (const QString& id : chunk)
-                query.addBindValue(id);
+            KNStatement select(m_db,
+                               QStringLiteral("select * from ") + driver->escapeIdentifier(table, QSqlDriver::TableName)
+                                   + QStringLiteral(" where ") + driver->escapeIdentifier(column, QSqlDriver::FieldName)
+                                   + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+            for (int i = 0; i < chunk.size(); ++i)
+                select.Bind(i, chunk.at(i));
             CountStatement();
-            ok = ok && query.exec();
-            if (!ok) {
-                Log(QStringLiteral("load by ids from %1 failed: %2").arg(table, query.lastError().text()),
+            if (!SelectRows(select, rows)) {
+                Log(QStringLiteral("load by ids from %1 failed: %2").arg(table, select.LastError().text()),
                     KILN_LOG_HERE);
                 rows.clear();
                 break;
             }
-            while (query.next())
-                rows.append(query.record());
-            query.finish();
         }
         StatementLimit();
     }

@@ -18,8 +18,10 @@
 #include <atomic>
 #include <memory>
 
+#include "KNWriteAheadLog.h"
 #include "kiln_db_types.h"
 
+class KNStatement;
 class KNTableQueue;
 class QSqlError;
 class QSqlQuery;
@@ -121,10 +123,19 @@ protected:
     /// exists; a file that is not a whole database is moved aside and made again from the template. Called from
     /// SlotOpenUserDb, or through OpenGlobal by a global store's constructor.
     void OpenStore(const QString& baseName, const QString& fileName);
+    /// A store file that cannot be read now (full disk, I/O): kept as it is, opened again at the timer's ticks
+    /// (OpenWhenReadable); rows meanwhile take the template's layouts and stay queued.
+    void OpenLater(const QString& baseName, const QString& fileName, const QSqlError& unread);
+    void OpenWhenReadable();
+    /// Sets a table's layout and the places of its identity columns in it.
+    void SetLayout(KNTableQueue* table, const QSqlRecord& layout);
+    /// Starts the flush timer (once): flushes, background folds and a pending open.
+    void StartTimer();
     /// Copies the template to @p path; false (logged) when there is none or the copy fails.
     bool PlaceTemplate(const QString& templateFile, const QString& path, const QString& fileName);
-    /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off.
-    bool StoreIsSound();
+    /// Whether the open file reads as a whole database: its integrity check passes and no page is cut off. When the
+    /// check could not run, @p unread holds why.
+    bool StoreIsSound(QSqlError& unread);
     /// The first value of "PRAGMA <pragma>" on the connection; @p ok tells whether it ran.
     QVariant PragmaValue(const QString& pragma, bool& ok);
     /// Moves a damaged store file aside ("<file>.damaged-<time>") and opens a new one from the template.
@@ -149,6 +160,8 @@ protected:
     /// Tells once that the store cannot be written; WriteAccepted ends that state.
     void WriteRefused(const QSqlError& error);
     void WriteAccepted();
+    /// Appends the rows of a select; false (the statement's LastError) when it could not run to its end.
+    static bool SelectRows(KNStatement& select, QList<QSqlRecord>& rows);
     /// Deletes rows by their identity (bound values) in one transaction, or the whole table with @p all.
     void DeleteBatch(QList<QSqlRecord>& records, TABLE_TYPE type, bool all);
     /// The common flush; returns the number of rows taken.
@@ -158,8 +171,12 @@ protected:
     bool ReadyConnection();
     /// Commits hand their pages to the system and return, without waiting for the disk (called at every open).
     void CommitWithoutWaitingForTheDisk();
+    /// The timer's fold of the log into the file, in the background (KNWriteAheadLog::FoldInBackground).
+    void FoldLogWhenWritten();
     /// Closes the connection (it reopens on demand).
     void CloseConnection();
+    /// Closes the connection and removes it from Qt SQL: the store has no file until it is opened again.
+    void DropConnection();
     /// Counts a statement; after the statement limit the connection is closed.
     void CountStatement();
     void StatementLimit();
@@ -192,6 +209,7 @@ private:
     QString m_filePath;
     QString m_setAsideFile; ///< guarded by m_pathMutex
     QSqlDatabase m_db;
+    KNWriteAheadLog m_log; ///< store thread, but for its background fold
     bool m_haveFile = false;
     std::atomic<qint64> m_priority{0};
     std::atomic<int> m_writeCount{0};
@@ -201,7 +219,9 @@ private:
     int m_batchSize = 1000;
     int m_flushInterval = 1000;
     bool m_shutDown = false;
-    bool m_writeRefused = false; ///< store thread
+    bool m_writeRefused = false;  ///< store thread
+    QStringList m_openLater;      ///< base and file name of an open tried again at the ticks; store thread
+    bool m_waitingToRead = false; ///< the store could not be read at its open; store thread
     QThread m_thread;
     QTimer* m_timer = nullptr;
     mutable QMutex m_pathMutex;

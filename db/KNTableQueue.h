@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <list>
 #include <utility>
@@ -33,7 +34,8 @@ public:
     const QString name;
     const QStringList identity; ///< the columns that identify a row: its delete and unique columns
     QMutex mutex;
-    QSqlRecord layout; ///< column layout, no values; empty until the store is open
+    QSqlRecord layout;            ///< column layout, no values; empty until the store is open
+    QVector<int> identityIndexes; ///< where each identity column is in the layout (-1: not there)
 
 private:
     struct Queue

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ccache pkg-config git clang-format
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5sql5-sqlite libqt5websockets5-dev libqt5svg5
+  libsqlite3-dev          # the stores' write-ahead log and statements use SQLite under Qt SQL's driver
   libudt-dev liblog4cpp5-dev libjsoncpp-dev libcpp-httplib-dev libsodium-dev
   python3 python3-dev python3-pyftpdlib
   curl                    # the FTP benchmark measures against curl -T / curl -o

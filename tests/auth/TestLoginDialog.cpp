@@ -252,10 +252,12 @@ private Q_SLOTS:
             QCOMPARE(LoginFixture::child<QComboBox>(again.get(), "cmb_username")->currentText(), QString("demo"));
         }
         f->m_db->FlushAll();
-        // The remembered password is protected in the store file.
-        QFile store(kiln_paths::userConfigDir() + "/data/amf4_users.db");
-        QVERIFY(store.open(QIODevice::ReadOnly));
-        QVERIFY(!store.readAll().contains("demo123"));
+        // The remembered password is protected in the store file and its write-ahead log.
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile store(kiln_paths::userConfigDir() + "/data/amf4_users.db" + suffix);
+            QVERIFY(store.open(QIODevice::ReadOnly));
+            QVERIFY(!store.readAll().contains("demo123"));
+        }
 
         f->newPass();
         auto dialog = std::make_unique<kiln_auth>(f->m_db.get(), true);

@@ -81,3 +81,14 @@ int StoreFixture::count(const QString& path, const QString& table)
     const QStringList rows = query(path, QStringLiteral("select count(*) from ") + table);
     return rows.isEmpty() ? -1 : rows.first().toInt();
 }
+
+QByteArray StoreFixture::bytesOnDisk(const QString& path)
+{
+    QByteArray bytes;
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll();
+    }
+    return bytes;
+}

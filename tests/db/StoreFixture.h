@@ -29,6 +29,8 @@ public:
     /// Rows of @p sql on the store file @p path (first column of each row as text, joined by "|" per column).
     static QStringList query(const QString& path, const QString& sql);
     static int count(const QString& path, const QString& table);
+    /// Every byte that a store keeps on the disk: its file and its write-ahead log.
+    static QByteArray bytesOnDisk(const QString& path);
 
 private:
     std::unique_ptr<TestAppFolder> m_app;

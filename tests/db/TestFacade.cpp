@@ -62,9 +62,7 @@ private Q_SLOTS:
         AuthSet::UserSet plain{false, false, QString(), QStringLiteral("Alice"), QStringLiteral("9")};
         m_db->SlotAddAuthUserData({remembered, plain});
         m_db->FlushAll();
-        QFile file(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = StoreFixture::bytesOnDisk(StoreFixture::dataDir() + QStringLiteral("amf4_users.db"));
         QVERIFY(bytes.contains("alice"));
         QVERIFY(!bytes.contains(password.toUtf8()));
         QVERIFY(!bytes.contains(password.toUtf8().toBase64()));

@@ -2,13 +2,16 @@
 // rows reach the file once there is room again. The store folder is a small tmpfs of its own (mounting needs root).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
 #include <memory>
 
 #include "KNDataBase.h"
+#include "KNAnalysisDB.h"
 #include "KNDownloadDB.h"
+#include "KNUploadDB.h"
 #include "StoreFixture.h"
 #include "kiln_db.h"
 #include "kiln_testmain.h"
@@ -17,7 +20,7 @@ using namespace kiln_general_types;
 
 namespace {
 
-/// A tmpfs of a few hundred KiB mounted on a folder while it lives.
+/// A tmpfs of a few hundred KiB mounted on a folder while it lives: room for the user's stores with their logs.
 class SmallDisk
 {
 public:
@@ -27,7 +30,7 @@ public:
         QDir().mkpath(folder);
         m_mounted =
             run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=256k,mode=0700"), QStringLiteral("tmpfs"), folder});
+                                          QStringLiteral("size=512k,mode=0700"), QStringLiteral("tmpfs"), folder});
     }
     ~SmallDisk()
     {
@@ -212,9 +215,40 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 1);
     }
 
+    /// A store in the write-ahead log cannot be read on a full disk (no room for its index file): that is no damage,
+    /// and the store is neither set aside nor made again; it opens with its rows once there is room, and the changes
+    /// made meanwhile are written then.
+    void aStoreOnAFullDiskIsKeptAsItIs()
+    {
+        const QString path = m_db->downloadStore()->DatabasePath();
+        m_db->SlotAddDownloadTaskData(tasks(3));
+        m_db.reset();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+        QVERIFY(m_disk->fill());
+        m_db.reset(new kiln_db);
+        QSignalSpy setAside(m_db->downloadStore(), &KNDataBase::SigSetAside);
+        m_db->SlotSetCurrentUser(login());
+        QVERIFY(!m_db->downloadStore()->IsReady());
+        QCOMPARE(setAside.size(), 0);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
+        // Changes made meanwhile stay queued and reach the file once it can be read.
+        m_db->SlotAddDownloadTaskData(tasks(5));
+        m_db->FlushAll();
+        QCOMPARE(m_db->downloadStore()->QueuedCount(DB_Space::TB_TASKS, false), 5);
+
+        QVERIFY(m_disk->makeRoom());
+        QTRY_VERIFY_WITH_TIMEOUT(m_db->downloadStore()->IsReady(), kiln_test::kEventBoundMs);
+        m_db->FlushAll();
+        QCOMPARE(setAside.size(), 0);
+        QCOMPARE(StoreFixture::count(path, QStringLiteral("tb_tasks")), 5);
+    }
+
     void changesLeftAtCloseAreLogged()
     {
         QSignalSpy logged(m_db->downloadStore(), &KNDataBase::SigWriteLog);
+        // The stores closed before it fold their logs away and would leave it room: they are closed first.
+        for (KNDataBase* store : std::initializer_list<KNDataBase*>{m_db->analysisStore(), m_db->uploadStore()})
+            QMetaObject::invokeMethod(store, &KNDataBase::SlotCloseDB, Qt::BlockingQueuedConnection);
         QVERIFY(m_disk->fill());
         m_db->SlotAddDownloadTaskData(tasks(2));
         m_db.reset();

@@ -1,6 +1,10 @@
 // The store engine on real SQLite files, through the upload, web and download stores.
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <memory>
@@ -125,6 +129,44 @@ private Q_SLOTS:
         second.ProjId = QStringLiteral("a_b");
         m_store->SlotAddRecords(m_store->JobsToRecords({first, second}, false), DB_Space::TB_JOBS);
         QCOMPARE(m_store->QueuedCount(DB_Space::TB_JOBS, false), 2);
+    }
+
+    /// The store binds and reads values as Qt SQL's own query does: the same types and texts in the file, the same
+    /// field types and values in the loaded rows.
+    void valuesAreWrittenAndReadAsQtSqlDoes()
+    {
+        Job j = job(QStringLiteral("j1"));
+        j.ProjName = QString();
+        m_store->SlotAddRecords(m_store->JobsToRecords({j}, true), DB_Space::TB_JOBS);
+        m_store->Flush();
+        const QString path = m_store->DatabasePath();
+        QCOMPARE(StoreFixture::query(path, QStringLiteral("select typeof(JobTime), JobTime, typeof(JobTotalCount), "
+                                                          "typeof(Priority), Priority, quote(ProjName) from tb_jobs")),
+                 QStringList{QStringLiteral("text|2024-05-01T10:00:00.000|integer|integer|1|''")});
+
+        QSignalSpy loaded(m_store.get(), &KNDataBase::SigLoadDataEnd);
+        QMetaObject::invokeMethod(
+            m_store.get(), [this] { m_store->SlotLoadDataBegin(DB_Space::TB_JOBS); }, Qt::BlockingQueuedConnection);
+        const QSqlRecord row = loaded.first().at(0).value<QList<QSqlRecord>>().value(0);
+        QSqlRecord expected;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qt-sql"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("select * from tb_jobs")));
+            QVERIFY(query.next());
+            expected = query.record();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("qt-sql"));
+        QCOMPARE(row.count(), expected.count());
+        for (int c = 0; c < expected.count(); ++c) {
+            const QString name = expected.fieldName(c);
+            QCOMPARE(row.fieldName(c), name);
+            QVERIFY2(row.field(c).type() == expected.field(c).type(), qPrintable(name));
+            QVERIFY2(row.value(c).userType() == expected.value(c).userType(), qPrintable(name));
+            QVERIFY2(row.value(c) == expected.value(c), qPrintable(name));
+        }
     }
 
     void flushOnTime()
@@ -327,8 +369,9 @@ private Q_SLOTS:
         web.SetUserPath(QStringLiteral("6"), QStringLiteral("u42"));
         QVERIFY(web.IsReady());
         // The damaged file is kept, renamed with the time, and a new store takes the session's rows.
-        const QStringList aside =
-            QDir(QFileInfo(path).path()).entryList({QStringLiteral("amf4_web_su42.db.damaged-*")}, QDir::Files);
+        const QStringList aside = QDir(QFileInfo(path).path())
+                                      .entryList({QStringLiteral("amf4_web_su42.db.damaged-*")}, QDir::Files)
+                                      .filter(QRegularExpression(QStringLiteral("damaged-[0-9]{8}-[0-9]{6}$")));
         QCOMPARE(aside.size(), 1);
         QFile kept(QFileInfo(path).path() + QLatin1Char('/') + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
