@@ -64,6 +64,7 @@ kiln_fill_frame::kiln_fill_frame(QWidget* parent, int businessType, const QStrin
     top->addWidget(border);
     auto* borderLayout = new QVBoxLayout(border);
     borderLayout->setContentsMargins(0, 0, 0, 0);
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     borderLayout->addWidget(titleBar);

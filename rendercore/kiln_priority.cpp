@@ -26,6 +26,8 @@ kiln_priority::kiln_priority(int& priority, QWidget* parent)
 
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
+    // This form's close button has no tip.
+    close->setToolTip(QString());
     grid->addWidget(titleBar, 0, 0);
 
     auto* main = new QWidget(border);
