@@ -107,8 +107,6 @@ int kiln_paramset::run()
     if (sceneKind() == Kind::None)
         return 0;
     m_kind = m_scene->ParamSet.design_sketch ? Kind::DesignSketch : sceneKind();
-    // What a rejected dialog restores: building design-sketch rows and the global bar change the set at once.
-    const kiln_general_types::ProjectSetting opened = m_scene->ParamSet;
     buildFrame();
     connectControls();
     layOut();
@@ -123,9 +121,8 @@ int kiln_paramset::run()
         else
             writeBack();
         m_scene->SetParam = true;
-    } else {
-        m_scene->ParamSet = opened;
     }
+    // Design-sketch rows and the global bar have stored their blocks at once, whatever the result.
     return result;
 }
 
