@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLayout>
 #include <QMargins>
 #include <QObject>
@@ -10,7 +11,8 @@
 /**
  * One setting of a form, read back from the widget tree it built: a property of the object named @p object under
  * @p root ("minimumSize", "geometry", "alignment", ...), or of that object's layout when the property starts with
- * "layout." ("layout.objectName", "layout.spacing", "layout.margins" as "left top right bottom").
+ * "layout." ("layout.objectName", "layout.spacing", "layout.margins" as "left top right bottom"); an alignment reads as
+ * its number.
  */
 namespace form_geometry {
 
@@ -20,6 +22,9 @@ inline QVariant read(QWidget* root, const QString& object, const QString& proper
     QObject* owner = root->objectName() == object ? root : root->findChild<QObject*>(object);
     if (!owner)
         return QVariant();
+    // A label's alignment as its number, so that a table can give it.
+    if (auto* label = qobject_cast<QLabel*>(owner); label && property == QLatin1String("alignment"))
+        return int(label->alignment());
     if (!property.startsWith(QLatin1String("layout.")))
         return owner->property(property.toLatin1().constData());
     auto* widget = qobject_cast<QWidget*>(owner);
