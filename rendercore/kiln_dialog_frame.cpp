@@ -58,6 +58,9 @@ QWidget* kiln_dialog_frame::topLine(QWidget* parent, const char* layoutName)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("widget_topLine"));
+    // A thin line for the skin to colour: its empty labels would otherwise take a text line's height, and the
+    // strip would take the dialog's spare height as a blank band over the title bar.
+    line->setMaximumHeight(4);
     auto* layout = new QHBoxLayout(line);
     layout->setObjectName(QLatin1String(layoutName));
     layout->setSpacing(0);

@@ -67,6 +67,7 @@ private Q_SLOTS:
             auto* border = dialog->findChild<QWidget*>(QStringLiteral("widget_border"));
             QCOMPARE(line->parentWidget(), border);
             QCOMPARE(border->layout()->indexOf(line), 0);
+            QVERIFY(line->maximumHeight() <= 4);
             if (!lineLayout.isEmpty())
                 QCOMPARE(line->layout()->objectName(), lineLayout);
             QCOMPARE(line->layout()->spacing(), 0);
