@@ -48,8 +48,19 @@ struct RatePage
     QLabel* tip;
 };
 
-RatePage ratePage(QWidget* page, const char* box, QRect geometry, const char* fair, const char* fixed, const char* row,
-                  const char* label, const char* spin, double maximum, const char* unit, const char* tip)
+/// The name and spacing (-1: the style's) of one speed row's layout on the Transfer page.
+struct RateRow
+{
+    const char* layout;
+    int spacing;
+};
+
+// The form's boxes (241 and 251 x 151 at x 20 and 275), speed rows (221 wide), fixed 72 px spin boxes and one-line
+// tips (21 high) cut "Target Speed", the unit and "Maximum target speed: 8000.00 Mbps" in this platform's fonts:
+// each box is 290 x 166, its spin box at least 72 wide, its tip two lines high.
+RatePage ratePage(QWidget* page, const char* box, QRect geometry, const RateRow& rowLayout, const char* fair,
+                  const char* fixed, const char* row, const char* label, const char* spin, double maximum,
+                  const char* unit, const char* tip)
 {
     RatePage p{};
     p.box = make<QGroupBox>(page, box);
@@ -60,7 +71,7 @@ RatePage ratePage(QWidget* page, const char* box, QRect geometry, const char* fa
     p.fixed->setGeometry(18, 50, 110, 20);
     auto* rowWidget = make<QWidget>(p.box, row);
     rowWidget->setGeometry(17, 80, geometry.width() - 18, 31);
-    auto* layout = hbox(rowWidget, "speedRowLayout", 4);
+    auto* layout = hbox(rowWidget, rowLayout.layout, rowLayout.spacing);
     layout->setContentsMargins(0, 0, 0, 0);
     p.speedLabel = make<QLabel>(rowWidget, label);
     p.spin = make<QDoubleSpinBox>(rowWidget, spin);
@@ -73,7 +84,6 @@ RatePage ratePage(QWidget* page, const char* box, QRect geometry, const char* fa
     layout->addWidget(p.unit);
     stretch(layout);
     p.tip = make<QLabel>(p.box, tip);
-    // Room for two lines: a limit with its unit does not fit beside the words in one.
     p.tip->setGeometry(17, 111, geometry.width() - 20, 46);
     p.tip->setWordWrap(true);
     p.tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -284,6 +294,7 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     layerRow->setContentsMargins(0, 0, 0, 0);
     chkLayerOp = make<QCheckBox>(groupBox_2, "chkLayerOp");
     chkLayerOp->setMinimumHeight(20);
+    chkLayerOp->setMaximumWidth(100);
     lblMergeLayerTips = make<QLabel>(groupBox_2, "lblMergeLayerTips");
     lblMergeLayerTips->setWordWrap(true);
     layerRow->addWidget(chkLayerOp);
@@ -296,6 +307,7 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     clarisseRow->setContentsMargins(0, 0, 0, 0);
     chkLayerOp_clarisse = make<QCheckBox>(groupBox_4, "chkLayerOp_clarisse");
     chkLayerOp_clarisse->setMinimumSize(150, 20);
+    chkLayerOp_clarisse->setMaximumWidth(100);
     clarisseRow->addWidget(chkLayerOp_clarisse);
     stretch(clarisseRow);
     rows->addWidget(groupBox_4);
@@ -492,6 +504,7 @@ void Ui_wgtConfiguration::setupTransferPage()
     stretch(row);
 
     swtTransmisson = make<QStackedWidget>(wgtUDTTransfer, "swtTransmisson");
+    // The form's 541 px hold boxes of its own width only: 622 hold the wider ones.
     swtTransmisson->setGeometry(-10, 145, 622, 231);
     swtTransmisson->setStyleSheet(QStringLiteral(
         "QStackedWidget{font: 14px \"微软雅黑\"; color: rgb(52, 52, 52); height: 16px;}"
@@ -500,18 +513,20 @@ void Ui_wgtConfiguration::setupTransferPage()
         "QGroupBox::title{top: -10px; left: 15px;}"));
     page = make<QWidget>(nullptr, "page");
     page_2 = make<QWidget>(nullptr, "page_2");
-    const RatePage tu =
-        ratePage(page, "gbxTARNUpload", {12, 10, 290, 166}, "radUploadDefaultU", "radUploadHighU", "wgtUploadSpeedU",
-                 "lblUploadMaxSpeedU", "spbUploadSpeedU", 100000, "SFXUploadSpeedU", "lblUploadTipsU");
-    const RatePage td = ratePage(page, "gbxTARNDownload", {312, 10, 290, 166}, "radDownloadDefaultU",
+    const QRect upload(12, 10, 290, 166);
+    const QRect download(312, 10, 290, 166);
+    const RatePage tu = ratePage(page, "gbxTARNUpload", upload, {"horizontalLayout_11", 6}, "radUploadDefaultU",
+                                 "radUploadHighU", "wgtUploadSpeedU", "lblUploadMaxSpeedU", "spbUploadSpeedU", 100000,
+                                 "SFXUploadSpeedU", "lblUploadTipsU");
+    const RatePage td = ratePage(page, "gbxTARNDownload", download, {"horizontalLayout_13", 6}, "radDownloadDefaultU",
                                  "radDownloadHighU", "wgtDownloadSpeedU", "lblDonwloadMaxSpeedU", "spbDownloadSpeedU",
                                  100000, "SFXDownloadSpeedU", "lblDownloadTipsU");
     const RatePage au =
-        ratePage(page_2, "gbxAsperaUpload", {12, 10, 290, 166}, "radUploadDefaultA", "radUploadHighA",
+        ratePage(page_2, "gbxAsperaUpload", upload, {"horizontalLayout_15", -1}, "radUploadDefaultA", "radUploadHighA",
                  "wgtUploadSpeedA", "lblUploadMaxSpeedA", "spbUploadSpeedA", 10000000, "label_2", "lblUploadTipsA");
-    const RatePage ad = ratePage(page_2, "gbxAsperaDownload", {312, 10, 290, 166}, "radDownloadDefaultA",
-                                 "radDownloadHighA", "wgtDownloadSpeedA", "lblDonwloadMaxSpeedA", "spbDownloadSpeedA",
-                                 1000000, "label_4", "lblDownloadTipsA");
+    const RatePage ad = ratePage(page_2, "gbxAsperaDownload", download, {"horizontalLayout_14", 6},
+                                 "radDownloadDefaultA", "radDownloadHighA", "wgtDownloadSpeedA", "lblDonwloadMaxSpeedA",
+                                 "spbDownloadSpeedA", 1000000, "label_4", "lblDownloadTipsA");
     gbxTARNUpload = tu.box;
     radUploadDefaultU = tu.fair;
     radUploadHighU = tu.fixed;
@@ -541,11 +556,14 @@ void Ui_wgtConfiguration::setupTransferPage()
     label_4 = ad.unit;
     lblDownloadTipsA = ad.tip;
     lblTipsU = make<QLabel>(page, "lblTipsU");
-    lblTipsU->setGeometry(20, 180, 511, 51);
-    lblTipsU->setWordWrap(true);
     lblTipsA = make<QLabel>(page_2, "lblTipsA");
-    lblTipsA->setGeometry(20, 180, 511, 51);
-    lblTipsA->setWordWrap(true);
+    // Below the taller boxes: at the form's y 166 they would cover the boxes' foot.
+    for (QLabel* tips : {lblTipsU, lblTipsA}) {
+        tips->setGeometry(20, 180, 511, 51);
+        tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        tips->setWordWrap(true);
+    }
+    lblTipsA->setMinimumSize(0, 0);
     swtTransmisson->addWidget(page);
     swtTransmisson->addWidget(page_2);
     swtConfiguration->addWidget(wgtUDTTransfer);
@@ -675,6 +693,9 @@ void Ui_wgtConfiguration::retranslateUi(QWidget* top)
     chkLayerOp->setText(tr("Merge layers"));
     lblMergeLayerTips->setText(tr("if you set arguments for scene, it will not use default camera"));
     chkLayerOp_clarisse->setText(tr("Clarisse Merge layers"));
+    // At most 100 wide, unless a language's text needs more.
+    for (QCheckBox* box : {chkLayerOp, chkLayerOp_clarisse})
+        box->setMaximumWidth(qMax(100, box->sizeHint().width()));
     chkFileVersion->setText(tr("scene file version missing warning"));
     Analysierror->setText(tr("stop commit when anaysis faild"));
     checkBox->setText(tr("3ds Max package mode"));

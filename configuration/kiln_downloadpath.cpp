@@ -61,13 +61,13 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
 {
     dialog->setObjectName(QStringLiteral("kiln_download_path"));
     dialog->setMinimumWidth(450);
-    dialog->setMaximumSize(450, 340);
+    dialog->setMaximumSize(450, 290);
     dialog->resize(450, 273);
     dialog->setWindowTitle(formText(QT_TRANSLATE_NOOP("kiln_download_path", "Dialog")));
     auto* outer = new QVBoxLayout(dialog);
     outer->setSpacing(0);
     widget_border = make<QWidget>(dialog, "widget_border");
-    widget_border->setMaximumHeight(340);
+    widget_border->setMaximumHeight(290);
     outer->addWidget(widget_border);
     auto* border = new QVBoxLayout(widget_border);
     border->setSpacing(0);
@@ -101,7 +101,7 @@ void kiln_download_path_form::setupUi(QDialog* dialog)
     main->setSpacing(0);
     main->setContentsMargins(20, 0, 20, 0);
     auto* content = make<QWidget>(widget_main, "widget_content");
-    content->setMaximumHeight(281);
+    content->setMaximumHeight(231);
     auto* column = new QVBoxLayout(content);
     column->setSpacing(5);
     column->setContentsMargins(0, 5, 0, 10);

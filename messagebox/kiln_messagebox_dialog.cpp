@@ -229,11 +229,9 @@ void kiln_messagebox_dialog::errShow(const QString& title, const QString& detail
 
 void kiln_messagebox_dialog::aboutUs(QString version)
 {
-    // It only informs and has no answer: the close button or Escape ends it. Its empty button row gives its room to
-    // the lines, which the fixed size holds only without it.
+    // It only informs and has no answer: the close button or Escape ends it.
     m_ui->btn_cancel->hide();
     m_ui->btn_ok->hide();
-    m_ui->groupBox->hide();
     setMinimumSize(kAboutWidth, kAboutHeight);
     setMaximumSize(kAboutWidth, kAboutHeight);
     setTitle(QObject::tr("About us"));

@@ -54,6 +54,27 @@ bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+QWidget* kiln_dialog_frame::topLine(QWidget* parent, const char* layoutName)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("widget_topLine"));
+    // A thin line for the skin to colour: its empty labels would otherwise take a text line's height, and the
+    // strip would take the dialog's spare height as a blank band over the title bar.
+    line->setMaximumHeight(4);
+    auto* layout = new QHBoxLayout(line);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const char* name : {"lbl_left", "lbl_middle", "lbl_right"}) {
+        auto* label = new QLabel(line);
+        label->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(label);
+    }
+    line->findChild<QLabel*>(QStringLiteral("lbl_middle"))
+        ->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return line;
+}
+
 QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButton** close)
 {
     auto* bar = new QWidget(parent);
@@ -97,6 +118,8 @@ QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, 
 
 void kiln_dialog_frame::showTitle()
 {
+    if (!m_titleFromBar)
+        return;
     if (const auto* title = m_dialog->findChild<QLabel*>(QStringLiteral("lbl_text")); title && !title->text().isEmpty())
         m_dialog->setWindowTitle(title->text());
 }

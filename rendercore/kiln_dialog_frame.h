@@ -15,8 +15,9 @@ class QWidget;
  * The frame the render-job page's small dialogs share: frameless with the drop shadow of the other frameless dialogs
  * (kiln_windowshadow: a 9-pixel translucent margin when the window system composites, else an opaque one-pixel
  * border), dragged by the title bar but not by its main area or by the close button. The window's title is the
- * title bar's text, whenever the dialog shows and after a language change. The title bar, "btn_ok" and "btn_cancel"
- * wear the skin's looks (kiln_titlebar, kiln_controls), whichever window opens the dialog.
+ * title bar's text, whenever the dialog shows and after a language change, unless the dialog keeps its own. The title
+ * bar, "btn_ok" and "btn_cancel" wear the skin's looks (kiln_titlebar, kiln_controls), whichever window opens the
+ * dialog.
  */
 class kiln_dialog_frame : public QObject
 {
@@ -26,6 +27,9 @@ public:
     /// Frames @p dialog; @p border carries the shadow, @p undraggable widgets do not start a drag.
     kiln_dialog_frame(QDialog* dialog, QWidget* border, const QList<QWidget*>& undraggable);
 
+    /// The strip over the title bar, "widget_topLine": the empty labels "lbl_left", "lbl_middle" and "lbl_right"
+    /// that the skin dresses, in a layout named @p layoutName.
+    static QWidget* topLine(QWidget* parent, const char* layoutName = "horizontalLayout_6");
     /**
      * The shared title bar "widget_title" (36 pixels high): "lbl_icon", the title "lbl_text" (plain text), a
      * stretch and "btn_close". Returned for the caller's layout.
@@ -35,6 +39,9 @@ public:
     static QWidget* buttonRow(QWidget* parent, const QMargins& margins, QPushButton** ok, QPushButton** cancel);
     /// The dialog's "widget_border" in a top layout without spacing, with its own vertical layout in @p layout.
     static QWidget* border(QDialog* dialog, QVBoxLayout** layout);
+
+    /// The dialog keeps the window title it sets itself instead of taking the title bar's text.
+    void keepWindowTitle() { m_titleFromBar = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,4 +53,5 @@ private:
     QDialog* m_dialog;
     QList<QWidget*> m_undraggable;
     QPoint m_dragOffset;
+    bool m_titleFromBar = true;
 };

@@ -63,7 +63,11 @@ kiln_fill_frame::kiln_fill_frame(QWidget* parent, int businessType, const QStrin
     auto* border = named(new QWidget(this), "widget_border");
     top->addWidget(border);
     auto* borderLayout = new QVBoxLayout(border);
+    // Strip, title bar and body touch, as in the other framed dialogs: at 281 high the three field boxes need
+    // the room that the style's spacing would take.
+    borderLayout->setSpacing(0);
     borderLayout->setContentsMargins(0, 0, 0, 0);
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     borderLayout->addWidget(titleBar);

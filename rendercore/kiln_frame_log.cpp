@@ -20,6 +20,7 @@ kiln_frame_log::kiln_frame_log(const QString& log, QWidget* parent)
     top->addWidget(border);
     auto* borderLayout = new QVBoxLayout(border);
     borderLayout->setContentsMargins(0, 0, 0, 0);
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border));
 
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);

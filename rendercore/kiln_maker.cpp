@@ -19,17 +19,7 @@ kiln_maker::kiln_maker(const QString& maker, QWidget* parent)
     QVBoxLayout* borderLayout = nullptr;
     QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
 
-    auto* topLine = new QWidget(border);
-    topLine->setObjectName(QStringLiteral("widget_topLine"));
-    auto* topLayout = new QHBoxLayout(topLine);
-    topLayout->setSpacing(0);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    for (const char* name : {"lbl_left", "lbl_middle", "lbl_right"}) {
-        auto* label = new QLabel(topLine);
-        label->setObjectName(QString::fromLatin1(name));
-        topLayout->addWidget(label);
-    }
-    borderLayout->addWidget(topLine);
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border, "horizontalLayout_2"));
 
     QPushButton* close = nullptr;
     borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close));

@@ -43,9 +43,9 @@ int kiln_page_style::integer(const QString& key) const
 
 QColor kiln_page_style::parseColor(const QString& text)
 {
-    // A component is 0 to 255 in one to three digits, leading zeros allowed, blanks around it; the whole value
-    // must be one of the forms, nothing before or after it.
-    static const QString component = QStringLiteral("\\s*(25[0-5]|2[0-4]\\d|1\\d\\d|0?\\d?\\d)\\s*");
+    // A component is 0 to 255 in one to three digits, leading zeros allowed, spaces (only) around it; the whole
+    // value must be one of the forms, nothing before or after it.
+    static const QString component = QStringLiteral(" *(25[0-5]|2[0-4]\\d|1\\d\\d|0?\\d?\\d) *");
     static const QRegularExpression rgba(QStringLiteral("^[rR][gG][bB][aA]\\(%1,%1,%1,%1\\)$").arg(component));
     static const QRegularExpression rgb(QStringLiteral("^[rR][gG][bB]\\(%1,%1,%1\\)$").arg(component));
     static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{8}|[0-9a-fA-F]{6})$"));

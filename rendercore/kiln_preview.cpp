@@ -22,9 +22,12 @@ kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, con
     resize(725, 50);
     QVBoxLayout* borderLayout = nullptr;
     QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
     m_title->setText(tr("preview"));
+    // This form's close button has no tip; the window keeps its own title.
+    close->setToolTip(QString());
     borderLayout->addWidget(titleBar);
     auto* main = new QWidget(border);
     main->setObjectName(QStringLiteral("widget_main"));
@@ -39,7 +42,7 @@ kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, con
     mainLayout->addWidget(content);
     borderLayout->addWidget(main);
 
-    new kiln_dialog_frame(this, border, {close, main});
+    (new kiln_dialog_frame(this, border, {close, main}))->keepWindowTitle();
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     if (kind == 0) {

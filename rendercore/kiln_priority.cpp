@@ -26,6 +26,8 @@ kiln_priority::kiln_priority(int& priority, QWidget* parent)
 
     QPushButton* close = nullptr;
     QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
+    // This form's close button has no tip.
+    close->setToolTip(QString());
     grid->addWidget(titleBar, 0, 0);
 
     auto* main = new QWidget(border);
@@ -67,6 +69,8 @@ kiln_priority::kiln_priority(int& priority, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter takes the typed value; without a default the close button, first in the focus chain, would take it.
+    m_ok->setDefault(true);
 }
 
 kiln_priority::~kiln_priority() = default;

@@ -367,22 +367,11 @@ void kiln_rendercore_services::handOverJobDownload()
         Q_EMIT core->sigDownloadJobs(core->getLoginInfo(), records, false);
 }
 
-int kiln_rendercore_services::firstCheckedPriority(const QVariantList& jobs) const
-{
-    kiln_model* model = m_models.value(K_JOB);
-    if (!model || jobs.isEmpty())
-        return 0;
-    const int row = model->findRow(jobs.first().toMap().value(QStringLiteral("job_id")).toString());
-    if (row < 0)
-        return 0;
-    return model->headerData(row, Qt::Vertical, ROLE_ROW_RECORD).toMap().value(QStringLiteral("job_priority")).toInt();
-}
-
 void kiln_rendercore_services::setPriority()
 {
     const QVariantList jobs = checkedJobs();
-    // The dialog starts at the priority the (first) checked job has now.
-    int current = firstCheckedPriority(jobs);
+    // The dialog asks for a new priority from its lowest one, whatever the jobs have now.
+    int current = 0;
     int result = 0;
     kiln_priority dialog(current, m_page);
     const int priority = dialog.getPriority(result);

@@ -108,8 +108,6 @@ private:
     void setTaskPage(int page);
     QSet<QString> checkedIds(K_TYPE type) const;
     QVariantList checkedJobs() const;
-    /// The current "job_priority" of the first of @p jobs in the job table; 0 when unknown.
-    int firstCheckedPriority(const QVariantList& jobs) const;
     QVariantMap conditionsOf(K_TYPE type) const;
     QPair<QString, QString> sortOf(K_TYPE type) const;
     void doJobOperation(const QStringList& ids, int nReq);

@@ -20,9 +20,11 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
     setMinimumSize(376, 367);
     QVBoxLayout* borderLayout = nullptr;
     QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
-    borderLayout->addWidget(topLine(border));
+    borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
     borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close));
+    // This form's close button has no tip.
+    close->setToolTip(QString());
     auto* main = new QWidget(border);
     main->setObjectName(QStringLiteral("widget_main"));
     auto* mainLayout = new QVBoxLayout(main);
@@ -57,25 +59,6 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
 }
 
 kiln_setcolumn::~kiln_setcolumn() = default;
-
-QWidget* kiln_setcolumn::topLine(QWidget* border)
-{
-    // The strip over the title bar: three empty labels that the skin can dress.
-    auto* line = new QWidget(border);
-    line->setObjectName(QStringLiteral("widget_topLine"));
-    auto* layout = new QHBoxLayout(line);
-    layout->setObjectName(QStringLiteral("horizontalLayout_6"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (const char* name : {"lbl_left", "lbl_middle", "lbl_right"}) {
-        auto* label = new QLabel(line);
-        label->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(label);
-    }
-    line->findChild<QLabel*>(QStringLiteral("lbl_middle"))
-        ->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    return line;
-}
 
 void kiln_setcolumn::fill()
 {

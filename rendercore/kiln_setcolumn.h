@@ -39,7 +39,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    static QWidget* topLine(QWidget* border);
     void retranslate();
     void fill();
 

@@ -107,8 +107,6 @@ int kiln_paramset::run()
     if (sceneKind() == Kind::None)
         return 0;
     m_kind = m_scene->ParamSet.design_sketch ? Kind::DesignSketch : sceneKind();
-    // What a rejected dialog restores: building design-sketch rows and the global bar change the set at once.
-    const kiln_general_types::ProjectSetting opened = m_scene->ParamSet;
     buildFrame();
     connectControls();
     layOut();
@@ -123,9 +121,8 @@ int kiln_paramset::run()
         else
             writeBack();
         m_scene->SetParam = true;
-    } else {
-        m_scene->ParamSet = opened;
     }
+    // Design-sketch rows and the global bar have stored their blocks at once, whatever the result.
     return result;
 }
 
@@ -316,27 +313,14 @@ void kiln_paramset::alignHeader()
         return;
     const QList<QPair<QLabel*, const char*>> titles = headerTitles();
     if (clarisse) {
-        // Titles longer than their columns take the room the list has beside its rows, and the dialog grows for
-        // them within the window that opened it, before any is cut.
-        const int room = ui.listWidget->width() - listChrome() - widestRow();
-        growWithinParent(kiln_paramset_header::missingWidth(titles, rows.first()) - room);
+        // Titles longer than their columns take the room the list has beside its rows; the dialog stays as wide
+        // as its rows need.
         kiln_paramset_header::widenToTitles(titles, rows, ui.listWidget->width() - listChrome());
         fitListToRows();
     }
     kiln_paramset_header::align(clarisse ? ui.groupBox_head_clarisse : ui.groupBox_head,
                                 clarisse ? ui.checkBox_row_clarisse : ui.checkBox_row, titles, rows.first(),
                                 ui.listWidget->viewport());
-}
-
-void kiln_paramset::growWithinParent(int by)
-{
-    const int room = parentWidget() ? parentWidget()->window()->width() - width() : 0;
-    const int growth = qMin(by, room);
-    if (growth <= 0)
-        return;
-    setWidth(this, width() + growth);
-    move(pos() - QPoint(growth / 2, 0));
-    layout()->activate();
 }
 
 void kiln_paramset::fitDialogWidth()

@@ -95,8 +95,6 @@ private:
     /// The width of the widest row.
     int widestRow() const;
     void fitDialogWidth();
-    /// Grows the dialog by up to @p by, as far as the window that opened it allows, keeping its middle in place.
-    void growWithinParent(int by);
     /// The column titles of the dialog's kind, each with the name of its column in a row.
     QList<QPair<QLabel*, const char*>> headerTitles() const;
     /// The column titles over their columns in the first row.

@@ -118,15 +118,6 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
     layout->addStretch();
 }
 
-int kiln_paramset_header::missingWidth(const QList<QPair<QLabel*, const char*>>& titles, QWidget* row)
-{
-    int missing = 0;
-    QWidget* column = nullptr;
-    for (const auto& title : titles)
-        missing += lackOf(title, row, &column);
-    return missing;
-}
-
 void kiln_paramset_header::widenToTitles(const QList<QPair<QLabel*, const char*>>& titles, const QList<QWidget*>& rows,
                                          int width)
 {

@@ -19,9 +19,6 @@ namespace kiln_paramset_header {
 /// Shows @p text in @p label, elided to the label's width with the whole text as its tool tip when it is longer.
 void showElided(QLabel* label, const QString& text);
 
-/// How much wider the fixed-width columns of @p row would have to be to show their whole titles.
-int missingWidth(const QList<QPair<QLabel*, const char*>>& titles, QWidget* row);
-
 /// Widens the fixed-width columns of @p rows whose titles are longer, in the order of @p titles, as far as the rows
 /// stay within @p width; a text cut for a column's old width is shown again in the new one.
 void widenToTitles(const QList<QPair<QLabel*, const char*>>& titles, const QList<QWidget*>& rows, int width);

@@ -522,3 +522,13 @@ bool TarnBase::chownRecusively(const QString& root, const QString& path, int uid
 }
 
 } // namespace TARN
+
+extern "C" TARN::TarnBase* create()
+{
+    return nullptr;
+}
+
+extern "C" void destroy(TARN::TarnBase* object)
+{
+    delete object;
+}

@@ -156,3 +156,10 @@ using CreateHandler = TarnBase* (*)();
 using DestroyHandler = void (*)(TarnBase*);
 
 } // namespace TARN
+
+extern "C" {
+/// The base builds no handler of its own: always null.
+TARN_BASE_EXPORT TARN::TarnBase* create();
+/// Deletes @p object through its virtual destructor; null is ignored.
+TARN_BASE_EXPORT void destroy(TARN::TarnBase* object);
+}

@@ -1,5 +1,6 @@
 #include "tarn_c_handlerlibrary.h"
 
+#include "TarnLibrary.h"
 #include "kiln_paths.h"
 #include "tarn_c_log.h"
 
@@ -25,8 +26,8 @@ TarnHandlerLibrary::Entries TarnHandlerLibrary::load()
         return {};
     }
     Entries entries;
-    entries.create = reinterpret_cast<TARN::TarnBase* (*)()>(library.resolve("create"));
-    entries.destroy = reinterpret_cast<void (*)(TARN::TarnBase*)>(library.resolve("destroy"));
+    entries.create = reinterpret_cast<TARN::TarnBase* (*)()>(TARN::ownSymbol(library, "create"));
+    entries.destroy = reinterpret_cast<void (*)(TARN::TarnBase*)>(TARN::ownSymbol(library, "destroy"));
     if (!entries.create || !entries.destroy) {
         TARN_LOG(tarn_log::Error, QStringLiteral("%1 lacks create or destroy").arg(file));
         return {};

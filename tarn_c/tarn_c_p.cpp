@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -26,6 +27,8 @@
 #include <utility>
 
 namespace {
+Q_LOGGING_CATEGORY(lcTarnPools, "kiln.tarn_c.pools", QtWarningMsg)
+
 constexpr int InitialPoolThreads = 200;
 constexpr int PoolThreadStep = 10;
 constexpr int RequestsEndWaitMs = 5000;
@@ -84,13 +87,15 @@ TarnClientPrivate::TarnClientPrivate()
     connect(this, &TarnClientPrivate::SigTarnConfig, this, &TarnClientPrivate::SlotTarnConfig, Qt::QueuedConnection);
 
     m_active = true;
-    // One pool per transfer method.
-    m_connectorPool = new TarnConnectorPool();
-    m_connectorPool->moveToThread(&m_thread);
-    m_ftpPool = new TarnFtpJobPool();
-    m_ftpPool->moveToThread(&m_thread);
-    m_asperaPool = new TarnAsperaJobPool();
-    m_asperaPool->moveToThread(&m_thread);
+    // One pool per transfer method: the connections of our own protocol, Aspera's jobs, FTP's jobs.
+    const auto adopt = [this](auto* pool) {
+        pool->moveToThread(&m_thread);
+        qCDebug(lcTarnPools) << "made" << pool->metaObject()->className();
+        return pool;
+    };
+    m_connectorPool = adopt(new TarnConnectorPool());
+    m_asperaPool = adopt(new TarnAsperaJobPool());
+    m_ftpPool = adopt(new TarnFtpJobPool());
 
     m_checkTimer->setInterval(tarn_timing::startupCheckMs());
     connect(m_checkTimer, &QTimer::timeout, this, &TarnClientPrivate::CheckRunnableThreadStartupTimeout);
@@ -151,12 +156,13 @@ TarnClientPrivate::~TarnClientPrivate()
         [this] {
             delete m_checkTimer;
             m_checkTimer = nullptr;
-            delete m_connectorPool;
+            for (TarnPoolBase* pool : pools()) {
+                qCDebug(lcTarnPools) << "deleting" << pool->metaObject()->className();
+                delete pool;
+            }
             m_connectorPool = nullptr;
-            delete m_ftpPool;
-            m_ftpPool = nullptr;
-            delete m_asperaPool;
             m_asperaPool = nullptr;
+            m_ftpPool = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_thread.quit();
@@ -461,12 +467,20 @@ bool TarnClientPrivate::TakeNextTask(TARNCMDTYPE type, TarnTransTask& next, int 
     return false;
 }
 
-void TarnClientPrivate::NotifyPools(QString id)
+QList<TarnPoolBase*> TarnClientPrivate::pools() const
 {
+    QList<TarnPoolBase*> made;
     for (TarnPoolBase* pool : {static_cast<TarnPoolBase*>(m_connectorPool), m_asperaPool, m_ftpPool}) {
         if (pool)
-            pool->NotifyConnectionChanged(id);
+            made << pool;
     }
+    return made;
+}
+
+void TarnClientPrivate::NotifyPools(QString id)
+{
+    for (TarnPoolBase* pool : pools())
+        pool->NotifyConnectionChanged(id);
 }
 
 int TarnClientPrivate::CountRunningRequests(QString id, TARNCMDTYPE type)

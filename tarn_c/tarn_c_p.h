@@ -122,6 +122,8 @@ public:
     void RemoveFromTimeoutCheck(TarnRequestBase* request);
 
     TarnConnectorPool* connectorPool() const { return m_connectorPool; }
+    /// The pools that exist, in the order they are made, told of a changed connection and deleted.
+    QList<TarnPoolBase*> pools() const;
     /// Replaces the making of requests; for tests of the core with a stand-in request.
     static void setRequestFactory(RequestFactory factory);
     /// The request that the core makes for @p task by default.

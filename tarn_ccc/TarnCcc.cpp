@@ -3,6 +3,7 @@
 #include "CccImplBase.h"
 #include "TarnBase.h"
 #include "TarnLog.h"
+#include "TarnLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -232,7 +233,7 @@ bool TarnCcc::load()
         modeLog(QStringLiteral("warning"), QStringLiteral("load %1 failed.").arg(file));
         return false;
     }
-    const auto make = reinterpret_cast<CreateImpl>(m_library.resolve("create"));
+    const auto make = reinterpret_cast<CreateImpl>(TARN::ownSymbol(m_library, "create"));
     impl = make ? make(this) : nullptr;
     if (!impl) {
         m_library.unload();
@@ -245,7 +246,7 @@ bool TarnCcc::load()
 void TarnCcc::unload()
 {
     if (m_library.isLoaded()) {
-        const auto drop = reinterpret_cast<DestroyImpl>(m_library.resolve("destroy"));
+        const auto drop = reinterpret_cast<DestroyImpl>(TARN::ownSymbol(m_library, "destroy"));
         if (drop)
             drop(impl);
         else

@@ -25,6 +25,7 @@
 #include "kiln_pluginoptions.h"
 #include "kiln_installed_apps.h"
 #include "kiln_monitoritem_widget.h"
+#include "FormGeometry.h"
 #include "kiln_paths.h"
 #include "kiln_testmain.h"
 #include "kiln_transfer_settings.h"
@@ -109,6 +110,56 @@ private Q_SLOTS:
         m_window.reset();
         kiln_installed_apps::setInstance(nullptr);
         m_app.reset();
+    }
+
+    void formGeometry_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        const QVariant leftTop = int(Qt::AlignLeft | Qt::AlignTop);
+        const struct
+        {
+            const char* object;
+            const char* property;
+            QVariant value;
+        } rows[] = {
+            {"wgtUploadSpeedU", "layout.objectName", QStringLiteral("horizontalLayout_11")},
+            {"wgtDownloadSpeedU", "layout.objectName", QStringLiteral("horizontalLayout_13")},
+            {"wgtUploadSpeedA", "layout.objectName", QStringLiteral("horizontalLayout_15")},
+            {"wgtDownloadSpeedA", "layout.objectName", QStringLiteral("horizontalLayout_14")},
+            {"wgtUploadSpeedU", "layout.spacing", 6},
+            {"wgtDownloadSpeedA", "layout.spacing", 6},
+            {"wgtUploadSpeedU", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"lblTipsU", "alignment", leftTop},
+            {"lblTipsA", "alignment", leftTop},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s %s", row.object, row.property)
+                << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
+    }
+
+    // The window's parts where its form puts them, at the sizes it gives them.
+    void formGeometry()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QCOMPARE(form_geometry::read(window(), object, property), value);
+    }
+
+    // The page buttons' column is 137 px wide and the merge-layer check boxes at most 100, or as wide as their
+    // longest text needs where this platform's fonts would cut it there.
+    void widthsThatGiveWayToTexts()
+    {
+        int widest = 0;
+        for (const char* name : {"BtnGeneral", "BtnVersion", "BtnTransfer", "BtnPersional", "BtnProject"})
+            widest = qMax(widest, window()->findChild<QWidget*>(name)->sizeHint().width());
+        QCOMPARE(window()->findChild<QWidget*>("lwtConfiguration")->maximumWidth(), qMax(137, widest));
+        for (const char* name : {"chkLayerOp", "chkLayerOp_clarisse"}) {
+            auto* box = window()->findChild<QWidget*>(name);
+            QCOMPARE(box->maximumWidth(), qMax(100, box->sizeHint().width()));
+        }
     }
 
     // Before a user is set the window refuses to show; after it the pages show the stored values.

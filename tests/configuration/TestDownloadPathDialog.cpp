@@ -45,6 +45,14 @@ class TestDownloadPathDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void formHeights()
+    {
+        kiln_downloadpath dialog({}, QString(), nullptr);
+        QCOMPARE(dialog.maximumHeight(), 290);
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("widget_border"))->maximumHeight(), 290);
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("widget_content"))->maximumHeight(), 231);
+    }
+
     void initialLabels_data()
     {
         QTest::addColumn<QStringList>("labels");

@@ -3,6 +3,7 @@
 
 #include "ElideLabel.h"
 #include "EventCounter.h"
+#include "FormGeometry.h"
 #include "KILNDownload.h"
 #include "KILNDownloadProxy.h"
 #include "KILNDownloadWidget.h"
@@ -91,6 +92,43 @@ private Q_SLOTS:
     {
         m_page.reset();
         m_files.clear();
+    }
+
+    void formGeometry_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const struct
+        {
+            const char* object;
+            const char* property;
+            QVariant value;
+        } rows[] = {
+            {"groupBox_toolbar", "minimumSize", QSize(0, 0)},
+            {"groupBox_toolbar", "maximumSize", none},
+            {"groupBox_toolbar", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"groupBox_toolbar", "layout.spacing", 6},
+            {"groupBox_toolbar", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"groupBox_search", "minimumSize", QSize(217, 26)},
+            {"groupBox_search", "maximumSize", QSize(217, 26)},
+            {"groupBox_search", "layout.margins", QStringLiteral("11 0 11 0")},
+            {"groupBox_pagebar", "layout.margins", QStringLiteral("16 0 16 0")},
+            {"widget_file", "minimumSize", QSize(0, 150)},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s %s", row.object, row.property)
+                << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
+    }
+
+    // The page's parts at the sizes and margins its form gives them.
+    void formGeometry()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QCOMPARE(form_geometry::read(m_page.get(), object, property), value);
     }
 
     void shorterPagesHideRowsAndLongerOnesAddThem()

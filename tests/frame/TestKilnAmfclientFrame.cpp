@@ -86,6 +86,8 @@ private Q_SLOTS:
     void cleanup();
 
     void opensAfterLoginWithItsForms();
+    void generalSettingsFollowTheirRules_data();
+    void generalSettingsFollowTheirRules();
     void asksThePortalKeyAndAnnouncements();
     void aLinkThatNothingOpensIsTold();
     void mainMenuHasItsEntries();
@@ -143,6 +145,90 @@ void TestKilnAmfclientFrame::init()
 void TestKilnAmfclientFrame::cleanup()
 {
     closeWindow();
+}
+
+namespace {
+
+/// The field of the general settings record that a rule of its assembly decides.
+QVariant generalField(const kiln_general_types::GeneralSet& g, const QString& field)
+{
+    const QMap<QString, QVariant> fields{{"priorityrendering", g.priorityrendering},
+                                         {"houdinical", g.houdinical},
+                                         {"analysisTimeout.time", g.analysisTimeout.time},
+                                         {"renderTimeout.time", g.renderTimeout.time},
+                                         {"renderTimeout.flag", g.renderTimeout.flag},
+                                         {"balance.second", g.balance.second},
+                                         {"countperpage", g.countperpage}};
+    return fields.value(field);
+}
+
+} // namespace
+
+void TestKilnAmfclientFrame::generalSettingsFollowTheirRules_data()
+{
+    QTest::addColumn<QVariantMap>("user");
+    QTest::addColumn<int>("countPerPage"); // in the defaults file; 0 leaves it
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    const QVariantMap preRender{{"pre-render", false}, {"priorityrendering", true}};
+    QTest::addRow("pre-render off: no priority rendering") << preRender << 0 << "priorityrendering" << QVariant(false);
+    QTest::addRow("pre-render on: priority rendering")
+        << QVariantMap{{"pre-render", true}, {"priorityrendering", true}} << 0 << "priorityrendering" << QVariant(true);
+    QTest::addRow("no automatic download: no Houdini download")
+        << QVariantMap{{"autodownload", false}, {"houdinical", true}} << 0 << "houdinical" << QVariant(false);
+    QTest::addRow("automatic download: Houdini download")
+        << QVariantMap{{"autodownload", true}, {"houdinical", true}} << 0 << "houdinical" << QVariant(true);
+    QTest::addRow("analysis time-out off: time -1") << QVariantMap{{"analysistimeout", false}, {"analysistime", 120}}
+                                                    << 0 << "analysisTimeout.time" << QVariant(qint64(-1));
+    QTest::addRow("analysis time-out on: its time") << QVariantMap{{"analysistimeout", true}, {"analysistime", 120}}
+                                                    << 0 << "analysisTimeout.time" << QVariant(qint64(120));
+    QTest::addRow("render time-out off keeps its time") << QVariantMap{{"rendertimeout", false}, {"rendertime", 30}}
+                                                        << 0 << "renderTimeout.time" << QVariant(qint64(30));
+    QTest::addRow("render time-out assembled") << QVariantMap() << 0 << "renderTimeout.flag" << QVariant(1);
+    QTest::addRow("balance check off: -1")
+        << QVariantMap{{"balancecheck", false}, {"remainbalance", 100}} << 0 << "balance.second" << QVariant(-1);
+    QTest::addRow("balance check on: the threshold")
+        << QVariantMap{{"balancecheck", true}, {"remainbalance", 100}} << 0 << "balance.second" << QVariant(100);
+    for (const auto& count : {QPair<int, int>{5, 50}, {500, 50}, {9, 50}, {201, 50}, {10, 10}, {200, 200}})
+        QTest::addRow("%d jobs per page", count.first)
+            << QVariantMap() << count.first << "countperpage" << QVariant(count.second);
+}
+
+// Each rule of the general settings' assembly, from the user's settings file and the defaults file.
+void TestKilnAmfclientFrame::generalSettingsFollowTheirRules()
+{
+    QFETCH(QVariantMap, user);
+    QFETCH(int, countPerPage);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    const QString userFile = kiln_user_settings_file::path(m_login.UserName);
+    QVERIFY(QFileInfo::exists(userFile));
+    QFile original(userFile);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray userText = original.readAll();
+    original.close();
+    const QVariant defaults = QSettings(m_app->iniFile(), QSettings::IniFormat).value("kiln.general/countperpage");
+    const auto restore = qScopeGuard([&] {
+        closeWindow();
+        QFile back(userFile);
+        if (back.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            back.write(userText);
+        QSettings file(m_app->iniFile(), QSettings::IniFormat);
+        if (defaults.isValid())
+            file.setValue("kiln.general/countperpage", defaults);
+        else
+            file.remove("kiln.general/countperpage");
+    });
+    {
+        QSettings settings(userFile, QSettings::IniFormat);
+        for (auto it = user.constBegin(); it != user.constEnd(); ++it)
+            settings.setValue(QStringLiteral("kiln.general/") + it.key(), it.value());
+    }
+    if (countPerPage != 0)
+        QSettings(m_app->iniFile(), QSettings::IniFormat).setValue("kiln.general/countperpage", countPerPage);
+    openWindow();
+    const QVariant shown = generalField(m_window->generalSet(), field);
+    QCOMPARE(shown.toString(), value.toString());
 }
 
 void TestKilnAmfclientFrame::opensAfterLoginWithItsForms()

@@ -306,8 +306,9 @@ void TestWindowLayout::pagesShareOneLook()
         if (button->isVisible())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    // One tool bar on the four pages (measured before a job's task panel takes the render page's tool bar's place): its
-    // first button as far in from the page's edge, one search word, bold column titles.
+    // One tool bar on the first three pages (measured before a job's task panel takes the render page's tool bar's
+    // place): its first button as far in from the page's edge; the download page's bar keeps its form's margins. One
+    // search word on all four, bold column titles.
     QStringList looks;
     QSet<int> indents;
     QSet<QString> searchWords;
@@ -326,7 +327,8 @@ void TestWindowLayout::pagesShareOneLook()
                 left = left < 0 ? x : qMin(left, x);
             }
         }
-        indents << left;
+        if (page != m_window->findChild<QWidget*>("tabDownload"))
+            indents << left;
         for (QLineEdit* search : page->findChildren<QLineEdit*>()) {
             if (search->isVisible() && search->objectName().contains(QLatin1String("earch"), Qt::CaseInsensitive))
                 searchWords << search->placeholderText();
@@ -337,7 +339,7 @@ void TestWindowLayout::pagesShareOneLook()
     QCOMPARE(searchWords, QSet<QString>{QStringLiteral("Search")});
     QVERIFY(m_window->findChild<QTableView*>("tbvAssignment")->horizontalHeader()->font().bold());
 
-    // One picture per action on the tool bars, rows and row menus of every page; no two actions share one.
+    // One picture per icon name on the tool bars, rows and row menus of every page; no two names share one.
     QMap<QString, QList<QPair<QString, QImage>>> pictures;
     collectActionPictures(pictures);
     if (QTest::currentTestFailed())
@@ -835,7 +837,8 @@ void TestWindowLayout::collectActionPictures(Pictures& pictures)
                              kiln_test::kEventBoundMs);
     const QModelIndex firstTask = tasks->model()->index(0, 1);
     tasks->setCurrentIndex(firstTask);
-    menuOf(tasks, firstTask, {{"Reset", "reset"}, {"Reset failed", "reset failed"}});
+    // Both resets render a task again: they wear Restart's picture.
+    menuOf(tasks, firstTask, {{"Reset", "restart"}, {"Reset failed", "restart"}});
 
     tabs->setCurrentWidget(m_window->findChild<QWidget*>("tabDownload"));
     addDownloadTask();

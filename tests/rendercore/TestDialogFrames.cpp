@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QtTest>
 
 #include "kiln_fill_frame.h"
@@ -27,6 +29,72 @@ class TestDialogFrames final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void formsTopStripAndCloseTip_data()
+    {
+        QTest::addColumn<DialogMaker>("make");
+        QTest::addColumn<bool>("topLine");
+        QTest::addColumn<QString>("lineLayout");
+        // Whether the form gives the close button's tip (then an empty one), or leaves it open.
+        QTest::addColumn<bool>("tipGiven");
+        static int priority = 0;
+        QTest::addRow("priority") << DialogMaker([] { return new kiln_priority(priority); }) << false << QString()
+                                  << true;
+        QTest::addRow("columns") << DialogMaker([] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); }) << true
+                                 << "horizontalLayout_6" << true;
+        QTest::addRow("preview") << DialogMaker(
+            [] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 0, {}); })
+                                 << true << "horizontalLayout_6" << true;
+        QTest::addRow("fill frames") << DialogMaker([] {
+            return new kiln_fill_frame(nullptr, 0, QStringLiteral("max"));
+        }) << true << "" << false;
+        QTest::addRow("maker") << DialogMaker([] { return new kiln_maker(QStringLiteral("anna")); }) << true
+                               << "horizontalLayout_2" << false;
+        QTest::addRow("task log") << DialogMaker([] { return new kiln_frame_log(QStringLiteral("log")); }) << true << ""
+                                  << false;
+    }
+
+    /// The strip of three empty labels first in the border, over the title bar, and the close button's tip.
+    void formsTopStripAndCloseTip()
+    {
+        QFETCH(DialogMaker, make);
+        QFETCH(bool, topLine);
+        QFETCH(QString, lineLayout);
+        QFETCH(bool, tipGiven);
+        std::unique_ptr<QDialog> dialog(make());
+        auto* line = dialog->findChild<QWidget*>(QStringLiteral("widget_topLine"));
+        QCOMPARE(line != nullptr, topLine);
+        if (line) {
+            auto* border = dialog->findChild<QWidget*>(QStringLiteral("widget_border"));
+            QCOMPARE(line->parentWidget(), border);
+            QCOMPARE(border->layout()->indexOf(line), 0);
+            QVERIFY(line->maximumHeight() <= 4);
+            if (!lineLayout.isEmpty())
+                QCOMPARE(line->layout()->objectName(), lineLayout);
+            QCOMPARE(line->layout()->spacing(), 0);
+            QCOMPARE(line->layout()->contentsMargins(), QMargins());
+            QStringList names;
+            for (int i = 0; i < line->layout()->count(); ++i) {
+                auto* label = qobject_cast<QLabel*>(line->layout()->itemAt(i)->widget());
+                QVERIFY(label);
+                QVERIFY(label->text().isEmpty());
+                names << label->objectName();
+            }
+            QCOMPARE(names, QStringList({"lbl_left", "lbl_middle", "lbl_right"}));
+        }
+        if (tipGiven)
+            QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("btn_close"))->toolTip(), QString());
+    }
+
+    /// The preview keeps its own window title; the title bar shows the job.
+    void previewKeepsItsWindowTitle()
+    {
+        kiln_preview preview(QStringLiteral("1"), QStringLiteral("A"), 1, {});
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.windowTitle(), QStringLiteral("kiln_preview"));
+        QCOMPARE(preview.title(), QStringLiteral("split-render preview-A"));
+    }
+
     void frameFollowsCompositing_data()
     {
         QTest::addColumn<DialogMaker>("make");

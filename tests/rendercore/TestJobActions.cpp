@@ -62,6 +62,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void actionTable_data();
+    void actionTable();
     void jobRules_data();
     void jobRules();
     void taskRules_data();
@@ -95,6 +97,63 @@ void TestJobActions::init()
 void TestJobActions::cleanup()
 {
     f.reset();
+}
+
+void TestJobActions::actionTable_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("checkedRows");
+    const struct
+    {
+        int id;
+        int kind;
+        const char* text;
+        const char* icon;
+        bool checkedRows;
+    } rows[] = {
+        {1001, 0, "Refresh", "refresh", false},
+        {1002, 0, "Stop", "stop", true},
+        {1003, 0, "Formal render", "formal-render", true},
+        {1004, 0, "Delete", "delete", true},
+        {1005, 0, "Download", "download", true},
+        {1006, 0, "Restart", "restart", true},
+        {1007, 0, "Start", "start", true},
+        {1008, 0, "Job info", "details", false},
+        {1014, 0, "Auto-download", "download", false},
+        {1015, 0, "Repair Frame", "repair-frame", false},
+        {1016, 0, "Set Priority", "priority", true},
+        {1018, 0, "Accelerate", "accelerate", false},
+        {1019, 0, "Parent Jobs", "parents", false},
+        {1020, 0, "Duplicate", "duplicate", false},
+        {2001, 0, "Frames", "frames", false},
+        {2001, 1, "Refresh", "refresh", false},
+        {2002, 1, "Skip", "skip", true},
+        {2003, 1, "Reset", "restart", true},
+        {2004, 1, "Reset failed", "restart", false},
+        {2005, 1, "Frame Output", "frame-output", false},
+        {2006, 1, "Task Log", "task-log", false},
+        {2007, 1, "Preview", "preview", false},
+        {4011, 0, "Open Folder", "open-dir", false},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%d, kind %d", row.id, row.kind)
+            << row.id << row.kind << QString::fromLatin1(row.text) << QString::fromLatin1(row.icon) << row.checkedRows;
+}
+
+/// Each operation's text, icon name (the skin's selector) and whether it runs on the checked rows.
+void TestJobActions::actionTable()
+{
+    QFETCH(int, id);
+    QFETCH(int, kind);
+    const ActionData data = kiln_ui::generateData(id, kind);
+    QCOMPARE(data.nReqId, id);
+    QCOMPARE(data.nKind, kind);
+    QTEST(data.strText, "text");
+    QTEST(data.strIcon, "icon");
+    QTEST(data.bCheckedRows, "checkedRows");
 }
 
 void TestJobActions::rebuild(const QString& customerType)

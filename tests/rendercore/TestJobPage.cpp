@@ -325,6 +325,8 @@ void TestJobPage::colourStringsMatchAWholeForm_data()
     QTest::addRow("rgba with three components") << "rgba(1,2,3)" << black;
     QTest::addRow("rgb with four components") << "rgb(1,2,3,4)" << black;
     QTest::addRow("blank before the bracket") << "rgb (1,2,3)" << black;
+    QTest::addRow("tab around a component") << "rgb(1,\t2,3)" << black;
+    QTest::addRow("line break around a component") << "rgba(1,2,3\n,4)" << black;
     QTest::addRow("leading blank") << " #ff0000" << black;
     QTest::addRow("trailing blank") << "rgb(1,2,3) " << black;
     QTest::addRow("empty") << "" << black;

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void changedPriorityShowsAtOnce();
     void priorityDialogShowsItsStartingValue_data();
     void priorityDialogShowsItsStartingValue();
+    void enterAcceptsTheTypedPriority();
     void taskOperations_data();
     void taskOperations();
     void failedTaskOperationSetsArrears();
@@ -308,7 +309,7 @@ void TestJobServices::declinedConfirmationSendsNothing()
 void TestJobServices::priorityForEveryCheckedJob()
 {
     f->check(K_JOB, {"J00", "J01", "J30"});
-    // The dialog starts at the first checked job's priority (J00's 50).
+    // The dialog starts at its lowest priority, not at J00's 50.
     int shown = 0;
     RenderFixture::onNextModal("kiln_priority", [&shown](QWidget* dialog) {
         shown = dialog->findChild<QSpinBox*>("spbPriority")->value();
@@ -320,7 +321,7 @@ void TestJobServices::priorityForEveryCheckedJob()
     for (const HttpRequest& request : f->m_farm.http().requests("/api/web/v1/job/update_priority"))
         QCOMPARE(request.param("priority"), QString("77"));
     f->services()->slotRefreshJobs();
-    QCOMPARE(shown, 50);
+    QCOMPARE(shown, 1);
     QTRY_COMPARE(f->rowOf(K_JOB, "J30").value("job_priority").toInt(), 77);
     QTRY_COMPARE(f->rowOf(K_JOB, "J00").value("job_priority").toInt(), 77);
 
@@ -331,11 +332,11 @@ void TestJobServices::priorityForEveryCheckedJob()
     });
     f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
     QTest::qWait(200);
-    QCOMPARE(shown, 77);
+    QCOMPARE(shown, 1);
     QCOMPARE(f->m_farm.http().requestCount("/api/web/v1/job/update_priority"), 3);
 }
 
-// No refresh by hand: the accepted change reaches the row, and the dialog opened again starts at it.
+// No refresh by hand: the accepted change reaches the row; the dialog opened again starts at 1 all the same.
 void TestJobServices::changedPriorityShowsAtOnce()
 {
     f->check(K_JOB, {"J01"});
@@ -353,7 +354,7 @@ void TestJobServices::changedPriorityShowsAtOnce()
         dialog->findChild<QPushButton*>("btn_close")->click();
     });
     f->services()->slotCheckedJobs(HR_JOB_PRIORITY);
-    QCOMPARE(shown, 88);
+    QCOMPARE(shown, 1);
 }
 
 void TestJobServices::priorityDialogShowsItsStartingValue_data()
@@ -372,6 +373,22 @@ void TestJobServices::priorityDialogShowsItsStartingValue()
     QFETCH(int, shown);
     kiln_priority dialog(start);
     QCOMPARE(dialog.findChild<QSpinBox*>("spbPriority")->value(), shown);
+}
+
+void TestJobServices::enterAcceptsTheTypedPriority()
+{
+    int start = 0;
+    kiln_priority dialog(start);
+    RenderFixture::onNextModal("kiln_priority", [](QWidget* modal) {
+        auto* spin = modal->findChild<QSpinBox*>("spbPriority");
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("42"));
+        QTest::keyClick(spin, Qt::Key_Return);
+    });
+    int result = -1;
+    QCOMPARE(dialog.getPriority(result), 42);
+    QCOMPARE(result, 1);
 }
 
 void TestJobServices::taskOperations_data()

@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(scene.SetParam);
     }
 
-    void cancelRestoresTheParameterSet()
+    void cancelKeepsTheBlocksAppliedToAll()
     {
         Scene scene = maxScene();
         scene.ParamSet.design_sketch = true;
@@ -321,8 +321,9 @@ private Q_SLOTS:
         });
         QCOMPARE(dialog.run(), int(QDialog::Rejected));
         QCOMPARE(blocksWhileOpen, 8);
-        QCOMPARE(scene.ParamSet.blocks, before.ParamSet.blocks);
-        QCOMPARE(scene.ParamSet.split_render, before.ParamSet.split_render);
+        // The bar stored its blocks at once; the rows' own edits are dropped.
+        QCOMPARE(scene.ParamSet.blocks, 8);
+        QCOMPARE(scene.ParamSet.split_render, true);
         QCOMPARE(scene.ParamSet.design_sketch, true);
         for (int i = 0; i < before.AnalysisResult.render_setting.cameras.size(); ++i)
             QCOMPARE(fields(scene.AnalysisResult.render_setting.cameras.at(i)),

@@ -78,8 +78,8 @@ RowView view(kiln_row_clarisseitem* row)
     return v;
 }
 
-/// The column titles cut although there is room for the rest of them: beside the rows in the list, or for the dialog
-/// to grow within the window that opened it. The Clarisse header's titles sit over its rows' fixed columns instead.
+/// The column titles cut although the list has room for the rest of them beside the rows. The Clarisse header's
+/// titles sit over its rows' columns instead.
 QStringList titlesCutWithRoom(QWidget* dialog)
 {
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
@@ -90,8 +90,7 @@ QStringList titlesCutWithRoom(QWidget* dialog)
     }
     const int chrome = 2 * list->frameWidth()
                        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
-    const int growth = dialog->parentWidget() ? dialog->parentWidget()->window()->width() - dialog->width() : 0;
-    const int room = list->width() - chrome - widest + qMax(0, growth);
+    const int room = list->width() - chrome - widest;
     QStringList faults;
     {
         auto* box = dialog->findChild<QWidget*>(QStringLiteral("groupBox_head"));
@@ -249,6 +248,47 @@ private Q_SLOTS:
         if (!faults.isEmpty())
             qInfo().noquote() << faults.join(QLatin1Char('\n'));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    }
+
+    void clarisseDialogIsAsWideAsItsRows_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& language : {kiln_language::englishFile(), kiln_language::simplifiedChineseFile(),
+                                        kiln_language::traditionalChineseFile()})
+            QTest::addRow("%s", qPrintable(language.section('_', 3, 4))) << language;
+    }
+
+    /// The dialog is as wide as its rows need, whatever room the window that opens it has: a title longer than
+    /// its column takes the room beside the rows in the list, or is cut with its whole text in its tip.
+    void clarisseDialogIsAsWideAsItsRows()
+    {
+        QFETCH(QString, language);
+        EngineFixture fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(TestSkin::registerBuiltSkin(fixture.appPath(QString())));
+        QTranslator translator;
+        QVERIFY(kiln_language::load(&translator, language));
+        QCoreApplication::installTranslator(&translator);
+        const Scene scene = analysed(fixture, RENDER_CLARISSE, QStringLiteral("forest.project"));
+        QCOMPARE(scene.AnalysisStatus, 3);
+        const auto shownWidth = [&](int windowWidth) {
+            QWidget window;
+            window.resize(windowWidth, 700);
+            window.show();
+            int width = 0;
+            whileModal("kiln_paramset", [&width](QWidget* dialog) {
+                QCoreApplication::processEvents();
+                width = dialog->width();
+            });
+            Scene shown = scene;
+            kiln_paramset(EngineFixture::project(RENDER_CLARISSE), &shown, fixture.general(), &window).run();
+            return width;
+        };
+        const int inDefaultWindow = shownWidth(1150);
+        const int inWideWindow = shownWidth(2400);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(inDefaultWindow > 0);
+        QCOMPARE(inWideWindow, inDefaultWindow);
     }
 
 private:

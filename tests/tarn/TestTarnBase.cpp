@@ -2,6 +2,7 @@
 
 #include "TarnTestSupport.h"
 
+#include "TestAppFolder.h"
 #include "kiln_testmain.h"
 
 #include "DirScaner.h"
@@ -11,6 +12,7 @@
 #include "TarnMessage.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,20 @@ protected:
     bool createDirRespond() override { return false; }
 };
 
+/// Counts its own destruction, so a delete through the base's destructor shows.
+class CountedHandler final : public BareHandler
+{
+public:
+    explicit CountedHandler(int& destroyed)
+        : m_destroyed(destroyed)
+    {
+    }
+    ~CountedHandler() override { ++m_destroyed; }
+
+private:
+    int& m_destroyed;
+};
+
 QByteArray frame(const char* type, const char* length, const QByteArray& payload)
 {
     return QByteArray(type) + QByteArray(length) + payload;
@@ -85,6 +101,7 @@ private Q_SLOTS:
     void chmodWalkStaysBelowRoot_data();
     void chmodWalkStaysBelowRoot();
     void logLevels();
+    void libraryExportsItsFactory();
     void filterDirectories_data();
     void filterDirectories();
     // Last: it replaces the log's appenders.
@@ -401,6 +418,21 @@ void TestTarnBase::longNamesGetShortTemporaryNames()
     QString other = name;
     other[other.size() - 1] = QLatin1Char('x');
     QVERIFY(BareHandler::temporaryName(other, suffix) != shortened);
+}
+
+void TestTarnBase::libraryExportsItsFactory()
+{
+    QLibrary library(TestAppFolder::buildAppDir() + QStringLiteral("/tarn_base"));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    const auto create = reinterpret_cast<TARN::CreateHandler>(library.resolve("create"));
+    const auto destroy = reinterpret_cast<TARN::DestroyHandler>(library.resolve("destroy"));
+    QVERIFY2(create && destroy, qPrintable(library.errorString()));
+    QCOMPARE(create(), nullptr);
+    int destroyed = 0;
+    destroy(new CountedHandler(destroyed));
+    QCOMPARE(destroyed, 1);
+    destroy(nullptr);
+    QCOMPARE(destroyed, 1);
 }
 
 void TestTarnBase::verifyValues()

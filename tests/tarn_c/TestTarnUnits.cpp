@@ -14,6 +14,7 @@
 
 #include <netinet/in.h>
 
+#include <QLoggingCategory>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void limitsAreDividedAmongRequests();
     void protocolWords();
     void discardIsDecidedAgainstTheStart();
+    void poolsAreMadeAndDeletedInMethodOrder();
     void poolReusesByHostAndPort();
     void poolAttemptsFollowTheRetransFlag_data();
     void poolAttemptsFollowTheRetransFlag();
@@ -157,6 +159,39 @@ void TestTarnUnits::protocolWords()
     QCOMPARE(VerifyWord(3), QStringLiteral("md5"));
     QCOMPARE(VerifyWord(1), QStringLiteral("fileattr"));
     QCOMPARE(VerifyWord(7), QStringLiteral("false"));
+}
+
+namespace {
+QStringList poolLines;
+QtMessageHandler nextHandler = nullptr;
+
+void keepPoolLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (qstrcmp(context.category, "kiln.tarn_c.pools") == 0)
+        poolLines << text;
+    else
+        nextHandler(type, context, text);
+}
+} // namespace
+
+void TestTarnUnits::poolsAreMadeAndDeletedInMethodOrder()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("kiln.tarn_c.pools.debug=true"));
+    poolLines.clear();
+    nextHandler = qInstallMessageHandler(keepPoolLine);
+    {
+        TarnClientPrivate core;
+        QCOMPARE(core.pools().size(), 3);
+    }
+    qInstallMessageHandler(nextHandler);
+    QLoggingCategory::setFilterRules(QString());
+    const QStringList order{"TarnConnectorPool", "TarnAsperaJobPool", "TarnFtpJobPool"};
+    QStringList expected;
+    for (const char* step : {"made", "deleting"}) {
+        for (const QString& pool : order)
+            expected << QStringLiteral("%1 %2").arg(QLatin1String(step), pool);
+    }
+    QCOMPARE(poolLines, expected);
 }
 
 void TestTarnUnits::discardIsDecidedAgainstTheStart()
