@@ -180,11 +180,11 @@ void TestWholeRoad::droppedSceneEndsAsDownloadedFrames()
     QVERIFY(watcher.catchUp());
     QStringList openAtSomeMoment = watcher.openAtSomeMoment();
     // Left out, each for its reason: the lock file QSettings makes beside a settings file while it writes (its
-    // mode is Qt's; it names a process and a host only, inside the 0700 folder), and a store's journal that
-    // SQLite, running as root, gives to the store's owner as it opens it (the owner it has already: its mode is
-    // the store's from its first byte).
+    // mode is Qt's; it names a process and a host only, inside the 0700 folder), and a store's journal, write-ahead
+    // log or shared-memory index that SQLite, running as root, gives to the store's owner as it opens it (the owner
+    // it has already: its mode is the store's from its first byte).
     const QRegularExpression leftOut(
-        "(\\.ini\\.lock: .*|\\.db-journal: changed \\(now 0600\\) after it appeared 0600)$");
+        "(\\.ini\\.lock: .*|\\.db-(journal|wal|shm): changed \\(now 0600\\) after it appeared 0600)$");
     openAtSomeMoment.erase(std::remove_if(openAtSomeMoment.begin(), openAtSomeMoment.end(),
                                           [&](const QString& entry) { return leftOut.match(entry).hasMatch(); }),
                            openAtSomeMoment.end());
