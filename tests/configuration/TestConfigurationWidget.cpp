@@ -114,16 +114,8 @@ private Q_SLOTS:
 
     void formGeometry_data()
     {
-        QTest::addColumn<QString>("object");
-        QTest::addColumn<QString>("property");
-        QTest::addColumn<QVariant>("value");
         const QVariant leftTop = int(Qt::AlignLeft | Qt::AlignTop);
-        const struct
-        {
-            const char* object;
-            const char* property;
-            QVariant value;
-        } rows[] = {
+        form_geometry::addRows({
             {"wgtUploadSpeedU", "layout.objectName", QStringLiteral("horizontalLayout_11")},
             {"wgtDownloadSpeedU", "layout.objectName", QStringLiteral("horizontalLayout_13")},
             {"wgtUploadSpeedA", "layout.objectName", QStringLiteral("horizontalLayout_15")},
@@ -133,10 +125,7 @@ private Q_SLOTS:
             {"wgtUploadSpeedU", "layout.margins", QStringLiteral("0 0 0 0")},
             {"lblTipsU", "alignment", leftTop},
             {"lblTipsA", "alignment", leftTop},
-        };
-        for (const auto& row : rows)
-            QTest::addRow("%s %s", row.object, row.property)
-                << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
+        });
     }
 
     // The window's parts where its form puts them, at the sizes it gives them.

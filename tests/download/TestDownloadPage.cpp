@@ -96,16 +96,8 @@ private Q_SLOTS:
 
     void formGeometry_data()
     {
-        QTest::addColumn<QString>("object");
-        QTest::addColumn<QString>("property");
-        QTest::addColumn<QVariant>("value");
         const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const struct
-        {
-            const char* object;
-            const char* property;
-            QVariant value;
-        } rows[] = {
+        form_geometry::addRows({
             {"groupBox_toolbar", "minimumSize", QSize(0, 0)},
             {"groupBox_toolbar", "maximumSize", none},
             {"groupBox_toolbar", "layout.objectName", QStringLiteral("horizontalLayout")},
@@ -116,10 +108,7 @@ private Q_SLOTS:
             {"groupBox_search", "layout.margins", QStringLiteral("11 0 11 0")},
             {"groupBox_pagebar", "layout.margins", QStringLiteral("16 0 16 0")},
             {"widget_file", "minimumSize", QSize(0, 150)},
-        };
-        for (const auto& row : rows)
-            QTest::addRow("%s %s", row.object, row.property)
-                << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
+        });
     }
 
     // The page's parts at the sizes and margins its form gives them.

@@ -5,8 +5,11 @@
 #include <QMargins>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QVariant>
 #include <QWidget>
+
+#include <initializer_list>
 
 /**
  * One setting of a form, read back from the widget tree it built: a property of the object named @p object under
@@ -37,6 +40,25 @@ inline QVariant read(QWidget* root, const QString& object, const QString& proper
         return QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
     }
     return layout->property(setting.toLatin1().constData());
+}
+
+/// One row of a form's table: the object, its setting and the value the form gives it.
+struct Row
+{
+    const char* object;
+    const char* property;
+    QVariant value;
+};
+
+/// The columns "object", "property" and "value" of a data function, with a row for each of @p rows.
+inline void addRows(std::initializer_list<Row> rows)
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    for (const Row& row : rows)
+        QTest::addRow("%s %s", row.object, row.property)
+            << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
 }
 
 } // namespace form_geometry
