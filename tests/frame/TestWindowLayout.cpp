@@ -306,9 +306,9 @@ void TestWindowLayout::pagesShareOneLook()
         if (button->isVisible())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    // One tool bar on the first three pages (measured before a job's task panel takes the render page's tool bar's
-    // place): its first button as far in from the page's edge; the download page's bar keeps its form's margins. One
-    // search word on all four, bold column titles.
+    // One tool bar on every page (measured before a job's task panel takes the render page's tool bar's place): its
+    // first button as far in from the page's edge (the download page's form gives its bar no margins: the skin does).
+    // One search word on all four, bold column titles.
     QStringList looks;
     QSet<int> indents;
     QSet<QString> searchWords;
@@ -327,8 +327,7 @@ void TestWindowLayout::pagesShareOneLook()
                 left = left < 0 ? x : qMin(left, x);
             }
         }
-        if (page != m_window->findChild<QWidget*>("tabDownload"))
-            indents << left;
+        indents << left;
         for (QLineEdit* search : page->findChildren<QLineEdit*>()) {
             if (search->isVisible() && search->objectName().contains(QLatin1String("earch"), Qt::CaseInsensitive))
                 searchWords << search->placeholderText();
