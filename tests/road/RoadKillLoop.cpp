@@ -239,6 +239,24 @@ QStringList resultsLeftIn(const QString& app)
     return left;
 }
 
+/// The analysis results under @p app's script/temp that no waiting hand-over names yet: a result handed over to
+/// the background program is named in ret_waiting.json until the program answers.
+QStringList resultsNotHandedOverIn(const QString& app)
+{
+    QStringList named;
+    for (const QJsonObject& entry : kiln_pending_handovers::read(app + QStringLiteral("/ret_waiting.json")))
+        named << entry.value(QStringLiteral("name")).toString();
+    QStringList unnamed;
+    QDirIterator it(app + QStringLiteral("/script/temp"), {QStringLiteral("*") + kResultSuffix}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString result = QFileInfo(it.next()).fileName();
+        if (!named.contains(result))
+            unnamed << result;
+    }
+    return unnamed;
+}
+
 /// Ends the background transfer program of the round in @p roundFolder: the one that holds its instance lock in
 /// the round's runtime folder (it runs through a link, so its executable lies outside the round's folder).
 void endBackgroundProgramOf(const QString& roundFolder)
@@ -738,7 +756,9 @@ bool RoadKillLoop::finish(const Round& round, QString* why)
                 .arg(round.backgroundTransfer
                          ? QStringLiteral(" or results left to go up: ")
                                + resultsLeftIn(round.folder + QStringLiteral("/app")).join(QStringLiteral(", "))
-                         : QString());
+                         : QStringLiteral(" or results not handed over: ")
+                               + resultsNotHandedOverIn(round.folder + QStringLiteral("/app"))
+                                     .join(QStringLiteral(", ")));
         return false;
     }
     if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0) {
@@ -973,7 +993,12 @@ int RoadKillLoop::runChild(int argc, char* argv[])
         }
         if (quitAfterJobs > 0 && logCount(arguments.value(2), kUploadJobLine) >= quitAfterJobs)
             return true; // the user quits
-        if (resultsToGoUp && !resultsLeftIn(arguments.value(2) + QStringLiteral("/app")).isEmpty())
+        const QString app = arguments.value(2) + QStringLiteral("/app");
+        if (resultsToGoUp && !resultsLeftIn(app).isEmpty())
+            return false;
+        // A job the service took before the kill is looked up and handed over by its upload job, which may still be
+        // checking its files when the frames are down: the user's client goes on until it has handed it over.
+        if (!resultsToGoUp && !resultsNotHandedOverIn(app).isEmpty())
             return false;
         return down >= expected;
     });
