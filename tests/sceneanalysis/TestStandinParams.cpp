@@ -140,6 +140,24 @@ QString describe(const RowView& v)
 
 } // namespace
 
+/// A language's catalogue installed for one test, removed again however the test ends.
+class InstalledLanguage
+{
+public:
+    explicit InstalledLanguage(const QString& language)
+        : m_loaded(kiln_language::load(&m_translator, language))
+    {
+        if (m_loaded)
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~InstalledLanguage() { QCoreApplication::removeTranslator(&m_translator); }
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    const bool m_loaded;
+};
+
 class TestStandinParams : public QObject
 {
     Q_OBJECT
@@ -208,9 +226,8 @@ private Q_SLOTS:
         EngineFixture fixture;
         QVERIFY(fixture.isValid());
         QVERIFY(TestSkin::registerBuiltSkin(fixture.appPath(QString())));
-        QTranslator translator;
-        QVERIFY(kiln_language::load(&translator, language));
-        QCoreApplication::installTranslator(&translator);
+        const InstalledLanguage installed(language);
+        QVERIFY(installed.isLoaded());
         const Scene scene = analysed(fixture, type, file);
         QCOMPARE(scene.AnalysisStatus, 3);
 
@@ -243,7 +260,6 @@ private Q_SLOTS:
         Scene shown = scene;
         kiln_paramset dialog(EngineFixture::project(type), &shown, fixture.general(), &window);
         dialog.run();
-        QCoreApplication::removeTranslator(&translator);
         faults.removeDuplicates();
         if (!faults.isEmpty())
             qInfo().noquote() << faults.join(QLatin1Char('\n'));
@@ -266,9 +282,8 @@ private Q_SLOTS:
         EngineFixture fixture;
         QVERIFY(fixture.isValid());
         QVERIFY(TestSkin::registerBuiltSkin(fixture.appPath(QString())));
-        QTranslator translator;
-        QVERIFY(kiln_language::load(&translator, language));
-        QCoreApplication::installTranslator(&translator);
+        const InstalledLanguage installed(language);
+        QVERIFY(installed.isLoaded());
         const Scene scene = analysed(fixture, RENDER_CLARISSE, QStringLiteral("forest.project"));
         QCOMPARE(scene.AnalysisStatus, 3);
         const auto shownWidth = [&](int windowWidth) {
@@ -286,7 +301,6 @@ private Q_SLOTS:
         };
         const int inDefaultWindow = shownWidth(1150);
         const int inWideWindow = shownWidth(2400);
-        QCoreApplication::removeTranslator(&translator);
         QVERIFY(inDefaultWindow > 0);
         QCOMPARE(inWideWindow, inDefaultWindow);
     }
