@@ -1,3 +1,4 @@
+#include "FormGeometry.h"
 #include "TestAppFolder.h"
 #include "kiln_httptransfer.h"
 #include "kiln_paths.h"
@@ -9,11 +10,15 @@
 #include "kiln_testmain.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +47,11 @@ private Q_SLOTS:
     void platformChangeAsksToCleanUpTheOneLeft();
     void languageAndSkinFollowEverySave();
     void secondInstanceEndsAtOnce();
+    void formFollowsItsTable_data();
+    void formFollowsItsTable();
+    void dragStartsOnlyOutsideTheWatchedWidgets();
+    void languageChangeTranslatesFailedInPlace();
+    void sameSkinOnlyHidesAndShows();
 
 private:
     static AuthSet::Server server(const QString& name, const QString& lines);
@@ -199,6 +209,9 @@ void TestSpeedTestParts::listsFollowThePresets_data()
         << QStringList{QStringLiteral("west2"), QStringLiteral("aspera"), QStringLiteral("X")}
         << QStringLiteral("WEST2") << QStringList{QStringLiteral("TARN"), QStringLiteral("FTP")}
         << QStringLiteral("TARN") << QStringList{QStringLiteral("W")} << QStringLiteral("W");
+    QTest::addRow("arguments after the third ignored")
+        << QStringList{QStringLiteral("abc1"), QStringLiteral("aspera"), QStringLiteral("CUCC"), QStringLiteral("CTCC")}
+        << QStringLiteral("ABC1") << both << QStringLiteral("ASPERA") << carriers << QStringLiteral("CUCC");
     QTest::addRow("too few arguments: no presets")
         << QStringList{QStringLiteral("west2"), QStringLiteral("ftp")} << QStringLiteral("ABC1") << both
         << QStringLiteral("TARN") << QStringList{QStringLiteral("T1")} << QStringLiteral("T1");
@@ -303,6 +316,116 @@ void TestSpeedTestParts::secondInstanceEndsAtOnce()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());
+}
+
+void TestSpeedTestParts::formFollowsItsTable_data()
+{
+    const int none = QWIDGETSIZE_MAX;
+    const int leftCentred = int(Qt::AlignLeft | Qt::AlignVCenter);
+    form_geometry::addRows({
+        {"kiln_speedtestClass", "minimumSize", QSize(348, 528)},
+        {"kiln_speedtestClass", "maximumSize", QSize(370, 528)},
+        {"kiln_speedtestClass", "layout.spacing", 0},
+        {"widget_5", "maximumSize", QSize(none, 4)},
+        {"label_left", "maximumSize", QSize(10, 4)},
+        {"label_middle", "maximumSize", QSize(none, 4)},
+        {"gbxTitle", "maximumSize", QSize(none, 36)},
+        {"gbxTitle", "layout.objectName", QStringLiteral("horizontalLayout_7")},
+        {"gbxTitle", "layout.margins", QStringLiteral("10 0 10 0")},
+        {"lblTitle", "text", QStringLiteral("SpeedTest")},
+        {"btnClose", "toolTip", QStringLiteral("close")},
+        {"btnClose", "text", QString()},
+        {"gbxPlatform", "layout.margins", QStringLiteral("20 20 20 0")},
+        {"cmbPlatfrom", "maximumSize", QSize(none, 36)},
+        {"cmbProtocol", "maximumSize", QSize(none, 36)},
+        {"cmbcircuit", "maximumSize", QSize(none, 36)},
+        {"horizontalLayout", "layout.spacing", 10},
+        {"gbxBar", "layout.margins", QStringLiteral("20 40 20 15")},
+        {"progressBar", "minimumSize", QSize(17, 0)},
+        {"progressBar", "maximumSize", QSize(none, 17)},
+        {"progressBar", "textVisible", false},
+        {"gbxResult", "layout.spacing", 10},
+        {"lblCurrentPlatform", "alignment", leftCentred},
+        {"lblCurrentSpeedV", "alignment", leftCentred},
+        {"lblCurrentSpeedV", "wordWrap", false},
+        {"gbxResult1", "layout.margins", QStringLiteral("20 20 20 11")},
+        {"widget", "maximumSize", QSize(20, none)},
+        {"widget_4", "minimumSize", QSize(1, 40)},
+        {"widget_4", "maximumSize", QSize(1, 40)},
+        {"horizontalLayout_13", "layout.margins", QStringLiteral("5 5 5 5")},
+        {"gbxBtn", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+        {"btnTest", "minimumSize", QSize(293, 32)},
+        {"btnTest", "maximumSize", QSize(none, 30)},
+    });
+}
+
+// The window's parts at the sizes, margins and texts its form gives them.
+void TestSpeedTestParts::formFollowsItsTable()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    kiln_speedtest window;
+    QCOMPARE(form_geometry::read(&window, object, property), value);
+}
+
+// A press anywhere sets the drag offset; a move drags the window, except over the lists and the close button.
+void TestSpeedTestParts::dragStartsOnlyOutsideTheWatchedWidgets()
+{
+    kiln_speedtest window;
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.pos();
+    const auto send = [&window](QWidget* target, QEvent::Type type, const QPoint& global) {
+        QMouseEvent event(type, target->mapFromGlobal(global), global, Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        return window.pos();
+    };
+    auto* title = window.findChild<QLabel*>(QStringLiteral("lblTitle"));
+    const QPoint grip = title->mapToGlobal(QPoint(2, 2));
+    send(title, QEvent::MouseButtonPress, grip);
+    for (const char* name : {"cmbPlatfrom", "cmbProtocol", "cmbcircuit", "btnClose"}) {
+        auto* watched = window.findChild<QWidget*>(QLatin1String(name));
+        QCOMPARE(send(watched, QEvent::MouseMove, grip + QPoint(30, 20)), start);
+        QCOMPARE(send(watched, QEvent::MouseButtonDblClick, grip + QPoint(30, 20)), start);
+    }
+    QCOMPARE(send(title, QEvent::MouseMove, grip + QPoint(30, 20)), start + QPoint(30, 20));
+}
+
+// "failed!" follows the language; a measured rate stays as it is.
+void TestSpeedTestParts::languageChangeTranslatesFailedInPlace()
+{
+    kiln_speedtest window;
+    auto* download = window.findChild<QPushButton*>(QStringLiteral("labelDonloadRate"));
+    auto* upload = window.findChild<QPushButton*>(QStringLiteral("label_UploadRate"));
+    download->setText(QStringLiteral("failed!"));
+    upload->setText(QStringLiteral("12.50"));
+    QTranslator chinese;
+    QVERIFY(chinese.load(TestAppFolder::buildAppDir() + QStringLiteral("/language/kiln_speedtest_zh.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&chinese));
+    const QString failed = QCoreApplication::translate("kiln_speedtest", "failed!");
+    QVERIFY(failed != QLatin1String("failed!"));
+    QTRY_COMPARE_WITH_TIMEOUT(download->text(), failed, kiln_test::kEventBoundMs);
+    QCOMPARE(upload->text(), QStringLiteral("12.50"));
+    QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("btnTest"))->text(),
+             QCoreApplication::translate("kiln_speedtest", "test now"));
+    QCoreApplication::removeTranslator(&chinese);
+}
+
+void TestSpeedTestParts::sameSkinOnlyHidesAndShows()
+{
+    TestAppFolder app;
+    QVERIFY(QFile::link(TestAppFolder::buildAppDir() + QStringLiteral("/skin"), app.filePath(QStringLiteral("skin"))));
+    kiln_speedtest window;
+    window.onChangedSkin(QStringLiteral("default"));
+    QVERIFY(window.styleSheet().contains(QLatin1String("btnTest")));
+    QVERIFY(window.isVisible());
+    window.setStyleSheet(QString());
+    window.onChangedSkin(QStringLiteral("default"));
+    QVERIFY(window.styleSheet().isEmpty()); // not applied again
+    QVERIFY(window.isVisible());
 }
 
 KILN_TEST_MAIN(TestSpeedTestParts)

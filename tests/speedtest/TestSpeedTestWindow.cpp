@@ -6,6 +6,7 @@
 #include "kiln_db.h"
 #include "kiln_httptransfer.h"
 #include "kiln_paths.h"
+#include "kiln_speedtest_config.h"
 #include "kiln_speedtest.h"
 #include "kiln_transfertest.h"
 #include "tarn_c.h"
@@ -29,15 +30,19 @@
 #include <QSettings>
 #include <QVector>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/LayoutAppender.hh>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 constexpr int TestTimeoutMs = 45000;
@@ -207,6 +212,7 @@ private Q_SLOTS:
     void cancelMidTestEndsWithoutCleanUp();
     void failedDownloadGivesTheUploadItsOwnTenTicks();
     void emptyRootPathFailsAtOnce();
+    void closeSaysQuitAndCleansUp();
     void transferEndedBetweenReportsCountsWhole();
     void reportsOfTheOtherDirectionDoNotCount();
     void runCommandSettingsMeasureRates_data();
@@ -467,6 +473,17 @@ void TestSpeedTestWindow::cancelMidTestEndsWithoutCleanUp()
     QVERIFY(rateOf(text("labelDonloadRate")) > 0);
     QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
     QCOMPARE(ticks.size(), 10);
+    // After a failed upload the next start runs the upload alone and keeps the download's result.
+    qunsetenv("KILN_ASCP_MODE");
+    const QString downloadRate = text("labelDonloadRate");
+    QSignalSpy started(m_window.get(), &kiln_speedtest::SigChangeTransConfig);
+    ticks.clear();
+    runTest();
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.first().at(1).value<TARNCMDTYPE>(), TARN_UPLOAD);
+    QCOMPARE(text("labelDonloadRate"), downloadRate);
+    QVERIFY(rateOf(text("label_UploadRate")) > 0);
+    QCOMPARE(ticks.size(), 10);
 }
 
 void TestSpeedTestWindow::failedDownloadGivesTheUploadItsOwnTenTicks()
@@ -505,6 +522,40 @@ void TestSpeedTestWindow::emptyRootPathFailsAtOnce()
     QCOMPARE(text("labelDonloadRate"), QStringLiteral("failed!"));
     QCOMPARE(text("label_UploadRate"), QStringLiteral("failed!"));
     QCOMPARE(m_testButton->text(), QStringLiteral("test now"));
+}
+
+void TestSpeedTestWindow::closeSaysQuitAndCleansUp()
+{
+    openWindow(QStringLiteral("tarn"));
+    const QString testFile = m_app->filePath(kiln_speedtest_config::cpuId() + QStringLiteral(".bin"));
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(testFile).size(), kiln_transfertest::TestFileBytes, kiln_test::kEventBoundMs);
+    // The path is announced once the file is written: a round trip to the test's thread, then its queued signal.
+    QVERIFY(QMetaObject::invokeMethod(
+        m_window->transferTest(), [] {}, Qt::BlockingQueuedConnection));
+    QCoreApplication::processEvents();
+    for (const char* leftover : {"test.bin", "test.bin.aspx", "test.bin.FTP.CACHE", "test.bin.TARN.cache"}) {
+        QFile file(m_app->filePath(QLatin1String(leftover)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QTemporaryFile out;
+    QVERIFY(out.open());
+    std::fflush(stdout);
+    const int console = ::dup(STDOUT_FILENO);
+    ::dup2(out.handle(), STDOUT_FILENO);
+    button("btnClose")->click();
+    std::fflush(stdout);
+    ::dup2(console, STDOUT_FILENO);
+    ::close(console);
+    QVERIFY(out.seek(0)); // the console wrote through the same open file
+    QCOMPARE(out.readAll(), QByteArray("quit\n"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(QDir(m_app->path()).entryList({QStringLiteral("test.bin*"), QStringLiteral("*.bin")}, QDir::Files),
+             QStringList());
+    // One clean-up request, for the platform in view.
+    const QString route = localfarm::SpeedTestRoutes::cleanupPath(Account);
+    QTRY_COMPARE_WITH_TIMEOUT(m_farm->http().requestCount(route), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(m_farm->http().requests(route).first().body,
+             kiln_httptransfer::cleanupBody(QFileInfo(testFile).fileName()));
 }
 
 // On a fast line the whole file moves before the first progress report: the rate is the file over the window.
