@@ -346,6 +346,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(root.tempPath("doc.json")));
     }
 
+    // Every box of the request takes its buttons' language from the string table's marker.
+    void requestBoxesFollowTheLanguageMarker_data()
+    {
+        QTest::addColumn<bool>("clientRunning");
+        QTest::addColumn<int>("message");
+        QTest::newRow("client's answer") << true << int(strings::AlreadySubmitted);
+        QTest::newRow("client not running") << false << int(strings::SendFailed);
+    }
+
+    void requestBoxesFollowTheLanguageMarker()
+    {
+        QFETCH(bool, clientRunning);
+        QFETCH(int, message);
+        PluginRootFixture root;
+        FakeHost host;
+        overrideTableString(strings::LanguageMarker, L"0");
+        const auto restore = qScopeGuard([] { overrideTableString(strings::LanguageMarker, L"1"); });
+        EndpointThread endpoint;
+        endpoint.reply = httpReply("200 OK", R"({"ret":10009})");
+        QTcpServer unused;
+        unused.listen(QHostAddress::LocalHost);
+        ClientInfo client;
+        client.ip = L"127.0.0.1";
+        client.port = unused.serverPort();
+        if (clientRunning) {
+            endpoint.start();
+            endpoint.waitReady();
+            client.port = endpoint.port;
+        }
+        unused.close();
+        client.jsonFolder = wide(root.tempPath("doc.json"));
+        Dialog dialog(102, nullptr, renderDialogProc);
+        postToClient(client, "{}", dialog);
+        endpoint.wait();
+        QCOMPARE(host.boxTexts(), std::vector<std::wstring>{tableText(message)});
+        QCOMPARE(host.boxes.front().language, 1033u);
+    }
+
     // The 2012 build logs no single step's failure, says its failures without an error code, and warns of an
     // empty reply before it is read.
     void olderBuildRequest_data()
