@@ -170,6 +170,33 @@ private Q_SLOTS:
         QCOMPARE(StoreFixture::count(m_db->webStore()->DatabasePath(), QStringLiteral("tb_web")), 0);
     }
 
+    // A request that loads two tables of one store answers for the lower table type first.
+    void twoTableLoadsAnswerTheLowerTableFirst_data()
+    {
+        QTest::addColumn<bool>("users");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("users, then servers") << true << QStringList{"tb_users", "tb_servers"};
+        QTest::newRow("advertisements, then their images") << false << QStringList{"tb_ad", "tb_data"};
+    }
+
+    void twoTableLoadsAnswerTheLowerTableFirst()
+    {
+        QFETCH(bool, users);
+        QFETCH(QStringList, order);
+        QStringList answers;
+        const QObject context;
+        connect(m_db.get(), &kiln_db::SigLoadAuthUserDataEnd, &context, [&] { answers << "tb_users"; });
+        connect(m_db.get(), &kiln_db::SigLoadAuthServerDataEnd, &context, [&] { answers << "tb_servers"; });
+        connect(m_db.get(), &kiln_db::SigLoadAdInfoEnd, &context, [&] { answers << "tb_ad"; });
+        connect(m_db.get(), &kiln_db::SigLoadAdDataEnd, &context, [&] { answers << "tb_data"; });
+        if (users)
+            m_db->SlotLoadAuthDataBegin();
+        else
+            m_db->SlotLoadAdDataBegin();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, kiln_test::kEventBoundMs);
+        QCOMPARE(answers, order);
+    }
+
     void usersStoreTellsItsOpen()
     {
         m_db.reset();
