@@ -368,6 +368,40 @@ private Q_SLOTS:
         }
     }
 
+    // How each dialog answers the window system's messages that end it, or must not.
+    void dialogEndings_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<long>("handled");
+        QTest::addColumn<bool>("ended");
+        const int command = int(MessageKind::Command);
+        QTest::newRow("render: Escape") << 102 << command << int(kIdCancel) << 1L << true;
+        QTest::newRow("render: close box") << 102 << int(MessageKind::Close) << 0 << 1L << true;
+        QTest::newRow("render: mouse move") << 102 << int(MessageKind::MouseMove) << 0 << 1L << false;
+        QTest::newRow("render: destroy") << 102 << int(MessageKind::Destroy) << 0 << 1L << false;
+        QTest::newRow("render: another command") << 102 << command << 4242 << 1L << false;
+        QTest::newRow("camera: Escape") << 103 << command << int(kIdCancel) << 0L << false;
+        QTest::newRow("camera: close box") << 103 << int(MessageKind::Close) << 0 << 1L << true;
+        QTest::newRow("camera: destroy") << 103 << int(MessageKind::Destroy) << 0 << 1L << false;
+    }
+
+    void dialogEndings()
+    {
+        QFETCH(int, dialog);
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(long, handled);
+        QFETCH(bool, ended);
+        FakeHost host;
+        Dialog window(dialog, nullptr, dialog == 102 ? renderDialogProc : cameraSettingsDialogProc);
+        QCOMPARE(window.send({MessageKind(kind), command}), handled);
+        QCOMPARE(window.ended(), ended);
+        if (ended)
+            QCOMPARE(window.endCode(), 0);
+    }
+
     void dialogFrames_data()
     {
         QTest::addColumn<int>("dialog");
