@@ -1,6 +1,7 @@
 #include "KNUserInfoDB.h"
 
 #include "KNColumns.h"
+#include "kiln_db_logging.h"
 #include "kiln_log.h"
 #include "kiln_protect.h"
 
@@ -40,6 +41,9 @@ KNUserInfoDB::KNUserInfoDB(QObject* parent)
     RegisterTable(QStringLiteral("tb_users"), DB_Space::TB_USERS, {QStringLiteral("UserName")});
     RegisterTable(QStringLiteral("tb_servers"), DB_Space::TB_SERVERS, {QStringLiteral("ServerId")});
     OpenGlobal(QStringLiteral("amf4_users"));
+    // A failed open is logged by the engine.
+    if (IsReady())
+        qCDebug(lcDb, "success");
 }
 
 KNUserInfoDB::~KNUserInfoDB()

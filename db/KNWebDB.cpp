@@ -2,7 +2,7 @@
 
 #include "KNColumns.h"
 
-#include "kiln_log.h"
+#include "kiln_db_logging.h"
 
 using kiln_general_types::WebInfo;
 
@@ -13,6 +13,18 @@ const KNColumn<WebInfo> kColumns[] = {
     {"State", &WebInfo::State},
     {"JobStatus", &WebInfo::JobStatus},
 };
+
+/// The rows' delete condition as SQL text, for the trace only: the statement itself binds the ids.
+QString deleteCondition(const QList<QSqlRecord>& rows)
+{
+    QStringList terms;
+    for (const QSqlRecord& row : rows) {
+        QString id = row.value(QStringLiteral("JobId")).toString();
+        id.replace(QLatin1Char('\''), QStringLiteral("''"));
+        terms << QStringLiteral("(`JobId` = '%1')").arg(id);
+    }
+    return terms.join(QStringLiteral(" or "));
+}
 
 } // namespace
 
@@ -40,11 +52,7 @@ void KNWebDB::OnProcessTrigger()
         ReplaceBatch(rows, DB_Space::TB_WEB);
     TakeQueued(rows, DB_Space::TB_WEB, true);
     if (!rows.isEmpty()) {
-        QStringList ids;
-        for (const QSqlRecord& row : qAsConst(rows))
-            ids << row.value(QStringLiteral("JobId")).toString();
-        Log(QStringLiteral("delete websql: JobId in (") + ids.join(QStringLiteral(", ")) + QLatin1Char(')'),
-            KILN_LOG_HERE);
+        qCDebug(lcDb).noquote() << QStringLiteral("delete websql: ") + deleteCondition(rows);
         DeleteBatch(rows, DB_Space::TB_WEB, false);
     }
 }

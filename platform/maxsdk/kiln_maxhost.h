@@ -38,6 +38,10 @@ KILN_MAXSDK_EXPORT std::vector<MessageBoxCall> messageBoxes();
 KILN_MAXSDK_EXPORT void setDialogHandler(std::function<int(int templateId)> handler);
 KILN_MAXSDK_EXPORT int runDialog(int templateId);
 
+// How often MaxSDK::Util::UseLanguagePackLocale ran in this process (plug-ins call it as they are loaded, before
+// any test can reset the host, so reset() leaves the count alone).
+KILN_MAXSDK_EXPORT int languagePackLocaleUses();
+
 KILN_MAXSDK_EXPORT std::vector<std::wstring> openedUrls();
 KILN_MAXSDK_EXPORT void openUrl(const std::wstring& url);
 

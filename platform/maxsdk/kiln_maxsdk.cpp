@@ -1,6 +1,7 @@
 #include "kiln_maxhost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -240,6 +241,21 @@ IActionManager* Interface::GetActionManager()
 Interface* GetCOREInterface()
 {
     return &coreInterface;
+}
+
+namespace {
+std::atomic<int> languagePackLocaleCount{0};
+} // namespace
+
+void MaxSDK::Util::UseLanguagePackLocale()
+{
+    // The stand-in has no language packs: the locale stays as it is, the call is counted.
+    ++languagePackLocaleCount;
+}
+
+int kiln_maxhost::languagePackLocaleUses()
+{
+    return languagePackLocaleCount;
 }
 
 int RegisterNotification(NOTIFYPROC procedure, void* param, int code)

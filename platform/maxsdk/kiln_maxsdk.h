@@ -221,6 +221,11 @@ public:
 
 KILN_MAXSDK_EXPORT Interface* GetCOREInterface();
 
+namespace MaxSDK::Util {
+// Makes the C library follow the locale of the installed 3ds Max language pack.
+KILN_MAXSDK_EXPORT void UseLanguagePackLocale();
+} // namespace MaxSDK::Util
+
 using NOTIFYPROC = void (*)(void* param, int code);
 KILN_MAXSDK_EXPORT int RegisterNotification(NOTIFYPROC procedure, void* param, int code);
 KILN_MAXSDK_EXPORT int UnRegisterNotification(NOTIFYPROC procedure, void* param, int code);

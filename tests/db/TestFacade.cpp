@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 
@@ -35,6 +37,46 @@ template <typename T> T answer(QSignalSpy& spy, int index = 0)
         return T();
     return spy.at(index).at(0).value<T>();
 }
+
+// Collects the stores' debug trace (category "kiln.db", written on the store threads) while it lives.
+class StoreTrace
+{
+public:
+    StoreTrace()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("kiln.db.debug=true"));
+        s_previous = qInstallMessageHandler(&StoreTrace::collect);
+    }
+    ~StoreTrace()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QString());
+        const QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+    }
+    StoreTrace(const StoreTrace&) = delete;
+    StoreTrace& operator=(const StoreTrace&) = delete;
+
+    QStringList lines() const
+    {
+        const QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtDebugMsg && qstrcmp(context.category, "kiln.db") == 0) {
+            const QMutexLocker lock(&s_mutex);
+            s_lines << message;
+        } else if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -111,22 +153,56 @@ private Q_SLOTS:
         m_db.reset(new kiln_db);
     }
 
-    void webDeletesAreLogged()
+    void webDeletesAreTraced()
     {
         m_db->SlotSetCurrentUser(login());
         const QList<WebInfo> jobs{
             {QStringLiteral("a"), 0, 0}, {QStringLiteral("b'c"), 0, 0}, {QStringLiteral("d"), 0, 0}};
         m_db->SlotAddWebData(jobs);
         m_db->FlushAll();
-        QSignalSpy log(m_db.get(), &kiln_db::SigWriteLog);
+        const StoreTrace trace;
         m_db->SlotDelWebData(jobs);
         m_db->FlushAll();
-        QStringList lines;
-        for (const QList<QVariant>& line : qAsConst(log))
-            lines << line.at(2).toString();
-        QVERIFY2(lines.contains(QStringLiteral("delete websql: JobId in (a, b'c, d)")),
-                 qPrintable(lines.join(QLatin1Char('\n'))));
+        // One statement's condition, its quote doubled as in an SQL literal.
+        const QString condition =
+            QStringLiteral("delete websql: (`JobId` = 'a') or (`JobId` = 'b''c') or (`JobId` = 'd')");
+        QVERIFY2(trace.lines().contains(condition), qPrintable(trace.lines().join(QLatin1Char('\n'))));
         QCOMPARE(StoreFixture::count(m_db->webStore()->DatabasePath(), QStringLiteral("tb_web")), 0);
+    }
+
+    // A request that loads two tables of one store answers for the lower table type first.
+    void twoTableLoadsAnswerTheLowerTableFirst_data()
+    {
+        QTest::addColumn<bool>("users");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("users, then servers") << true << QStringList{"tb_users", "tb_servers"};
+        QTest::newRow("advertisements, then their images") << false << QStringList{"tb_ad", "tb_data"};
+    }
+
+    void twoTableLoadsAnswerTheLowerTableFirst()
+    {
+        QFETCH(bool, users);
+        QFETCH(QStringList, order);
+        QStringList answers;
+        const QObject context;
+        connect(m_db.get(), &kiln_db::SigLoadAuthUserDataEnd, &context, [&] { answers << "tb_users"; });
+        connect(m_db.get(), &kiln_db::SigLoadAuthServerDataEnd, &context, [&] { answers << "tb_servers"; });
+        connect(m_db.get(), &kiln_db::SigLoadAdInfoEnd, &context, [&] { answers << "tb_ad"; });
+        connect(m_db.get(), &kiln_db::SigLoadAdDataEnd, &context, [&] { answers << "tb_data"; });
+        if (users)
+            m_db->SlotLoadAuthDataBegin();
+        else
+            m_db->SlotLoadAdDataBegin();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, kiln_test::kEventBoundMs);
+        QCOMPARE(answers, order);
+    }
+
+    void usersStoreTellsItsOpen()
+    {
+        m_db.reset();
+        const StoreTrace trace;
+        m_db.reset(new kiln_db);
+        QVERIFY2(trace.lines().contains(QStringLiteral("success")), qPrintable(trace.lines().join(QLatin1Char('\n'))));
     }
 
     void passwordWrittenInTheClearLoadsAsItself()

@@ -87,6 +87,15 @@ private Q_SLOTS:
                 == (year == 2012 ? Class_ID{0x4CEB29D2, 0x4A0F500A} : Class_ID{0x2E87AC90, 0x85FBF488}));
     }
 
+    // No other test loads the 2017 build: its library entry runs here.
+    void libraryEntryFollowsTheLanguagePack()
+    {
+        const int before = kiln_maxhost::languagePackLocaleUses();
+        Plugin plugin(2017);
+        QVERIFY(plugin.handle);
+        QCOMPARE(kiln_maxhost::languagePackLocaleUses(), before + 1);
+    }
+
     void menuLifecycle()
     {
         Plugin plugin(2014);

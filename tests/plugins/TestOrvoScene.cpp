@@ -2,6 +2,7 @@
 
 #include "OrvoFixture.h"
 #include "OrvoRenderingConfigMgr.h"
+#include "DialogTemplates.h"
 #include "OrvoRenderingUi.h"
 #include "StringTable.h"
 
@@ -252,6 +253,174 @@ private Q_SLOTS:
         QVERIFY(!runAnalysisScript(dialog, value, wide(root.root()) + L"/script/MaxRenderGlobalsParser.mse"));
         QVERIFY(host.scripts.empty());
         QCOMPARE(host.boxes.back().text, tableText(37));
+    }
+
+    // Every control of both dialog resources, in resource order: its number (-1: an unnumbered label), kind, text
+    // and place and size in dialog units.
+    void dialogResources_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("rect");
+        using K = ControlKind;
+        struct Row
+        {
+            int id;
+            K kind;
+            const char* text; // nullptr: no text of its own
+            QRect rect;
+        };
+        const std::vector<Row> render = {
+            {-1, K::Static, "作业名称：", {9, 6, 36, 8}},
+            {1036, K::Edit, nullptr, {47, 4, 90, 12}},
+            {-1, K::Static, ".max", {138, 6, 23, 9}},
+            {1027, K::GroupBox, "请选择渲染的相机：", {14, 18, 375, 101}},
+            {1006, K::ListView, nullptr, {18, 27, 366, 70}},
+            {1029, K::Button, "全选相机", {18, 102, 67, 14}},
+            {1028, K::Button, "反选相机", {106, 102, 60, 14}},
+            {1013, K::Button, "相机设置", {323, 102, 62, 14}},
+            {1450, K::GroupBox, "渲染模式（1元=1渲染币）", {14, 120, 375, 25}},
+            {1030, K::Radio, "32线程·【免费模式】", {18, 130, 84, 9}},
+            {1031, K::Radio, "320线程·【标准模式】", {106, 130, 89, 9}},
+            {1032, K::Radio, "2048线程·【极速模式】", {199, 130, 94, 9}},
+            {1050, K::Link, "<a href=\"http://127.0.0.1/price\">计费规则说明(?)</a>", {296, 131, 60, 13}},
+            {-1, K::GroupBox, "渲染设置", {14, 148, 375, 44}},
+            {-1, K::Static, "渲染元素/通道:", {24, 161, 59, 8}},
+            {1043, K::CheckBox, "颜色通道", {81, 160, 46, 10}},
+            {1044, K::CheckBox, "AO通道", {132, 160, 39, 10}},
+            {-1, K::Static, "AO半径:", {172, 161, 28, 8}},
+            {1040, K::Edit, nullptr, {200, 158, 45, 12}},
+            {1049, K::UpDown, nullptr, {246, 158, 9, 14}},
+            {-1, K::Static, "mm", {246, 161, 13, 8}},
+            {-1, K::Static, "细分:", {277, 161, 20, 8}},
+            {1037, K::Edit, nullptr, {298, 158, 31, 12}},
+            {1046, K::UpDown, nullptr, {330, 158, 9, 14}},
+            {-1, K::Static, "输出Gamma值:", {27, 177, 52, 8}},
+            {1039, K::Edit, nullptr, {81, 174, 31, 12}},
+            {1048, K::UpDown, nullptr, {113, 172, 9, 14}},
+            {1035,
+             K::GroupBox,
+             "分析警告：（请检查以下警告内容，如果可以忽略，请直接点击“保存并提交\"）",
+             {14, 196, 375, 88}},
+            {1019, K::ListBox, nullptr, {18, 209, 366, 71}},
+            {1000, K::CheckBox, "提交时检测病毒", {19, 294, 69, 10}},
+            {1004, K::Button, "重新分析", {151, 289, 113, 19}},
+            {1005, K::Button, "保存并提交", {277, 289, 113, 19}},
+        };
+        const std::vector<Row> camera = {
+            {-1, K::Static, "输出图像宽度：", {0, 15, 52, 10}},
+            {1015, K::Edit, nullptr, {54, 13, 62, 12}},
+            {-1, K::Static, "输出图像高度：", {0, 32, 52, 10}},
+            {1016, K::Edit, nullptr, {54, 31, 62, 12}},
+            {-1, K::Static, "锁定像素比：", {0, 49, 52, 10}},
+            {1040, K::Edit, "Output Image Aspect", {54, 49, 53, 9}},
+            {1041, K::Spinner, "Aspect Spinner", {108, 49, 6, 9}},
+            {1042, K::CheckBox, nullptr, {117, 49, 8, 10}},
+            {-1, K::Static, "渲染帧序号：", {1, 66, 51, 10}},
+            {1017, K::Edit, nullptr, {54, 63, 62, 12}},
+            {-1, K::Static, "全景模式：", {0, 83, 52, 10}},
+            {1019, K::ComboBox, nullptr, {54, 81, 62, 30}},
+            {-1, K::Static, "输出图像格式：", {0, 100, 52, 10}},
+            {1018, K::ComboBox, nullptr, {54, 98, 62, 30}},
+            {-1, K::Static, "输出图像名称：", {0, 118, 52, 10}},
+            {1020, K::Edit, nullptr, {54, 116, 62, 12}},
+            {1014, K::Button, "确定", {26, 137, 76, 15}},
+        };
+        for (const auto& [dialog, rows] : {std::pair{102, render}, std::pair{103, camera}}) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const Row& row = rows[i];
+                const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+                QTest::addRow("%d %s", dialog, row.id < 0 ? qPrintable(text) : qPrintable(QString::number(row.id)))
+                    << dialog << int(i) << row.id << int(row.kind) << text << row.rect;
+            }
+            QTest::addRow("%d: no further control", dialog)
+                << dialog << int(rows.size()) << 0 << 0 << QString() << QRect();
+        }
+    }
+
+    void dialogResources()
+    {
+        QFETCH(int, dialog);
+        QFETCH(int, index);
+        QFETCH(int, id);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QRect, rect);
+        const std::vector<ControlTemplate>& controls = dialogTemplate(dialog).controls;
+        if (id == 0) {
+            QCOMPARE(int(controls.size()), index);
+            return;
+        }
+        QVERIFY(index < int(controls.size()));
+        const ControlTemplate& control = controls[size_t(index)];
+        QCOMPARE(control.id, id);
+        QCOMPARE(int(control.kind), kind);
+        QCOMPARE(QString::fromStdWString(control.text), text);
+        QCOMPARE(QRect(control.rect.x, control.rect.y, control.rect.width, control.rect.height), rect);
+        if (id > 0) {
+            // The dialog's model takes its numbered controls from the resource.
+            Dialog model(dialog, nullptr, nullptr);
+            QCOMPARE(int(model.control(id).kind), kind);
+            QCOMPARE(QString::fromStdWString(model.text(id)), text);
+        }
+    }
+
+    // How each dialog answers the window system's messages that end it, or must not.
+    void dialogEndings_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<long>("handled");
+        QTest::addColumn<bool>("ended");
+        const int command = int(MessageKind::Command);
+        QTest::newRow("render: Escape") << 102 << command << int(kIdCancel) << 1L << true;
+        QTest::newRow("render: close box") << 102 << int(MessageKind::Close) << 0 << 1L << true;
+        QTest::newRow("render: mouse move") << 102 << int(MessageKind::MouseMove) << 0 << 1L << false;
+        QTest::newRow("render: destroy") << 102 << int(MessageKind::Destroy) << 0 << 1L << false;
+        QTest::newRow("render: another command") << 102 << command << 4242 << 1L << false;
+        QTest::newRow("camera: Escape") << 103 << command << int(kIdCancel) << 0L << false;
+        QTest::newRow("camera: close box") << 103 << int(MessageKind::Close) << 0 << 1L << true;
+        QTest::newRow("camera: destroy") << 103 << int(MessageKind::Destroy) << 0 << 1L << false;
+    }
+
+    void dialogEndings()
+    {
+        QFETCH(int, dialog);
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(long, handled);
+        QFETCH(bool, ended);
+        FakeHost host;
+        Dialog window(dialog, nullptr, dialog == 102 ? renderDialogProc : cameraSettingsDialogProc);
+        QCOMPARE(window.send({MessageKind(kind), command}), handled);
+        QCOMPARE(window.ended(), ended);
+        if (ended)
+            QCOMPARE(window.endCode(), 0);
+    }
+
+    void dialogFrames_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("render") << 102 << QSize(404, 314) << text(30);
+        QTest::newRow("camera settings") << 103 << QSize(131, 161) << QStringLiteral("相机设置");
+    }
+
+    void dialogFrames()
+    {
+        QFETCH(int, dialog);
+        QFETCH(QSize, size);
+        QFETCH(QString, caption);
+        const DialogTemplate& resource = dialogTemplate(dialog);
+        QCOMPARE(QSize(resource.width, resource.height), size);
+        QCOMPARE(QString::fromStdWString(resource.font), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(resource.pointSize, 11);
+        QCOMPARE(QString::fromStdWString(resource.caption), caption);
     }
 
     void renderDialog()

@@ -3,6 +3,7 @@
 
 #include "ClientRequest.h"
 #include "OrvoFixture.h"
+#include "OrvoRenderingLog.h"
 #include "OrvoRenderingUi.h"
 #include "StringTable.h"
 #include "Submission.h"
@@ -11,6 +12,7 @@
 #include "kiln_testmain.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -71,6 +73,12 @@ private:
     }
     QSemaphore m_ready;
 };
+
+// A message box as "caption: text".
+QString box(const std::wstring& caption, const std::wstring& text)
+{
+    return QString::fromStdWString(caption) + QStringLiteral(": ") + QString::fromStdWString(text);
+}
 
 QByteArray httpReply(const QByteArray& status, const QByteArray& body)
 {
@@ -336,6 +344,100 @@ private Q_SLOTS:
         postToClient(client, "{}", dialog);
         QCOMPARE(host.boxTexts(), std::vector<std::wstring>{tableText(43)});
         QVERIFY(!QFile::exists(root.tempPath("doc.json")));
+    }
+
+    // Every box of the request takes its buttons' language from the string table's marker.
+    void requestBoxesFollowTheLanguageMarker_data()
+    {
+        QTest::addColumn<bool>("clientRunning");
+        QTest::addColumn<int>("message");
+        QTest::newRow("client's answer") << true << int(strings::AlreadySubmitted);
+        QTest::newRow("client not running") << false << int(strings::SendFailed);
+    }
+
+    void requestBoxesFollowTheLanguageMarker()
+    {
+        QFETCH(bool, clientRunning);
+        QFETCH(int, message);
+        PluginRootFixture root;
+        FakeHost host;
+        overrideTableString(strings::LanguageMarker, L"0");
+        const auto restore = qScopeGuard([] { overrideTableString(strings::LanguageMarker, L"1"); });
+        EndpointThread endpoint;
+        endpoint.reply = httpReply("200 OK", R"({"ret":10009})");
+        QTcpServer unused;
+        unused.listen(QHostAddress::LocalHost);
+        ClientInfo client;
+        client.ip = L"127.0.0.1";
+        client.port = unused.serverPort();
+        if (clientRunning) {
+            endpoint.start();
+            endpoint.waitReady();
+            client.port = endpoint.port;
+        }
+        unused.close();
+        client.jsonFolder = wide(root.tempPath("doc.json"));
+        Dialog dialog(102, nullptr, renderDialogProc);
+        postToClient(client, "{}", dialog);
+        endpoint.wait();
+        QCOMPARE(host.boxTexts(), std::vector<std::wstring>{tableText(message)});
+        QCOMPARE(host.boxes.front().language, 1033u);
+    }
+
+    // The 2012 build logs no single step's failure, says its failures without an error code, and warns of an
+    // empty reply before it is read.
+    void olderBuildRequest_data()
+    {
+        QTest::addColumn<bool>("clientRunning");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("line");
+        const std::wstring failed = tableText(strings::FailedCaption);
+        QTest::newRow("empty reply") << true
+                                     << QStringList{box(L"Warning", L"The ReadData is Empty!!"),
+                                                    box(failed, tableText(strings::BadReply))}
+                                     << "[INFO] Http read data successfully.";
+        QTest::newRow("client not running")
+            << false << QStringList{box(failed, tableText(strings::SendFailed))}
+            << "[ERROR] The data failed to send, please confirm whether the client has been landing!";
+    }
+
+    void olderBuildRequest()
+    {
+        QFETCH(bool, clientRunning);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, line);
+        PluginRootFixture root;
+        FakeHost host;
+        setLegacyBuild(true);
+        const auto restore = qScopeGuard([] { setLegacyBuild(false); });
+        EndpointThread endpoint;
+        endpoint.reply = httpReply("400 Bad Request", "");
+        QTcpServer unused;
+        unused.listen(QHostAddress::LocalHost);
+        ClientInfo client;
+        client.ip = L"127.0.0.1";
+        if (clientRunning) {
+            endpoint.start();
+            endpoint.waitReady();
+            client.port = endpoint.port;
+        } else {
+            client.port = unused.serverPort();
+            unused.close();
+        }
+        client.jsonFolder = wide(root.tempPath("doc.json"));
+        Dialog dialog(102, nullptr, renderDialogProc);
+        postToClient(client, "{}", dialog);
+        endpoint.wait();
+        QStringList shown;
+        for (const auto& recorded : host.boxes)
+            shown << box(recorded.caption, recorded.text);
+        QCOMPARE(shown, boxes);
+        OrvoRenderingLog log("kiln_http", 2, 5);
+        QFile file(QString::fromStdString(log.currentFile()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY2(written.contains(line), qPrintable(written));
+        QVERIFY2(!written.contains("ErrorCode") && !written.contains("code is"), qPrintable(written));
     }
 
     void guid()

@@ -196,6 +196,90 @@ class Walk(unittest.TestCase):
             private(HoudiniProbe(), "analyse_node")(hou.node("/"))
 
 
+# The file parameters per node type, as the probe must read them.
+PARAMETER_TABLES = {
+    "alembicarchive_attrs": ["fileName"],
+    "alembic_attrs": ["fileName"],
+    "file_attrs": ["file", "filename1", "proxy2", "proxy4", "proxy8", "customfile1", "customfile2", "customfile3"],
+    "hlight_attrs": ["projmap", "areamap", "light_texture"],
+    "envlight_attrs": ["env_map"],
+    "cam_attrs": ["vm_background"],
+    "geo_attrs": ["pickscript"],
+    "rslightdome_attrs": ["tex0", "tex1", "pickscript"],
+    "fisheye_lens_attrs": [],
+    "classic_shader_attrs": ["diff_colorTexture", "refl_colorTexture", "refl_colorTexture2", "refl_edgeTintTexture",
+                             "refl_roughTexture", "refl_roughTexture2", "refl_maskTexture", "refl_maskTexture2",
+                             "sss_colorTexture", "emission_texture", "opacity_colorTexture", "refr_maskTexture",
+                             "refr_roughTexture", "refr_colorTexture", "baseNormal_texture", "costNormal_texture",
+                             "dispTex_texture"],
+    "redshift_attrs": ["tex0", "tex1"],
+    "arnold_attrs": ["ar_light_color_texture"],
+    "principledshader_attrs": ["coatNormal_texture", "dispTex_texture"],
+    "materialbuilder_attrs": ["foamname", "spectrumname", "maskname", "dif_map", "opacmap", "ogl_specmap",
+                              "ogl_bumpmap", "ogl_normalmap", "ogl_envmap"],
+    "texture_attrs": ["map"],
+    "vopmaterial_attrs": ["dispmap"],
+    "mantrasurface_attrs": ["ogl_tex1", "ogl_specmap", "ogl_roughmap", "ogl_opacitymap"],
+}
+
+PRINCIPLED_TEXTURES = ["basecolor", "ior", "rough", "aniso", "anisodir", "metallic", "reflecttint", "coat",
+                       "coatrough", "transparency", "transcolor", "transdist", "dispersion", "sss", "sssdist",
+                       "ssscolor", "sheen", "sheentint", "emitcolor"]
+
+CONDITION_TABLES = {
+    "principledshader_condition_attrs": {t + "_useTexture": t + "_texture" for t in PRINCIPLED_TEXTURES},
+    "vopmaterial_condition_attrs": {"enableDispMap": "displacementMap"},
+    "mantrasurface_condition_attrs": {
+        "diff_colorUseTexture": "diff_colorTexture", "refl_maskUseTexture": "refl_maskTexture",
+        "refl_colorUseTexture": "refl_colorTexture", "refl_metallicUseTexture": "refl_metallicTexture",
+        "refl_edgeTintUseTexture": "refl_edgeTintTexture", "refl_roughUseTexture": "refl_roughTexture",
+        "refl_colorUseTexture2": "refl_colorTexture2", "refl_roughUseTexture2": "refl_roughTexture2",
+        "refr_maskUseTexture": "refr_maskTexture", "refr_colorUseTexture": "refr_colorTexture",
+        "refr_roughUseTexture": "refr_roughTexture", "sss_attenColorUseTexture": "sss_attenColorTexture",
+        "emission_useTexture": "emission_texture", "opacity_colorUseTexture": "opacity_colorTexture",
+        "enableBumpOrNormalTexture": "normalTexture", "enableCoatNormalTexture": "coatNormalTexture",
+        "enableDispTexture": "dispTexTexture"},
+}
+
+# The walk's dispatch: a type name as a scene may spell it, the parameter list its reader reads and the condition
+# table it reads after it.
+DISPATCH = [
+    ("AlembicArchive", "alembicarchive_attrs", None), ("Alembic", "alembic_attrs", None),
+    ("file", "file_attrs", None), ("materialbuilder", "materialbuilder_attrs", None),
+    ("vopmaterial", "vopmaterial_attrs", "vopmaterial_condition_attrs"), ("texture", "texture_attrs", None),
+    ("mantrasurface", "mantrasurface_attrs", "mantrasurface_condition_attrs"), ("envlight", "envlight_attrs", None),
+    ("cam", "cam_attrs", None), ("geo", "geo_attrs", None), ("rslightdome", "rslightdome_attrs", None),
+    ("arnold_light", "arnold_attrs", None), ("fisheye_lens", "fisheye_lens_attrs", None),
+    ("classicshader", "classic_shader_attrs", None), ("redshift", "redshift_attrs", None),
+    ("Redshift::TextureSampler", "redshift_attrs", None),
+    ("principledshader::2.0", "principledshader_attrs", "principledshader_condition_attrs"),
+    ("hlight::2.0", "hlight_attrs", None),
+]
+
+
+class Tables(unittest.TestCase):
+    def test_parameter_and_condition_tables(self):
+        probe = HoudiniProbe()
+        for name, parameters in PARAMETER_TABLES.items():
+            self.assertEqual(private(probe, name), parameters, name)
+        for name, pairs in CONDITION_TABLES.items():
+            self.assertEqual(private(probe, name), {"1": pairs}, name)
+
+    def test_each_type_is_read_by_its_own_reader(self):
+        for type_name, table, conditions in DISPATCH:
+            parms = {p: "/" + p for p in PARAMETER_TABLES[table]}
+            expected = ["/" + p for p in PARAMETER_TABLES[table]]
+            for toggle, texture in (CONDITION_TABLES[conditions] if conditions else {}).items():
+                parms.update({toggle: 1, texture: "/" + texture})
+            probe = HoudiniProbe()
+            hou.set_scene("x.hip", [N("n", type_name, parms)])
+            private(probe, "analyse_node")(hou.node("/"))
+            files = private(probe, "file")
+            self.assertEqual(files[:len(expected)], expected, type_name)
+            matched = ["/" + t for t in CONDITION_TABLES[conditions].values()] if conditions else []
+            self.assertEqual(sorted(files[len(expected):]), sorted(matched), type_name)
+
+
 class Templates(FolderTest):
     def generate(self, *paths):
         probe = HoudiniProbe()

@@ -55,6 +55,19 @@ private:
     int m_fd;
 };
 
+// The 2012 build logs no failure of a single step; the outcome's line says what went wrong.
+void logStep(OrvoRenderingLog& log, const std::string& line)
+{
+    if (!isLegacyBuild())
+        log.write(line, "ERROR");
+}
+
+void logStepError(const std::string& apiName, OrvoRenderingLog& log, int errorCode)
+{
+    if (!isLegacyBuild())
+        logLastError(apiName, log, errorCode);
+}
+
 bool sendAll(int fd, const std::string& data)
 {
     size_t sent = 0;
@@ -91,7 +104,7 @@ Outcome readReply(int fd, OrvoRenderingLog& log)
         if (n < 0) {
             if (headEnd != std::string::npos)
                 outcome.kind = Outcome::ReadFailed;
-            logLastError("WinHttpReadData", log, errno);
+            logStepError("WinHttpReadData", log, errno);
             return outcome;
         }
         if (n == 0)
@@ -129,7 +142,7 @@ Outcome exchange(const ClientInfo& client, const std::string& body, OrvoRenderin
     Outcome outcome;
     const std::string hostName = toUtf8(client.ip);
     if (!isLoopback(hostName)) {
-        log.write("Http connect error! ErrorCode: " + toDecimalText(EACCES), "ERROR");
+        logStep(log, "Http connect error! ErrorCode: " + toDecimalText(EACCES));
         return outcome;
     }
     addrinfo hints{};
@@ -137,13 +150,13 @@ Outcome exchange(const ClientInfo& client, const std::string& body, OrvoRenderin
     addrinfo* addresses = nullptr;
     const std::string port = std::to_string(client.port == 0 ? 80 : (client.port & 0xffff));
     if (::getaddrinfo(hostName.c_str(), port.c_str(), &hints, &addresses) != 0 || !addresses) {
-        log.write("Http connect error! ErrorCode: " + toDecimalText(errno), "ERROR");
+        logStep(log, "Http connect error! ErrorCode: " + toDecimalText(errno));
         return outcome;
     }
     Socket socket(::socket(addresses->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) {
         ::freeaddrinfo(addresses);
-        log.write("Http hSession failed! ErrorCode: " + toDecimalText(errno), "ERROR");
+        logStep(log, "Http hSession failed! ErrorCode: " + toDecimalText(errno));
         return outcome;
     }
     const int connected = ::connect(socket.fd(), addresses->ai_addr, addresses->ai_addrlen);
@@ -153,7 +166,7 @@ Outcome exchange(const ClientInfo& client, const std::string& body, OrvoRenderin
                                   "\r\nContent-Type: application/json;charset=utf-8\r\nContent-Length: "
                                 + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     if (connected != 0 || !sendAll(socket.fd(), request)) {
-        logLastError("WinHttpSendRequest", log, errno);
+        logStepError("WinHttpSendRequest", log, errno);
         return outcome;
     }
     return readReply(socket.fd(), log);
@@ -189,17 +202,23 @@ void postToClient(ClientInfo client, std::string body, Dialog& owner)
     switch (outcome.kind) {
     case Outcome::Replied:
         log.write("Http read data successfully.", "INFO");
+        if (isLegacyBuild() && outcome.body.empty())
+            host().messageBox({&owner, L"The ReadData is Empty!!", L"Warning", MessageButtons::Ok, languageMarker()});
         parseClientReply(outcome.body, owner);
         break;
     case Outcome::ReadFailed:
         show(owner, strings::ReceiveFailed, caption);
-        log.write("Http read data failed! ErrorCode: " + toDecimalText(errno), "ERROR");
+        log.write(isLegacyBuild() ? std::string("Http read data failed!")
+                                  : "Http read data failed! ErrorCode: " + toDecimalText(errno),
+                  "ERROR");
         break;
     case Outcome::NotSent:
     case Outcome::NoReply:
         show(owner, strings::SendFailed, caption);
-        log.write("The data failed to send, please confirm whether the client has been login, Error Code is: "
-                      + toDecimalText(errno),
+        log.write(isLegacyBuild()
+                      ? std::string("The data failed to send, please confirm whether the client has been landing!")
+                      : "The data failed to send, please confirm whether the client has been login, Error Code is: "
+                            + toDecimalText(errno),
                   "ERROR");
         if (outcome.kind == Outcome::NotSent) {
             log.write("Due to client did not land, remove the json file: " + toNarrowText(client.jsonFolder), "INFO");

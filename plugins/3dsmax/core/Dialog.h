@@ -4,6 +4,7 @@
 // rows, the warning list box, up-down ranges and the host's float spinner. The dialog procedures work on it; the
 // 3ds Max build mirrors it onto the Windows controls, tests operate it directly.
 
+#include "DialogTemplates.h"
 #include "Host.h"
 
 #include <functional>
@@ -49,21 +50,6 @@ struct DialogMessage
     std::wstring link;
 };
 
-enum class ControlKind {
-    Static,
-    Edit,
-    Button,
-    CheckBox,
-    Radio,
-    ListView,
-    ListBox,
-    ComboBox,
-    UpDown,
-    Spinner,
-    Link,
-    GroupBox
-};
-
 struct ListViewRow
 {
     std::vector<std::wstring> cells;
@@ -92,6 +78,7 @@ struct Control
 {
     ControlKind kind = ControlKind::Static;
     std::wstring text;
+    DialogRect rect;
     bool checked = false;
     bool digitsOnly = false;
     // List view

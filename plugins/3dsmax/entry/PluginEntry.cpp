@@ -227,9 +227,11 @@ public:
     HINSTANCE HInstance() override { return nullptr; }
 };
 
-// Library entry: the plug-in talks to 3ds Max through its host from the moment it is loaded.
+// Library entry: the plug-in talks to 3ds Max through its host from the moment it is loaded, and its texts follow
+// the language pack's locale.
 __attribute__((constructor)) void attachLibrary()
 {
+    MaxSDK::Util::UseLanguagePackLocale();
     setLegacyBuild(kLegacy);
     setHost(&maxHost());
 }
