@@ -254,7 +254,6 @@ bool TarnHandler2_0_0::respond()
     if (done)
         m_peerSettled = true;
     return done;
-    return false;
 }
 
 bool TarnHandler2_0_0::pause()

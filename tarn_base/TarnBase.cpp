@@ -271,12 +271,14 @@ void TarnBase::loadFrameSettings(const QString& iniFile)
         setMaxPayloadLength(bytes);
 }
 
+// Without an object there is no log of a handler: the line goes to the static log, which, given no file, writes it
+// to standard output.
 bool TarnBase::send(int socket, int type, const QString& payload)
 {
     QString error;
     if (sendFrame(socket, type, payload, error))
         return true;
-    writeRootLog(QStringLiteral("error"), error);
+    log(QString(), QStringLiteral("error"), error);
     return false;
 }
 
@@ -285,7 +287,7 @@ bool TarnBase::recv(int socket, int type, QString& payload)
     QString error;
     if (recvFrame(socket, type, payload, error))
         return true;
-    writeRootLog(QStringLiteral("error"), error);
+    log(QString(), QStringLiteral("error"), error);
     return false;
 }
 

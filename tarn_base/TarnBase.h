@@ -19,7 +19,8 @@ namespace TARN {
  *
  * A frame is 12 decimal digits of message type, 12 decimal digits of payload length in UTF-8 bytes, then the
  * payload: the compact JSON of a string-to-string map, members in ascending key order. Failures are reported by a
- * false or empty result and one log line at level "error" on the root category of log4cpp; nothing is thrown.
+ * false or empty result and one log line at level "error" on the root category of log4cpp (the static framing,
+ * which has no handler, writes its line to standard output); nothing is thrown.
  *
  * The parameter maps are guarded by a lock of their own, so pause() and cancel() may read them from another thread
  * while the worker runs a task.

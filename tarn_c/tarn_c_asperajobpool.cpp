@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSettings>
 
 namespace {
 constexpr int LaunchAttempts = 3;
@@ -27,12 +26,8 @@ int overwriteRule(TARNCMDTYPE type, const TarnTransConfig& config)
     return config.bReplace ? a.owRedownload : a.owDownload;
 }
 
-/// The session cookie of the service, a setting of the installation ("kiln.aspera/cookie").
-QByteArray sessionCookie()
-{
-    const QSettings settings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("kiln.aspera/cookie")).toString().toUtf8();
-}
+/// The session cookie that every ascp session of the service carries.
+constexpr char SessionCookie[] = "KhlcPdbbzhYcwJvkx Kjjahg";
 } // namespace
 
 TarnAsperaJobPool::TarnAsperaJobPool()
@@ -129,7 +124,7 @@ kiln_aspera::TransferOrder TarnAsperaJobPool::orderFor(TARNCMDTYPE type, const T
     params.waitForManager = a.bandwidthTest;
     params.createTargetDir = true;
     params.preserveTimes = true;
-    params.cookie = sessionCookie();
+    params.cookie = QByteArray(SessionCookie);
 
     const kiln_aspera::Location local = kiln_aspera::Location::local();
     const kiln_aspera::Location remote = kiln_aspera::Location::remote(a.asperaHost, a.asperaUser, a.asperaPassword);

@@ -375,7 +375,7 @@ void TarnAsperaRequest::BeginStop(qint64 nId, bool cancel)
     }
     if (!jobId.isEmpty())
         m_pool->cancelJob(jobId);
-    REQ_LOG(tarn_log::Debug, QStringLiteral("begin %1 end ...").arg(word));
+    REQ_LOG(tarn_log::Debug, StopAskedLine(cancel));
 }
 
 void TarnAsperaRequest::PauseBegin(qint64 nId)

@@ -13,9 +13,6 @@ struct TarnConnector
     int socket = -1; ///< UDT::INVALID_SOCK when there is none
     TarnTransConfig config;
     QDateTime lastUsed;
-    /// The server's socket from this connection's greeting (messages 3 and 4); -1 before it. A connection given
-    /// back after "return" keeps it: the storage server takes further tasks on it without a second greeting.
-    int serverSocket = -1;
 };
 
 /**

@@ -319,7 +319,7 @@ void TarnFtpRequest::BeginStop(qint64 nId, StopKind kind)
     }
     if (m_job)
         m_job->CloseJob(true);
-    REQ_LOG(tarn_log::Debug, QStringLiteral("begin %1 end...").arg(word));
+    REQ_LOG(tarn_log::Debug, StopAskedLine(cancel));
 }
 
 void TarnFtpRequest::PauseBegin(qint64 nId)

@@ -180,8 +180,8 @@ void TarnRequest::RunTasks()
             }
             if (StopAsked())
                 return;
-            if (!ReuseGreeting())
-                ok = SendConnectRequest() && RecvConnectAnswer();
+            // Every connection taken from the pool opens its own conversation, also one given back after "return".
+            ok = SendConnectRequest() && RecvConnectAnswer();
         }
         if (StopAsked())
             return;
@@ -243,21 +243,6 @@ bool TarnRequest::SendConnectRequest()
     return TARN::TarnBase::send(GetSocket(), ConnectionRequest, TARN::TarnBase::serializeParam(params));
 }
 
-bool TarnRequest::ReuseGreeting()
-{
-    int serverSocket = -1;
-    {
-        const QMutexLocker lock(&m_connectorMutex);
-        if (m_connector)
-            serverSocket = m_connector->serverSocket;
-    }
-    if (serverSocket < 0)
-        return false;
-    const QMutexLocker lock(&m_taskMutex);
-    m_task.serverSocket = serverSocket;
-    return true;
-}
-
 bool TarnRequest::RecvConnectAnswer()
 {
     AddState(Answering);
@@ -276,18 +261,11 @@ bool TarnRequest::RecvConnectAnswer()
     const QString serverSocket = QStringLiteral("serverSocket");
     if (!answer.contains(ack) || !answer.contains(serverSocket))
         return false;
-    const int server = answer.value(serverSocket).toInt();
     {
         const QMutexLocker lock(&m_taskMutex);
-        m_task.serverSocket = server;
+        m_task.serverSocket = answer.value(serverSocket).toInt();
     }
-    const bool accepted = answer.value(ack) == QLatin1String("true");
-    if (accepted) {
-        const QMutexLocker lock(&m_connectorMutex);
-        if (m_connector)
-            m_connector->serverSocket = server;
-    }
-    return accepted;
+    return answer.value(ack) == QLatin1String("true");
 }
 
 bool TarnRequest::ProcessTask()
@@ -588,7 +566,7 @@ void TarnRequest::BeginStop(qint64 nId, StopKind kind)
             m_handler->pause();
     }
     if (!IsUploadOrDownload()) {
-        REQ_LOG(tarn_log::Debug, QStringLiteral("begin %1 end ...").arg(word));
+        REQ_LOG(tarn_log::Debug, StopAskedLine(cancel));
         return;
     }
     int socket = UDT::INVALID_SOCK;
@@ -612,7 +590,7 @@ void TarnRequest::BeginStop(qint64 nId, StopKind kind)
             forgetControl(m_ccc, this);
         }
     }
-    REQ_LOG(tarn_log::Debug, QStringLiteral("begin %1 end ...").arg(word));
+    REQ_LOG(tarn_log::Debug, StopAskedLine(cancel));
 }
 
 void TarnRequest::PauseBegin(qint64 nId)

@@ -76,8 +76,6 @@ private:
     enum class StopKind { Pause, Cancel };
 
     void RunTasks();
-    /// True when the connection was greeted before it came from the pool; the task takes its server socket.
-    bool ReuseGreeting();
     bool SendConnectRequest();
     bool RecvConnectAnswer();
     bool ProcessTask();

@@ -72,6 +72,12 @@ TarnConnectionInfo TarnRequestBase::ConnectionInfoOf(int method, bool working, c
     return info;
 }
 
+QString TarnRequestBase::StopAskedLine(bool cancel)
+{
+    // The two lines differ by the blank before the dots; readers of the transfer log match them as they are.
+    return cancel ? QStringLiteral("begin cancel end ...") : QStringLiteral("begin pause end...");
+}
+
 TarnTransTask TarnRequestBase::GetTask() const
 {
     const QMutexLocker lock(&m_taskMutex);

@@ -115,6 +115,8 @@ protected:
     bool IsUploadOrDownload() const { return m_type == TARN_UPLOAD || m_type == TARN_DOWNLOAD; }
     /// The connection record every method reports: its own method number, whether it works on a file, its peer.
     TarnConnectionInfo ConnectionInfoOf(int method, bool working, const QString& host, const QString& port) const;
+    /// The last line of a pause or cancel asked of the request: "begin pause end..." or "begin cancel end ...".
+    static QString StopAskedLine(bool cancel);
 
     mutable QMutex m_taskMutex; ///< guards m_task and m_progress
     TarnTransTask m_task;

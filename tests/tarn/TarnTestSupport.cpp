@@ -196,6 +196,11 @@ bool TarnTestClient::connect(quint16 port)
     const sockaddr_in address = loopback(port);
     if (UDT::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == UDT::ERROR)
         return false;
+    return greet();
+}
+
+bool TarnTestClient::greet()
+{
     const QMap<QString, QString> hello{{TARN::Key::clientSocket, QString::number(m_socket)},
                                        {TARN::Key::protocol, TARN::protocolName},
                                        {TARN::Key::protocolVersion, TARN::protocolVersion2}};

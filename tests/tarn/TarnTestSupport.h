@@ -70,6 +70,8 @@ public:
 
     /// Connects to 127.0.0.1:@p port and greets; false when the server does not accept.
     bool connect(quint16 port);
+    /// Messages 3 and 4: opens a conversation, as on every connection taken from the client core's pool.
+    bool greet();
     int socket() const { return m_socket; }
     TARN::TarnHandler2_0_0& handler() { return *m_handler; }
     /// A fresh handler for the next task (a paused or cancelled one is not reused).

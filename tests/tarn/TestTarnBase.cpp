@@ -3,6 +3,7 @@
 #include "TarnTestSupport.h"
 
 #include "TestAppFolder.h"
+#include "ConsoleCapture.h"
 #include "kiln_testmain.h"
 
 #include "DirScaner.h"
@@ -188,14 +189,22 @@ void TestTarnBase::badFramesAreRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, line);
-    LogCapture log;
     UdtPair pair;
     QVERIFY(pair.isValid());
     QVERIFY(UdtPair::sendRaw(pair.first(), bytes));
     QString payload = QStringLiteral("untouched");
+    const QTemporaryDir dir;
+    ConsoleCapture console(dir.filePath(QStringLiteral("console.txt")));
     QVERIFY(!TARN::TarnBase::recv(pair.second(), TARN::ConnectAnswer, payload));
+    const QString written = QString::fromUtf8(console.text());
     QCOMPARE(payload, QStringLiteral("untouched"));
-    QVERIFY2(log.contains(line), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    // The static framing has no handler's log: its line goes to standard output through the static log, which is
+    // given no file, so the line follows the report that the file could not be opened.
+    const QRegularExpression shape(
+        QStringLiteral("^open file  failed\\.\n\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}"
+                       "\\[error\\]:%1\n$")
+            .arg(QRegularExpression::escape(line)));
+    QVERIFY2(shape.match(written).hasMatch(), qPrintable(written));
 }
 
 void TestTarnBase::payloadLimitIsASetting()

@@ -145,6 +145,7 @@ void TestTarnHostile::givenBackConnectionStaysAServer()
                               {QStringLiteral("total"), QStringLiteral("4096")},
                               {QStringLiteral("offset"), QStringLiteral("8192")},
                               {QStringLiteral("clientSocket"), QString::number(client.socket())}}));
+    QVERIFY(client.greet());
     QDir().mkpath(m_user + QStringLiteral("/l"));
     QList<QMap<QString, QString>> pages;
     QVERIFY(client.list(QStringLiteral("l"), pages));

@@ -644,6 +644,8 @@ void TestTarnTransfer::connectionIsKeptAfterReturn()
     QVERIFY(client.connect(m_farm.tarnStorage().port()));
     QVERIFY(client.upload(m_local->path(), QStringLiteral("k"), QStringLiteral("r")));
     QVERIFY(client.giveBack());
+    // The next holder of the connection opens its own conversation on it.
+    QVERIFY(client.greet());
     QVERIFY(client.download(QStringLiteral("r"), QStringLiteral("k"), m_local->filePath(QStringLiteral("back"))));
     QCOMPARE(md5Of(m_local->filePath(QStringLiteral("back/k"))), md5Of(m_local->filePath(QStringLiteral("k"))));
 }

@@ -44,6 +44,12 @@ CoreFixture::~CoreFixture()
     tarn_timing::resetAll();
 }
 
+QRegularExpression stopAskedLine(const QString& method, const QString& message)
+{
+    return QRegularExpression(QStringLiteral("%1 request:\\d+ %2$").arg(method, QRegularExpression::escape(message)),
+                              QRegularExpression::MultilineOption);
+}
+
 QString CoreFixture::logText() const
 {
     QFile file(logFile());

@@ -2,10 +2,14 @@
 
 #include "tarn_c.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
+
+/// The log line of a request of @p method ("tarn", "aspera", "ftp") whose whole message is @p message.
+QRegularExpression stopAskedLine(const QString& method, const QString& message);
 
 /// A transfer client with short intervals and a log file of its own, and helpers to build and dispatch.
 class CoreFixture

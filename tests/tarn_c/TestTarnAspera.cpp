@@ -376,6 +376,8 @@ void TestTarnAspera::cancelMidTransferLeavesNothing()
     m_core->client().Cancel(tasks.first().id, TARN_UPLOAD);
     QTRY_COMPARE_WITH_TIMEOUT(cancelled.size(), 1, TransferTimeoutMs);
     QCOMPARE(cancelled.first().at(0).value<QList<TarnTransTask>>().first().id, tasks.first().id);
+    QVERIFY(
+        m_core->logText().contains(stopAskedLine(QStringLiteral("aspera"), QStringLiteral("begin cancel end ..."))));
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().uploadsRunning, 0, TransferTimeoutMs);
     QTest::qWait(300);
     QVERIFY(m_core->retried.isEmpty() && m_core->failed.isEmpty() && m_core->finished.isEmpty());
@@ -405,6 +407,7 @@ void TestTarnAspera::pauseStopsOneOfTwoParallelSessions()
     QVERIFY(!QFileInfo::exists(remote(QStringLiteral("p/one.bin"))));
     QVERIFY(m_core->retried.isEmpty() && m_core->failed.isEmpty()); // a pause is no failure
     QVERIFY(m_core->logText().contains(QLatin1String("pause end signal has sent...")));
+    QVERIFY(m_core->logText().contains(stopAskedLine(QStringLiteral("aspera"), QStringLiteral("begin pause end..."))));
     QCOMPARE(kiln_aspera::Manager::instance(false)->sessionCount(), 1); // the finished one waits idle
 }
 

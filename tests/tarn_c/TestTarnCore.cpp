@@ -33,6 +33,8 @@ private Q_SLOTS:
     void normalizePath();
     void successAndRetriesUntilFailure();
     void limitHoldsBackTheNextRequest();
+    void folderLimitIsTwiceTheFileLimit_data();
+    void folderLimitIsTwiceTheFileLimit();
     void cancelAndPause_data();
     void cancelAndPause();
     void stopWhileTheRequestIsMadeKeepsTheTaskStopped_data();
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void priorityMovesAskedTasksFirst();
     void parkedUntilTheServerHasAUserPath();
     void newConfigurationKeepsRetriesAndServer();
+    void newConfigurationLosesOneTrailingSeparator_data();
+    void newConfigurationLosesOneTrailingSeparator();
     void hostileListingCreatesNothingOutside();
     void unavailableMethodFailsTheTask();
     void refusedStartGrowsThePoolAndRetries();
@@ -189,6 +193,37 @@ void TestTarnCore::limitHoldsBackTheNextRequest()
     QTRY_COMPARE(ScriptedRequest::started().size(), 2);
     f.client().Cancel(tasks.first().id, TARN_UPLOAD);
     QTRY_COMPARE(f.client().SysStatus().uploadsRunning, 0);
+}
+
+void TestTarnCore::folderLimitIsTwiceTheFileLimit_data()
+{
+    QTest::addColumn<TARNCMDTYPE>("direction");
+    QTest::addColumn<TARNCMDTYPE>("folderType");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("running");
+    QTest::addRow("downloads 3: 6 listings") << TARN_DOWNLOAD << TARN_LIST << 3 << 6;
+    QTest::addRow("uploads 1: 2 folder creations") << TARN_UPLOAD << TARN_CREATEDIR << 1 << 2;
+    QTest::addRow("uploads 0: ignored, 2 at start") << TARN_UPLOAD << TARN_CREATEDIR << 0 << 2;
+    QTest::addRow("listings' own type: ignored") << TARN_LIST << TARN_LIST << 3 << 2;
+}
+
+void TestTarnCore::folderLimitIsTwiceTheFileLimit()
+{
+    QFETCH(TARNCMDTYPE, direction);
+    QFETCH(TARNCMDTYPE, folderType);
+    QFETCH(int, limit);
+    QFETCH(int, running);
+    CoreFixture f;
+    f.client().SetMaxConcurrence(direction, limit);
+    QList<TarnTransTask> folders;
+    for (int i = 0; i < 8; ++i)
+        folders.append(CoreFixture::task(folderType, QStringLiteral("block-%1").arg(i)));
+    f.start(folders);
+    QTRY_COMPARE(ScriptedRequest::runningNow(), running);
+    QTest::qWait(150);
+    QCOMPARE(ScriptedRequest::runningNow(), running);
+    f.client().CancelAll(folderType);
+    QTRY_COMPARE(ScriptedRequest::runningNow(), 0);
 }
 
 void TestTarnCore::cancelAndPause_data()
@@ -411,6 +446,36 @@ void TestTarnCore::newConfigurationKeepsRetriesAndServer()
     QCOMPARE(failedTask.config.retryNum, qint64(0)); // not the fresh configuration's count
     QCOMPARE(retried.size(), 0);
     QCOMPARE(finished.first().first().value<TarnTransTask>().config.tarnConfig.userName, QStringLiteral("kept"));
+}
+
+void TestTarnCore::newConfigurationLosesOneTrailingSeparator_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("applied");
+    QTest::addRow("slash") << QStringLiteral("/u/") << QStringLiteral("/u");
+    QTest::addRow("two slashes") << QStringLiteral("/u//") << QStringLiteral("/u/");
+    QTest::addRow("backslash") << QStringLiteral("\\u\\") << QStringLiteral("\\u");
+    QTest::addRow("none") << QStringLiteral("/u") << QStringLiteral("/u");
+}
+
+void TestTarnCore::newConfigurationLosesOneTrailingSeparator()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, applied);
+    CoreFixture f;
+    QSignalSpy finished(&f.client(), &TarnClient::SigFinish);
+    f.client().SetMaxConcurrence(TARN_UPLOAD, 1);
+    const auto tasks = f.start({CoreFixture::task(TARN_UPLOAD, QStringLiteral("block-1")),
+                                CoreFixture::task(TARN_UPLOAD, QStringLiteral("waiting"))});
+    QTRY_COMPARE(ScriptedRequest::runningNow(), 1);
+    TarnTransConfig config;
+    config.serverId = tasks.last().config.serverId;
+    config.rootPath = given;
+    f.client().SetTarnParams(config);
+    // Both reach the core's thread in this order: the waiting task carries the new configuration when it starts.
+    f.client().Cancel(tasks.first().id, TARN_UPLOAD);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<TarnTransTask>().config.rootPath, applied);
 }
 
 void TestTarnCore::hostileListingCreatesNothingOutside()

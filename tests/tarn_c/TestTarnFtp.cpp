@@ -448,6 +448,9 @@ void TestTarnFtp::pauseAndCancelWhileTransfersRun()
     QCOMPARE(paused.first().at(0).value<QList<TarnTransTask>>().first().id, tasks.at(0).id);
     m_core->client().CancelList({tasks.at(1).id, tasks.at(2).id}, TARN_UPLOAD);
     QTRY_COMPARE_WITH_TIMEOUT(cancelled.size(), 3, TransferTimeoutMs);
+    const QString log = m_core->logText();
+    QVERIFY(log.contains(stopAskedLine(QStringLiteral("ftp"), QStringLiteral("begin pause end..."))));
+    QVERIFY(log.contains(stopAskedLine(QStringLiteral("ftp"), QStringLiteral("begin cancel end ..."))));
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().uploadsRunning, 0, TransferTimeoutMs);
     QTest::qWait(300);
     QVERIFY(m_core->retried.isEmpty());

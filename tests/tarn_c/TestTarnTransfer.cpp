@@ -227,6 +227,7 @@ void TestTarnTransfer::stopsWhileTransfersRun()
     QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, TransferTimeoutMs);
     QCOMPARE(paused.first().at(0).value<QList<TarnTransTask>>().first().id, tasks.at(0).id);
     QVERIFY(paused.first().at(2).toBool());
+    QVERIFY(m_core->logText().contains(stopAskedLine(QStringLiteral("tarn"), QStringLiteral("begin pause end..."))));
 
     m_core->client().CancelList({tasks.at(1).id, tasks.at(2).id}, TARN_UPLOAD);
     // First the queued ones (none), then one end per running request.
@@ -240,6 +241,7 @@ void TestTarnTransfer::stopsWhileTransfersRun()
             ended.insert(t.id);
     }
     QCOMPARE(ended, (QSet<qint64>{tasks.at(1).id, tasks.at(2).id, tasks.at(3).id}));
+    QVERIFY(m_core->logText().contains(stopAskedLine(QStringLiteral("tarn"), QStringLiteral("begin cancel end ..."))));
     QTest::qWait(300);
     QVERIFY(m_core->retried.isEmpty());
     QVERIFY(m_core->finished.isEmpty());
@@ -334,6 +336,7 @@ void TestTarnTransfer::connectionPoolReusesAndIdlesOut()
     QTRY_COMPARE_WITH_TIMEOUT(m_core->finished.size(), 2, TransferTimeoutMs);
     QVERIFY(m_core->failed.isEmpty() && m_core->retried.isEmpty());
     QCOMPARE(m_storage->connectionCount(), 1); // the second upload went over the first one's connection
+    QCOMPARE(m_storage->greetingCount(), 2);   // and opened a conversation of its own on it
     // Given back again, the connection is closed once it has been idle longer than the (shortened) interval.
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 1, TransferTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_core->client().SysStatus().connections, 0, kiln_test::kEventBoundMs);

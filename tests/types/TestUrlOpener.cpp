@@ -6,9 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "ConsoleCapture.h"
 #include "kiln_shell.h"
 #include "kiln_testmain.h"
 #include "kiln_urlopener.h"
@@ -16,53 +14,6 @@
 namespace {
 
 const char kToken[] = "tok-5ecret-77";
-
-/// Sends the process's standard output and error into a file while it lives (a started program inherits them).
-class ConsoleCapture
-{
-public:
-    explicit ConsoleCapture(const QString& file)
-        : m_file(file)
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        m_out = ::dup(STDOUT_FILENO);
-        m_err = ::dup(STDERR_FILENO);
-        const int target = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(target, STDOUT_FILENO);
-        ::dup2(target, STDERR_FILENO);
-        ::close(target);
-    }
-    ~ConsoleCapture() { restore(); }
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    /// Ends the capture and gives what was written.
-    QByteArray text()
-    {
-        restore();
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    void restore()
-    {
-        if (m_out < 0)
-            return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::dup2(m_out, STDOUT_FILENO);
-        ::dup2(m_err, STDERR_FILENO);
-        ::close(m_out);
-        ::close(m_err);
-        m_out = m_err = -1;
-    }
-
-    QString m_file;
-    int m_out = -1;
-    int m_err = -1;
-};
 
 } // namespace
 

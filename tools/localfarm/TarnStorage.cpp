@@ -31,7 +31,7 @@ void closeNow(int socket)
 }
 
 /// Message 3 in, message 4 out; false when the peer does not speak TARN 2.0.0.
-bool greet(int socket)
+bool answerGreeting(int socket)
 {
     QString payload;
     if (!TARN::TarnBase::recv(socket, TARN::ConnectRequest, payload))
@@ -150,6 +150,19 @@ QString TarnStorage::rateControlFolder() const
 int TarnStorage::connectionCount() const
 {
     return m_connections.load();
+}
+
+int TarnStorage::greetingCount() const
+{
+    return m_greetings.load();
+}
+
+bool TarnStorage::greet(int socket)
+{
+    if (!answerGreeting(socket))
+        return false;
+    ++m_greetings;
+    return true;
 }
 
 qint64 TarnStorage::bytesSent() const
@@ -281,8 +294,15 @@ void TarnStorage::serve(int socket)
         countSent(handler);
         if (served)
             continue;
-        const bool givenBack = handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack;
-        if ((givenBack || handler.peerSettled()) && handler.getStatus().isEmpty())
+        if (!handler.getStatus().isEmpty())
+            break;
+        // A connection given back goes to the client's pool: whoever takes it next opens a new conversation.
+        if (handler.getParam(TARN::Key::operatorKey, QString()) == TARN::Operator::giveBack) {
+            if (greet(socket))
+                continue;
+            break;
+        }
+        if (handler.peerSettled())
             continue;
         break;
     }

@@ -59,6 +59,8 @@ public:
     QString rateControlFolder() const;
     /// Connections served so far.
     int connectionCount() const;
+    /// Conversations opened so far (messages 3 and 4): one per connection, and one more after each "return".
+    int greetingCount() const;
     /// Connections being served now.
     int openConnectionCount() const;
     /// Bytes of files sent to downloading clients so far, counted from where each download began.
@@ -71,6 +73,7 @@ private:
     /// Takes every connection waiting on the listener.
     void acceptQueued();
     void serve(int socket);
+    bool greet(int socket);
     void forget(int socket);
     void countSent(TARN::TarnHandler2_0_0& handler);
 
@@ -83,6 +86,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_strict;
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_greetings{0};
     std::atomic<qint64> m_bytesSent{0};
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
