@@ -476,6 +476,47 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
     }
 
+    void aRunnerThatCannotStartFailsTheRunAndKeepsItsHandOver_data()
+    {
+        QTest::addColumn<bool>("timeoutOn");
+        QTest::addColumn<qint64>("timeoutMs");
+        QTest::addRow("30 minutes") << true << qint64(1800000);
+        QTest::addRow("time-out switched off") << false << qint64(-60000);
+    }
+    void aRunnerThatCannotStartFailsTheRunAndKeepsItsHandOver()
+    {
+        QFETCH(bool, timeoutOn);
+        QFETCH(qint64, timeoutMs);
+        m_fixture->general().analysisTimeout.enabled = timeoutOn;
+        m_fixture->general().analysisTimeout.time = 30;
+        m_fixture->applyGeneral();
+        kiln_scenebase* engine = m_fixture->service().engine();
+        engine->setTimeoutMinute(60000);
+        const QString runner = m_fixture->appPath("missing/kiln_process");
+        engine->setRunnerProgram(runner);
+        m_fixture->service().onScanDrop({m_fixture->writeScene("unstarted.ma")},
+                                        EngineFixture::project(RENDER_MAYA).ProjId);
+        const Scene scene = m_verdicts->waitFinal("unstarted");
+        QCOMPARE(scene.AnalysisStatus, 4);
+        QCOMPARE(uint(scene.ErrorCode), 0x10000002u);
+
+        const QStringList params = QDir(engine->runFolder()).entryList({"*.param"}, QDir::Files);
+        QCOMPARE(params.size(), 1);
+        QFile param(QDir(engine->runFolder()).filePath(params.first()));
+        QVERIFY(param.open(QIODevice::ReadOnly));
+        QDataStream in(&param);
+        qint64 timeout = 0;
+        QString statusFile, program, arguments;
+        in >> timeout >> statusFile >> program >> arguments;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(timeout, timeoutMs);
+        QVERIFY2(statusFile.endsWith(".ret") && !statusFile.contains('/'), qPrintable(statusFile));
+        QVERIFY2(program.contains("maya"), qPrintable(program));
+        QVERIFY(arguments.contains("-file"));
+        const QString line = QString("fail to start process: %1 \"%2\".").arg(runner, params.first());
+        QVERIFY2(m_verdicts->logLines().contains(line), qPrintable(m_verdicts->logLines().join('\n')));
+    }
+
 private:
     std::unique_ptr<EngineFixture> m_fixture;
     std::unique_ptr<Verdicts> m_verdicts;

@@ -67,6 +67,33 @@ private Q_SLOTS:
     }
     void cleanup() { m_fixture.reset(); }
 
+    // First of all: the scan loop's file count starts at 1 with the library, and no earlier function drops files.
+    void theScanLoopPausesBeforeEveryFiftiethFile()
+    {
+        QStringList files;
+        for (int i = 0; i < 120; ++i)
+            files << m_fixture->writeScene(QString("many%1.ma").arg(i));
+        QSignalSpy created(&m_fixture->service(), &kiln_sceneanalysis::sigAnalysisCreate);
+        const int before = kiln_scenebase::scanPauses();
+        m_fixture->service().onScanDrop(files, EngineFixture::project(RENDER_MAYA).ProjId);
+        QTRY_COMPARE_WITH_TIMEOUT(created.size(), 120, kiln_test::kEventBoundMs);
+        QCOMPARE(kiln_scenebase::scanPauses() - before, 2);
+    }
+
+    void theTypesOfQueuedSignalsAreKnownByName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char* name : {"kiln_scene_types::Scene", "QList<kiln_scene_types::Scene>",
+                                 "kiln_general_types::Project", "QList<kiln_general_types::Project>",
+                                 "kiln_general_types::GeneralSet", "kiln_scene_types::Global_Setting_Frame"})
+            QTest::addRow("%s", name) << QByteArray(name);
+    }
+    void theTypesOfQueuedSignalsAreKnownByName()
+    {
+        QFETCH(QByteArray, name);
+        QVERIFY(QMetaType::type(name.constData()) != QMetaType::UnknownType);
+    }
+
     void projectSlotsKeepTheListAndTheCurrentProject()
     {
         kiln_sceneanalysis& service = m_fixture->service();
