@@ -80,6 +80,55 @@ private Q_SLOTS:
         QCOMPARE(kiln_scenebase::scanPauses() - before, 2);
     }
 
+    void droppedFilesAreRefusedWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("anyProject");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no project at all")
+            << "shot.mb" << false << "There has no project, please create the right project first!";
+        QTest::addRow("suffix of another application")
+            << "shot.max" << true << "Current project is maya , cannot submit max scene!";
+        QTest::addRow("name ends with a full stop")
+            << "shot..mb" << true << "scene name cannot contain \".\" or \" \" at the end.";
+        QTest::addRow("name ends with a blank")
+            << "shot .mb" << true << "scene name cannot contain \".\" or \" \" at the end.";
+        QTest::addRow("Cyrillic name") << QString::fromUtf8("\xd1\x81\xd1\x86\xd0\xb5\xd0\xbd\xd0\xb0.mb") << true
+                                       << "scene name cannot contain Russian.";
+        QTest::addRow("suffix of no application") << "notes.txt" << true << QString();
+        QTest::addRow("not a file") << "folder.mb/" << true << QString();
+    }
+    void droppedFilesAreRefusedWithTheirMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, anyProject);
+        QFETCH(QString, message);
+        kiln_sceneanalysis& service = m_fixture->service();
+        QString path = m_fixture->scenesFolder() + "/" + file;
+        if (file.endsWith('/'))
+            QVERIFY(QDir().mkpath(path));
+        else
+            path = m_fixture->writeScene(file);
+        if (!anyProject)
+            service.onLoadProjects({});
+        QSignalSpy messages(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox);
+        QSignalSpy created(&service, &kiln_sceneanalysis::sigAnalysisCreate);
+        service.onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
+        if (anyProject) {
+            // A sound scene dropped behind it shows that the refused one's turn has passed.
+            service.onScanDrop({m_fixture->writeScene("sound.ma")}, EngineFixture::project(RENDER_MAYA).ProjId);
+            QTRY_COMPARE_WITH_TIMEOUT(created.size(), 1, kiln_test::kEventBoundMs);
+            QCOMPARE(created.first().first().value<Scene>().SceneName, QString("sound"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, kiln_test::kEventBoundMs);
+        }
+        const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message};
+        QStringList told;
+        for (const QList<QVariant>& arguments : qAsConst(messages))
+            told << arguments.first().toString();
+        QCOMPARE(told, expected);
+    }
+
     void theTypesOfQueuedSignalsAreKnownByName_data()
     {
         QTest::addColumn<QByteArray>("name");
