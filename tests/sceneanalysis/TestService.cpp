@@ -140,7 +140,11 @@ private Q_SLOTS:
     void theTypesOfQueuedSignalsAreKnownByName()
     {
         QFETCH(QByteArray, name);
-        QVERIFY(QMetaType::type(name.constData()) != QMetaType::UnknownType);
+        const int type = QMetaType::type(name.constData());
+        QVERIFY(type != QMetaType::UnknownType);
+        // The lists also travel inside QVariant and read back as sequences.
+        if (name.startsWith("QList<"))
+            QVERIFY(QVariant(type, nullptr).canConvert<QVariantList>());
     }
 
     void projectSlotsKeepTheListAndTheCurrentProject()
