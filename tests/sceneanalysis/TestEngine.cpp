@@ -314,6 +314,28 @@ private Q_SLOTS:
             QCOMPARE(m_verdicts->last(name).AnalysisStatus, 3);
     }
 
+    void aPassStartsItsScenesLastFirst()
+    {
+        m_fixture->setConcurrency(0);
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths << m_fixture->writeScene(QString("order%1.ma").arg(i),
+                                           {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
+        m_fixture->service().onScanDrop(paths, EngineFixture::project(RENDER_MAYA).ProjId);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("order2"), kiln_test::kEventBoundMs);
+        QStringList starts;
+        connect(&m_fixture->service(), &kiln_sceneanalysis::sigAnalysisUpdate, this, [&starts](const Scene& scene) {
+            if (scene.AnalysisStatus == 2 && !starts.contains(scene.SceneName))
+                starts << scene.SceneName;
+        });
+        // One pass takes the first two of queue A and starts the second one first; the third waits for a place.
+        m_fixture->setConcurrency(2);
+        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 3, kiln_test::kEventBoundMs);
+        QCOMPARE(starts, QStringList({"order1", "order0", "order2"}));
+        for (const char* name : {"order0", "order1", "order2"})
+            QCOMPARE(m_verdicts->waitFinal(name).AnalysisStatus, 3);
+    }
+
     void packingWithSevenZipRunsBesideTheAnalysis()
     {
         m_fixture->general().compressscene = true;
