@@ -2,6 +2,7 @@
 
 #include "kiln_pathform.h"
 #include "kiln_render_folder.h"
+#include "kiln_rendersetting_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ kiln_scene_types::SceneCamera readCamera(const QJsonObject& c, const RenderSetti
     camera.split_render = QStringLiteral("false");
     camera.split_block = QStringLiteral("0");
     if (camera.rend_time_type == QLatin1String("4") && !r.customer_frame.isEmpty())
-        camera.customer_frame = kiln_duplicatejob::normaliseCustomFrames(r.customer_frame);
+        camera.customer_frame = normalizeCustomFrames(r.customer_frame);
     return camera;
 }
 
@@ -148,24 +149,6 @@ QString kiln_duplicatejob::numberText(const QJsonValue& value)
 {
     const double number = value.isDouble() ? value.toDouble() : value.toVariant().toString().toDouble();
     return QString::number(number, 'g', 6);
-}
-
-QString kiln_duplicatejob::normaliseCustomFrames(const QString& frames)
-{
-    QStringList parts = frames.split(QLatin1Char(','));
-    for (QString& part : parts) {
-        part = part.trimmed();
-        if (!part.contains(QLatin1Char(' ')) && !part.contains(QLatin1Char('-')))
-            continue;
-        QString dashed = part;
-        dashed.replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QStringList pieces = dashed.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-        if (pieces.size() >= 2)
-            part = pieces.first() + QLatin1Char('-') + pieces.last();
-        else
-            part = pieces.value(0);
-    }
-    return parts.join(QLatin1Char(','));
 }
 
 QString kiln_duplicatejob::serverRelativeFolder(const QString& path, bool isMax, QStringList* drivers)

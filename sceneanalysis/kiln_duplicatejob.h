@@ -23,8 +23,6 @@ public:
     /// The folder of a local path as it lies on the storage server: without its drive or share (which a 3ds Max
     /// scene lists in @p drivers), with native separators.
     static QString serverRelativeFolder(const QString& path, bool isMax, QStringList* drivers);
-    /// "1 5,7-9-12, 3" -> "1-5,7-12,3".
-    static QString normaliseCustomFrames(const QString& frames);
     /// A value as decimal text: integers as they are, fractions with up to six significant digits.
     static QString numberText(const QJsonValue& value);
 };

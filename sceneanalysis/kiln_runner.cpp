@@ -31,7 +31,7 @@ QString kiln_runner::writeParamFile(const QString& folder, const QString& progra
     return name;
 }
 
-int kiln_runner::readProcessResult(const QString& folder, const QString& statusFile, QString* problem)
+int kiln_runner::readProcessResult(const QString& folder, const QString& statusFile, QStringList* problems)
 {
     int value = -1;
     QFile file(QDir(folder).filePath(statusFile));
@@ -40,12 +40,17 @@ int kiln_runner::readProcessResult(const QString& folder, const QString& statusF
         value = 0;
         in >> value;
         file.close();
-    } else if (problem) {
-        *problem = QStringLiteral("open file %1 failed, %2").arg(statusFile, file.errorString());
+    } else if (problems) {
+        problems->append(QStringLiteral("open file %1 failed, %2").arg(statusFile, file.errorString()));
     }
-    if (file.exists() && !file.remove() && problem)
-        *problem = QStringLiteral("remove file %1 failed, %2").arg(statusFile, file.errorString());
+    if (!file.remove() && problems)
+        problems->append(QStringLiteral("remove file %1 failed, %2").arg(statusFile, file.errorString()));
     return value;
+}
+
+QString kiln_runner::commandLine(const QString& runnerProgram, const QString& paramFile)
+{
+    return QStringLiteral("%1 \"%2\"").arg(runnerProgram, paramFile);
 }
 
 bool kiln_runner::start(const QString& runnerProgram, const QString& folder, const QString& paramFile, qint64* pid)

@@ -22,9 +22,11 @@ public:
     static QString writeParamFile(const QString& folder, const QString& program, const QString& arguments,
                                   qint64 timeoutMs, const QString& statusFile);
     /// The number in the status file, or -1 when it cannot be read; the file is removed in either case. A file
-    /// that holds no number reads as 0. @p problem gets the log text of a failure.
-    static int readProcessResult(const QString& folder, const QString& statusFile, QString* problem = nullptr);
+    /// that holds no number reads as 0. @p problems gets the log text of each failure, the read's and the removal's.
+    static int readProcessResult(const QString& folder, const QString& statusFile, QStringList* problems = nullptr);
 
+    /// The runner's command line for a parameter file, as the log shows it.
+    static QString commandLine(const QString& runnerProgram, const QString& paramFile);
     /// Starts the runner detached with the parameter file; false when it could not be started.
     static bool start(const QString& runnerProgram, const QString& folder, const QString& paramFile, qint64* pid);
     /// True while @p pid is a running process runner (an ended one, or an id now used by another program, is not).

@@ -1,6 +1,7 @@
 #include "kiln_scenebase.h"
 
 #include "kiln_analysercmd.h"
+#include "kiln_global_setting_frame.h"
 #include "kiln_log.h"
 #include "kiln_paths.h"
 #include "kiln_privatefolder.h"
@@ -44,6 +45,7 @@ kiln_scenebase::kiln_scenebase(kiln_sceneanalysis* service, QObject* parent)
     qRegisterMetaType<kiln_general_types::Project>("kiln_general_types::Project");
     qRegisterMetaType<QList<kiln_general_types::Project>>("QList<kiln_general_types::Project>");
     qRegisterMetaType<kiln_general_types::GeneralSet>("kiln_general_types::GeneralSet");
+    qRegisterMetaType<kiln_scene_types::Global_Setting_Frame>("kiln_scene_types::Global_Setting_Frame");
 
     m_runnerProgram = kiln_paths::applicationPath(kiln_runner::runnerFileName());
     m_runFolder = kiln_privatefolder::prepare(QStringLiteral("analysis"));

@@ -38,10 +38,8 @@ int kiln_scenebase::runCompressProcess(const QString& program, const QString& ar
     qint64 pid = 0;
     {
         const QMutexLocker lock(&packing.mutex);
-        if (m_compressScene.AnalysisStatus == 11) {
-            QFile::remove(QDir(m_runFolder).filePath(paramFile));
+        if (m_compressScene.AnalysisStatus == 11)
             return -1;
-        }
         if (!kiln_runner::start(m_runnerProgram, m_runFolder, paramFile, &pid)) {
             m_compressProcessId = -1;
             return -1;
@@ -56,9 +54,9 @@ int kiln_scenebase::runCompressProcess(const QString& program, const QString& ar
         m_compressProcessId = -1;
         break;
     }
-    QString problem;
-    const int status = kiln_runner::readProcessResult(m_runFolder, statusFile, &problem);
-    if (!problem.isEmpty())
+    QStringList problems;
+    const int status = kiln_runner::readProcessResult(m_runFolder, statusFile, &problems);
+    for (const QString& problem : qAsConst(problems))
         log(kiln_log::Info, problem, KILN_LOG_HERE);
     // Only a 7-Zip that ran to its end with exit code 0 packed the scene; a cut-off archive may be partial.
     return status == kiln_runner::Ended ? 6 : -1;

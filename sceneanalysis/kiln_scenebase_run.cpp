@@ -256,8 +256,9 @@ void kiln_scenebase::startProcess(const QString& program, const QString& argumen
     log(kiln_log::Info, QStringLiteral("\"%1\" %2").arg(program, arguments), KILN_LOG_HERE);
     qint64 pid = 0;
     if (!kiln_runner::start(m_runnerProgram, m_runFolder, paramFile, &pid)) {
-        log(kiln_log::Error, QStringLiteral("fail to start process: %1.").arg(m_runnerProgram), KILN_LOG_HERE);
-        QFile::remove(QDir(m_runFolder).filePath(paramFile));
+        log(kiln_log::Error,
+            QStringLiteral("fail to start process: %1.").arg(kiln_runner::commandLine(m_runnerProgram, paramFile)),
+            KILN_LOG_HERE);
         analysisEnd(scene, -1);
         return;
     }
@@ -302,9 +303,9 @@ void kiln_scenebase::slotCheckAnalysisProcess()
                 continue;
             entry = m_processMap.take(pid);
         }
-        QString problem;
-        const int status = kiln_runner::readProcessResult(m_runFolder, entry.statusFile, &problem);
-        if (!problem.isEmpty())
+        QStringList problems;
+        const int status = kiln_runner::readProcessResult(m_runFolder, entry.statusFile, &problems);
+        for (const QString& problem : qAsConst(problems))
             log(kiln_log::Info, problem, KILN_LOG_HERE);
         int code = -1;
         if (status == kiln_runner::Ended || status == kiln_runner::TimedOut)

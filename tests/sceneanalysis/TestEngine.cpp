@@ -314,6 +314,28 @@ private Q_SLOTS:
             QCOMPARE(m_verdicts->last(name).AnalysisStatus, 3);
     }
 
+    void aPassStartsItsScenesLastFirst()
+    {
+        m_fixture->setConcurrency(0);
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths << m_fixture->writeScene(QString("order%1.ma").arg(i),
+                                           {{"result", EngineFixture::soundResult(RENDER_MAYA)}});
+        m_fixture->service().onScanDrop(paths, EngineFixture::project(RENDER_MAYA).ProjId);
+        QTRY_VERIFY_WITH_TIMEOUT(m_verdicts->known("order2"), kiln_test::kEventBoundMs);
+        QStringList starts;
+        connect(&m_fixture->service(), &kiln_sceneanalysis::sigAnalysisUpdate, this, [&starts](const Scene& scene) {
+            if (scene.AnalysisStatus == 2 && !starts.contains(scene.SceneName))
+                starts << scene.SceneName;
+        });
+        // One pass takes the first two of queue A and starts the second one first; the third waits for a place.
+        m_fixture->setConcurrency(2);
+        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 3, kiln_test::kEventBoundMs);
+        QCOMPARE(starts, QStringList({"order1", "order0", "order2"}));
+        for (const char* name : {"order0", "order1", "order2"})
+            QCOMPARE(m_verdicts->waitFinal(name).AnalysisStatus, 3);
+    }
+
     void packingWithSevenZipRunsBesideTheAnalysis()
     {
         m_fixture->general().compressscene = true;
@@ -474,6 +496,47 @@ private Q_SLOTS:
         QCOMPARE(uint(scene.ErrorCode), 0x80000000u);
         QTest::qWait(300);
         QCOMPARE(errors.size(), 1);
+    }
+
+    void aRunnerThatCannotStartFailsTheRunAndKeepsItsHandOver_data()
+    {
+        QTest::addColumn<bool>("timeoutOn");
+        QTest::addColumn<qint64>("timeoutMs");
+        QTest::addRow("30 minutes") << true << qint64(1800000);
+        QTest::addRow("time-out switched off") << false << qint64(-60000);
+    }
+    void aRunnerThatCannotStartFailsTheRunAndKeepsItsHandOver()
+    {
+        QFETCH(bool, timeoutOn);
+        QFETCH(qint64, timeoutMs);
+        m_fixture->general().analysisTimeout.enabled = timeoutOn;
+        m_fixture->general().analysisTimeout.time = 30;
+        m_fixture->applyGeneral();
+        kiln_scenebase* engine = m_fixture->service().engine();
+        engine->setTimeoutMinute(60000);
+        const QString runner = m_fixture->appPath("missing/kiln_process");
+        engine->setRunnerProgram(runner);
+        m_fixture->service().onScanDrop({m_fixture->writeScene("unstarted.ma")},
+                                        EngineFixture::project(RENDER_MAYA).ProjId);
+        const Scene scene = m_verdicts->waitFinal("unstarted");
+        QCOMPARE(scene.AnalysisStatus, 4);
+        QCOMPARE(uint(scene.ErrorCode), 0x10000002u);
+
+        const QStringList params = QDir(engine->runFolder()).entryList({"*.param"}, QDir::Files);
+        QCOMPARE(params.size(), 1);
+        QFile param(QDir(engine->runFolder()).filePath(params.first()));
+        QVERIFY(param.open(QIODevice::ReadOnly));
+        QDataStream in(&param);
+        qint64 timeout = 0;
+        QString statusFile, program, arguments;
+        in >> timeout >> statusFile >> program >> arguments;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(timeout, timeoutMs);
+        QVERIFY2(statusFile.endsWith(".ret") && !statusFile.contains('/'), qPrintable(statusFile));
+        QVERIFY2(program.contains("maya"), qPrintable(program));
+        QVERIFY(arguments.contains("-file"));
+        const QString line = QString("fail to start process: %1 \"%2\".").arg(runner, params.first());
+        QVERIFY2(m_verdicts->logLines().contains(line), qPrintable(m_verdicts->logLines().join('\n')));
     }
 
 private:

@@ -285,9 +285,22 @@ private Q_SLOTS:
         Scene b;
         b.SceneName = "other";
         QVERIFY(a == b);
+        b.SceneId = "x";
+        QVERIFY(a != b);
+        QCOMPARE(a.AnalysisStatus, 1);
         QCOMPARE(a.ProgressText, QString("-"));
+        QCOMPARE(a.ErrorCode, 0);
+        QCOMPARE(a.CompressState, 0);
+        QCOMPARE(a.SceneType + a.AutoDownload + a.stype, 0);
+        QVERIFY(!a.SetParam && !a.HoudiniCal && !a.CommitAfterApply);
+        QCOMPARE(a.ParamSet.sub_task_frame, QString("1"));
         QCOMPARE(a.ParamSet.blocks, 4);
-        QCOMPARE(kiln_scene_types::VraySetting().image_scale, QString("33%"));
+        QCOMPARE(a.ParamSet.split_pixel, 2);
+        QCOMPARE(a.ParamSet.from, 0);
+        const kiln_scene_types::VraySetting vray;
+        QCOMPARE(vray.frame_step, QString("5"));
+        QCOMPARE(vray.image_scale, QString("33%"));
+        QVERIFY(vray.gi_on.isEmpty() && vray.photonmap_load_filename.isEmpty());
     }
 
     void codeLiteralsEscapeWhatCouldBreakOut()
@@ -362,6 +375,37 @@ private Q_SLOTS:
         QVERIFY(leaveResult(scene.ResultFile, "{\"application\": \"clarisse\", \"images\": []}"));
         arguments.clear();
         QCOMPARE(kiln_analysercmd::build(scene, input, program, arguments), kiln_analysercmd::Built);
+    }
+
+    void statusFileIsReadAndRemoved_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("value");
+        QTest::addRow("ran to its end") << true << QByteArray("0") << 0;
+        QTest::addRow("timed out") << true << QByteArray("1\n") << 1;
+        QTest::addRow("failed") << true << QByteArray("  2") << 2;
+        QTest::addRow("no number") << true << QByteArray() << 0;
+        QTest::addRow("never written") << false << QByteArray() << -1;
+    }
+    void statusFileIsReadAndRemoved()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, content);
+        QFETCH(int, value);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (present)
+            QVERIFY(leaveResult(folder.filePath("7.ret"), content));
+        QStringList problems;
+        QCOMPARE(kiln_runner::readProcessResult(folder.path(), "7.ret", &problems), value);
+        QVERIFY(!QFile::exists(folder.filePath("7.ret")));
+        // A missing file is told twice: it could not be read, and not removed either.
+        const QStringList expected =
+            present ? QStringList() : QStringList{"open file 7.ret failed", "remove file 7.ret failed"};
+        QCOMPARE(problems.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(problems.at(i).startsWith(expected.at(i) + ", "), qPrintable(problems.at(i)));
     }
 
     void argumentTextSplitsBackIntoTheSameArguments()

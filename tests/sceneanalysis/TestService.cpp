@@ -67,6 +67,86 @@ private Q_SLOTS:
     }
     void cleanup() { m_fixture.reset(); }
 
+    // First of all: the scan loop's file count starts at 1 with the library, and no earlier function drops files.
+    void theScanLoopPausesBeforeEveryFiftiethFile()
+    {
+        QStringList files;
+        for (int i = 0; i < 120; ++i)
+            files << m_fixture->writeScene(QString("many%1.ma").arg(i));
+        QSignalSpy created(&m_fixture->service(), &kiln_sceneanalysis::sigAnalysisCreate);
+        const int before = kiln_scenebase::scanPauses();
+        m_fixture->service().onScanDrop(files, EngineFixture::project(RENDER_MAYA).ProjId);
+        QTRY_COMPARE_WITH_TIMEOUT(created.size(), 120, kiln_test::kEventBoundMs);
+        QCOMPARE(kiln_scenebase::scanPauses() - before, 2);
+    }
+
+    void droppedFilesAreRefusedWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("anyProject");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no project at all")
+            << "shot.mb" << false << "There has no project, please create the right project first!";
+        QTest::addRow("suffix of another application")
+            << "shot.max" << true << "Current project is maya , cannot submit max scene!";
+        QTest::addRow("name ends with a full stop")
+            << "shot..mb" << true << "scene name cannot contain \".\" or \" \" at the end.";
+        QTest::addRow("name ends with a blank")
+            << "shot .mb" << true << "scene name cannot contain \".\" or \" \" at the end.";
+        QTest::addRow("Cyrillic name") << QString::fromUtf8("\xd1\x81\xd1\x86\xd0\xb5\xd0\xbd\xd0\xb0.mb") << true
+                                       << "scene name cannot contain Russian.";
+        QTest::addRow("suffix of no application") << "notes.txt" << true << QString();
+        QTest::addRow("not a file") << "folder.mb/" << true << QString();
+    }
+    void droppedFilesAreRefusedWithTheirMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, anyProject);
+        QFETCH(QString, message);
+        kiln_sceneanalysis& service = m_fixture->service();
+        QString path = m_fixture->scenesFolder() + "/" + file;
+        if (file.endsWith('/'))
+            QVERIFY(QDir().mkpath(path));
+        else
+            path = m_fixture->writeScene(file);
+        if (!anyProject)
+            service.onLoadProjects({});
+        QSignalSpy messages(&service, &kiln_sceneanalysis::sigRaiseErrorMsgBox);
+        QSignalSpy created(&service, &kiln_sceneanalysis::sigAnalysisCreate);
+        service.onScanDrop({path}, EngineFixture::project(RENDER_MAYA).ProjId);
+        if (anyProject) {
+            // A sound scene dropped behind it shows that the refused one's turn has passed.
+            service.onScanDrop({m_fixture->writeScene("sound.ma")}, EngineFixture::project(RENDER_MAYA).ProjId);
+            QTRY_COMPARE_WITH_TIMEOUT(created.size(), 1, kiln_test::kEventBoundMs);
+            QCOMPARE(created.first().first().value<Scene>().SceneName, QString("sound"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, kiln_test::kEventBoundMs);
+        }
+        const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message};
+        QStringList told;
+        for (const QList<QVariant>& arguments : qAsConst(messages))
+            told << arguments.first().toString();
+        QCOMPARE(told, expected);
+    }
+
+    void theTypesOfQueuedSignalsAreKnownByName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char* name : {"kiln_scene_types::Scene", "QList<kiln_scene_types::Scene>",
+                                 "kiln_general_types::Project", "QList<kiln_general_types::Project>",
+                                 "kiln_general_types::GeneralSet", "kiln_scene_types::Global_Setting_Frame"})
+            QTest::addRow("%s", name) << QByteArray(name);
+    }
+    void theTypesOfQueuedSignalsAreKnownByName()
+    {
+        QFETCH(QByteArray, name);
+        const int type = QMetaType::type(name.constData());
+        QVERIFY(type != QMetaType::UnknownType);
+        // The lists also travel inside QVariant and read back as sequences.
+        if (name.startsWith("QList<"))
+            QVERIFY(QVariant(type, nullptr).canConvert<QVariantList>());
+    }
+
     void projectSlotsKeepTheListAndTheCurrentProject()
     {
         kiln_sceneanalysis& service = m_fixture->service();

@@ -1,6 +1,8 @@
 # Tests of the analysis engine and service, the process runner and the analyser stand-ins.
 add_library(kiln_enginefixture STATIC EngineFixture.h EngineFixture.cpp)
 target_link_libraries(kiln_enginefixture PUBLIC kiln::sceneanalysis kiln::testsupport Qt5::Test kiln::warnings)
+# Its service starts the build's runner with the analyser stand-ins and copies the build's stores.
+add_dependencies(kiln_enginefixture kiln_process kiln_analyser_standins kiln_data)
 kiln_add_test(NAME sceneanalysis-engine SOURCES TestEngine.cpp
     LIBS kiln_enginefixture kiln::db kiln::platform_process TIMEOUT 240)
 # It counts every runner of the build's folder and times its runs closely: no other test may run beside it.
