@@ -36,6 +36,9 @@ kiln_monitoritem_widget::kiln_monitoritem_widget(QWidget* parent)
     m_add->setObjectName(QStringLiteral("BtnAdd"));
     m_add->setToolTip(tr("Add"));
     m_add->setFixedSize(30, 10);
+    m_add->setStyleSheet(QStringLiteral("QPushButton{border: none; image: url(:/image/source/mul1.png);}"
+                                        "QPushButton:hover{image: url(:/image/source/mul2.png);}"
+                                        "QPushButton:pressed{image: url(:/image/source/mul3.png);}"));
     m_inner->addWidget(m_label);
     m_inner->addStretch();
     m_inner->addWidget(m_delete);

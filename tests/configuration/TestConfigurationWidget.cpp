@@ -200,7 +200,7 @@ private Q_SLOTS:
         });
     }
 
-    // Apply writes every page control back; values that are not numbers of at least 1 keep their old value.
+    // Apply writes every page control back; time-outs that are not numbers of at least 1 keep their old value.
     void applyAndReread()
     {
         window()->SetCurrentUserInfo(testLogin());
@@ -242,6 +242,29 @@ private Q_SLOTS:
         QCOMPARE(ref, QVariant(5));
         window()->UpdateShowSelectProjDlgValue(QString(), false);
         QCOMPARE(window()->GetGeneralOpt("showSelectProjDialog"), QVariant(false));
+    }
+
+    void balanceThresholdIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a number") << "250" << 250;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    // The reminder's threshold is the typed number, 0 when the text is none.
+    void balanceThresholdIsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        window()->SetCurrentUserInfo(testLogin());
+        showAnd(false, [&](QWidget* w) {
+            child<QLineEdit>(w, "boxBalanceInsufficient")->setText(typed);
+            apply();
+        });
+        QCOMPARE(userFile().value("kiln.general/remainbalance").toInt(), stored);
+        QCOMPARE(window()->GetGeneralOpt("remainbalance"), QVariant(stored));
     }
 
     // The server map decides the allowed methods; the configuration leaves with the concurrency limits after it.
@@ -432,6 +455,20 @@ private Q_SLOTS:
         QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
         window()->OnChangeSkin();
         QVERIFY(window()->styleSheet().contains("#widget_border"));
+    }
+
+    // A path row's add button is drawn by the skin's three pictures (normal, hovered, pressed).
+    void rowAddButtonWearsTheSkinPictures()
+    {
+        QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
+        for (const char* picture : {":/image/source/mul1.png", ":/image/source/mul2.png", ":/image/source/mul3.png"})
+            QVERIFY2(!QPixmap(QString::fromLatin1(picture)).isNull(), picture);
+        kiln_monitoritem_widget row;
+        auto* add = child<QPushButton>(&row, "BtnAdd");
+        add->show();
+        // The picture's middle dot, where a bare button shows only its face.
+        const QImage normal(QStringLiteral(":/image/source/mul1.png"));
+        QCOMPARE(add->grab().toImage().pixelColor(15, 5).rgb(), normal.pixelColor(15, 5).rgb());
     }
 
     // At most two monitored folders; Apply writes them joined by "&", and no row removes the key.
