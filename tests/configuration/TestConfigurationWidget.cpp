@@ -125,6 +125,131 @@ private Q_SLOTS:
             {"wgtUploadSpeedU", "layout.margins", QStringLiteral("0 0 0 0")},
             {"lblTipsU", "alignment", leftTop},
             {"lblTipsA", "alignment", leftTop},
+            {"wgtConfiguration", "minimumSize", QSize(700, 513)},
+            {"wgtConfiguration", "windowTitle", QStringLiteral("Settings")},
+            {"widget_border", "layout.objectName", QStringLiteral("verticalLayout_15")},
+            {"widget_border", "layout.spacing", 0},
+            {"widget_border", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"widget_4", "maximumSize", QSize(QWIDGETSIZE_MAX, 6)},
+            {"widget_4", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"label_left", "minimumSize", QSize(10, 4)},
+            {"label_left", "maximumSize", QSize(10, 4)},
+            {"label_middle", "minimumSize", QSize(0, 4)},
+            {"label_middle", "maximumSize", QSize(QWIDGETSIZE_MAX, 4)},
+            {"label_right", "maximumSize", QSize(10, 4)},
+            {"Title", "minimumSize", QSize(0, 40)},
+            {"Title", "maximumSize", QSize(QWIDGETSIZE_MAX, 40)},
+            {"Title", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+            {"Title", "layout.spacing", 2},
+            {"Title", "layout.margins", QStringLiteral("11 0 5 0")},
+            {"label", "minimumSize", QSize(15, 0)},
+            {"widget", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+            {"widget", "layout.spacing", 0},
+            {"lwtConfiguration", "layout.objectName", QStringLiteral("verticalLayout_7")},
+            {"lwtConfiguration", "layout.margins", QStringLiteral("0 0 0 5")},
+            {"widget_2", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"widget_2", "layout.spacing", 10},
+            {"widget_2", "layout.margins", QStringLiteral("10 10 5 0")},
+            {"line", "maximumSize", QSize(QWIDGETSIZE_MAX, 1)},
+            {"widget_3", "minimumSize", QSize(0, 60)},
+            {"widget_3", "maximumSize", QSize(QWIDGETSIZE_MAX, 60)},
+            {"widget_3", "layout.objectName", QStringLiteral("verticalLayout_8")},
+            {"btnApply", "minimumSize", QSize(90, 24)},
+            {"btnApply", "maximumSize", QSize(90, 24)},
+            {"BtnGeneral", "minimumSize", QSize(0, 35)},
+            {"BtnGeneral", "maximumSize", QSize(QWIDGETSIZE_MAX, 42)},
+            {"BtnProject", "maximumSize", QSize(QWIDGETSIZE_MAX, 42)},
+            {"wgtGeneral", "layout.objectName", QStringLiteral("verticalLayout_4")},
+            {"wgtGeneral", "layout.spacing", 0},
+            {"wgtGeneral", "layout.margins", QStringLiteral("10 0 10 0")},
+            {"scrollAreaWidgetContents", "layout.objectName", QStringLiteral("verticalLayout_13")},
+            {"chkAutoDown", "minimumSize", QSize(20, 20)},
+            {"chkAutoDown", "maximumSize", QSize(150, 20)},
+            {"widget_compress", "layout.objectName", QStringLiteral("verticalLayout_6")},
+            {"horizontalLayout_18", "layout.margins", QStringLiteral("20 0 0 0")},
+            {"CompressDownload", "minimumSize", QSize(0, 20)},
+            {"gbxHoudiniCal", "layout.objectName", QStringLiteral("horizontalLayout_27")},
+            {"gbxPriorityRendering", "layout.objectName", QStringLiteral("horizontalLayout_22")},
+            {"ReAnalysisWidget", "layout.objectName", QStringLiteral("verticalLayout_14")},
+            {"horizontalLayout_19", "layout.spacing", 6},
+            {"ReAnalysisText", "minimumSize", QSize(0, 20)},
+            {"ReAnalysisText", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"groupBox_2", "layout.objectName", QStringLiteral("horizontalLayout_21")},
+            {"groupBox_2", "layout.spacing", 10},
+            {"groupBox_2", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"groupBox_4", "layout.objectName", QStringLiteral("horizontalLayout_28")},
+            {"groupBox_3", "minimumSize", QSize(0, 25)},
+            {"groupBox_3", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"groupBox_3", "layout.objectName", QStringLiteral("horizontalLayout_24")},
+            {"lineEdit_pathSuffix", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"lineEdit_pathSuffix", "readOnly", true},
+            {"btn_editPathSuffix", "minimumSize", QSize(25, 25)},
+            {"btn_editPathSuffix", "maximumSize", QSize(25, 25)},
+            {"RadTellme", "maximumSize", QSize(120, QWIDGETSIZE_MAX)},
+            {"Radstop", "maximumSize", QSize(120, QWIDGETSIZE_MAX)},
+            {"boxBalanceInsufficient", "minimumSize", QSize(40, 0)},
+            {"boxBalanceInsufficient", "maximumSize", QSize(40, QWIDGETSIZE_MAX)},
+            {"horizontalGroupBox", "layout.objectName", QStringLiteral("verticalLayout_12")},
+            {"horizontalGroupBox", "layout.spacing", 8},
+            {"lineEdit_defaultDownloadPath", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"lineEdit_defaultDownloadPath", "readOnly", true},
+            {"btn_selectDefaultDownloadPath", "maximumSize", QSize(25, 25)},
+            {"groupBox", "layout.objectName", QStringLiteral("verticalLayout_17")},
+            {"horizontalLayout_20", "layout.spacing", 0},
+            {"horizontalLayout_23", "layout.spacing", 0},
+            {"lineEdit_analysisCachePath", "readOnly", true},
+            {"btn_selectAnalysisCachePath", "maximumSize", QSize(25, 25)},
+            {"wgtSoftwareVersion", "layout.objectName", QStringLiteral("verticalLayout_11")},
+            {"wgtSoftwareVersion", "layout.spacing", 6},
+            {"lblTips", "minimumSize", QSize(365, 24)},
+            {"lblTips", "maximumSize", QSize(QWIDGETSIZE_MAX, 48)},
+            {"lblTips", "alignment", leftTop},
+            {"lblTips", "wordWrap", true},
+            {"btnPluginInstall", "minimumSize", QSize(0, 24)},
+            {"btnPluginInstall", "maximumSize", QSize(140, 24)},
+            {"twtSoftwareVersion", "minimumSize", QSize(507, 310)},
+            {"lblTransmissonTips", "geometry", QRect(10, 12, 511, 81)},
+            {"lblTransmissonTips", "alignment", leftTop},
+            {"layoutWidget", "pos", QPoint(13, 120)},
+            {"layoutWidget", "layout.objectName", QStringLiteral("horizontalLayout_17")},
+            {"layoutWidget", "layout.spacing", 7},
+            {"comTransferLine", "minimumSize", QSize(88, 21)},
+            {"cmbTransferType", "maximumSize", QSize(QWIDGETSIZE_MAX, 21)},
+            {"BtnSpeedTest", "maximumSize", QSize(QWIDGETSIZE_MAX, 21)},
+            {"radUploadDefaultU", "geometry", QRect(18, 25, 110, 20)},
+            {"radUploadHighU", "geometry", QRect(18, 50, 110, 20)},
+            {"radDownloadHighA", "geometry", QRect(18, 50, 110, 20)},
+            {"spbUploadSpeedU", "maximum", 100000.0},
+            {"spbDownloadSpeedU", "maximum", 100000.0},
+            {"spbUploadSpeedA", "maximum", 10000000.0},
+            {"spbDownloadSpeedA", "maximum", 1000000.0},
+            {"ChkCancel", "geometry", QRect(14, 10, 561, 20)},
+            {"ChkCancel2", "geometry", QRect(14, 30, 421, 21)},
+            {"layoutWidget_3", "geometry", QRect(12, 60, 511, 151)},
+            {"layoutWidget_3", "layout.objectName", QStringLiteral("verticalLayout_9")},
+            {"layoutWidget_3", "layout.margins", QStringLiteral("0 0 5 0")},
+            {"WgtMonitor", "minimumSize", QSize(0, 86)},
+            {"WgtMonitor", "maximumSize", QSize(QWIDGETSIZE_MAX, 86)},
+            {"WgtAdd", "minimumSize", QSize(0, 42)},
+            {"WgtAdd", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+            {"WgtAdd", "layout.margins", QStringLiteral("2 0 0 0")},
+            {"WgtAdd", "layout.spacing", 0},
+            {"BtnAddMonitor", "minimumSize", QSize(120, 25)},
+            {"BtnAddMonitor", "iconSize", QSize(10, 10)},
+            {"layoutWidget_4", "geometry", QRect(10, 221, 511, 149)},
+            {"layoutWidget_4", "layout.objectName", QStringLiteral("verticalLayout_10")},
+            {"WgtCamera", "minimumSize", QSize(0, 86)},
+            {"WgtCamera_2", "minimumSize", QSize(0, 42)},
+            {"WgtCamera_2", "layout.objectName", QStringLiteral("horizontalLayout_12")},
+            {"WgtCamera_2", "layout.margins", QStringLiteral("2 2 3 3")},
+            {"BtnAddCamera", "minimumSize", QSize(120, 25)},
+            {"layoutWidget_2", "geometry", QRect(0, 4, 531, 31)},
+            {"layoutWidget_2", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+            {"BntAddItem", "minimumSize", QSize(110, 24)},
+            {"BntAddItem", "maximumSize", QSize(110, 24)},
+            {"WgtItem", "geometry", QRect(1, 39, 531, 321)},
+            {"WgtItem", "minimumSize", QSize(0, 150)},
+            {"WgtItem", "maximumSize", QSize(QWIDGETSIZE_MAX, 361)},
         });
     }
 
@@ -149,6 +274,17 @@ private Q_SLOTS:
             auto* box = window()->findChild<QWidget*>(name);
             QCOMPARE(box->maximumWidth(), qMax(100, box->sizeHint().width()));
         }
+        auto* packageMode = window()->findChild<QWidget*>("comboBox_pacageMode");
+        QCOMPARE(packageMode->maximumWidth(), qMax(125, packageMode->sizeHint().width()));
+        QCOMPARE(packageMode->minimumWidth(), packageMode->maximumWidth());
+        // The two time fields: fixed at the form's 40 px, or as wide as their longest number needs.
+        for (const char* name : {"boxAnalysisTimeout", "renderspinbox"}) {
+            auto* field = window()->findChild<QLineEdit*>(name);
+            QVERIFY2(field->maximumWidth() >= 40 && field->maximumWidth() == field->minimumWidth(), name);
+        }
+        auto* transferRow = window()->findChild<QWidget*>("layoutWidget");
+        QCOMPARE(transferRow->width(), qMax(451, transferRow->sizeHint().width()));
+        QCOMPARE(transferRow->height(), 27);
     }
 
     // Before a user is set the window refuses to show; after it the pages show the stored values.
@@ -745,6 +881,43 @@ private Q_SLOTS:
         child<QPushButton>(&dialog, "BtnOk")->click();
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first().at(0).toString(), QString());
+    }
+
+    void cameraDialogForm_data()
+    {
+        form_geometry::addRows({
+            {"Class", "minimumSize", QSize(332, 219)},
+            {"Class", "windowTitle", QStringLiteral("Class")},
+            {"Class", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"layoutWidget", "geometry", QRect(1, 0, 331, 20)},
+            {"layoutWidget", "layout.spacing", 0},
+            {"layoutWidget", "layout.margins", QStringLiteral("2 0 2 0")},
+            {"label", "minimumSize", QSize(9, 4)},
+            {"label", "maximumSize", QSize(9, 4)},
+            {"label_2", "maximumSize", QSize(QWIDGETSIZE_MAX, 4)},
+            {"label_3", "maximumSize", QSize(9, 4)},
+            {"LabCamera", "geometry", QRect(12, 91, 91, 21)},
+            {"LabCamera", "text", QStringLiteral("    摄像机：")},
+            {"LineCamera", "geometry", QRect(101, 87, 181, 31)},
+            {"BtnOk", "geometry", QRect(61, 157, 241, 27)},
+            {"MoveTitle", "geometry", QRect(6, 17, 321, 31)},
+            {"MoveTitle", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"MoveTitle", "layout.spacing", 6},
+            {"MoveTitle", "layout.margins", QStringLiteral("11 11 11 11")},
+            {"LinTitle", "minimumSize", QSize(0, 20)},
+            {"BtnClose", "maximumSize", QSize(30, QWIDGETSIZE_MAX)},
+            {"BtnClose", "text", QString()},
+        });
+    }
+
+    // The camera dialog's parts where its form puts them.
+    void cameraDialogForm()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        kiln_camera_dialog dialog;
+        QCOMPARE(form_geometry::read(&dialog, object, property), value);
     }
 
     // Readers on other threads ask by reference while Apply runs on the user-interface thread.
