@@ -24,6 +24,7 @@
 #include "kiln_filewatcher.h"
 #include "kiln_pluginoptions.h"
 #include "kiln_installed_apps.h"
+#include "kiln_itemoperation_widget.h"
 #include "kiln_monitoritem_widget.h"
 #include "FormGeometry.h"
 #include "kiln_paths.h"
@@ -591,6 +592,34 @@ private Q_SLOTS:
         QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
         window()->OnChangeSkin();
         QVERIFY(window()->styleSheet().contains("#widget_border"));
+    }
+
+    // A project row's buttons at their form's sizes, wider only where a text (or the skin's padding) needs it.
+    void projectRowButtonsKeepTheirFormSizes()
+    {
+        QWidget holder;
+        auto* row = new kiln_itemoperation_widget(&holder);
+        const auto check = [row]() {
+            for (const char* name : {"BntDelete", "BntEdit"}) {
+                auto* button = child<QPushButton>(row, name);
+                QCOMPARE(button->maximumWidth(), qMax(50, button->sizeHint().width()));
+            }
+            auto* setCurrent = child<QPushButton>(row, "BntSetCurrentItem");
+            QCOMPARE(setCurrent->minimumSize(), setCurrent->maximumSize());
+            QCOMPARE(setCurrent->maximumHeight(), 24);
+            QVERIFY(setCurrent->maximumWidth() >= 105);
+            for (const QString& text : {QString("Set Current"), QString("Current Project")}) {
+                setCurrent->setText(text);
+                QVERIFY2(setCurrent->sizeHint().width() <= setCurrent->maximumWidth(), qPrintable(text));
+            }
+            setCurrent->setText("Set Current");
+        };
+        check();
+        QCOMPARE(child<QPushButton>(row, "BntEdit")->font().family(), QString("微软雅黑"));
+        QCOMPARE(child<QPushButton>(row, "BntEdit")->font().weight(), int(QFont::Normal));
+        holder.setStyleSheet("QPushButton{padding: 0 40px;}");
+        check();
+        QVERIFY(child<QPushButton>(row, "BntDelete")->maximumWidth() > 50);
     }
 
     // A path row's add button is drawn by the skin's three pictures (normal, hovered, pressed).
