@@ -1,6 +1,7 @@
 #include "kiln_configuration_form.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -27,6 +28,17 @@ QHBoxLayout* hbox(QWidget* parent, const char* name, int spacing = -1)
 QHBoxLayout* hbox(const char* name, int spacing = -1)
 {
     return hbox(nullptr, name, spacing);
+}
+
+/// The form's "微软雅黑" font at normal weight, neither bold nor italic, on @p widget.
+void formFont(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setWeight(QFont::Normal);
+    font.setBold(false);
+    font.setItalic(false);
+    widget->setFont(font);
 }
 
 /// A named column on @p parent without spacing or margins.
@@ -471,6 +483,7 @@ void Ui_wgtConfiguration::setupVersionPage()
     btnPluginInstall->setMinimumHeight(24);
     btnPluginInstall->setMaximumSize(140, 24);
     auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->setObjectName(QStringLiteral("verticalLayout_16"));
     buttonColumn->setSpacing(0);
     buttonColumn->addWidget(btnPluginInstall);
     buttonColumn->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -634,6 +647,7 @@ void Ui_wgtConfiguration::setupPersonalPage()
     list({"layoutWidget_3", {12, 60, 511, 151}, "verticalLayout_9", "WgtAdd", "horizontalLayout_3", 0, {2, 0, 0, 0}},
          ListMonitor, "ListMonitor", WgtMonitor, "WgtMonitor", WgtAdd, BtnAddMonitor, "BtnAddMonitor");
     WgtMonitor->setFixedHeight(86);
+    formFont(BtnAddMonitor);
     list({"layoutWidget_4",
           {10, 221, 511, 149},
           "verticalLayout_10",
@@ -670,7 +684,9 @@ void Ui_wgtConfiguration::setupProjectPage()
     WgtItem->setShowGrid(false);
     WgtItem->setGridStyle(Qt::NoPen);
     WgtItem->setTabKeyNavigation(false);
+    formFont(WgtItem);
     WgtItem->horizontalHeader()->setVisible(false);
+    WgtItem->horizontalHeader()->setHighlightSections(false);
     WgtItem->horizontalHeader()->setMinimumSectionSize(90);
     WgtItem->horizontalHeader()->setStretchLastSection(true);
     WgtItem->verticalHeader()->setVisible(false);

@@ -209,6 +209,9 @@ private Q_SLOTS:
             {"btnPluginInstall", "minimumSize", QSize(0, 24)},
             {"btnPluginInstall", "maximumSize", QSize(140, 24)},
             {"twtSoftwareVersion", "minimumSize", QSize(507, 310)},
+            {"verticalLayout_16", "layout.spacing", 0},
+            {"WgtItem", "tabKeyNavigation", false},
+            {"WgtItem", "gridStyle", int(Qt::NoPen)},
             {"lblTransmissonTips", "geometry", QRect(10, 12, 511, 81)},
             {"lblTransmissonTips", "alignment", leftTop},
             {"layoutWidget", "pos", QPoint(13, 120)},
@@ -261,6 +264,17 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QVariant, value);
         QCOMPARE(form_geometry::read(window(), object, property), value);
+    }
+
+    // The two controls to which the form gives its own font: "微软雅黑" at normal weight.
+    void formFonts()
+    {
+        for (const char* name : {"BtnAddMonitor", "WgtItem"}) {
+            const QFont font = window()->findChild<QWidget*>(name)->font();
+            QCOMPARE(font.family(), QString("微软雅黑"));
+            QCOMPARE(font.weight(), int(QFont::Normal));
+            QVERIFY(!font.bold() && !font.italic());
+        }
     }
 
     // The page buttons' column is 137 px wide and the merge-layer check boxes at most 100, or as wide as their
