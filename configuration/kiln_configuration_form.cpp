@@ -430,7 +430,12 @@ void Ui_wgtConfiguration::setupGeneralLimits(QVBoxLayout* rows, QWidget* c)
 
     EnableClipboard = make<QCheckBox>(c, "EnableClipboard");
     rows->addWidget(EnableClipboard);
-    rows->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto* gap = new QVBoxLayout;
+    gap->setObjectName(QStringLiteral("verticalLayout_5"));
+    gap->setSpacing(5);
+    gap->setContentsMargins(-1, -1, 0, -1);
+    gap->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    rows->addLayout(gap);
 }
 
 void Ui_wgtConfiguration::setupGeneralPaths(QVBoxLayout* rows, QWidget* c)
