@@ -659,6 +659,41 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(row, "BntDelete")->maximumWidth() > 50);
     }
 
+    void pathRowForm_data()
+    {
+        form_geometry::addRows({
+            {"WgtMonitor", "windowTitle", QStringLiteral("Form")},
+            {"WgtMonitor", "minimumSize", QSize(0, 40)},
+            {"WgtMonitor", "size", QSize(518, 40)},
+            {"WgtMonitor", "mouseTracking", true},
+            {"WgtMonitor", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"WgtMonitor", "layout.spacing", 0},
+            {"WgtMonitor", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"groupBox_4", "title", QString()},
+            {"groupBox_4", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+            {"groupBox_4", "layout.spacing", 0},
+            {"groupBox_4", "layout.margins", QStringLiteral("2 0 0 0")},
+            {"BtnDelete", "text", QStringLiteral("delete")},
+            {"BtnDelete", "minimumSize", QSize(40, 30)},
+            {"BtnDelete", "maximumSize", QSize(60, QWIDGETSIZE_MAX)},
+            {"widget_2", "minimumSize", QSize(1, 20)},
+            {"widget_2", "maximumSize", QSize(1, 20)},
+            {"BtnAdd", "minimumSize", QSize(30, 10)},
+            {"BtnAdd", "maximumSize", QSize(30, 10)},
+            {"BtnAdd", "text", QString()},
+        });
+    }
+
+    // A path row, as built, before any mode is chosen.
+    void pathRowForm()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        kiln_monitoritem_widget row;
+        QCOMPARE(form_geometry::read(&row, object, property), value);
+    }
+
     // A path row's add button is drawn by the skin's three pictures (normal, hovered, pressed).
     void rowAddButtonWearsTheSkinPictures()
     {
