@@ -133,6 +133,14 @@ private Q_SLOTS:
             {"widget_filefinished_header", "layout.objectName", QStringLiteral("horizontalLayout_13")},
             {"btn_close", "minimumSize", QSize(32, 32)},
             {"btn_close", "maximumSize", QSize(32, 32)},
+            {"tableWidget_tasks", "tableId", 0},
+            {"tableWidget_tasks", "sortingEnabled", false},
+            {"tableWidget_file_list", "tableId", 1},
+            {"tableWidget_file_list", "name", QStringLiteral("download list")},
+            {"tableWidget_file_failed", "tableId", 2},
+            {"tableWidget_file_failed", "name", QStringLiteral("download failed")},
+            {"tableWidget_file_finished", "tableId", 3},
+            {"tableWidget_file_finished", "name", QStringLiteral("download finished")},
         });
     }
 
@@ -204,6 +212,19 @@ private Q_SLOTS:
         QCOMPARE(shown("widget_line_out"), parts.contains('l'));
         QCOMPARE(item->isSortEnabled(), parts.contains('s'));
         QCOMPARE(item->property("bHasItemWidget").toBool(), parts.contains('w'));
+    }
+
+    // Every table scrolls by 10 px a step, both ways (the page step of 20 that the page sets is the viewport's
+    // extent again after each layout: Qt's per-pixel item views set it so).
+    void tablesScrollInStepsOfTen()
+    {
+        for (const char* name :
+             {"tableWidget_tasks", "tableWidget_file_list", "tableWidget_file_failed", "tableWidget_file_finished"}) {
+            auto* table = m_page->findChild<QTableWidget*>(name);
+            QVERIFY2(table, name);
+            for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+                QCOMPARE(bar->singleStep(), 10);
+        }
     }
 
     void shorterPagesHideRowsAndLongerOnesAddThem()
