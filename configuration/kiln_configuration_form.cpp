@@ -1,6 +1,7 @@
 #include "kiln_configuration_form.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -27,6 +28,27 @@ QHBoxLayout* hbox(QWidget* parent, const char* name, int spacing = -1)
 QHBoxLayout* hbox(const char* name, int spacing = -1)
 {
     return hbox(nullptr, name, spacing);
+}
+
+/// The form's "微软雅黑" font at normal weight, neither bold nor italic, on @p widget.
+void formFont(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setWeight(QFont::Normal);
+    font.setBold(false);
+    font.setItalic(false);
+    widget->setFont(font);
+}
+
+/// A named column on @p parent without spacing or margins.
+QVBoxLayout* tightColumn(QWidget* parent, const char* name)
+{
+    auto* layout = new QVBoxLayout(parent);
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 void stretch(QBoxLayout* layout)
@@ -239,9 +261,11 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     rows->addWidget(chkAutoDown);
 
     widget_compress = make<QWidget>(c, "widget_compress");
-    auto* compressRow = hbox(widget_compress, "horizontalLayout_18", 0);
-    compressRow->setContentsMargins(20, 0, 0, 0);
+    auto* compressRow = hbox("horizontalLayout_18", 0);
+    compressRow->setContentsMargins(20, -1, -1, -1);
+    tightColumn(widget_compress, "verticalLayout_6")->addLayout(compressRow);
     CompressDownload = make<QCheckBox>(widget_compress, "CompressDownload");
+    CompressDownload->setMinimumHeight(20);
     compressTips = make<QLabel>(widget_compress, "compressTips");
     compressTips->setStyleSheet(kTipStyle);
     compressRow->addWidget(CompressDownload);
@@ -278,7 +302,9 @@ void Ui_wgtConfiguration::setupGeneralOptions(QVBoxLayout* rows, QWidget* c)
     rows->addWidget(gbxPriorityRendering);
 
     ReAnalysisWidget = make<QWidget>(c, "ReAnalysisWidget");
-    auto* reanalysisRow = hbox(ReAnalysisWidget, "horizontalLayout_19", 6);
+    auto* reanalysisRow = hbox("horizontalLayout_19", 6);
+    reanalysisRow->setContentsMargins(0, -1, -1, -1);
+    tightColumn(ReAnalysisWidget, "verticalLayout_14")->addLayout(reanalysisRow);
     ReAnalysis = make<QCheckBox>(ReAnalysisWidget, "ReAnalysis");
     ReAnalysis->setMinimumHeight(20);
     ReAnalysisText = make<QLabel>(ReAnalysisWidget, "ReAnalysisText");
@@ -404,19 +430,27 @@ void Ui_wgtConfiguration::setupGeneralLimits(QVBoxLayout* rows, QWidget* c)
 
     EnableClipboard = make<QCheckBox>(c, "EnableClipboard");
     rows->addWidget(EnableClipboard);
-    rows->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto* gap = new QVBoxLayout;
+    gap->setObjectName(QStringLiteral("verticalLayout_5"));
+    gap->setSpacing(5);
+    gap->setContentsMargins(-1, -1, 0, -1);
+    gap->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    rows->addLayout(gap);
 }
 
 void Ui_wgtConfiguration::setupGeneralPaths(QVBoxLayout* rows, QWidget* c)
 {
-    auto pathBox = [&](QGroupBox*& box, const char* boxName, QLabel*& caption, const char* captionName,
-                       QLineEdit*& edit, const char* editName, QPushButton*& button, const char* buttonName) {
+    auto pathBox = [&](QGroupBox*& box, const char* boxName, const char* columnName, const char* rowName,
+                       QLabel*& caption, const char* captionName, QLineEdit*& edit, const char* editName,
+                       QPushButton*& button, const char* buttonName) {
         box = make<QGroupBox>(c, boxName);
         auto* column = new QVBoxLayout(box);
+        column->setObjectName(QString::fromLatin1(columnName));
         column->setSpacing(8);
         column->setContentsMargins(0, 10, 0, -1);
         caption = make<QLabel>(box, captionName);
-        auto* row = hbox("pathRow", 0);
+        auto* row = hbox(rowName, 0);
+        row->setContentsMargins(-1, 0, -1, -1);
         edit = make<QLineEdit>(box, editName);
         edit->setFixedHeight(25);
         edit->setReadOnly(true);
@@ -428,11 +462,12 @@ void Ui_wgtConfiguration::setupGeneralPaths(QVBoxLayout* rows, QWidget* c)
         column->addLayout(row);
         rows->addWidget(box);
     };
-    pathBox(horizontalGroupBox, "horizontalGroupBox", label_defaultDownloadPath, "label_defaultDownloadPath",
-            lineEdit_defaultDownloadPath, "lineEdit_defaultDownloadPath", btn_selectDefaultDownloadPath,
-            "btn_selectDefaultDownloadPath");
-    pathBox(groupBox, "groupBox", label_analysisCachePath, "label_analysisCachePath", lineEdit_analysisCachePath,
-            "lineEdit_analysisCachePath", btn_selectAnalysisCachePath, "btn_selectAnalysisCachePath");
+    pathBox(horizontalGroupBox, "horizontalGroupBox", "verticalLayout_12", "horizontalLayout_20",
+            label_defaultDownloadPath, "label_defaultDownloadPath", lineEdit_defaultDownloadPath,
+            "lineEdit_defaultDownloadPath", btn_selectDefaultDownloadPath, "btn_selectDefaultDownloadPath");
+    pathBox(groupBox, "groupBox", "verticalLayout_17", "horizontalLayout_23", label_analysisCachePath,
+            "label_analysisCachePath", lineEdit_analysisCachePath, "lineEdit_analysisCachePath",
+            btn_selectAnalysisCachePath, "btn_selectAnalysisCachePath");
 }
 
 void Ui_wgtConfiguration::setupVersionPage()
@@ -453,6 +488,7 @@ void Ui_wgtConfiguration::setupVersionPage()
     btnPluginInstall->setMinimumHeight(24);
     btnPluginInstall->setMaximumSize(140, 24);
     auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->setObjectName(QStringLiteral("verticalLayout_16"));
     buttonColumn->setSpacing(0);
     buttonColumn->addWidget(btnPluginInstall);
     buttonColumn->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -577,24 +613,33 @@ void Ui_wgtConfiguration::setupPersonalPage()
     ChkCancel2 = make<QLabel>(Persional, "ChkCancel2");
     ChkCancel2->setGeometry(14, 30, 421, 21);
 
-    auto list = [this](const char* holderName, QRect geometry, QLabel*& caption, const char* captionName,
-                       QListWidget*& listWidget, const char* listName, QWidget*& foot, const char* footName,
-                       QPushButton*& button, const char* buttonName) {
-        auto* holder = make<QWidget>(Persional, holderName);
-        holder->setGeometry(geometry);
-        auto* column = new QVBoxLayout(holder);
-        column->setSpacing(0);
+    // The framed foot closes the list above it; the two feet's layouts differ as their form gives them.
+    struct ListForm
+    {
+        const char* holder;
+        QRect geometry;
+        const char* column;
+        const char* foot;
+        const char* footLayout;
+        int footSpacing;
+        QMargins footMargins;
+    };
+    auto list = [this](const ListForm& form, QLabel*& caption, const char* captionName, QListWidget*& listWidget,
+                       const char* listName, QWidget*& foot, QPushButton*& button, const char* buttonName) {
+        auto* holder = make<QWidget>(Persional, form.holder);
+        holder->setGeometry(form.geometry);
+        auto* column = tightColumn(holder, form.column);
         column->setContentsMargins(0, 0, 5, 0);
         caption = make<QLabel>(holder, captionName);
         listWidget = make<QListWidget>(holder, listName);
         listWidget->setResizeMode(QListView::Adjust);
-        foot = make<QWidget>(holder, footName);
+        foot = make<QWidget>(holder, form.foot);
         foot->setMinimumHeight(42);
         foot->setStyleSheet(QStringLiteral("#%1{border: 1px solid rgb(220, 220, 220); border-top: none; "
                                            "border-bottom-left-radius: 5px; border-bottom-right-radius: 5px;}")
-                                .arg(QString::fromLatin1(footName)));
-        auto* row = hbox(foot, "footLayout");
-        row->setContentsMargins(2, 0, 0, 0);
+                                .arg(QString::fromLatin1(form.foot)));
+        auto* row = hbox(foot, form.footLayout, form.footSpacing);
+        row->setContentsMargins(form.footMargins);
         button = make<QPushButton>(foot, buttonName);
         button->setMinimumSize(120, 25);
         button->setIconSize({10, 10});
@@ -604,11 +649,18 @@ void Ui_wgtConfiguration::setupPersonalPage()
         column->addWidget(listWidget);
         column->addWidget(foot);
     };
-    list("layoutWidget_3", {12, 60, 511, 151}, ListMonitor, "ListMonitor", WgtMonitor, "WgtMonitor", WgtAdd, "WgtAdd",
-         BtnAddMonitor, "BtnAddMonitor");
+    list({"layoutWidget_3", {12, 60, 511, 151}, "verticalLayout_9", "WgtAdd", "horizontalLayout_3", 0, {2, 0, 0, 0}},
+         ListMonitor, "ListMonitor", WgtMonitor, "WgtMonitor", WgtAdd, BtnAddMonitor, "BtnAddMonitor");
     WgtMonitor->setFixedHeight(86);
-    list("layoutWidget_4", {10, 221, 511, 149}, ListCamera, "ListCamera", WgtCamera, "WgtCamera", WgtCamera_2,
-         "WgtCamera_2", BtnAddCamera, "BtnAddCamera");
+    formFont(BtnAddMonitor);
+    list({"layoutWidget_4",
+          {10, 221, 511, 149},
+          "verticalLayout_10",
+          "WgtCamera_2",
+          "horizontalLayout_12",
+          -1,
+          {2, 2, 3, 3}},
+         ListCamera, "ListCamera", WgtCamera, "WgtCamera", WgtCamera_2, BtnAddCamera, "BtnAddCamera");
     WgtCamera->setMinimumHeight(86);
     swtConfiguration->addWidget(Persional);
 }
@@ -637,7 +689,9 @@ void Ui_wgtConfiguration::setupProjectPage()
     WgtItem->setShowGrid(false);
     WgtItem->setGridStyle(Qt::NoPen);
     WgtItem->setTabKeyNavigation(false);
+    formFont(WgtItem);
     WgtItem->horizontalHeader()->setVisible(false);
+    WgtItem->horizontalHeader()->setHighlightSections(false);
     WgtItem->horizontalHeader()->setMinimumSectionSize(90);
     WgtItem->horizontalHeader()->setStretchLastSection(true);
     WgtItem->verticalHeader()->setVisible(false);

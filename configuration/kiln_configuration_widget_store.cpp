@@ -212,10 +212,11 @@ void kiln_configuration_widget::applyGeneralPage()
     box("clipboardsubmitting", ui->EnableClipboard);
     box("rendertimeout", ui->RenderTimeout);
     box("balancecheck", ui->BalanceInsufficient);
-    // A time-out or threshold of 0 would fail every analysis or remind at once: keep the old value unless a
-    // number of at least 1 was typed.
-    for (const auto& [lookup, edit] : {std::pair<const char*, QLineEdit*>{"remainbalance", ui->boxBalanceInsufficient},
-                                       {"analysistime", ui->boxAnalysisTimeout},
+    // The threshold as typed; a text that is no number is 0.
+    values.insert(QStringLiteral("remainbalance"), ui->boxBalanceInsufficient->text().toInt());
+    // A time-out of 0 would fail every analysis or watch every render at once: keep the old value unless a number
+    // of at least 1 was typed.
+    for (const auto& [lookup, edit] : {std::pair<const char*, QLineEdit*>{"analysistime", ui->boxAnalysisTimeout},
                                        {"rendertime", ui->renderspinbox}}) {
         int typed = 0;
         const QString name = QString::fromLatin1(lookup);

@@ -1,7 +1,15 @@
 #include "kiln_itemoperation_widget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+
+const int kTextButtonWidth = 50;
+const QSize kSetCurrentSize(105, 24);
+
+} // namespace
 
 kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     : QWidget(parent)
@@ -15,7 +23,6 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("BntDelete"));
-    m_delete->setMinimumWidth(50);
     m_delete->setCursor(Qt::PointingHandCursor);
     auto* separator = new QWidget(this);
     separator->setObjectName(QStringLiteral("widget"));
@@ -24,12 +31,13 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     separator->hide();
     m_edit = new QPushButton(this);
     m_edit->setObjectName(QStringLiteral("BntEdit"));
-    m_edit->setMinimumWidth(50);
     m_edit->setCursor(Qt::PointingHandCursor);
+    QFont editFont = m_edit->font();
+    editFont.setFamily(QStringLiteral("微软雅黑"));
+    editFont.setWeight(QFont::Normal);
+    m_edit->setFont(editFont);
     m_setCurrent = new QPushButton(this);
     m_setCurrent->setObjectName(QStringLiteral("BntSetCurrentItem"));
-    m_setCurrent->setMinimumWidth(105);
-    m_setCurrent->setFixedHeight(24);
     m_setCurrent->setIconSize({20, 20});
     layout->addWidget(m_delete);
     layout->addWidget(separator);
@@ -44,9 +52,33 @@ kiln_itemoperation_widget::kiln_itemoperation_widget(QWidget* parent)
     m_delete->setToolTip(QObject::tr("Delete"));
     m_edit->setText(QObject::tr("Editor"));
     m_setCurrent->setText(QObject::tr("Set Current"));
+    fitButtons();
 }
 
 kiln_itemoperation_widget::~kiln_itemoperation_widget() = default;
+
+// The form's widths, or as wide as this platform's fonts and the skin need for the whole text: Set Current also
+// reads "Current Project" on the current project's row.
+void kiln_itemoperation_widget::fitButtons()
+{
+    for (QPushButton* button : {m_delete, m_edit})
+        button->setMaximumWidth(qMax(kTextButtonWidth, button->sizeHint().width()));
+    const QString shown = m_setCurrent->text();
+    int widest = 0;
+    for (const QString& text : {QObject::tr("Set Current"), QObject::tr("Current Project")}) {
+        m_setCurrent->setText(text);
+        widest = qMax(widest, m_setCurrent->sizeHint().width());
+    }
+    m_setCurrent->setText(shown);
+    m_setCurrent->setFixedSize(qMax(kSetCurrentSize.width(), widest), kSetCurrentSize.height());
+}
+
+void kiln_itemoperation_widget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitButtons();
+    QWidget::changeEvent(event);
+}
 
 void kiln_itemoperation_widget::DeletItem()
 {

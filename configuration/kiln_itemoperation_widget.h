@@ -34,7 +34,12 @@ public Q_SLOTS:
     void EditItem();
     void SetCurrentItem();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitButtons();
+
     QTableWidgetItem* m_item = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_edit = nullptr;

@@ -9,10 +9,12 @@ kiln_monitoritem_widget::kiln_monitoritem_widget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("WgtMonitor"));
+    setWindowTitle(tr("Form"));
     resize(518, 40);
     setMinimumHeight(40);
     setMouseTracking(true);
     auto* outer = new QHBoxLayout(this);
+    outer->setObjectName(QStringLiteral("horizontalLayout"));
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new QGroupBox(this);
@@ -20,6 +22,7 @@ kiln_monitoritem_widget::kiln_monitoritem_widget(QWidget* parent)
     box->setStyleSheet(QStringLiteral("QGroupBox{border: none; border-radius: 3px;}"));
     outer->addWidget(box);
     m_inner = new QHBoxLayout(box);
+    m_inner->setObjectName(QStringLiteral("horizontalLayout_5"));
     m_inner->setSpacing(0);
     m_inner->setContentsMargins(2, 0, 0, 0);
     m_label = new QLabel(box);
@@ -36,6 +39,9 @@ kiln_monitoritem_widget::kiln_monitoritem_widget(QWidget* parent)
     m_add->setObjectName(QStringLiteral("BtnAdd"));
     m_add->setToolTip(tr("Add"));
     m_add->setFixedSize(30, 10);
+    m_add->setStyleSheet(QStringLiteral("QPushButton{border: none; image: url(:/image/source/mul1.png);}"
+                                        "QPushButton:hover{image: url(:/image/source/mul2.png);}"
+                                        "QPushButton:pressed{image: url(:/image/source/mul3.png);}"));
     m_inner->addWidget(m_label);
     m_inner->addStretch();
     m_inner->addWidget(m_delete);

@@ -24,6 +24,7 @@
 #include "kiln_filewatcher.h"
 #include "kiln_pluginoptions.h"
 #include "kiln_installed_apps.h"
+#include "kiln_itemoperation_widget.h"
 #include "kiln_monitoritem_widget.h"
 #include "FormGeometry.h"
 #include "kiln_paths.h"
@@ -125,6 +126,164 @@ private Q_SLOTS:
             {"wgtUploadSpeedU", "layout.margins", QStringLiteral("0 0 0 0")},
             {"lblTipsU", "alignment", leftTop},
             {"lblTipsA", "alignment", leftTop},
+            {"wgtConfiguration", "minimumSize", QSize(700, 513)},
+            {"wgtConfiguration", "windowTitle", QStringLiteral("Settings")},
+            {"widget_border", "layout.objectName", QStringLiteral("verticalLayout_15")},
+            {"widget_border", "layout.spacing", 0},
+            {"widget_border", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"widget_4", "maximumSize", QSize(QWIDGETSIZE_MAX, 6)},
+            {"widget_4", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"label_left", "minimumSize", QSize(10, 4)},
+            {"label_left", "maximumSize", QSize(10, 4)},
+            {"label_middle", "minimumSize", QSize(0, 4)},
+            {"label_middle", "maximumSize", QSize(QWIDGETSIZE_MAX, 4)},
+            {"label_right", "maximumSize", QSize(10, 4)},
+            {"Title", "minimumSize", QSize(0, 40)},
+            {"Title", "maximumSize", QSize(QWIDGETSIZE_MAX, 40)},
+            {"Title", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+            {"Title", "layout.spacing", 2},
+            {"Title", "layout.margins", QStringLiteral("11 0 5 0")},
+            {"label", "minimumSize", QSize(15, 0)},
+            {"widget", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+            {"widget", "layout.spacing", 0},
+            {"lwtConfiguration", "layout.objectName", QStringLiteral("verticalLayout_7")},
+            {"lwtConfiguration", "layout.margins", QStringLiteral("0 0 0 5")},
+            {"widget_2", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"widget_2", "layout.spacing", 10},
+            {"widget_2", "layout.margins", QStringLiteral("10 10 5 0")},
+            {"line", "maximumSize", QSize(QWIDGETSIZE_MAX, 1)},
+            {"widget_3", "minimumSize", QSize(0, 60)},
+            {"widget_3", "maximumSize", QSize(QWIDGETSIZE_MAX, 60)},
+            {"widget_3", "layout.objectName", QStringLiteral("verticalLayout_8")},
+            {"btnApply", "minimumSize", QSize(90, 24)},
+            {"btnApply", "maximumSize", QSize(90, 24)},
+            {"BtnGeneral", "checked", true},
+            {"BtnVersion", "checked", false},
+            {"BtnProject", "checkable", true},
+            {"btnApply", "enabled", false},
+            {"swtConfiguration", "currentIndex", 0},
+            {"swtTransmisson", "currentIndex", 0},
+            {"comboBox_pacageMode", "currentText", QStringLiteral("Project mode")},
+            {"BtnGeneral", "minimumSize", QSize(0, 35)},
+            {"BtnGeneral", "maximumSize", QSize(QWIDGETSIZE_MAX, 42)},
+            {"BtnProject", "maximumSize", QSize(QWIDGETSIZE_MAX, 42)},
+            {"wgtGeneral", "layout.objectName", QStringLiteral("verticalLayout_4")},
+            {"wgtGeneral", "layout.spacing", 0},
+            {"wgtGeneral", "layout.margins", QStringLiteral("10 0 10 0")},
+            {"scrollAreaWidgetContents", "layout.objectName", QStringLiteral("verticalLayout_13")},
+            {"chkAutoDown", "minimumSize", QSize(20, 20)},
+            {"chkAutoDown", "maximumSize", QSize(150, 20)},
+            {"widget_compress", "layout.objectName", QStringLiteral("verticalLayout_6")},
+            {"horizontalLayout_18", "layout.margins", QStringLiteral("20 0 0 0")},
+            {"CompressDownload", "minimumSize", QSize(0, 20)},
+            {"gbxHoudiniCal", "layout.objectName", QStringLiteral("horizontalLayout_27")},
+            {"gbxPriorityRendering", "layout.objectName", QStringLiteral("horizontalLayout_22")},
+            {"ReAnalysisWidget", "layout.objectName", QStringLiteral("verticalLayout_14")},
+            {"horizontalLayout_19", "layout.spacing", 6},
+            {"ReAnalysisText", "minimumSize", QSize(0, 20)},
+            {"ReAnalysisText", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"groupBox_2", "layout.objectName", QStringLiteral("horizontalLayout_21")},
+            {"groupBox_2", "layout.spacing", 10},
+            {"groupBox_2", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"groupBox_4", "layout.objectName", QStringLiteral("horizontalLayout_28")},
+            {"chkLayerOp", "minimumSize", QSize(0, 20)},
+            {"chkLayerOp_clarisse", "minimumSize", QSize(150, 20)},
+            {"groupBox_4", "layout.spacing", 10},
+            {"groupBox_4", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"checkBox", "checked", true},
+            {"horizontalLayout_25", "layout.spacing", 0},
+            {"checkBox_PathSuffix", "minimumSize", QSize(0, 25)},
+            {"horizontalLayout_9", "layout.spacing", 6},
+            {"lblTime", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"AnalysisTops", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"verticalLayout_3", "layout.spacing", 5},
+            {"horizontalLayout_10", "layout.spacing", 6},
+            {"RenderTime", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"RenderTops", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"horizontalLayout_26", "layout.spacing", 6},
+            {"BalanceInsufficient", "checkable", true},
+            {"BalanceInsufficient", "tristate", false},
+            {"lblBalanceUnit", "maximumSize", QSize(QWIDGETSIZE_MAX, 20)},
+            {"verticalLayout_5", "layout.spacing", 5},
+            {"horizontalLayout_24", "layout.spacing", 0},
+            {"horizontalLayout_24", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"horizontalLayout_27", "layout.margins", QStringLiteral("20 0 0 0")},
+            {"horizontalLayout_22", "layout.margins", QStringLiteral("20 0 0 0")},
+            {"groupBox_3", "minimumSize", QSize(0, 25)},
+            {"groupBox_3", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"groupBox_3", "layout.objectName", QStringLiteral("horizontalLayout_24")},
+            {"lineEdit_pathSuffix", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"lineEdit_pathSuffix", "readOnly", true},
+            {"btn_editPathSuffix", "minimumSize", QSize(25, 25)},
+            {"btn_editPathSuffix", "maximumSize", QSize(25, 25)},
+            {"RadTellme", "maximumSize", QSize(120, QWIDGETSIZE_MAX)},
+            {"Radstop", "maximumSize", QSize(120, QWIDGETSIZE_MAX)},
+            {"boxBalanceInsufficient", "minimumSize", QSize(40, 0)},
+            {"boxBalanceInsufficient", "maximumSize", QSize(40, QWIDGETSIZE_MAX)},
+            {"horizontalGroupBox", "layout.objectName", QStringLiteral("verticalLayout_12")},
+            {"horizontalGroupBox", "layout.spacing", 8},
+            {"lineEdit_defaultDownloadPath", "maximumSize", QSize(QWIDGETSIZE_MAX, 25)},
+            {"lineEdit_defaultDownloadPath", "readOnly", true},
+            {"btn_selectDefaultDownloadPath", "maximumSize", QSize(25, 25)},
+            {"groupBox", "layout.objectName", QStringLiteral("verticalLayout_17")},
+            {"horizontalLayout_20", "layout.spacing", 0},
+            {"horizontalLayout_23", "layout.spacing", 0},
+            {"lineEdit_analysisCachePath", "readOnly", true},
+            {"btn_selectAnalysisCachePath", "maximumSize", QSize(25, 25)},
+            {"wgtSoftwareVersion", "layout.objectName", QStringLiteral("verticalLayout_11")},
+            {"wgtSoftwareVersion", "layout.spacing", 6},
+            {"lblTips", "minimumSize", QSize(365, 24)},
+            {"lblTips", "maximumSize", QSize(QWIDGETSIZE_MAX, 48)},
+            {"lblTips", "alignment", leftTop},
+            {"lblTips", "wordWrap", true},
+            {"btnPluginInstall", "minimumSize", QSize(0, 24)},
+            {"btnPluginInstall", "maximumSize", QSize(140, 24)},
+            {"twtSoftwareVersion", "minimumSize", QSize(507, 310)},
+            {"verticalLayout_16", "layout.spacing", 0},
+            {"WgtItem", "tabKeyNavigation", false},
+            {"WgtItem", "gridStyle", int(Qt::NoPen)},
+            {"lblTransmissonTips", "geometry", QRect(10, 12, 511, 81)},
+            {"lblTransmissonTips", "alignment", leftTop},
+            {"layoutWidget", "pos", QPoint(13, 120)},
+            {"layoutWidget", "layout.objectName", QStringLiteral("horizontalLayout_17")},
+            {"layoutWidget", "layout.spacing", 7},
+            {"comTransferLine", "minimumSize", QSize(88, 21)},
+            {"cmbTransferType", "maximumSize", QSize(QWIDGETSIZE_MAX, 21)},
+            {"BtnSpeedTest", "maximumSize", QSize(QWIDGETSIZE_MAX, 21)},
+            {"radUploadDefaultU", "geometry", QRect(18, 25, 110, 20)},
+            {"radUploadHighU", "geometry", QRect(18, 50, 110, 20)},
+            {"radDownloadHighA", "geometry", QRect(18, 50, 110, 20)},
+            {"spbUploadSpeedU", "maximum", 100000.0},
+            {"spbDownloadSpeedU", "maximum", 100000.0},
+            {"spbUploadSpeedA", "maximum", 10000000.0},
+            {"spbDownloadSpeedA", "maximum", 1000000.0},
+            {"ChkCancel", "geometry", QRect(14, 10, 561, 20)},
+            {"ChkCancel2", "geometry", QRect(14, 30, 421, 21)},
+            {"layoutWidget_3", "geometry", QRect(12, 60, 511, 151)},
+            {"layoutWidget_3", "layout.objectName", QStringLiteral("verticalLayout_9")},
+            {"layoutWidget_3", "layout.margins", QStringLiteral("0 0 5 0")},
+            {"WgtMonitor", "minimumSize", QSize(0, 86)},
+            {"WgtMonitor", "maximumSize", QSize(QWIDGETSIZE_MAX, 86)},
+            {"WgtAdd", "minimumSize", QSize(0, 42)},
+            {"WgtAdd", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+            {"WgtAdd", "layout.margins", QStringLiteral("2 0 0 0")},
+            {"WgtAdd", "layout.spacing", 0},
+            {"BtnAddMonitor", "minimumSize", QSize(120, 25)},
+            {"BtnAddMonitor", "iconSize", QSize(10, 10)},
+            {"layoutWidget_4", "geometry", QRect(10, 221, 511, 149)},
+            {"layoutWidget_4", "layout.objectName", QStringLiteral("verticalLayout_10")},
+            {"WgtCamera", "minimumSize", QSize(0, 86)},
+            {"WgtCamera_2", "minimumSize", QSize(0, 42)},
+            {"WgtCamera_2", "layout.objectName", QStringLiteral("horizontalLayout_12")},
+            {"WgtCamera_2", "layout.margins", QStringLiteral("2 2 3 3")},
+            {"BtnAddCamera", "minimumSize", QSize(120, 25)},
+            {"layoutWidget_2", "geometry", QRect(0, 4, 531, 31)},
+            {"layoutWidget_2", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+            {"BntAddItem", "minimumSize", QSize(110, 24)},
+            {"BntAddItem", "maximumSize", QSize(110, 24)},
+            {"WgtItem", "geometry", QRect(1, 39, 531, 321)},
+            {"WgtItem", "minimumSize", QSize(0, 150)},
+            {"WgtItem", "maximumSize", QSize(QWIDGETSIZE_MAX, 361)},
         });
     }
 
@@ -135,6 +294,17 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QVariant, value);
         QCOMPARE(form_geometry::read(window(), object, property), value);
+    }
+
+    // The two controls to which the form gives its own font: "微软雅黑" at normal weight.
+    void formFonts()
+    {
+        for (const char* name : {"BtnAddMonitor", "WgtItem"}) {
+            const QFont font = window()->findChild<QWidget*>(name)->font();
+            QCOMPARE(font.family(), QString("微软雅黑"));
+            QCOMPARE(font.weight(), int(QFont::Normal));
+            QVERIFY(!font.bold() && !font.italic());
+        }
     }
 
     // The page buttons' column is 137 px wide and the merge-layer check boxes at most 100, or as wide as their
@@ -149,6 +319,17 @@ private Q_SLOTS:
             auto* box = window()->findChild<QWidget*>(name);
             QCOMPARE(box->maximumWidth(), qMax(100, box->sizeHint().width()));
         }
+        auto* packageMode = window()->findChild<QWidget*>("comboBox_pacageMode");
+        QCOMPARE(packageMode->maximumWidth(), qMax(125, packageMode->sizeHint().width()));
+        QCOMPARE(packageMode->minimumWidth(), packageMode->maximumWidth());
+        // The two time fields: fixed at the form's 40 px, or as wide as their longest number needs.
+        for (const char* name : {"boxAnalysisTimeout", "renderspinbox"}) {
+            auto* field = window()->findChild<QLineEdit*>(name);
+            QVERIFY2(field->maximumWidth() >= 40 && field->maximumWidth() == field->minimumWidth(), name);
+        }
+        auto* transferRow = window()->findChild<QWidget*>("layoutWidget");
+        QCOMPARE(transferRow->width(), qMax(451, transferRow->sizeHint().width()));
+        QCOMPARE(transferRow->height(), 27);
     }
 
     // Before a user is set the window refuses to show; after it the pages show the stored values.
@@ -200,7 +381,7 @@ private Q_SLOTS:
         });
     }
 
-    // Apply writes every page control back; values that are not numbers of at least 1 keep their old value.
+    // Apply writes every page control back; time-outs that are not numbers of at least 1 keep their old value.
     void applyAndReread()
     {
         window()->SetCurrentUserInfo(testLogin());
@@ -242,6 +423,29 @@ private Q_SLOTS:
         QCOMPARE(ref, QVariant(5));
         window()->UpdateShowSelectProjDlgValue(QString(), false);
         QCOMPARE(window()->GetGeneralOpt("showSelectProjDialog"), QVariant(false));
+    }
+
+    void balanceThresholdIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a number") << "250" << 250;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    // The reminder's threshold is the typed number, 0 when the text is none.
+    void balanceThresholdIsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        window()->SetCurrentUserInfo(testLogin());
+        showAnd(false, [&](QWidget* w) {
+            child<QLineEdit>(w, "boxBalanceInsufficient")->setText(typed);
+            apply();
+        });
+        QCOMPARE(userFile().value("kiln.general/remainbalance").toInt(), stored);
+        QCOMPARE(window()->GetGeneralOpt("remainbalance"), QVariant(stored));
     }
 
     // The server map decides the allowed methods; the configuration leaves with the concurrency limits after it.
@@ -432,6 +636,83 @@ private Q_SLOTS:
         QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
         window()->OnChangeSkin();
         QVERIFY(window()->styleSheet().contains("#widget_border"));
+    }
+
+    // A project row's buttons at their form's sizes, wider only where a text (or the skin's padding) needs it.
+    void projectRowButtonsKeepTheirFormSizes()
+    {
+        QWidget holder;
+        auto* row = new kiln_itemoperation_widget(&holder);
+        const auto check = [row]() {
+            for (const char* name : {"BntDelete", "BntEdit"}) {
+                auto* button = child<QPushButton>(row, name);
+                QCOMPARE(button->maximumWidth(), qMax(50, button->sizeHint().width()));
+            }
+            auto* setCurrent = child<QPushButton>(row, "BntSetCurrentItem");
+            QCOMPARE(setCurrent->minimumSize(), setCurrent->maximumSize());
+            QCOMPARE(setCurrent->maximumHeight(), 24);
+            QVERIFY(setCurrent->maximumWidth() >= 105);
+            for (const QString& text : {QString("Set Current"), QString("Current Project")}) {
+                setCurrent->setText(text);
+                QVERIFY2(setCurrent->sizeHint().width() <= setCurrent->maximumWidth(), qPrintable(text));
+            }
+            setCurrent->setText("Set Current");
+        };
+        check();
+        QCOMPARE(child<QPushButton>(row, "BntEdit")->font().family(), QString("微软雅黑"));
+        QCOMPARE(child<QPushButton>(row, "BntEdit")->font().weight(), int(QFont::Normal));
+        holder.setStyleSheet("QPushButton{padding: 0 40px;}");
+        check();
+        QVERIFY(child<QPushButton>(row, "BntDelete")->maximumWidth() > 50);
+    }
+
+    void pathRowForm_data()
+    {
+        form_geometry::addRows({
+            {"WgtMonitor", "windowTitle", QStringLiteral("Form")},
+            {"WgtMonitor", "minimumSize", QSize(0, 40)},
+            {"WgtMonitor", "size", QSize(518, 40)},
+            {"WgtMonitor", "mouseTracking", true},
+            {"WgtMonitor", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"WgtMonitor", "layout.spacing", 0},
+            {"WgtMonitor", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"groupBox_4", "title", QString()},
+            {"groupBox_4", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+            {"groupBox_4", "layout.spacing", 0},
+            {"groupBox_4", "layout.margins", QStringLiteral("2 0 0 0")},
+            {"BtnDelete", "text", QStringLiteral("delete")},
+            {"BtnDelete", "minimumSize", QSize(40, 30)},
+            {"BtnDelete", "maximumSize", QSize(60, QWIDGETSIZE_MAX)},
+            {"widget_2", "minimumSize", QSize(1, 20)},
+            {"widget_2", "maximumSize", QSize(1, 20)},
+            {"BtnAdd", "minimumSize", QSize(30, 10)},
+            {"BtnAdd", "maximumSize", QSize(30, 10)},
+            {"BtnAdd", "text", QString()},
+        });
+    }
+
+    // A path row, as built, before any mode is chosen.
+    void pathRowForm()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        kiln_monitoritem_widget row;
+        QCOMPARE(form_geometry::read(&row, object, property), value);
+    }
+
+    // A path row's add button is drawn by the skin's three pictures (normal, hovered, pressed).
+    void rowAddButtonWearsTheSkinPictures()
+    {
+        QVERIFY(TestSkin::registerBuiltSkin(m_app->path()));
+        for (const char* picture : {":/image/source/mul1.png", ":/image/source/mul2.png", ":/image/source/mul3.png"})
+            QVERIFY2(!QPixmap(QString::fromLatin1(picture)).isNull(), picture);
+        kiln_monitoritem_widget row;
+        auto* add = child<QPushButton>(&row, "BtnAdd");
+        add->show();
+        // The picture's middle dot, where a bare button shows only its face.
+        const QImage normal(QStringLiteral(":/image/source/mul1.png"));
+        QCOMPARE(add->grab().toImage().pixelColor(15, 5).rgb(), normal.pixelColor(15, 5).rgb());
     }
 
     // At most two monitored folders; Apply writes them joined by "&", and no row removes the key.
@@ -708,6 +989,43 @@ private Q_SLOTS:
         child<QPushButton>(&dialog, "BtnOk")->click();
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first().at(0).toString(), QString());
+    }
+
+    void cameraDialogForm_data()
+    {
+        form_geometry::addRows({
+            {"Class", "minimumSize", QSize(332, 219)},
+            {"Class", "windowTitle", QStringLiteral("Class")},
+            {"Class", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"layoutWidget", "geometry", QRect(1, 0, 331, 20)},
+            {"layoutWidget", "layout.spacing", 0},
+            {"layoutWidget", "layout.margins", QStringLiteral("2 0 2 0")},
+            {"label", "minimumSize", QSize(9, 4)},
+            {"label", "maximumSize", QSize(9, 4)},
+            {"label_2", "maximumSize", QSize(QWIDGETSIZE_MAX, 4)},
+            {"label_3", "maximumSize", QSize(9, 4)},
+            {"LabCamera", "geometry", QRect(12, 91, 91, 21)},
+            {"LabCamera", "text", QStringLiteral("    摄像机：")},
+            {"LineCamera", "geometry", QRect(101, 87, 181, 31)},
+            {"BtnOk", "geometry", QRect(61, 157, 241, 27)},
+            {"MoveTitle", "geometry", QRect(6, 17, 321, 31)},
+            {"MoveTitle", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"MoveTitle", "layout.spacing", 6},
+            {"MoveTitle", "layout.margins", QStringLiteral("11 11 11 11")},
+            {"LinTitle", "minimumSize", QSize(0, 20)},
+            {"BtnClose", "maximumSize", QSize(30, QWIDGETSIZE_MAX)},
+            {"BtnClose", "text", QString()},
+        });
+    }
+
+    // The camera dialog's parts where its form puts them.
+    void cameraDialogForm()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        kiln_camera_dialog dialog;
+        QCOMPARE(form_geometry::read(&dialog, object, property), value);
     }
 
     // Readers on other threads ask by reference while Apply runs on the user-interface thread.

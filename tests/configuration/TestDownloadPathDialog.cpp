@@ -1,10 +1,12 @@
 // The download path template dialog and its drop list, driven as a user would while it runs modally.
 
+#include "FormGeometry.h"
 #include "kiln_downloadpath.h"
 #include "kiln_list_widget.h"
 
 #include "kiln_testmain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +53,57 @@ private Q_SLOTS:
         QCOMPARE(dialog.maximumHeight(), 290);
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("widget_border"))->maximumHeight(), 290);
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("widget_content"))->maximumHeight(), 231);
+    }
+
+    void formRows_data()
+    {
+        form_geometry::addRows({
+            {"kiln_download_path", "minimumSize", QSize(450, 0)},
+            {"kiln_download_path", "maximumSize", QSize(450, 290)},
+            {"kiln_download_path", "windowTitle", QStringLiteral("Dialog")},
+            {"kiln_download_path", "layout.spacing", 0},
+            {"kiln_download_path", "layout.margins", QStringLiteral("9 9 9 9")},
+            {"widget_border", "layout.spacing", 0},
+            {"widget_border", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"widget_topLine", "maximumSize", QSize(QWIDGETSIZE_MAX, 4)},
+            {"widget_title", "minimumSize", QSize(0, 36)},
+            {"widget_title", "maximumSize", QSize(QWIDGETSIZE_MAX, 36)},
+            {"widget_title", "layout.spacing", 6},
+            {"widget_title", "layout.margins", QStringLiteral("7 0 10 0")},
+            {"lbl_icon", "text", QString()},
+            {"btn_close", "text", QString()},
+            {"widget_main", "layout.spacing", 0},
+            {"widget_main", "layout.margins", QStringLiteral("20 0 20 0")},
+            {"widget_content", "layout.spacing", 5},
+            {"widget_content", "layout.margins", QStringLiteral("0 5 0 10")},
+            {"label_4", "wordWrap", true},
+            {"lwtVisible", "minimumSize", QSize(0, 110)},
+            {"lwtVisible", "maximumSize", QSize(QWIDGETSIZE_MAX, 120)},
+            {"lwtVisible", "dragDropMode", int(QAbstractItemView::InternalMove)},
+            {"lwtVisible", "defaultDropAction", int(Qt::MoveAction)},
+            {"lwtVisible", "selectionBehavior", int(QAbstractItemView::SelectRows)},
+            {"gbx_custom", "title", QString()},
+            {"gbx_custom", "layout.spacing", 0},
+            {"gbx_custom", "layout.margins", QStringLiteral("0 0 0 0")},
+            {"label_custom", "text", QStringLiteral("Customize:")},
+            {"label_7", "text", QStringLiteral("Preview:")},
+            {"lineEdit_example", "readOnly", true},
+            {"lineEdit_example", "minimumSize", QSize(0, 22)},
+            {"lineEdit_example", "maximumSize", QSize(QWIDGETSIZE_MAX, 22)},
+            {"widget_buttons", "maximumSize", QSize(QWIDGETSIZE_MAX, 35)},
+            {"widget_buttons", "layout.spacing", 5},
+            {"widget_buttons", "layout.margins", QStringLiteral("0 0 0 5")},
+        });
+    }
+
+    // The dialog's parts at the sizes, margins and settings its form gives them.
+    void formRows()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        kiln_downloadpath dialog({}, QString(), nullptr);
+        QCOMPARE(form_geometry::read(&dialog, object, property), value);
     }
 
     void initialLabels_data()

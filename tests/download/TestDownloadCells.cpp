@@ -427,6 +427,20 @@ private Q_SLOTS:
         QCOMPARE(item.minimumWidth(), qMax(500, item.headerMinWidth()));
     }
 
+    // The title in its form's bold font and grey, in every colour group.
+    void headerItemTitleLook()
+    {
+        KILNHeaderItem item(QStringLiteral("task id"));
+        auto* title = item.findChild<QLabel*>(QStringLiteral("label"));
+        QVERIFY(title);
+        QCOMPARE(title->font().family(), QString("微软雅黑"));
+        QVERIFY(title->font().bold());
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                QCOMPARE(title->palette().color(group, role), QColor(75, 75, 75));
+        }
+    }
+
     void headerViewCyclesTheSortOfOneColumn()
     {
         QTableWidget table;

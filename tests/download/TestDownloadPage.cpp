@@ -108,6 +108,39 @@ private Q_SLOTS:
             {"groupBox_search", "layout.margins", QStringLiteral("11 0 11 0")},
             {"groupBox_pagebar", "layout.margins", QStringLiteral("16 0 16 0")},
             {"widget_file", "minimumSize", QSize(0, 150)},
+            {"KILNDownloadWidget", "windowTitle", QStringLiteral("KNDownloadWidget")},
+            {"KILNDownloadWidget", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"groupBox_buttons", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+            {"groupBox_buttons", "layout.spacing", 6},
+            {"groupBox_search", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+            {"lineEdit_search", "placeholderText", QStringLiteral("search")},
+            {"btn_search", "text", QString()},
+            {"splitter", "orientation", int(Qt::Vertical)},
+            {"splitter", "childrenCollapsible", false},
+            {"widget_task", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"widget_task_header", "layout.objectName", QStringLiteral("horizontalLayout_6")},
+            {"groupBox_pagebar", "layout.objectName", QStringLiteral("horizontalLayout_14")},
+            {"groupBox_bottom_toolbar", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+            {"groupBox_bottom_toolbar", "layout.spacing", 3},
+            {"groupBox_goto_page", "layout.spacing", 4},
+            {"groupBox_goto_page", "layout.margins", QStringLiteral("10 0 0 0")},
+            {"btn_goto_page", "text", QStringLiteral("go")},
+            {"widget_file", "layout.objectName", QStringLiteral("horizontalLayout_12")},
+            {"tabWidget_download_file", "tabPosition", int(QTabWidget::South)},
+            {"tabWidget_download_file", "documentMode", false},
+            {"widget_filelist_header", "layout.objectName", QStringLiteral("horizontalLayout_7")},
+            {"widget_filefailed_header", "layout.objectName", QStringLiteral("horizontalLayout_8")},
+            {"widget_filefinished_header", "layout.objectName", QStringLiteral("horizontalLayout_13")},
+            {"btn_close", "minimumSize", QSize(32, 32)},
+            {"btn_close", "maximumSize", QSize(32, 32)},
+            {"tableWidget_tasks", "tableId", 0},
+            {"tableWidget_tasks", "sortingEnabled", false},
+            {"tableWidget_file_list", "tableId", 1},
+            {"tableWidget_file_list", "name", QStringLiteral("download list")},
+            {"tableWidget_file_failed", "tableId", 2},
+            {"tableWidget_file_failed", "name", QStringLiteral("download failed")},
+            {"tableWidget_file_finished", "tableId", 3},
+            {"tableWidget_file_finished", "name", QStringLiteral("download finished")},
         });
     }
 
@@ -118,6 +151,80 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QVariant, value);
         QCOMPARE(form_geometry::read(m_page.get(), object, property), value);
+    }
+
+    void headerItemsFollowTheirTables_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("share");      // "sectionWidth"; 0: none
+        QTest::addColumn<int>("contentMin"); // 0: none
+        QTest::addColumn<int>("code");       // "nSFTaskType"; 0: none
+        QTest::addColumn<QString>("parts");  // c: check box, m: menu, l: separator, s: sorts, w: cell widget
+        const auto row = [](const char* object, const char* title, int left, int share, int contentMin, int code,
+                            const char* parts) {
+            QTest::newRow(object) << title << left << share << contentMin << code << parts;
+        };
+        row("taskHeader-1", "project name", 18, 120, 0, 6, "cmlw");
+        row("taskHeader-2", "task id", 12, 100, 0, 4, "lw");
+        row("taskHeader-3", "scene name", 12, 120, 0, 5, "lw");
+        row("taskHeader-4", "layer", 12, 120, 0, 0, "lw");
+        row("taskHeader-5", "failed/remain/finished/skipped", 12, 0, 120, 0, "lw");
+        row("taskHeader-6", "download status", 12, 0, 0, 3, "mlw");
+        row("taskHeader-7", "start time", 12, 145, 0, 1, "lsw");
+        row("taskHeader-8", "end time", 12, 145, 0, 2, "lsw");
+        row("taskHeader-9", "operator", 12, 0, 140, 0, "w");
+        row("fileListHeader-1", "name", 18, 450, 0, 0, "lw");
+        row("fileListHeader-2", "download progress", 12, 160, 120, 0, "lw");
+        row("fileListHeader-3", "download status", 12, 100, 0, 0, "lw");
+        row("fileListHeader-4", "time", 12, 145, 0, 0, "l");
+        row("fileListHeader-5", "rate", 12, 0, 80, 0, "");
+        row("fileFailedHeader-1", "name", 18, 450, 0, 0, "lw");
+        row("fileFailedHeader-2", "download progress", 12, 160, 120, 0, "lw");
+        row("fileFailedHeader-3", "time", 12, 145, 0, 0, "l");
+        row("fileFailedHeader-4", "failed reason", 12, 200, 0, 0, "l");
+        row("fileFailedHeader-5", "", 12, 0, 100, 0, "w");
+        row("fileFinishedHeader-1", "name", 18, 450, 0, 0, "lw");
+        row("fileFinishedHeader-2", "time", 12, 145, 0, 0, "l");
+        row("fileFinishedHeader-3", "size", 12, 0, 80, 0, "");
+    }
+
+    // Every column title of the four tables with its margins, share, options and filter code.
+    void headerItemsFollowTheirTables()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, left);
+        QFETCH(int, share);
+        QFETCH(int, contentMin);
+        QFETCH(int, code);
+        QFETCH(QString, parts);
+        auto* item = m_page->findChild<KILNHeaderItem*>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(item);
+        QCOMPARE(item->text(), title);
+        QCOMPARE(item->leftMargin(), left);
+        QCOMPARE(item->rightMargin(), 12);
+        QCOMPARE(item->property("sectionWidth").toInt(), share);
+        QCOMPARE(item->contentMinWidth(), contentMin);
+        QCOMPARE(item->property("nSFTaskType").toInt(), code);
+        const auto shown = [item](const char* part) { return !item->findChild<QWidget*>(part)->isHidden(); };
+        QCOMPARE(shown("widget_checkBox"), parts.contains('c'));
+        QCOMPARE(shown("widget_menu"), parts.contains('m'));
+        QCOMPARE(shown("widget_line_out"), parts.contains('l'));
+        QCOMPARE(item->isSortEnabled(), parts.contains('s'));
+        QCOMPARE(item->property("bHasItemWidget").toBool(), parts.contains('w'));
+    }
+
+    // Every table scrolls by 10 px a step, both ways (the page step of 20 that the page sets is the viewport's
+    // extent again after each layout: Qt's per-pixel item views set it so).
+    void tablesScrollInStepsOfTen()
+    {
+        for (const char* name :
+             {"tableWidget_tasks", "tableWidget_file_list", "tableWidget_file_failed", "tableWidget_file_finished"}) {
+            auto* table = m_page->findChild<QTableWidget*>(name);
+            QVERIFY2(table, name);
+            for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+                QCOMPARE(bar->singleStep(), 10);
+        }
     }
 
     void shorterPagesHideRowsAndLongerOnesAddThem()
