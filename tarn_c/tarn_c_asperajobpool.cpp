@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSettings>
 
 namespace {
 constexpr int LaunchAttempts = 3;
@@ -26,8 +27,12 @@ int overwriteRule(TARNCMDTYPE type, const TarnTransConfig& config)
     return config.bReplace ? a.owRedownload : a.owDownload;
 }
 
-/// The session cookie that every ascp session of the service carries.
-constexpr char SessionCookie[] = "KhlcPdbbzhYcwJvkx Kjjahg";
+/// The session cookie of the service, a setting of the installation ("kiln.aspera/cookie").
+QByteArray sessionCookie()
+{
+    const QSettings settings(kiln_paths::defaultIniFile(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("kiln.aspera/cookie")).toString().toUtf8();
+}
 } // namespace
 
 TarnAsperaJobPool::TarnAsperaJobPool()
@@ -124,7 +129,7 @@ kiln_aspera::TransferOrder TarnAsperaJobPool::orderFor(TARNCMDTYPE type, const T
     params.waitForManager = a.bandwidthTest;
     params.createTargetDir = true;
     params.preserveTimes = true;
-    params.cookie = QByteArray(SessionCookie);
+    params.cookie = sessionCookie();
 
     const kiln_aspera::Location local = kiln_aspera::Location::local();
     const kiln_aspera::Location remote = kiln_aspera::Location::remote(a.asperaHost, a.asperaUser, a.asperaPassword);
