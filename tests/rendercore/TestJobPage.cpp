@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "FormGeometry.h"
 #include "TestAppFolder.h"
 #include "kiln_data.h"
 #include "kiln_general_set.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void cleanup();
 
     void formTree();
+    void formSettings_data();
+    void formSettings();
     void pageCounts_data();
     void pageCounts();
     void totalBeyondTheLastPageMovesBack();
@@ -104,6 +107,46 @@ void TestJobPage::formTree()
     // The side panel starts closed.
     QVERIFY(!child<QGroupBox>("grbInfo")->isVisible());
     QCOMPARE(page->currentType(), -1);
+}
+
+void TestJobPage::formSettings_data()
+{
+    const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form_geometry::addRows({
+        {"kiln_ui", "layout.objectName", QStringLiteral("horizontalLayout_6")},
+        {"kiln_ui", "layout.margins", QStringLiteral("0 0 0 0")},
+        {"grbJobs", "layout.objectName", QStringLiteral("gridLayout")},
+        {"grbJobToolBar", "minimumSize", QSize(0, 0)},
+        {"grbJobToolBar", "maximumSize", none},
+        {"grbJobToolBar", "layout.objectName", QStringLiteral("horizontalLayout_9")},
+        {"grbJobToolBar", "layout.spacing", 6},
+        {"grbJobToolBar", "layout.margins", QStringLiteral("0 0 0 0")},
+        {"grbJobOp", "layout.objectName", QStringLiteral("horizontalLayout_8")},
+        {"grbJobFilter", "layout.objectName", QStringLiteral("horizontalLayout")},
+        {"grbJobSearch", "minimumSize", QSize(217, 26)},
+        {"grbJobSearch", "maximumSize", QSize(217, 26)},
+        {"grbJobSearch", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+        {"grbJobSearch", "layout.margins", QStringLiteral("11 0 11 0")},
+        {"btnSearch", "maximumSize", QSize(22, QWIDGETSIZE_MAX)},
+        {"btnSearch", "toolTip", QString()},
+        {"btnSearch", "text", QString()},
+        {"grbJobPageBar", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+        {"grbJobPageBar", "layout.margins", QStringLiteral("16 0 16 0")},
+        {"grbInfo", "layout.objectName", QStringLiteral("gridLayout_2")},
+        {"grbInfoOp", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+        {"grbInfoPageBar", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+        {"grbInfoPageBar", "layout.margins", QStringLiteral("16 0 16 0")},
+        {"kiln_ui", "windowTitle", QStringLiteral("kiln_ui")},
+    });
+}
+
+// The page's boxes at the sizes, margins and layout names its form gives them; the skin adds the look.
+void TestJobPage::formSettings()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QCOMPARE(form_geometry::read(m_core->Widget(), object, property), value);
 }
 
 void TestJobPage::pageCounts_data()
