@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void jobLabels_data();
     void jobLabels();
+    void sortAndFilterColumns_data();
+    void sortAndFilterColumns();
     void jobListReplies_data();
     void jobListReplies();
     void childReplyInsertsUnderParent();
@@ -189,6 +191,42 @@ void TestJobData::jobLabels()
     QCOMPARE(shown, titles);
     QCOMPARE(model(K_TASK)->columnCount(), 7);
     QCOMPARE(model(K_INFO)->columnCount(), 4);
+}
+
+void TestJobData::sortAndFilterColumns_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sortable");
+    QTest::addColumn<QStringList>("filterable");
+    QTest::addRow("jobs") << int(K_JOB) << QStringList{"job_submit_time", "job_end_time"}
+                          << QStringList{"job_status", "company_user"};
+    QTest::addRow("tasks") << int(K_TASK) << QStringList{"task_start_time", "task_end_time", "total_time"}
+                           << QStringList{"task_status"};
+    QTest::addRow("job information") << int(K_INFO) << QStringList() << QStringList();
+}
+
+// Only the columns the service sorts and filters by offer an arrow or a filter menu.
+void TestJobData::sortAndFilterColumns()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sortable);
+    QFETCH(QStringList, filterable);
+    kiln_model* columns = model(K_TYPE(kind));
+    QStringList sorted;
+    QStringList filtered;
+    for (int section = 0; section < columns->columnCount(); ++section) {
+        const QString key = columns->headerData(section, Qt::Horizontal, ROLE_COLUMN_KEY).toString();
+        if (columns->headerData(section, Qt::Horizontal, ROLE_SORTABLE).toBool())
+            sorted << key;
+        if (columns->headerData(section, Qt::Horizontal, ROLE_FILTERABLE).toBool())
+            filtered << key;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sortable.begin(), sortable.end());
+    std::sort(filtered.begin(), filtered.end());
+    std::sort(filterable.begin(), filterable.end());
+    QCOMPARE(sorted, sortable);
+    QCOMPARE(filtered, filterable);
 }
 
 void TestJobData::jobListReplies_data()
