@@ -1530,6 +1530,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_fill_frame</name>
     <message>
+        <source>kiln_fill_frame</source>
+        <translation>Repair Frames</translation>
+    </message>
+    <message>
         <source>fill frame</source>
         <translation>Repair Frames</translation>
     </message>
@@ -1573,11 +1577,15 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_frame_log</name>
     <message>
+        <source>Dialog</source>
+        <translation>Task Log</translation>
+    </message>
+    <message>
         <source>Task Log</source>
         <translation>Task Log</translation>
     </message>
     <message>
-        <source>OK</source>
+        <source>Ok</source>
         <translation>OK</translation>
     </message>
 </context>
@@ -1710,6 +1718,10 @@ Please close %1 and try again.</translation>
 </context>
 <context>
     <name>kiln_maker</name>
+    <message>
+        <source>Form</source>
+        <translation>Maker</translation>
+    </message>
     <message>
         <source>Ok</source>
         <translation>OK</translation>
@@ -2326,6 +2338,10 @@ Please close %1 and try again.</translation>
 </context>
 <context>
     <name>kiln_priority</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Priority</translation>
+    </message>
     <message>
         <source>Priority</source>
         <translation>Priority</translation>
@@ -3043,6 +3059,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_setcolumn</name>
     <message>
+        <source>Dialog</source>
+        <translation>Select Columns</translation>
+    </message>
+    <message>
         <source>select column</source>
         <translation>Select Columns</translation>
     </message>
@@ -3362,10 +3382,6 @@ Please close %1 and try again.</translation>
     <message>
         <source>job info</source>
         <translation>Job Info</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Search</translation>
     </message>
 </context>
 <context>
