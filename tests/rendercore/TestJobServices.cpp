@@ -63,6 +63,8 @@ private Q_SLOTS:
     void jobOperations_data();
     void jobOperations();
     void declinedConfirmationSendsNothing();
+    void failedJobOperationTellsItsAction_data();
+    void failedJobOperationTellsItsAction();
     void priorityForEveryCheckedJob();
     void changedPriorityShowsAtOnce();
     void priorityDialogShowsItsStartingValue_data();
@@ -271,6 +273,41 @@ void TestJobServices::jobOperations()
     // The reply reloads the list, which shows the job's new state.
     QVERIFY(f->waitForRequests(kJobList, lists + 1));
     QTRY_COMPARE(f->rowOf(K_JOB, job).value("job_status").toInt(), status);
+}
+
+void TestJobServices::failedJobOperationTellsItsAction_data()
+{
+    QTest::addColumn<int>("req");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("stop") << int(HR_JOB_STOP) << "/api/web/v1/job/stop"
+                          << "Stopfailed";
+    QTest::addRow("start") << int(HR_JOB_START) << "/api/web/v1/job/recover"
+                           << "Startfailed";
+    QTest::addRow("formal render, silently") << int(HR_JOB_FORMALRENDER) << "/api/web/v1/job/fast" << QString();
+}
+
+// A refused job operation names its action followed by "failed" (no blank between), except the formal render, and
+// leaves the list as it is.
+void TestJobServices::failedJobOperationTellsItsAction()
+{
+    QFETCH(int, req);
+    QFETCH(QString, path);
+    QFETCH(QString, told);
+    f->m_farm.http().route("POST", path,
+                           [](const HttpRequest&) { return localfarm::FarmState::refusal(1, "refused"); });
+    MessageBoxCapture capture("btn_ok");
+    QSignalSpy replies(f->m_core.get(), &kiln_rendercore::sigJobOperations);
+    f->check(K_JOB, {"J10"});
+    const int lists = f->m_farm.http().requestCount(kJobList);
+    f->services()->slotCheckedJobs(req);
+    QVERIFY(replies.wait(kiln_test::kEventBoundMs));
+    QCOMPARE(capture.count(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(capture.shown().first().text, told);
+        QVERIFY(capture.shown().first().visibleButtons.contains("btn_cancel"));
+    }
+    QCOMPARE(f->m_farm.http().requestCount(kJobList), lists);
 }
 
 void TestJobServices::declinedConfirmationSendsNothing()
