@@ -389,8 +389,8 @@ void kiln_ui::applySkinSheet(const QString& sheet)
                                  " qproperty-flagIconStyle: ''; qproperty-jobHeaderHeight: 40;"
                                  " qproperty-taskHeaderHeight: 40; qproperty-jobItemHeight: 30;"
                                  " qproperty-taskItemHeight: 30; }"
-                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
-                                 " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
+                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-checkBoxStyle: '';"
+                                 " qproperty-sortStyle: ''; }"));
     ensurePolished();
     setStyleSheet(sheet);
     ensurePolished();

@@ -14,6 +14,7 @@
 #include "TestAppFolder.h"
 #include "kiln_data.h"
 #include "kiln_general_set.h"
+#include "kiln_headerview.h"
 #include "kiln_http.h"
 #include "kiln_model.h"
 #include "kiln_page_bar.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void colourStringsMatchAWholeForm();
     void languageChangeRetextsTheButtons();
     void skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars();
+    void aSkinLeavingAStyleOutResetsIt();
     void actionWithASubMenuGetsOneUnderItsMenu();
 
 private:
@@ -416,6 +418,28 @@ void TestJobPage::skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars(
     // Each bar dropped its old sheet and took the skin's (none here).
     QCOMPARE(page->jobPageBar()->styleSheet(), QString());
     QCOMPARE(page->taskPageBar()->styleSheet(), QString());
+}
+
+// A skin that leaves a property out gets its neutral value, except the colour, the information row height and the
+// headers' drop-down icons, which keep the previous skin's.
+void TestJobPage::aSkinLeavingAStyleOutResetsIt()
+{
+    kiln_ui* page = m_core->Widget();
+    page->applySkinSheet(
+        R"s(kiln_ui { qproperty-foregroundColor: #112233; qproperty-progressBarStyle: '{"color-0":"#ff0000"}';)s"
+        R"s( qproperty-jobItemHeight: 44; qproperty-jobHeaderHeight: 50; qproperty-infoItemHeight: 22; })s"
+        R"s( kiln_headerview { qproperty-sortStyle: '{"icon-up":":/up.png"}';)s"
+        R"s( qproperty-dropDownStyle: '{"filterIcon":":/f.png"}'; })s");
+    QVERIFY(page->progressBarColor(0).isValid());
+    page->applySkinSheet(QStringLiteral("QTableView { color: black; }"));
+    QVERIFY(!page->progressBarColor(0).isValid());
+    QCOMPARE(page->jobItemHeight(), 30);
+    QCOMPARE(page->jobHeaderHeight(), 40);
+    QCOMPARE(QJsonDocument::fromJson(page->jobHeader()->sortStyle().toUtf8()).object(), QJsonObject());
+    QCOMPARE(page->foregroundColor(), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(page->infoItemHeight(), 22);
+    QCOMPARE(QJsonDocument::fromJson(page->jobHeader()->dropDownStyle().toUtf8()).object().value("filterIcon"),
+             QJsonValue(":/f.png"));
 }
 
 void TestJobPage::actionWithASubMenuGetsOneUnderItsMenu()
