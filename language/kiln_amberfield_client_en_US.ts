@@ -1801,26 +1801,17 @@ Please close %1 and try again.</translation>
 </context>
 <context>
     <name>kiln_model</name>
-    <message numerus="yes">
+    <message>
         <source>day</source>
-        <translation>
-            <numerusform>%n day</numerusform>
-            <numerusform>%n days</numerusform>
-        </translation>
+        <translation> day </translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>hours</source>
-        <translation>
-            <numerusform>%n hour</numerusform>
-            <numerusform>%n hours</numerusform>
-        </translation>
+        <translation> hours </translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>minutes</source>
-        <translation>
-            <numerusform>%n minute</numerusform>
-            <numerusform>%n minutes</numerusform>
-        </translation>
+        <translation> minutes </translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1894,12 +1885,9 @@ Please close %1 and try again.</translation>
         <source>Skipped</source>
         <translation>Skipped</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>seconds</source>
-        <translation>
-            <numerusform>%n second</numerusform>
-            <numerusform>%n seconds</numerusform>
-        </translation>
+        <translation> seconds</translation>
     </message>
     <message>
         <source>Project</source>

@@ -1801,23 +1801,17 @@ Please close %1 application and try again!</source>
 </context>
 <context>
     <name>kiln_model</name>
-    <message numerus="yes">
+    <message>
         <source>day</source>
-        <translation>
-            <numerusform>%n天</numerusform>
-        </translation>
+        <translation>天</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>hours</source>
-        <translation>
-            <numerusform>%n小时</numerusform>
-        </translation>
+        <translation>小时</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>minutes</source>
-        <translation>
-            <numerusform>%n分钟</numerusform>
-        </translation>
+        <translation>分钟</translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1891,11 +1885,9 @@ Please close %1 application and try again!</source>
         <source>Skipped</source>
         <translation>已跳过</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>seconds</source>
-        <translation>
-            <numerusform>%n秒</numerusform>
-        </translation>
+        <translation>秒</translation>
     </message>
     <message>
         <source>Project</source>

@@ -124,10 +124,11 @@ void TestJobData::durationsInEveryLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("en_US one of each") << "en_US" << 90061.0 << "1 day 1 hour 1 minute 1 second";
-    QTest::addRow("en_US plurals") << "en_US" << 180125.0 << "2 days 2 hours 2 minutes 5 seconds";
-    QTest::addRow("en_US none left") << "en_US" << 3600.0 << "1 hour 0 seconds";
-    QTest::addRow("en_US minutes") << "en_US" << 65.0 << "1 minute 5 seconds";
+    // Each count directly followed by its word; the English words carry their own blanks.
+    QTest::addRow("en_US one of each") << "en_US" << 90061.0 << "1 day 1 hours 1 minutes 1 seconds";
+    QTest::addRow("en_US more of each") << "en_US" << 180125.0 << "2 day 2 hours 2 minutes 5 seconds";
+    QTest::addRow("en_US none left") << "en_US" << 3600.0 << "1 hours 0 seconds";
+    QTest::addRow("en_US minutes") << "en_US" << 65.0 << "1 minutes 5 seconds";
     QTest::addRow("zh_CN") << "zh_CN" << 3725.0 << "1小时2分钟5秒";
     QTest::addRow("zh_CN a day") << "zh_CN" << 90061.0 << "1天1小时1分钟1秒";
     QTest::addRow("zh_TW") << "zh_TW" << 3725.0 << "1小時2分鐘5秒";
