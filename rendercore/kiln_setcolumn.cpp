@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const char kTitleRule[] = "QGroupBox{border:none;border-bottom:1px solid rgb(220,220,220);background-color: white;}";
+}
+
 kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, const QStringList& visible,
                                QWidget* parent, const QPoint&)
     : QDialog(parent)
@@ -22,7 +26,10 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
     QWidget* border = kiln_dialog_frame::border(this, &borderLayout, "verticalLayout_3", "verticalLayout");
     borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
-    borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close, "horizontalLayout_9"));
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close, "horizontalLayout_9");
+    // The form's own rule for its title bar, after the skin's sheet: it selects no widget the bar holds.
+    titleBar->setStyleSheet(titleBar->styleSheet() + QLatin1String(kTitleRule));
+    borderLayout->addWidget(titleBar);
     // This form's close button has no tip.
     close->setToolTip(QString());
     auto* main = new QWidget(border);

@@ -127,6 +127,9 @@ private Q_SLOTS:
             {"columns", columns, "kiln_set_column", "layout.objectName", QStringLiteral("verticalLayout_3")},
             {"columns", columns, "widget_border", "layout.objectName", QStringLiteral("verticalLayout")},
             {"columns", columns, "widget_title", "layout.objectName", QStringLiteral("horizontalLayout_9")},
+            {"columns", columns, "widget_title", "styleSheet",
+             QStringLiteral(
+                 "QGroupBox{border:none;border-bottom:1px solid rgb(220,220,220);background-color: white;}")},
             {"columns", columns, "widget_main", "layout.objectName", QStringLiteral("verticalLayout_4")},
             {"columns", columns, "widget_main", "layout.spacing", 0},
             {"columns", columns, "widget_main", "layout.margins", QStringLiteral("20 0 20 0")},
