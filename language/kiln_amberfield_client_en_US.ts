@@ -1530,6 +1530,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_fill_frame</name>
     <message>
+        <source>kiln_fill_frame</source>
+        <translation>Repair Frames</translation>
+    </message>
+    <message>
         <source>fill frame</source>
         <translation>Repair Frames</translation>
     </message>
@@ -1573,11 +1577,15 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_frame_log</name>
     <message>
+        <source>Dialog</source>
+        <translation>Task Log</translation>
+    </message>
+    <message>
         <source>Task Log</source>
         <translation>Task Log</translation>
     </message>
     <message>
-        <source>OK</source>
+        <source>Ok</source>
         <translation>OK</translation>
     </message>
 </context>
@@ -1711,6 +1719,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_maker</name>
     <message>
+        <source>Form</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
@@ -1789,26 +1801,17 @@ Please close %1 and try again.</translation>
 </context>
 <context>
     <name>kiln_model</name>
-    <message numerus="yes">
+    <message>
         <source>day</source>
-        <translation>
-            <numerusform>%n day</numerusform>
-            <numerusform>%n days</numerusform>
-        </translation>
+        <translation> day </translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>hours</source>
-        <translation>
-            <numerusform>%n hour</numerusform>
-            <numerusform>%n hours</numerusform>
-        </translation>
+        <translation> hours </translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>minutes</source>
-        <translation>
-            <numerusform>%n minute</numerusform>
-            <numerusform>%n minutes</numerusform>
-        </translation>
+        <translation> minutes </translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1882,12 +1885,9 @@ Please close %1 and try again.</translation>
         <source>Skipped</source>
         <translation>Skipped</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>seconds</source>
-        <translation>
-            <numerusform>%n second</numerusform>
-            <numerusform>%n seconds</numerusform>
-        </translation>
+        <translation> seconds</translation>
     </message>
     <message>
         <source>Project</source>
@@ -2326,6 +2326,10 @@ Please close %1 and try again.</translation>
 </context>
 <context>
     <name>kiln_priority</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Priority</translation>
+    </message>
     <message>
         <source>Priority</source>
         <translation>Priority</translation>
@@ -3043,6 +3047,10 @@ Please close %1 and try again.</translation>
 <context>
     <name>kiln_setcolumn</name>
     <message>
+        <source>Dialog</source>
+        <translation>Select Columns</translation>
+    </message>
+    <message>
         <source>select column</source>
         <translation>Select Columns</translation>
     </message>
@@ -3362,10 +3370,6 @@ Please close %1 and try again.</translation>
     <message>
         <source>job info</source>
         <translation>Job Info</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Search</translation>
     </message>
 </context>
 <context>

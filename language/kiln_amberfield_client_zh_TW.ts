@@ -1530,6 +1530,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_fill_frame</name>
     <message>
+        <source>kiln_fill_frame</source>
+        <translation>補幀</translation>
+    </message>
+    <message>
         <source>fill frame</source>
         <translation>補幀</translation>
     </message>
@@ -1573,11 +1577,15 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_frame_log</name>
     <message>
+        <source>Dialog</source>
+        <translation>任務日誌</translation>
+    </message>
+    <message>
         <source>Task Log</source>
         <translation>任務日誌</translation>
     </message>
     <message>
-        <source>OK</source>
+        <source>Ok</source>
         <translation>確定</translation>
     </message>
 </context>
@@ -1711,6 +1719,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_maker</name>
     <message>
+        <source>Form</source>
+        <translation>製作人</translation>
+    </message>
+    <message>
         <source>Ok</source>
         <translation>確定</translation>
     </message>
@@ -1789,23 +1801,17 @@ Please close %1 application and try again!</source>
 </context>
 <context>
     <name>kiln_model</name>
-    <message numerus="yes">
+    <message>
         <source>day</source>
-        <translation>
-            <numerusform>%n天</numerusform>
-        </translation>
+        <translation>天</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>hours</source>
-        <translation>
-            <numerusform>%n小時</numerusform>
-        </translation>
+        <translation>小時</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>minutes</source>
-        <translation>
-            <numerusform>%n分鐘</numerusform>
-        </translation>
+        <translation>分鐘</translation>
     </message>
     <message>
         <source>RMB</source>
@@ -1879,11 +1885,9 @@ Please close %1 application and try again!</source>
         <source>Skipped</source>
         <translation>已跳過</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <source>seconds</source>
-        <translation>
-            <numerusform>%n秒</numerusform>
-        </translation>
+        <translation>秒</translation>
     </message>
     <message>
         <source>Project</source>
@@ -2322,6 +2326,10 @@ Please close %1 application and try again!</source>
 </context>
 <context>
     <name>kiln_priority</name>
+    <message>
+        <source>Dialog</source>
+        <translation>優先順序</translation>
+    </message>
     <message>
         <source>Priority</source>
         <translation>優先順序</translation>
@@ -3039,6 +3047,10 @@ Please close %1 application and try again!</source>
 <context>
     <name>kiln_setcolumn</name>
     <message>
+        <source>Dialog</source>
+        <translation>選擇列</translation>
+    </message>
+    <message>
         <source>select column</source>
         <translation>選擇列</translation>
     </message>
@@ -3358,10 +3370,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>job info</source>
         <translation>作業資訊</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜尋</translation>
     </message>
 </context>
 <context>

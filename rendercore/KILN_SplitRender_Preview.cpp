@@ -26,17 +26,20 @@ KILN_SplitRender_Preview::KILN_SplitRender_Preview(const QString& jobId, QWidget
     setMinimumSize(715, 581);
     resize(715, 581);
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 10);
     auto* content = new QGroupBox(this);
     content->setObjectName(QStringLiteral("gbxContent"));
     auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout_2"));
     contentLayout->setSpacing(0);
     contentLayout->setContentsMargins(5, 0, 5, 0);
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("gbxButtons"));
     buttons->setMaximumHeight(31);
     auto* buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setObjectName(QStringLiteral("horizontalLayout"));
     buttonLayout->setSpacing(20);
     buttonLayout->setContentsMargins(0, 6, 0, 0);
     auto* zoomIn = new QPushButton(buttons);
@@ -45,10 +48,10 @@ KILN_SplitRender_Preview::KILN_SplitRender_Preview(const QString& jobId, QWidget
     auto* zoomOut = new QPushButton(buttons);
     zoomOut->setObjectName(QStringLiteral("btnZoomOut"));
     zoomOut->setFixedSize(34, 22);
-    buttonLayout->addStretch();
+    buttonLayout->addItem(new QSpacerItem(264, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     buttonLayout->addWidget(zoomIn);
     buttonLayout->addWidget(zoomOut);
-    buttonLayout->addStretch();
+    buttonLayout->addItem(new QSpacerItem(263, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addWidget(content);
     layout->addWidget(buttons);
 

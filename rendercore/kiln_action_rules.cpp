@@ -41,8 +41,7 @@ void setJobActionEnabled(QMap<int, bool>& enabled, const QSet<int>& statuses, in
                    single && isMaxJob(record.value(QStringLiteral("job_type")).toString()) && statuses.contains(1));
     enabled.insert(1019, (hasChild != 0 && hasChild != 1)
                              || (hasChild == 1 && next.value(QStringLiteral("rel_job_id")).toString().isEmpty()));
-    // Duplicating needs a job to duplicate: the current row.
-    enabled.insert(1020, !record.isEmpty());
+    enabled.insert(1020, true);
 }
 
 void setTaskActionEnabled(QMap<int, bool>& enabled, const QSet<int>& statuses, int count, const QVariantMap& currentJob)

@@ -74,10 +74,8 @@ void kiln_data::initJobModel()
     m_models.insert(K_JOB, model);
     model->setFilterItems(QStringLiteral("job_status"), jobStates());
     model->setFilterItems(QStringLiteral("company_user"), QVariantMap());
-    model->setSortItem(QStringLiteral("job_id"), QString());
     model->setSortItem(QStringLiteral("job_submit_time"), QString());
     model->setSortItem(QStringLiteral("job_end_time"), QString());
-    model->setSortItem(QStringLiteral("job_cost"), QString());
     model->setHeaderList(kiln_job_columns::pick(kiln_job_columns::jobColumns(), kiln_job_columns::visibleJobTitles()));
     connectModel(model);
 }

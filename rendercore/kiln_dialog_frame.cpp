@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QLayout>
 #include <QMouseEvent>
@@ -41,12 +42,7 @@ bool kiln_dialog_frame::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_dialog) {
         return event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
     }
-    if (event->type() == QEvent::Show) {
-        showTitle();
-    } else if (event->type() == QEvent::LanguageChange) {
-        // The dialog translates its title bar once this event reaches it.
-        QMetaObject::invokeMethod(this, &kiln_dialog_frame::showTitle, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress) {
         m_dragOffset = static_cast<QMouseEvent*>(event)->globalPos() - m_dialog->pos();
     } else if (event->type() == QEvent::MouseMove) {
         m_dialog->move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
@@ -75,12 +71,14 @@ QWidget* kiln_dialog_frame::topLine(QWidget* parent, const char* layoutName)
     return line;
 }
 
-QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButton** close)
+QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButton** close, const char* layoutName,
+                                     int spacerWidth)
 {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("widget_title"));
     bar->setFixedHeight(36);
     auto* layout = new QHBoxLayout(bar);
+    layout->setObjectName(QLatin1String(layoutName));
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(6);
     auto* icon = new QLabel(bar);
@@ -93,20 +91,22 @@ QWidget* kiln_dialog_frame::titleBar(QWidget* parent, QLabel** title, QPushButto
     (*close)->setToolTip(tr("Close"));
     layout->addWidget(icon);
     layout->addWidget(*title);
-    layout->addStretch();
+    layout->addItem(new QSpacerItem(spacerWidth, 17, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addWidget(*close);
     kiln_titlebar::apply(bar, {*title}, *close);
     return bar;
 }
 
-QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, QPushButton** ok, QPushButton** cancel)
+QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, QPushButton** ok, QPushButton** cancel,
+                                      const char* layoutName)
 {
     auto* buttons = new QWidget(parent);
     buttons->setObjectName(QStringLiteral("widget_buttons"));
     auto* layout = new QHBoxLayout(buttons);
+    layout->setObjectName(QLatin1String(layoutName));
     layout->setSpacing(5);
     layout->setContentsMargins(margins);
-    layout->addStretch();
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     *ok = new QPushButton(buttons);
     (*ok)->setObjectName(QStringLiteral("btn_ok"));
     *cancel = new QPushButton(buttons);
@@ -116,22 +116,16 @@ QWidget* kiln_dialog_frame::buttonRow(QWidget* parent, const QMargins& margins, 
     return buttons;
 }
 
-void kiln_dialog_frame::showTitle()
-{
-    if (!m_titleFromBar)
-        return;
-    if (const auto* title = m_dialog->findChild<QLabel*>(QStringLiteral("lbl_text")); title && !title->text().isEmpty())
-        m_dialog->setWindowTitle(title->text());
-}
-
-QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout)
+QWidget* kiln_dialog_frame::border(QDialog* dialog, QVBoxLayout** layout, const char* topName, const char* borderName)
 {
     auto* top = new QVBoxLayout(dialog);
+    top->setObjectName(QLatin1String(topName));
     top->setSpacing(0);
     auto* widget = new QWidget(dialog);
     widget->setObjectName(QStringLiteral("widget_border"));
     top->addWidget(widget);
     *layout = new QVBoxLayout(widget);
+    (*layout)->setObjectName(QLatin1String(borderName));
     (*layout)->setSpacing(0);
     (*layout)->setContentsMargins(0, 0, 0, 0);
     return widget;

@@ -69,7 +69,7 @@ kiln_fill_frame::kiln_fill_frame(QWidget* parent, int businessType, const QStrin
     borderLayout->setContentsMargins(0, 0, 0, 0);
     borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
-    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close, "", 0);
     borderLayout->addWidget(titleBar);
 
     auto* main = named(new QWidget(border), "widget_main");
@@ -146,6 +146,7 @@ void kiln_fill_frame::setJobInfo(const QString& jobId, const QString& jobName)
 
 void kiln_fill_frame::retranslate()
 {
+    setWindowTitle(tr("kiln_fill_frame"));
     m_title->setText(tr("fill frame"));
     m_jobNameLabel->setText(tr("job name"));
     m_frameLabel->setText(tr("custom frame"));

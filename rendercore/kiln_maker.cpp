@@ -14,24 +14,25 @@ kiln_maker::kiln_maker(const QString& maker, QWidget* parent)
     , m_choice(maker)
 {
     setObjectName(QStringLiteral("kiln_maker"));
-    setWindowTitle(QStringLiteral("Form"));
     setMinimumSize(244, 143);
     QVBoxLayout* borderLayout = nullptr;
-    QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
+    QWidget* border = kiln_dialog_frame::border(this, &borderLayout, "verticalLayout_2", "verticalLayout");
 
     borderLayout->addWidget(kiln_dialog_frame::topLine(border, "horizontalLayout_2"));
 
     QPushButton* close = nullptr;
-    borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close));
+    borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close, "horizontalLayout_11"));
 
     auto* main = new QWidget(border);
     main->setObjectName(QStringLiteral("widget_main"));
     auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     mainLayout->setSpacing(0);
     mainLayout->setContentsMargins(10, 0, 10, 0);
     auto* content = new QWidget(main);
     content->setObjectName(QStringLiteral("widget_content"));
     auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout_4"));
     contentLayout->setSpacing(0);
     contentLayout->setContentsMargins(0, 10, 0, 10);
     m_lineEdit = new QLineEdit(content);
@@ -39,7 +40,7 @@ kiln_maker::kiln_maker(const QString& maker, QWidget* parent)
     m_lineEdit->setMinimumHeight(30);
     contentLayout->addWidget(m_lineEdit);
     mainLayout->addWidget(content);
-    QWidget* buttons = kiln_dialog_frame::buttonRow(main, QMargins(0, 10, 0, 10), &m_ok, &m_clear);
+    QWidget* buttons = kiln_dialog_frame::buttonRow(main, QMargins(0, 10, 0, 10), &m_ok, &m_clear, "horizontalLayout");
     mainLayout->addWidget(buttons);
     borderLayout->addWidget(main);
 
@@ -81,6 +82,7 @@ void kiln_maker::retranslate()
 {
     m_ok->setText(tr("Ok"));
     m_clear->setText(tr("Clear"));
+    setWindowTitle(tr("Form"));
     m_title->setText(tr("Maker"));
 }
 

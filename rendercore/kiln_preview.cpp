@@ -21,28 +21,31 @@ kiln_preview::kiln_preview(const QString& id, const QString& name, int kind, con
     setMinimumWidth(725);
     resize(725, 50);
     QVBoxLayout* borderLayout = nullptr;
-    QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
+    QWidget* border = kiln_dialog_frame::border(this, &borderLayout, "verticalLayout_2", "verticalLayout_3");
     borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
-    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close);
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close, "horizontalLayout_8");
     m_title->setText(tr("preview"));
-    // This form's close button has no tip; the window keeps its own title.
+    // This form's close button has no tip.
     close->setToolTip(QString());
     borderLayout->addWidget(titleBar);
     auto* main = new QWidget(border);
     main->setObjectName(QStringLiteral("widget_main"));
     auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setObjectName(QStringLiteral("verticalLayout"));
+    mainLayout->setSpacing(0);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget(main);
     content->setObjectName(QStringLiteral("widget_content"));
     content->setFocusPolicy(Qt::ClickFocus);
     auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout_5"));
     contentLayout->setSpacing(0);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->addWidget(content);
     borderLayout->addWidget(main);
 
-    (new kiln_dialog_frame(this, border, {close, main}))->keepWindowTitle();
+    new kiln_dialog_frame(this, border, {close, main});
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     if (kind == 0) {

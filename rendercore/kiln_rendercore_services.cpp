@@ -298,8 +298,9 @@ bool kiln_rendercore_services::confirm(const QString& text)
 
 void kiln_rendercore_services::showFailure(int nReq, int kind)
 {
-    kiln_messagebox_dialog::inform(m_page,
-                                   tr(kiln_ui::generateData(nReq, kind).strText.toUtf8().constData()) + tr("failed"));
+    kiln_messagebox_dialog box(m_page);
+    box.setText(tr(kiln_ui::generateData(nReq, kind).strText.toUtf8().constData()) + tr("failed"));
+    box.exec();
 }
 
 void kiln_rendercore_services::slotCheckedJobs(int nReq)

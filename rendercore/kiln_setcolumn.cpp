@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const char kTitleRule[] = "QGroupBox{border:none;border-bottom:1px solid rgb(220,220,220);background-color: white;}";
+}
+
 kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, const QStringList& visible,
                                QWidget* parent, const QPoint&)
     : QDialog(parent)
@@ -19,19 +23,25 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
     setObjectName(QStringLiteral("kiln_set_column"));
     setMinimumSize(376, 367);
     QVBoxLayout* borderLayout = nullptr;
-    QWidget* border = kiln_dialog_frame::border(this, &borderLayout);
+    QWidget* border = kiln_dialog_frame::border(this, &borderLayout, "verticalLayout_3", "verticalLayout");
     borderLayout->addWidget(kiln_dialog_frame::topLine(border));
     QPushButton* close = nullptr;
-    borderLayout->addWidget(kiln_dialog_frame::titleBar(border, &m_title, &close));
+    QWidget* titleBar = kiln_dialog_frame::titleBar(border, &m_title, &close, "horizontalLayout_9");
+    // The form's own rule for its title bar, after the skin's sheet: it selects no widget the bar holds.
+    titleBar->setStyleSheet(titleBar->styleSheet() + QLatin1String(kTitleRule));
+    borderLayout->addWidget(titleBar);
     // This form's close button has no tip.
     close->setToolTip(QString());
     auto* main = new QWidget(border);
     main->setObjectName(QStringLiteral("widget_main"));
     auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setObjectName(QStringLiteral("verticalLayout_4"));
+    mainLayout->setSpacing(0);
     mainLayout->setContentsMargins(20, 0, 20, 0);
     auto* content = new QWidget(main);
     content->setObjectName(QStringLiteral("widget_content"));
     auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout_2"));
     contentLayout->setSpacing(20);
     contentLayout->setContentsMargins(0, 18, 0, 5);
     m_hint = new QLabel(content);
@@ -45,7 +55,7 @@ kiln_setcolumn::kiln_setcolumn(const QList<kiln_model_header_data>& columns, con
     contentLayout->addWidget(m_hint);
     contentLayout->addWidget(m_list);
     mainLayout->addWidget(content);
-    QWidget* buttons = kiln_dialog_frame::buttonRow(main, QMargins(5, 5, 5, 5), &m_ok, &m_cancel);
+    QWidget* buttons = kiln_dialog_frame::buttonRow(main, QMargins(5, 5, 5, 5), &m_ok, &m_cancel, "horizontalLayout_4");
     mainLayout->addWidget(buttons);
     borderLayout->addWidget(main);
 
@@ -82,6 +92,7 @@ void kiln_setcolumn::fill()
 
 void kiln_setcolumn::retranslate()
 {
+    setWindowTitle(tr("Dialog"));
     m_title->setText(tr("select column"));
     m_hint->setText(tr("Select the column you want to display, and drag and drop to adjust the column display order."));
     m_ok->setText(tr("Ok"));

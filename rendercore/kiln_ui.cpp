@@ -389,8 +389,8 @@ void kiln_ui::applySkinSheet(const QString& sheet)
                                  " qproperty-flagIconStyle: ''; qproperty-jobHeaderHeight: 40;"
                                  " qproperty-taskHeaderHeight: 40; qproperty-jobItemHeight: 30;"
                                  " qproperty-taskItemHeight: 30; }"
-                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-dropDownStyle: '';"
-                                 " qproperty-checkBoxStyle: ''; qproperty-sortStyle: ''; }"));
+                                 " kiln_headerview { qproperty-separatorStyle: ''; qproperty-checkBoxStyle: '';"
+                                 " qproperty-sortStyle: ''; }"));
     ensurePolished();
     setStyleSheet(sheet);
     ensurePolished();
@@ -491,10 +491,11 @@ void kiln_ui::slotViewErrorInfo()
                    .arg(code);
     } else {
         const QString language = kiln_auth::getCurrentLanguage();
-        const bool chinese = language.contains(QLatin1String("zh_CN"), Qt::CaseInsensitive)
-                             || language.contains(QLatin1String("zh_TW"), Qt::CaseInsensitive);
-        // An unknown language falls back to the English text.
-        text = texts.value(chinese ? 1 : 0);
+        if (language.contains(QLatin1String("en_US"), Qt::CaseInsensitive))
+            text = texts.value(0);
+        else if (language.contains(QLatin1String("zh_CN"), Qt::CaseInsensitive)
+                 || language.contains(QLatin1String("zh_TW"), Qt::CaseInsensitive))
+            text = texts.value(1);
     }
     kiln_messagebox_dialog box;
     // The explanation is the service's text: shown as it stands, never as markup.

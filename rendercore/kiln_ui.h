@@ -90,6 +90,13 @@ public:
     int jobWidth() const { return m_jobWidth; }
     int infoWidth() const { return m_infoWidth; }
     kiln_page_bar* taskPageBar() const { return m_taskPageBar; }
+    /**
+     * The skin's sheet for the page (onChangedSkin gives it the skin's file), after the neutral values of the
+     * skinned properties that a skin may leave out: the page's styles and heights, the headers' separator, check-box
+     * and sort styles. The foreground colour, the information row height and the headers' drop-down icons keep
+     * what the last skin gave them.
+     */
+    void applySkinSheet(const QString& sheet);
 
     /// Set by slotAutoRefresh: the next job rows keep their checks and child rows; cleared by the job model.
     bool keepState() const { return m_keepState; }
@@ -217,8 +224,6 @@ protected:
 
 private:
     void init();
-    /// The skin's sheet for the page, after a reset of every skinned property to its neutral value.
-    void applySkinSheet(const QString& sheet);
     void initToolBar();
     void initOpButtons();
     void initFilterButtons();

@@ -87,9 +87,7 @@ void kiln_ui_form::setupUi(QWidget* page)
     gridLayout->addWidget(tbvAssignment, 1, 0, 1, 4);
 
     grbJobToolBar = named(new QGroupBox(grbJobs), "grbJobToolBar");
-    // The tool bar of every page: 40 high, 18 in from the left, 20 from the right.
-    grbJobToolBar->setFixedHeight(40);
-    horizontalLayout_9 = boxLayout(grbJobToolBar, "horizontalLayout_9", 6, 18, 20);
+    horizontalLayout_9 = boxLayout(grbJobToolBar, "horizontalLayout_9", 6, 0, 0);
     grbJobOp = named(new QGroupBox(grbJobToolBar), "grbJobOp");
     horizontalLayout_8 = boxLayout(grbJobOp, "horizontalLayout_8", 6, 0, 0);
     horizontalLayout_9->addWidget(grbJobOp);
@@ -138,7 +136,6 @@ void kiln_ui_form::setupUi(QWidget* page)
 
 void kiln_ui_form::retranslateUi(QWidget* page)
 {
-    btnSearch->setToolTip(QCoreApplication::translate("kiln_ui", "Search"));
     page->setWindowTitle(QCoreApplication::translate("kiln_ui", "kiln_ui"));
     lneSearch->setPlaceholderText(QCoreApplication::translate("kiln_ui", "search"));
     btnInfoClose->setText(QCoreApplication::translate("kiln_ui", "<< close"));

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QtTest>
 
+#include "FormGeometry.h"
 #include "kiln_fill_frame.h"
 #include "kiln_frame_log.h"
 #include "kiln_maker.h"
@@ -85,14 +87,102 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("btn_close"))->toolTip(), QString());
     }
 
-    /// The preview keeps its own window title; the title bar shows the job.
-    void previewKeepsItsWindowTitle()
+    void formSettings_data()
     {
-        kiln_preview preview(QStringLiteral("1"), QStringLiteral("A"), 1, {});
-        preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        QCOMPARE(preview.windowTitle(), QStringLiteral("kiln_preview"));
-        QCOMPARE(preview.title(), QStringLiteral("split-render preview-A"));
+        QTest::addColumn<DialogMaker>("make");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        static int priority = 0;
+        const DialogMaker maker([] { return new kiln_maker(QStringLiteral("anna")); });
+        const DialogMaker columns([] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); });
+        const DialogMaker preview([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 0, {}); });
+        const DialogMaker blocks([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 1, {}); });
+        const DialogMaker priorities([] { return new kiln_priority(priority); });
+        const DialogMaker log([] { return new kiln_frame_log(QStringLiteral("log")); });
+        const DialogMaker frames([] { return new kiln_fill_frame(nullptr, 0, QStringLiteral("max")); });
+        const struct
+        {
+            const char* dialog;
+            DialogMaker make;
+            const char* object;
+            const char* property;
+            QVariant value;
+        } rows[] = {
+            // Window titles as the forms give them (no translation loaded here).
+            {"maker", maker, "kiln_maker", "windowTitle", QStringLiteral("Form")},
+            {"columns", columns, "kiln_set_column", "windowTitle", QStringLiteral("Dialog")},
+            {"preview", preview, "kiln_preview", "windowTitle", QStringLiteral("kiln_preview")},
+            {"priority", priorities, "kiln_job_priority", "windowTitle", QStringLiteral("Dialog")},
+            {"task log", log, "kiln_frame_log", "windowTitle", QStringLiteral("Dialog")},
+            {"fill frames", frames, "kiln_fill_frame", "windowTitle", QStringLiteral("kiln_fill_frame")},
+            // Layouts, as each form names and spaces them.
+            {"maker", maker, "kiln_maker", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"maker", maker, "widget_border", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"maker", maker, "widget_title", "layout.objectName", QStringLiteral("horizontalLayout_11")},
+            {"maker", maker, "widget_title", "layout.margins", QStringLiteral("10 0 10 0")},
+            {"maker", maker, "widget_main", "layout.objectName", QStringLiteral("verticalLayout_3")},
+            {"maker", maker, "widget_content", "layout.objectName", QStringLiteral("verticalLayout_4")},
+            {"maker", maker, "widget_buttons", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"columns", columns, "kiln_set_column", "layout.objectName", QStringLiteral("verticalLayout_3")},
+            {"columns", columns, "widget_border", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"columns", columns, "widget_title", "layout.objectName", QStringLiteral("horizontalLayout_9")},
+            {"columns", columns, "widget_title", "styleSheet",
+             QStringLiteral(
+                 "QGroupBox{border:none;border-bottom:1px solid rgb(220,220,220);background-color: white;}")},
+            {"columns", columns, "widget_main", "layout.objectName", QStringLiteral("verticalLayout_4")},
+            {"columns", columns, "widget_main", "layout.spacing", 0},
+            {"columns", columns, "widget_main", "layout.margins", QStringLiteral("20 0 20 0")},
+            {"columns", columns, "widget_content", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"columns", columns, "widget_content", "layout.margins", QStringLiteral("0 18 0 5")},
+            {"columns", columns, "widget_buttons", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+            {"columns", columns, "widget_buttons", "layout.margins", QStringLiteral("5 5 5 5")},
+            {"preview", preview, "kiln_preview", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"preview", preview, "widget_border", "layout.objectName", QStringLiteral("verticalLayout_3")},
+            {"preview", preview, "widget_title", "layout.objectName", QStringLiteral("horizontalLayout_8")},
+            {"preview", preview, "widget_main", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"preview", preview, "widget_main", "layout.spacing", 0},
+            {"preview", preview, "widget_content", "layout.objectName", QStringLiteral("verticalLayout_5")},
+            {"preview", preview, "widget_op", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+            {"preview", preview, "widget_op", "layout.spacing", 20},
+            {"preview", preview, "widget_interval", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"preview", preview, "widget_frame", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+            {"preview", preview, "widget_preview", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"preview", preview, "widget_preview", "layout.margins", QStringLiteral("5 0 5 5")},
+            {"split render", blocks, "kiln_splitrender_preview", "layout.objectName", QStringLiteral("verticalLayout")},
+            {"split render", blocks, "gbxContent", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"split render", blocks, "gbxButtons", "layout.objectName", QStringLiteral("horizontalLayout")},
+            {"split render", blocks, "gbxButtons", "layout.margins", QStringLiteral("0 6 0 0")},
+            {"priority", priorities, "kiln_job_priority", "layout.objectName", QStringLiteral("verticalLayout_2")},
+            {"priority", priorities, "widget_border", "layout.objectName", QStringLiteral("gridLayout")},
+            {"priority", priorities, "widget_title", "layout.objectName", QStringLiteral("horizontalLayout_11")},
+            {"priority", priorities, "widget_main", "layout.objectName", QStringLiteral("verticalLayout_3")},
+            {"priority", priorities, "grb_priority", "layout.objectName", QStringLiteral("horizontalLayout_9")},
+            {"priority", priorities, "widget_button", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+            {"priority", priorities, "widget_button", "layout.margins", QStringLiteral("0 10 0 10")},
+            // The task log's body: 5 px at the sides, the log in a framed browser, the button row 10 px above and
+            // below.
+            {"task log", log, "widget_main", "layout.margins", QStringLiteral("5 0 5 0")},
+            {"task log", log, "textBrowser", "lineWidth", 1},
+            {"task log", log, "widget_buttons", "layout.margins", QStringLiteral("0 10 0 10")},
+            {"task log", log, "btn_ok", "text", QStringLiteral("Ok")},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s %s %s", row.dialog, row.object, row.property)
+                << row.make << QString::fromLatin1(row.object) << QString::fromLatin1(row.property) << row.value;
+    }
+
+    /// Each dialog as its form builds it, once shown.
+    void formSettings()
+    {
+        QFETCH(DialogMaker, make);
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(form_geometry::read(dialog.get(), object, property), value);
     }
 
     void frameFollowsCompositing_data()

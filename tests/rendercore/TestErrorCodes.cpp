@@ -76,8 +76,7 @@ void TestErrorCodes::explanations_data()
     QTest::addRow("English") << "kiln_amberfield_client_en_US.qm" << true << "english text";
     QTest::addRow("Simplified Chinese") << "kiln_amberfield_client_zh_CN.qm" << true << "chinese text";
     QTest::addRow("Traditional Chinese") << "kiln_amberfield_client_ZH_tw.qm" << true << "chinese text";
-    QTest::addRow("an unknown language falls back to English")
-        << "kiln_amberfield_client_fr_FR.qm" << true << "english text";
+    QTest::addRow("an unknown language has no text") << "kiln_amberfield_client_fr_FR.qm" << true << "";
     QTest::addRow("markup from the service stays text")
         << "kiln_amberfield_client_en_US.qm" << true << "<b>bold</b> <img src=x>";
     QTest::addRow("no table yet")

@@ -173,7 +173,7 @@ void TestJobActions::jobRules_data()
     QTest::addColumn<QList<int>>("on");
 
     const QVariantList mixed{job("J1", 2), job("J2", 1)};
-    QTest::addRow("nothing checked, no current row") << mixed << QList<int>{} << -1 << false << QList<int>{1001};
+    QTest::addRow("nothing checked, no current row") << mixed << QList<int>{} << -1 << false << QList<int>{1001, 1020};
     QTest::addRow("nothing checked, a current row") << mixed << QList<int>{} << 0 << false << QList<int>{1001, 1020};
     QTest::addRow("paused and rendering checked")
         << mixed << QList<int>{0, 1} << 0 << false << QList<int>{1007, 1002, 1006, 1004, 1016, 1001, 1020};

@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void jobLabels_data();
     void jobLabels();
+    void sortAndFilterColumns_data();
+    void sortAndFilterColumns();
     void jobListReplies_data();
     void jobListReplies();
     void childReplyInsertsUnderParent();
@@ -122,10 +124,11 @@ void TestJobData::durationsInEveryLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("en_US one of each") << "en_US" << 90061.0 << "1 day 1 hour 1 minute 1 second";
-    QTest::addRow("en_US plurals") << "en_US" << 180125.0 << "2 days 2 hours 2 minutes 5 seconds";
-    QTest::addRow("en_US none left") << "en_US" << 3600.0 << "1 hour 0 seconds";
-    QTest::addRow("en_US minutes") << "en_US" << 65.0 << "1 minute 5 seconds";
+    // Each count directly followed by its word; the English words carry their own blanks.
+    QTest::addRow("en_US one of each") << "en_US" << 90061.0 << "1 day 1 hours 1 minutes 1 seconds";
+    QTest::addRow("en_US more of each") << "en_US" << 180125.0 << "2 day 2 hours 2 minutes 5 seconds";
+    QTest::addRow("en_US none left") << "en_US" << 3600.0 << "1 hours 0 seconds";
+    QTest::addRow("en_US minutes") << "en_US" << 65.0 << "1 minutes 5 seconds";
     QTest::addRow("zh_CN") << "zh_CN" << 3725.0 << "1小时2分钟5秒";
     QTest::addRow("zh_CN a day") << "zh_CN" << 90061.0 << "1天1小时1分钟1秒";
     QTest::addRow("zh_TW") << "zh_TW" << 3725.0 << "1小時2分鐘5秒";
@@ -189,6 +192,42 @@ void TestJobData::jobLabels()
     QCOMPARE(shown, titles);
     QCOMPARE(model(K_TASK)->columnCount(), 7);
     QCOMPARE(model(K_INFO)->columnCount(), 4);
+}
+
+void TestJobData::sortAndFilterColumns_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sortable");
+    QTest::addColumn<QStringList>("filterable");
+    QTest::addRow("jobs") << int(K_JOB) << QStringList{"job_submit_time", "job_end_time"}
+                          << QStringList{"job_status", "company_user"};
+    QTest::addRow("tasks") << int(K_TASK) << QStringList{"task_start_time", "task_end_time", "total_time"}
+                           << QStringList{"task_status"};
+    QTest::addRow("job information") << int(K_INFO) << QStringList() << QStringList();
+}
+
+// Only the columns the service sorts and filters by offer an arrow or a filter menu.
+void TestJobData::sortAndFilterColumns()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sortable);
+    QFETCH(QStringList, filterable);
+    kiln_model* columns = model(K_TYPE(kind));
+    QStringList sorted;
+    QStringList filtered;
+    for (int section = 0; section < columns->columnCount(); ++section) {
+        const QString key = columns->headerData(section, Qt::Horizontal, ROLE_COLUMN_KEY).toString();
+        if (columns->headerData(section, Qt::Horizontal, ROLE_SORTABLE).toBool())
+            sorted << key;
+        if (columns->headerData(section, Qt::Horizontal, ROLE_FILTERABLE).toBool())
+            filtered << key;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sortable.begin(), sortable.end());
+    std::sort(filtered.begin(), filtered.end());
+    std::sort(filterable.begin(), filterable.end());
+    QCOMPARE(sorted, sortable);
+    QCOMPARE(filtered, filterable);
 }
 
 void TestJobData::jobListReplies_data()

@@ -10,9 +10,11 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "FormGeometry.h"
 #include "TestAppFolder.h"
 #include "kiln_data.h"
 #include "kiln_general_set.h"
+#include "kiln_headerview.h"
 #include "kiln_http.h"
 #include "kiln_model.h"
 #include "kiln_page_bar.h"
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void cleanup();
 
     void formTree();
+    void formSettings_data();
+    void formSettings();
     void pageCounts_data();
     void pageCounts();
     void totalBeyondTheLastPageMovesBack();
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void colourStringsMatchAWholeForm();
     void languageChangeRetextsTheButtons();
     void skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars();
+    void aSkinLeavingAStyleOutResetsIt();
     void actionWithASubMenuGetsOneUnderItsMenu();
 
 private:
@@ -104,6 +109,46 @@ void TestJobPage::formTree()
     // The side panel starts closed.
     QVERIFY(!child<QGroupBox>("grbInfo")->isVisible());
     QCOMPARE(page->currentType(), -1);
+}
+
+void TestJobPage::formSettings_data()
+{
+    const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form_geometry::addRows({
+        {"kiln_ui", "layout.objectName", QStringLiteral("horizontalLayout_6")},
+        {"kiln_ui", "layout.margins", QStringLiteral("0 0 0 0")},
+        {"grbJobs", "layout.objectName", QStringLiteral("gridLayout")},
+        {"grbJobToolBar", "minimumSize", QSize(0, 0)},
+        {"grbJobToolBar", "maximumSize", none},
+        {"grbJobToolBar", "layout.objectName", QStringLiteral("horizontalLayout_9")},
+        {"grbJobToolBar", "layout.spacing", 6},
+        {"grbJobToolBar", "layout.margins", QStringLiteral("0 0 0 0")},
+        {"grbJobOp", "layout.objectName", QStringLiteral("horizontalLayout_8")},
+        {"grbJobFilter", "layout.objectName", QStringLiteral("horizontalLayout")},
+        {"grbJobSearch", "minimumSize", QSize(217, 26)},
+        {"grbJobSearch", "maximumSize", QSize(217, 26)},
+        {"grbJobSearch", "layout.objectName", QStringLiteral("horizontalLayout_2")},
+        {"grbJobSearch", "layout.margins", QStringLiteral("11 0 11 0")},
+        {"btnSearch", "maximumSize", QSize(22, QWIDGETSIZE_MAX)},
+        {"btnSearch", "toolTip", QString()},
+        {"btnSearch", "text", QString()},
+        {"grbJobPageBar", "layout.objectName", QStringLiteral("horizontalLayout_4")},
+        {"grbJobPageBar", "layout.margins", QStringLiteral("16 0 16 0")},
+        {"grbInfo", "layout.objectName", QStringLiteral("gridLayout_2")},
+        {"grbInfoOp", "layout.objectName", QStringLiteral("horizontalLayout_3")},
+        {"grbInfoPageBar", "layout.objectName", QStringLiteral("horizontalLayout_5")},
+        {"grbInfoPageBar", "layout.margins", QStringLiteral("16 0 16 0")},
+        {"kiln_ui", "windowTitle", QStringLiteral("kiln_ui")},
+    });
+}
+
+// The page's boxes at the sizes, margins and layout names its form gives them; the skin adds the look.
+void TestJobPage::formSettings()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QCOMPARE(form_geometry::read(m_core->Widget(), object, property), value);
 }
 
 void TestJobPage::pageCounts_data()
@@ -373,6 +418,28 @@ void TestJobPage::skinChangeWithoutAPageSheetStillAppliesSizesAndReachesTheBars(
     // Each bar dropped its old sheet and took the skin's (none here).
     QCOMPARE(page->jobPageBar()->styleSheet(), QString());
     QCOMPARE(page->taskPageBar()->styleSheet(), QString());
+}
+
+// A skin that leaves a property out gets its neutral value, except the colour, the information row height and the
+// headers' drop-down icons, which keep the previous skin's.
+void TestJobPage::aSkinLeavingAStyleOutResetsIt()
+{
+    kiln_ui* page = m_core->Widget();
+    page->applySkinSheet(
+        R"s(kiln_ui { qproperty-foregroundColor: #112233; qproperty-progressBarStyle: '{"color-0":"#ff0000"}';)s"
+        R"s( qproperty-jobItemHeight: 44; qproperty-jobHeaderHeight: 50; qproperty-infoItemHeight: 22; })s"
+        R"s( kiln_headerview { qproperty-sortStyle: '{"icon-up":":/up.png"}';)s"
+        R"s( qproperty-dropDownStyle: '{"filterIcon":":/f.png"}'; })s");
+    QVERIFY(page->progressBarColor(0).isValid());
+    page->applySkinSheet(QStringLiteral("QTableView { color: black; }"));
+    QVERIFY(!page->progressBarColor(0).isValid());
+    QCOMPARE(page->jobItemHeight(), 30);
+    QCOMPARE(page->jobHeaderHeight(), 40);
+    QCOMPARE(QJsonDocument::fromJson(page->jobHeader()->sortStyle().toUtf8()).object(), QJsonObject());
+    QCOMPARE(page->foregroundColor(), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(page->infoItemHeight(), 22);
+    QCOMPARE(QJsonDocument::fromJson(page->jobHeader()->dropDownStyle().toUtf8()).object().value("filterIcon"),
+             QJsonValue(":/f.png"));
 }
 
 void TestJobPage::actionWithASubMenuGetsOneUnderItsMenu()
