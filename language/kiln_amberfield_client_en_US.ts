@@ -3371,6 +3371,10 @@ Please close %1 and try again.</translation>
         <source>job info</source>
         <translation>Job Info</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>

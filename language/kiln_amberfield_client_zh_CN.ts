@@ -3371,6 +3371,10 @@ Please close %1 application and try again!</source>
         <source>job info</source>
         <translation>作业信息</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>

@@ -3371,6 +3371,10 @@ Please close %1 application and try again!</source>
         <source>job info</source>
         <translation>作業資訊</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
 </context>
 <context>
     <name>kiln_update</name>

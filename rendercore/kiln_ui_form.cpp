@@ -136,6 +136,7 @@ void kiln_ui_form::setupUi(QWidget* page)
 
 void kiln_ui_form::retranslateUi(QWidget* page)
 {
+    btnSearch->setToolTip(QCoreApplication::translate("kiln_ui", "Search"));
     page->setWindowTitle(QCoreApplication::translate("kiln_ui", "kiln_ui"));
     lneSearch->setPlaceholderText(QCoreApplication::translate("kiln_ui", "search"));
     btnInfoClose->setText(QCoreApplication::translate("kiln_ui", "<< close"));

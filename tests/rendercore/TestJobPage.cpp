@@ -130,7 +130,7 @@ void TestJobPage::formSettings_data()
         {"grbJobSearch", "layout.objectName", QStringLiteral("horizontalLayout_2")},
         {"grbJobSearch", "layout.margins", QStringLiteral("11 0 11 0")},
         {"btnSearch", "maximumSize", QSize(22, QWIDGETSIZE_MAX)},
-        {"btnSearch", "toolTip", QString()},
+        {"btnSearch", "toolTip", QStringLiteral("Search")},
         {"btnSearch", "text", QString()},
         {"grbJobPageBar", "layout.objectName", QStringLiteral("horizontalLayout_4")},
         {"grbJobPageBar", "layout.margins", QStringLiteral("16 0 16 0")},

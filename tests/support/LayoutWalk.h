@@ -585,18 +585,11 @@ private:
         return found;
     }
 
-    /// The close buttons whose forms give them an empty tip, and the render page's search button, whose form gives
-    /// it none.
+    /// The close buttons whose forms give them an empty tip.
     static bool tiplessByForm(const QWidget* widget)
     {
         static const QStringList windows{QStringLiteral("kiln_job_priority"), QStringLiteral("kiln_set_column"),
                                          QStringLiteral("kiln_preview")};
-        if (widget->objectName() == QLatin1String("btnSearch")) {
-            for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-                if (up->objectName() == QLatin1String("kiln_ui"))
-                    return true;
-            }
-        }
         return widget->objectName() == QLatin1String("btn_close") && windows.contains(widget->window()->objectName());
     }
 
