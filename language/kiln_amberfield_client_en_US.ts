@@ -2923,14 +2923,6 @@ Please close %1 and try again.</translation>
         <source>path</source>
         <translation>Open Folder</translation>
     </message>
-    <message>
-        <source>Please select the scene(s) to commit!</source>
-        <translation>Please select the scene(s) to commit!</translation>
-    </message>
-    <message>
-        <source>Only analysed scenes can be committed!</source>
-        <translation>Only analysed scenes can be committed!</translation>
-    </message>
 </context>
 <context>
     <name>kiln_sceneanalysis</name>

@@ -2919,14 +2919,6 @@ Please close %1 application and try again!</source>
         <source>path</source>
         <translation>路径</translation>
     </message>
-    <message>
-        <source>Please select the scene(s) to commit!</source>
-        <translation>请选择要提交的场景！</translation>
-    </message>
-    <message>
-        <source>Only analysed scenes can be committed!</source>
-        <translation>只能提交已分析完成的场景！</translation>
-    </message>
 </context>
 <context>
     <name>kiln_sceneanalysis</name>

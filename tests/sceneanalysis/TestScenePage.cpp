@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "MessageBoxCapture.h"
 #include "ProjectAnswerer.h"
 #include "ShownTip.h"
+#include "TestSkin.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_scene_cells.h"
@@ -368,6 +371,40 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_page.get(), "onMinimizedStateChange");
         copyFiles("/a/minimised.max");
         QCOMPARE(scans.size(), 1);
+    }
+
+    void toolbarButtonsWearTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::addRow("start") << "btnStartAnalysis"
+                               << ":/image/image/kais.png";
+        QTest::addRow("stop") << "btnStopAnalysis"
+                              << ":/image/image/tingz.png";
+        QTest::addRow("restart") << "btnRestartAnalysis"
+                                 << ":/image/image/chongxfx.png";
+        QTest::addRow("delete") << "btnDeleteAnalysis"
+                                << ":/image/image/shancfx.png";
+        QTest::addRow("commit") << "btnSubmitAnalysis"
+                                << ":/image/image/tij.png";
+        QTest::addRow("priority") << "btnPriorityAnalysis"
+                                  << ":/image/image/zhid.png";
+        QTest::addRow("search") << "btnSearch"
+                                << ":/image/image/sous.png";
+    }
+    void toolbarButtonsWearTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QVERIFY(TestSkin::registerBuiltSkin(m_fixture->appPath(".")));
+        // The buttons take their pictures as the page is built: a page built in the skin.
+        cleanup();
+        init();
+        const QImage expected = QIcon(picture).pixmap(16, 16).toImage();
+        QVERIFY2(!expected.isNull(), qPrintable(picture));
+        auto* shown = m_page->findChild<QPushButton*>(button);
+        QVERIFY(shown);
+        QCOMPARE(shown->icon().pixmap(16, 16).toImage(), expected);
     }
 
     void searchLineAndButtonAskTheTable()
