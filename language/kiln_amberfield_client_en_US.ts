@@ -2542,10 +2542,6 @@ Please close %1 and try again.</translation>
         <translation>Actions</translation>
     </message>
     <message>
-        <source>details</source>
-        <translation>Details</translation>
-    </message>
-    <message>
         <source>all</source>
         <translation>All</translation>
     </message>

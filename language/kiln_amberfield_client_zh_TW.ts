@@ -2538,10 +2538,6 @@ Please close %1 application and try again!</source>
         <translation>操作</translation>
     </message>
     <message>
-        <source>details</source>
-        <translation>詳情</translation>
-    </message>
-    <message>
         <source>all</source>
         <translation>全部</translation>
     </message>
