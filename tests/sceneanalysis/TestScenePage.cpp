@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -405,6 +406,45 @@ private Q_SLOTS:
         auto* shown = m_page->findChild<QPushButton*>(button);
         QVERIFY(shown);
         QCOMPARE(shown->icon().pixmap(16, 16).toImage(), expected);
+    }
+
+    // Each tool bar button reaches its operation of the table, which sends the checked scene on.
+    void toolbarButtonsReachTheirTableOperations_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addRow("start") << "btnStartAnalysis"
+                               << QByteArray(SIGNAL(sigStartScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("stop") << "btnStopAnalysis" << QByteArray(SIGNAL(sigPauseScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("restart") << "btnRestartAnalysis"
+                                 << QByteArray(SIGNAL(sigRestartScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("delete") << "btnDeleteAnalysis"
+                                << QByteArray(SIGNAL(sigRemoveScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("commit") << "btnSubmitAnalysis" << QByteArray(SIGNAL(sigUpload(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("priority") << "btnPriorityAnalysis"
+                                  << QByteArray(SIGNAL(sigPriorityScene(QList<kiln_scene_types::Scene>)));
+    }
+    void toolbarButtonsReachTheirTableOperations()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, signal);
+        Scene scene;
+        scene.SceneId = "0a1b2c3d4e5f";
+        scene.SceneName = "hall";
+        scene.ProjId = EngineFixture::project(RENDER_MAX).ProjId;
+        scene.SceneType = RENDER_MAX;
+        scene.AnalysisStatus = 1;
+        m_page->table()->onLoadScene({scene});
+        auto* list = m_page->findChild<QListWidget*>("analyzeListWidget");
+        QTRY_VERIFY(list->count() > 0 && !list->item(0)->isHidden());
+        list->item(0)->setSelected(true);
+        QSignalSpy sent(m_page->table(), signal.constData());
+        MessageBoxCapture capture("btn_ok");
+        m_page->findChild<QPushButton*>(button)->click();
+        QCOMPARE(sent.size(), 1);
+        // A waiting scene is not committable: the commit sends an empty list.
+        const int count = button == "btnSubmitAnalysis" ? 0 : 1;
+        QCOMPARE(sent.first().first().value<QList<Scene>>().size(), count);
     }
 
     void searchLineAndButtonAskTheTable()
