@@ -162,8 +162,6 @@ kiln_sceneanalysis_widget::kiln_sceneanalysis_widget(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_messageBox = new kiln_messagebox_dialog(m_parentWidget);
-    // A notice, with nothing to cancel.
-    m_messageBox->setButtonVisible(QStringLiteral("cancel"), false);
     if (m_parentWidget)
         m_parentWidget->installEventFilter(this);
     m_service = new kiln_sceneanalysis;

@@ -172,7 +172,7 @@ private Q_SLOTS:
     void columnsRefitAfterLanguageSwitch();
     void fieldsAndButtonsShowTheirTextsWhole_data() { windowKeepsItsLayout_data(); }
     void fieldsAndButtonsShowTheirTextsWhole();
-    void theScenePageNoticeOffersOnlyOk();
+    void theScenePageNoticeIsTheDefaultBox();
     void framelessDialogsOpenListsAtTheirCombos();
     void everyPictureButtonShowsAPictureAndATip_data() { windowKeepsItsLayout_data(); }
     void everyPictureButtonShowsAPictureAndATip();
@@ -681,7 +681,7 @@ QStringList TestWindowLayout::frameFieldFaults(const LayoutWalk& walk)
     return faults;
 }
 
-void TestWindowLayout::theScenePageNoticeOffersOnlyOk()
+void TestWindowLayout::theScenePageNoticeIsTheDefaultBox()
 {
     openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -697,8 +697,9 @@ void TestWindowLayout::theScenePageNoticeOffersOnlyOk()
     kiln_messagebox_dialog* notice = nullptr;
     QTRY_VERIFY((notice = m_window->findChild<kiln_messagebox_dialog*>()) && notice->isVisible());
     keepPicture(notice, QStringLiteral("scene page notice"));
+    // The page's one box as it is made: both answers.
     QVERIFY(notice->findChild<QPushButton*>("btn_ok")->isVisible());
-    QVERIFY(!notice->findChild<QPushButton*>("btn_cancel")->isVisible());
+    QVERIFY(notice->findChild<QPushButton*>("btn_cancel")->isVisible());
     notice->hide();
 }
 
