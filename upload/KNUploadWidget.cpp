@@ -728,10 +728,7 @@ void KNUploadWidget::openDetails(const QString& jobId, int tab)
 void KNUploadWidget::ShowJobDetails(const Job& job)
 {
     if (detailsPending(job.JobStatus)) {
-        kiln_messagebox_dialog box(this);
-        box.setText(tr("Checking files, please wait!"));
-        box.setButtonVisible(QStringLiteral("cancel"), false);
-        box.exec();
+        kiln_messagebox_dialog::showModal(this, tr("Checking files, please wait!"));
         return;
     }
     openDetails(job.JobId, UploadListTab);

@@ -555,6 +555,7 @@ void TestUploadWidget::detailsOpenThePaneOrWait()
     QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnJobItemDoubleClicked", Q_ARG(int, rowOf("w1")), Q_ARG(int, 2)));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown().first().text, QString("Checking files, please wait!"));
+    QCOMPARE(boxes.shown().first().visibleButtons, (QStringList{"btn_ok", "btn_cancel"}));
     QVERIFY(pane->isHidden());
     QCOMPARE(request.count(), 0);
     // The operator column opens nothing.
