@@ -2546,10 +2546,6 @@ Please close %1 and try again.</translation>
         <translation>Actions</translation>
     </message>
     <message>
-        <source>details</source>
-        <translation>Details</translation>
-    </message>
-    <message>
         <source>all</source>
         <translation>All</translation>
     </message>
@@ -2926,14 +2922,6 @@ Please close %1 and try again.</translation>
     <message>
         <source>path</source>
         <translation>Open Folder</translation>
-    </message>
-    <message>
-        <source>Please select the scene(s) to commit!</source>
-        <translation>Please select the scene(s) to commit!</translation>
-    </message>
-    <message>
-        <source>Only analysed scenes can be committed!</source>
-        <translation>Only analysed scenes can be committed!</translation>
     </message>
 </context>
 <context>

@@ -2546,10 +2546,6 @@ Please close %1 application and try again!</source>
         <translation>操作</translation>
     </message>
     <message>
-        <source>details</source>
-        <translation>详情</translation>
-    </message>
-    <message>
         <source>all</source>
         <translation>全部</translation>
     </message>
@@ -2926,14 +2922,6 @@ Please close %1 application and try again!</source>
     <message>
         <source>path</source>
         <translation>路径</translation>
-    </message>
-    <message>
-        <source>Please select the scene(s) to commit!</source>
-        <translation>请选择要提交的场景！</translation>
-    </message>
-    <message>
-        <source>Only analysed scenes can be committed!</source>
-        <translation>只能提交已分析完成的场景！</translation>
     </message>
 </context>
 <context>

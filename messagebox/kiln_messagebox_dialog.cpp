@@ -118,6 +118,13 @@ int kiln_messagebox_dialog::exec()
     return result;
 }
 
+int kiln_messagebox_dialog::showModal(QWidget* parent, const QString& text)
+{
+    kiln_messagebox_dialog box(parent);
+    box.setText(text);
+    return box.exec();
+}
+
 void kiln_messagebox_dialog::inform(QWidget* parent, const QString& text)
 {
     kiln_messagebox_dialog box(parent);

@@ -49,6 +49,8 @@ public:
     int exec() override;
     /// Shows @p text in a box that only informs: OK alone, titled "Information".
     static void inform(QWidget* parent, const QString& text);
+    /// Shows @p text in a box as it is made (OK and Cancel) with @p parent, modally; exec()'s result.
+    static int showModal(QWidget* parent, const QString& text);
     /// Shows @p text titled @p title in a box without a parent, with OK and Cancel; exec()'s result.
     static int tell(const QString& text, const QString& title);
 

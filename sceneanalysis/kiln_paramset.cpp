@@ -37,18 +37,6 @@ using namespace kiln_scene_types;
 
 namespace {
 
-/// What the title names: the scene file, or for a duplicated job (no local file) the file on the farm, else the
-/// job's scene name.
-QString titleName(const kiln_scene_types::Scene& scene)
-{
-    for (const QString& path : {scene.SceneFile.path, scene.SceneFile.dest_file}) {
-        const QString name = kiln_pathform::fileName(path);
-        if (!name.isEmpty())
-            return name;
-    }
-    return scene.SceneName;
-}
-
 void setWidth(QWidget* widget, int width)
 {
     widget->setMinimumWidth(qMax(0, width));
@@ -136,10 +124,7 @@ void kiln_paramset::buildFrame()
     kiln_windowshadow::apply(this, m_ui->groupBox_in);
     onChangedSkin();
     kiln_titlebar::apply(m_ui->gbx_title, {m_ui->label_23, m_ui->label_24, m_ui->label_sceneName}, m_ui->btn_close);
-    const QString name = titleName(*m_scene);
-    m_ui->label_sceneName->setText(name);
-    // Without a name the dash would stand alone.
-    m_ui->label_24->setVisible(!name.isEmpty());
+    m_ui->label_sceneName->setText(kiln_pathform::fileName(m_scene->SceneFile.path));
 
     m_ui->lneStepGlobal->setValidator(m_stepValidator.get());
     for (QLineEdit* edit : {m_ui->lneStartFrameGlobal, m_ui->lneEndFrameGlobal, m_ui->lnePrerend1Global,

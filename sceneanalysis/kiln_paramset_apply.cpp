@@ -45,7 +45,7 @@ bool kiln_paramset::checkPreFrames(int start, int end, int step, QStringList pre
 {
     if (kiln_framechecks::allRendered(start, end, step, preFrames))
         return true;
-    kiln_messagebox_dialog::inform(this, tr("Pre-rendered frames are not in the set range!"));
+    kiln_messagebox_dialog::showModal(this, tr("Pre-rendered frames are not in the set range!"));
     return false;
 }
 
@@ -89,7 +89,7 @@ void kiln_paramset::keepOpen()
 
 void kiln_paramset::fail(const QString& text)
 {
-    kiln_messagebox_dialog::inform(m_parent, text);
+    kiln_messagebox_dialog::showModal(m_parent, text);
     keepOpen();
 }
 
@@ -276,7 +276,7 @@ void kiln_paramset::globalApply()
     settings.endFrame = m_ui->lneEndFrameGlobal->text().trimmed();
     settings.frameStep = m_ui->lneStepGlobal->text().trimmed();
     settings.cameraName = m_ui->cmbCameraGlobal->currentText();
-    const auto show = [this](const char* text) { kiln_messagebox_dialog::inform(this, tr(text)); };
+    const auto show = [this](const char* text) { kiln_messagebox_dialog::showModal(this, tr(text)); };
     const bool frameMissing =
         settings.startFrame.isEmpty() || settings.endFrame.isEmpty() || settings.frameStep.isEmpty();
     if (frameMissing && settings.cameraName.isEmpty()) {

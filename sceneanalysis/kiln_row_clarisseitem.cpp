@@ -227,7 +227,7 @@ QString kiln_row_clarisseitem::frameStep() const
 
 void kiln_row_clarisseitem::showMessage(const char* text)
 {
-    kiln_messagebox_dialog::inform(this, tr(text));
+    kiln_messagebox_dialog::showModal(this, tr(text));
 }
 
 void kiln_row_clarisseitem::proposePreRenderFrames(int start, int end, int step)

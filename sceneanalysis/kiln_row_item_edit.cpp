@@ -69,7 +69,7 @@ bool kiln_row_item::eventFilter(QObject* watched, QEvent* event)
 
 void kiln_row_item::showMessage(const char* text)
 {
-    kiln_messagebox_dialog::inform(this, tr(text));
+    kiln_messagebox_dialog::showModal(this, tr(text));
 }
 
 void kiln_row_item::editingFinished()

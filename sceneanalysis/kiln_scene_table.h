@@ -61,8 +61,6 @@ Q_SIGNALS:
     void sigSceneCountChanged(int count);
     void sigCurrentStateCountChanged(int count);
     void sigUpload(QList<kiln_scene_types::Scene> scenes);
-    /// A commit that sends nothing says why: nothing checked, or no checked scene analysed.
-    void sigCommitRefused(QString text);
     void sigRemoveScene(QList<kiln_scene_types::Scene> scenes);
     void sigStartScene(QList<kiln_scene_types::Scene> scenes);
     void sigPauseScene(QList<kiln_scene_types::Scene> scenes);
@@ -151,7 +149,6 @@ private:
     bool confirm(const QString& text);
     void removeChecked(const QList<kiln_scene_types::Scene>& scenes);
     void commitChecked(const QList<kiln_scene_types::Scene>& scenes);
-    void refuseUncommittable();
     void prioritiseChecked(const QList<kiln_scene_types::Scene>& scenes);
     bool fromPushButton() const;
     static int normalisedPageSize(int size);

@@ -116,15 +116,8 @@ void kiln_scene_table::removeChecked(const QList<Scene>& scenes)
 void kiln_scene_table::commit()
 {
     const QList<Scene> scenes = checkedScenes();
-    if (scenes.isEmpty())
-        Q_EMIT sigCommitRefused(tr("Please select the scene(s) to commit!"));
-    else
+    if (!scenes.isEmpty())
         commitChecked(scenes);
-}
-
-void kiln_scene_table::refuseUncommittable()
-{
-    Q_EMIT sigCommitRefused(tr("Only analysed scenes can be committed!"));
 }
 
 void kiln_scene_table::commitChecked(const QList<Scene>& scenes)
@@ -134,8 +127,6 @@ void kiln_scene_table::commitChecked(const QList<Scene>& scenes)
         if (isCommittable(scene))
             committable.append(scene);
     }
-    if (committable.isEmpty())
-        refuseUncommittable();
     for (const Scene& scene : qAsConst(committable))
         m_scenes.remove(scene.SceneId);
     Q_EMIT sigSceneCountChanged(m_scenes.count());
@@ -182,10 +173,8 @@ void kiln_scene_table::priorityScene(Scene scene)
 
 void kiln_scene_table::commitScene(Scene scene)
 {
-    if (!isCommittable(scene)) {
-        refuseUncommittable();
+    if (!isCommittable(scene))
         return;
-    }
     removeScene(scene);
     emitNumChanged();
     Q_EMIT sigUpload({scene});
@@ -242,7 +231,7 @@ void kiln_scene_table::contextMenu(const QPoint& /*pos*/)
     };
     static const Entry entries[] = {
         {":/menu-icon/start.png", QT_TR_NOOP("start analysis"), &kiln_scene_table::start},
-        {":/menu-icon/stop.png", QT_TR_NOOP("stop analysis"), &kiln_scene_table::pause},
+        {":/menu-icon/pause.png", QT_TR_NOOP("stop analysis"), &kiln_scene_table::pause},
         {":/menu-icon/restart.png", QT_TR_NOOP("re-analysis"), &kiln_scene_table::restart},
         {":/menu-icon/delete.png", QT_TR_NOOP("delete"), &kiln_scene_table::remove},
         {":/menu-icon/submit.png", QT_TR_NOOP("commit"), &kiln_scene_table::commit},

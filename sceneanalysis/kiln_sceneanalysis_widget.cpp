@@ -78,13 +78,12 @@ public:
             const char* name;
             const char* icon;
         } buttons[] = {
-            // The pictures of these actions on every page and in the row menu.
-            {&btnStartAnalysis, "btnStartAnalysis", ":/menu-icon/start.png"},
-            {&btnStopAnalysis, "btnStopAnalysis", ":/menu-icon/stop.png"},
-            {&btnRestartAnalysis, "btnRestartAnalysis", ":/menu-icon/restart.png"},
-            {&btnDeleteAnalysis, "btnDeleteAnalysis", ":/menu-icon/delete.png"},
-            {&btnSubmitAnalysis, "btnSubmitAnalysis", ":/menu-icon/submit.png"},
-            {&btnPriorityAnalysis, "btnPriorityAnalysis", ":/menu-icon/priority.png"},
+            {&btnStartAnalysis, "btnStartAnalysis", ":/image/image/kais.png"},
+            {&btnStopAnalysis, "btnStopAnalysis", ":/image/image/tingz.png"},
+            {&btnRestartAnalysis, "btnRestartAnalysis", ":/image/image/chongxfx.png"},
+            {&btnDeleteAnalysis, "btnDeleteAnalysis", ":/image/image/shancfx.png"},
+            {&btnSubmitAnalysis, "btnSubmitAnalysis", ":/image/image/tij.png"},
+            {&btnPriorityAnalysis, "btnPriorityAnalysis", ":/image/image/zhid.png"},
         };
         for (const auto& entry : buttons) {
             *entry.button = new QPushButton(gbxButton);
@@ -163,8 +162,6 @@ kiln_sceneanalysis_widget::kiln_sceneanalysis_widget(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_messageBox = new kiln_messagebox_dialog(m_parentWidget);
-    // A notice, with nothing to cancel.
-    m_messageBox->setButtonVisible(QStringLiteral("cancel"), false);
     if (m_parentWidget)
         m_parentWidget->installEventFilter(this);
     m_service = new kiln_sceneanalysis;
@@ -243,7 +240,6 @@ void kiln_sceneanalysis_widget::connectTable()
             SLOT(onRemove(QList<kiln_scene_types::Scene>)));
     connect(t, SIGNAL(sigSceneCountChanged(int)), s, SIGNAL(sigSceneCountChanged(int)));
     connect(t, SIGNAL(sigUpload(QList<kiln_scene_types::Scene>)), s, SLOT(onPreCommit(QList<kiln_scene_types::Scene>)));
-    connect(t, &kiln_scene_table::sigCommitRefused, this, &kiln_sceneanalysis_widget::onRaiseErrorMsgBox);
     connect(t, SIGNAL(sigStartScene(QList<kiln_scene_types::Scene>)), s,
             SLOT(onStartScene(QList<kiln_scene_types::Scene>)));
     connect(t, SIGNAL(sigPauseScene(QList<kiln_scene_types::Scene>)), s,

@@ -10,7 +10,7 @@ TaskGroup SerialQueue::groupOf(const QList<TarnTransTask>& tasks)
     return group;
 }
 
-SerialQueue::Outcome SerialQueue::enqueueGroup(const QList<TarnTransTask>& tasks, QStringList& debugLines)
+SerialQueue::Outcome SerialQueue::EnqueueGroup(const QList<TarnTransTask>& tasks, QStringList& debugLines)
 {
     Outcome outcome;
     if (tasks.isEmpty())
@@ -44,7 +44,7 @@ SerialQueue::Outcome SerialQueue::enqueueGroup(const QList<TarnTransTask>& tasks
     return outcome;
 }
 
-SerialQueue::Outcome SerialQueue::startGroup(const QList<TarnTransTask>& tasks)
+SerialQueue::Outcome SerialQueue::StartGroup(const QList<TarnTransTask>& tasks)
 {
     Outcome outcome;
     if (tasks.isEmpty())
@@ -72,7 +72,7 @@ SerialQueue::Outcome SerialQueue::startGroup(const QList<TarnTransTask>& tasks)
     return outcome;
 }
 
-SerialQueue::Outcome SerialQueue::pauseGroup(const QList<TarnTransTask>& tasks)
+SerialQueue::Outcome SerialQueue::PauseGroup(const QList<TarnTransTask>& tasks)
 {
     Outcome outcome;
     const TaskGroup group = groupOf(tasks);
@@ -89,7 +89,7 @@ SerialQueue::Outcome SerialQueue::pauseGroup(const QList<TarnTransTask>& tasks)
     return outcome;
 }
 
-SerialQueue::Outcome SerialQueue::cancelGroup(const QList<TarnTransTask>& tasks)
+SerialQueue::Outcome SerialQueue::CancelGroup(const QList<TarnTransTask>& tasks)
 {
     Outcome outcome;
     const TaskGroup group = groupOf(tasks);

@@ -35,10 +35,10 @@ public:
     void setMode(transfer_space::Mode mode) { m_mode = mode; }
     bool isSerial() const { return m_mode == transfer_space::SerialMode; }
 
-    Outcome enqueueGroup(const QList<TarnTransTask>& tasks, QStringList& debugLines);
-    Outcome startGroup(const QList<TarnTransTask>& tasks);
-    Outcome pauseGroup(const QList<TarnTransTask>& tasks);
-    Outcome cancelGroup(const QList<TarnTransTask>& tasks);
+    Outcome EnqueueGroup(const QList<TarnTransTask>& tasks, QStringList& debugLines);
+    Outcome StartGroup(const QList<TarnTransTask>& tasks);
+    Outcome PauseGroup(const QList<TarnTransTask>& tasks);
+    Outcome CancelGroup(const QList<TarnTransTask>& tasks);
     Outcome priorityStep(const QList<TarnTransTask>& tasks);
     // A task of the running group failed: the group is marked, so it is never picked from the waiting list again.
     void markFailed(const FileInfo& record);

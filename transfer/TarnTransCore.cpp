@@ -151,7 +151,7 @@ void TarnTransCore::TransferFiles(QList<TarnTransTask> tasks)
     const TARNCMDTYPE type = tasks.first().type;
     if (isFileTransfer(type) && queueOf(type).isSerial()) {
         QStringList lines;
-        const SerialQueue::Outcome outcome = queueOf(type).enqueueGroup(tasks, lines);
+        const SerialQueue::Outcome outcome = queueOf(type).EnqueueGroup(tasks, lines);
         logLines(Debug, lines, __LINE__);
         apply(outcome, tasks, type);
         return;
@@ -233,7 +233,7 @@ void TarnTransCore::StartAll(QList<TarnTransTask> tasks, TARNCMDTYPE type)
     if (tasks.isEmpty())
         return;
     if (isFileTransfer(type) && queueOf(type).isSerial()) {
-        const SerialQueue::Outcome outcome = queueOf(type).startGroup(tasks);
+        const SerialQueue::Outcome outcome = queueOf(type).StartGroup(tasks);
         if (!outcome.build.isEmpty())
             m_client->BuildTransferTasks(outcome.build);
         if (outcome.report == SerialQueue::Report::Started)
@@ -265,7 +265,7 @@ void TarnTransCore::PauseList(QList<TarnTransTask> tasks, TARNCMDTYPE type)
     if (tasks.isEmpty())
         return;
     if (isFileTransfer(type) && queueOf(type).isSerial()) {
-        apply(queueOf(type).pauseGroup(tasks), tasks, type);
+        apply(queueOf(type).PauseGroup(tasks), tasks, type);
         return;
     }
     QList<qint64> ids;
@@ -279,7 +279,7 @@ void TarnTransCore::CancelList(QList<TarnTransTask> tasks, TARNCMDTYPE type)
     if (tasks.isEmpty())
         return;
     if (isFileTransfer(type) && queueOf(type).isSerial()) {
-        apply(queueOf(type).cancelGroup(tasks), tasks, type);
+        apply(queueOf(type).CancelGroup(tasks), tasks, type);
         return;
     }
     QList<qint64> ids;

@@ -62,8 +62,6 @@ enum Column {
 
 enum FileTab { UploadListTab = 0, FailedTab = 1 };
 
-// The header translates its titles in its own context.
-const char kTipsTitle[] = QT_TRANSLATE_NOOP("kiln_scene_headerview", "details");
 const int kTipsWidth = 160;
 
 /// Takes what @p widths add up to beyond @p room from the @p flexible columns, in equal shares.
@@ -202,7 +200,7 @@ void KNUploadWidget::InitialJobHeader()
     // The header's column 0 is its own check box: it takes the titles from column 1 on.
     m_jobHeader->initial(QStringList{QStringLiteral("project name"), QStringLiteral("job name"),
                                      QStringLiteral("progress"), QStringLiteral("upload status"),
-                                     QStringLiteral("time"), QLatin1String(kTipsTitle), QStringLiteral("operator")});
+                                     QStringLiteral("time"), QString(), QStringLiteral("operator")});
     m_ui->gbx_header->layout()->addWidget(m_jobHeader);
     m_jobHeader->setColumnWidth(ProjectColumn, 170);
     m_jobHeader->setColumnMinWidth(ProjectColumn, 130);
@@ -730,10 +728,7 @@ void KNUploadWidget::openDetails(const QString& jobId, int tab)
 void KNUploadWidget::ShowJobDetails(const Job& job)
 {
     if (detailsPending(job.JobStatus)) {
-        kiln_messagebox_dialog box(this);
-        box.setText(tr("Checking files, please wait!"));
-        box.setButtonVisible(QStringLiteral("cancel"), false);
-        box.exec();
+        kiln_messagebox_dialog::showModal(this, tr("Checking files, please wait!"));
         return;
     }
     openDetails(job.JobId, UploadListTab);

@@ -140,10 +140,7 @@ void kiln_delegate_FileIcon::paint(QPainter* painter, const QStyleOptionViewItem
     painter->save();
     painter->drawPixmap(QPoint(cell.x() + 16, top - 2), QPixmap(row.value(QStringLiteral("icon")).toString()));
     painter->setPen(QColor(row.value(QStringLiteral("color")).toString()));
-    // The table's own font in bold, as every other title of the page: no family of its own.
-    QFont font = styled.font;
-    font.setBold(true);
-    painter->setFont(font);
+    painter->setFont(QFont(QStringLiteral("Times"), 13, QFont::Bold, false));
     painter->drawText(QPoint(cell.x() + 38, top + 15), row.value(QStringLiteral("text")).toString());
     painter->restore();
 }

@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -21,6 +24,7 @@
 #include "MessageBoxCapture.h"
 #include "ProjectAnswerer.h"
 #include "ShownTip.h"
+#include "TestSkin.h"
 #include "kiln_db.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_scene_cells.h"
@@ -368,6 +372,79 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_page.get(), "onMinimizedStateChange");
         copyFiles("/a/minimised.max");
         QCOMPARE(scans.size(), 1);
+    }
+
+    void toolbarButtonsWearTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::addRow("start") << "btnStartAnalysis"
+                               << ":/image/image/kais.png";
+        QTest::addRow("stop") << "btnStopAnalysis"
+                              << ":/image/image/tingz.png";
+        QTest::addRow("restart") << "btnRestartAnalysis"
+                                 << ":/image/image/chongxfx.png";
+        QTest::addRow("delete") << "btnDeleteAnalysis"
+                                << ":/image/image/shancfx.png";
+        QTest::addRow("commit") << "btnSubmitAnalysis"
+                                << ":/image/image/tij.png";
+        QTest::addRow("priority") << "btnPriorityAnalysis"
+                                  << ":/image/image/zhid.png";
+        QTest::addRow("search") << "btnSearch"
+                                << ":/image/image/sous.png";
+    }
+    void toolbarButtonsWearTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QVERIFY(TestSkin::registerBuiltSkin(m_fixture->appPath(".")));
+        // The buttons take their pictures as the page is built: a page built in the skin.
+        cleanup();
+        init();
+        const QImage expected = QIcon(picture).pixmap(16, 16).toImage();
+        QVERIFY2(!expected.isNull(), qPrintable(picture));
+        auto* shown = m_page->findChild<QPushButton*>(button);
+        QVERIFY(shown);
+        QCOMPARE(shown->icon().pixmap(16, 16).toImage(), expected);
+    }
+
+    // Each tool bar button reaches its operation of the table, which sends the checked scene on.
+    void toolbarButtonsReachTheirTableOperations_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addRow("start") << "btnStartAnalysis"
+                               << QByteArray(SIGNAL(sigStartScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("stop") << "btnStopAnalysis" << QByteArray(SIGNAL(sigPauseScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("restart") << "btnRestartAnalysis"
+                                 << QByteArray(SIGNAL(sigRestartScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("delete") << "btnDeleteAnalysis"
+                                << QByteArray(SIGNAL(sigRemoveScene(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("commit") << "btnSubmitAnalysis" << QByteArray(SIGNAL(sigUpload(QList<kiln_scene_types::Scene>)));
+        QTest::addRow("priority") << "btnPriorityAnalysis"
+                                  << QByteArray(SIGNAL(sigPriorityScene(QList<kiln_scene_types::Scene>)));
+    }
+    void toolbarButtonsReachTheirTableOperations()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, signal);
+        Scene scene;
+        scene.SceneId = "0a1b2c3d4e5f";
+        scene.SceneName = "hall";
+        scene.ProjId = EngineFixture::project(RENDER_MAX).ProjId;
+        scene.SceneType = RENDER_MAX;
+        scene.AnalysisStatus = 1;
+        m_page->table()->onLoadScene({scene});
+        auto* list = m_page->findChild<QListWidget*>("analyzeListWidget");
+        QTRY_VERIFY(list->count() > 0 && !list->item(0)->isHidden());
+        list->item(0)->setSelected(true);
+        QSignalSpy sent(m_page->table(), signal.constData());
+        MessageBoxCapture capture("btn_ok");
+        m_page->findChild<QPushButton*>(button)->click();
+        QCOMPARE(sent.size(), 1);
+        // A waiting scene is not committable: the commit sends an empty list.
+        const int count = button == "btnSubmitAnalysis" ? 0 : 1;
+        QCOMPARE(sent.first().first().value<QList<Scene>>().size(), count);
     }
 
     void searchLineAndButtonAskTheTable()

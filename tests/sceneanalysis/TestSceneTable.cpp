@@ -7,9 +7,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -20,6 +23,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "MessageBoxCapture.h"
 #include "ShownTip.h"
@@ -731,23 +735,37 @@ private Q_SLOTS:
         QCOMPARE(upload.size(), 2);
     }
 
-    // A commit that sends nothing says why, from the tool bar and from a row's button.
-    void refusedCommitSaysWhy()
+    // With nothing checked every operation does nothing, and a row's commit of a scene not analysed neither: no
+    // signal, no message.
+    void operationsWithNothingToActOnStaySilent()
     {
         TableFixture f;
         f.table->onLoadScene({makeScene(1, "pa", 1), makeScene(2, "pa", 3)});
-        QSignalSpy refused(f.table.get(), &kiln_scene_table::sigCommitRefused);
-        f.table->commit();
-        f.check(0);
-        f.table->commit();
+        MessageBoxCapture capture("btn_ok");
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        const QMetaObject* meta = f.table->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                spies.append(std::make_shared<QSignalSpy>(f.table.get(), "2" + meta->method(i).methodSignature()));
+        }
+        const auto emitted = [&spies] {
+            QStringList names;
+            for (const auto& spy : qAsConst(spies)) {
+                if (!spy->isEmpty())
+                    names << QString::fromLatin1(spy->signal());
+            }
+            return names;
+        };
+        for (void (kiln_scene_table::*operation)() :
+             {&kiln_scene_table::start, &kiln_scene_table::pause, &kiln_scene_table::restart, &kiln_scene_table::remove,
+              &kiln_scene_table::commit, &kiln_scene_table::priority})
+            (f.table.get()->*operation)();
         f.table->commitScene(f.table->row(0)->scene());
-        QCOMPARE(refused.size(), 3);
-        QCOMPARE(refused.at(0).first().toString(), QString("Please select the scene(s) to commit!"));
-        QCOMPARE(refused.at(1).first().toString(), QString("Only analysed scenes can be committed!"));
-        QCOMPARE(refused.at(2).first().toString(), QString("Only analysed scenes can be committed!"));
-        // An analysed scene goes without a word.
+        QCOMPARE(emitted(), QStringList());
+        QCOMPARE(capture.count(), 0);
+        // An analysed scene goes.
         f.table->commitScene(f.table->row(1)->scene());
-        QCOMPARE(refused.size(), 3);
+        QVERIFY(emitted().contains("sigUpload(QList<kiln_scene_types::Scene>)"));
     }
 
     void priorityMovesWaitingScenesBehindTheAnalysedOne()
@@ -823,6 +841,36 @@ private Q_SLOTS:
         });
         Q_EMIT f.table->row(0)->customContextMenuRequested(QPoint());
         QCOMPARE(seen, QStringList{"sceneAnalysisListMenu"} + enabled);
+    }
+
+    void contextMenuEntriesWearTheirPictures()
+    {
+        TestAppFolder app;
+        QVERIFY(TestSkin::registerBuiltSkin(app.path()));
+        TableFixture f;
+        f.table->addScene(makeScene(0));
+        f.check(0);
+        const QList<QPair<QString, QString>> expected = {
+            {"start analysis", ":/menu-icon/start.png"}, {"stop analysis", ":/menu-icon/pause.png"},
+            {"re-analysis", ":/menu-icon/restart.png"},  {"delete", ":/menu-icon/delete.png"},
+            {"commit", ":/menu-icon/submit.png"},        {"priority", ":/menu-icon/priority.png"},
+            {"path", ":/menu-icon/open-dir.png"}};
+        QList<QPair<QString, QImage>> seen;
+        QTimer::singleShot(0, qApp, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                seen.append({action->text(), action->icon().pixmap(16, 16).toImage()});
+            menu->close();
+        });
+        Q_EMIT f.table->row(0)->customContextMenuRequested(QPoint());
+        QCOMPARE(seen.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QImage picture = QIcon(expected.at(i).second).pixmap(16, 16).toImage();
+            QVERIFY2(!picture.isNull(), qPrintable(expected.at(i).second));
+            QCOMPARE(seen.at(i).first, expected.at(i).first);
+            QVERIFY2(seen.at(i).second == picture, qPrintable(expected.at(i).first));
+        }
     }
 
     void contextMenuOnAnUncheckedRowActsOnItAlone()

@@ -7,6 +7,8 @@ kiln_add_test(NAME sceneanalysis-scenepage SOURCES TestScenePage.cpp
     LIBS kiln_enginefixture kiln::db kiln::platform_process TIMEOUT 180)
 # The page's analyses run through the build's process runner and the analyser stand-ins.
 add_dependencies(test_sceneanalysis_scenepage kiln_process kiln_analyser_standins kiln_data)
+# The tool bar's pictures come from the built default skin.
+add_dependencies(test_sceneanalysis_scenepage kiln_skins)
 # Files dropped from another program on an X server of the test's own (Xvfb); the drag's source is a small X
 # program that serves nothing once it has dropped.
 find_package(Qt5 5.15 REQUIRED COMPONENTS X11Extras)

@@ -45,11 +45,11 @@ private Q_SLOTS:
     {
         SerialQueue queue;
         QStringList lines;
-        SerialQueue::Outcome first = queue.enqueueGroup({task("j1", "a"), task("j1", "b")}, lines);
+        SerialQueue::Outcome first = queue.EnqueueGroup({task("j1", "a"), task("j1", "b")}, lines);
         QCOMPARE(fileIds(first.build), (QStringList{"a", "b"}));
         QVERIFY(first.report == SerialQueue::Report::Started);
         // The second job waits, yet is reported started at once.
-        SerialQueue::Outcome second = queue.enqueueGroup({task("j2", "c")}, lines);
+        SerialQueue::Outcome second = queue.EnqueueGroup({task("j2", "c")}, lines);
         QVERIFY(second.build.isEmpty());
         QVERIFY(second.report == SerialQueue::Report::Started);
         QCOMPARE(queue.waitingCount(), 1);
@@ -71,11 +71,11 @@ private Q_SLOTS:
     {
         SerialQueue queue;
         QStringList lines;
-        queue.enqueueGroup({task("j1", "a")}, lines);
-        queue.enqueueGroup({task("j2", "b"), task("j2", "c")}, lines);
+        queue.EnqueueGroup({task("j1", "a")}, lines);
+        queue.EnqueueGroup({task("j2", "b"), task("j2", "c")}, lines);
         TarnTransTask again = task("j2", "d");
         again.config.bReplace = true;
-        QVERIFY(queue.enqueueGroup({again}, lines).report == SerialQueue::Report::Restart);
+        QVERIFY(queue.EnqueueGroup({again}, lines).report == SerialQueue::Report::Restart);
         const QList<TarnTransTask> next = queue.taskEnded(ended("j1", "a", transfer_space::Finished), lines);
         QCOMPARE(fileIds(next), QStringList{"d"});
     }
@@ -84,21 +84,21 @@ private Q_SLOTS:
     {
         SerialQueue queue;
         QStringList lines;
-        queue.enqueueGroup({task("j1", "a")}, lines);
-        queue.enqueueGroup({task("j2", "b")}, lines);
-        queue.enqueueGroup({task("j3", "c")}, lines);
+        queue.EnqueueGroup({task("j1", "a")}, lines);
+        queue.EnqueueGroup({task("j2", "b")}, lines);
+        queue.EnqueueGroup({task("j3", "c")}, lines);
         // Pausing the running job pauses the whole direction in the client; a waiting job just leaves the queue.
-        SerialQueue::Outcome running = queue.pauseGroup({task("j1", "a")});
+        SerialQueue::Outcome running = queue.PauseGroup({task("j1", "a")});
         QVERIFY(running.pauseClient);
         QVERIFY(running.report == SerialQueue::Report::None);
-        SerialQueue::Outcome waiting = queue.pauseGroup({task("j2", "b")});
+        SerialQueue::Outcome waiting = queue.PauseGroup({task("j2", "b")});
         QVERIFY(!waiting.pauseClient);
         QVERIFY(waiting.report == SerialQueue::Report::PauseEnd);
         QCOMPARE(queue.waitingCount(), 1);
         // Cancelling a waiting job reports it once, without the client.
-        queue.enqueueGroup({task("j4", "d")}, lines);
+        queue.EnqueueGroup({task("j4", "d")}, lines);
         QVERIFY(queue.priorityStep({task("j4", "d")}).report == SerialQueue::Report::PriorityFinish);
-        const SerialQueue::Outcome cancelled = queue.cancelGroup({task("j3", "c")});
+        const SerialQueue::Outcome cancelled = queue.CancelGroup({task("j3", "c")});
         QVERIFY(cancelled.report == SerialQueue::Report::CancelEnd);
         QVERIFY(!cancelled.cancelClient);
         QCOMPARE(fileIds(queue.taskEnded(ended("j1", "a", transfer_space::Paused), lines)), QStringList{"d"});
@@ -108,7 +108,7 @@ private Q_SLOTS:
     {
         SerialQueue queue;
         QStringList lines;
-        queue.enqueueGroup({task("j1", "a")}, lines);
+        queue.EnqueueGroup({task("j1", "a")}, lines);
         TarnTransTask mine = task("j2", "b");
         mine.config.serverId = "s1";
         mine.config.retryNum = 2;
@@ -116,7 +116,7 @@ private Q_SLOTS:
         TarnTransTask other = task("j2", "c");
         other.config.serverId = "s2";
         other.config.tarnConfig.host = "other";
-        queue.enqueueGroup({mine, other}, lines);
+        queue.EnqueueGroup({mine, other}, lines);
         TarnTransConfig config;
         config.serverId = "s1";
         config.tarnConfig.host = "new";

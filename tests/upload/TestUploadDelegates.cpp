@@ -222,14 +222,12 @@ void TestUploadDelegates::jobRowShowsIconAndName()
     QCOMPARE(image.pixelColor(16 + icon.width() / 2, 9 + icon.height() / 2),
              icon.pixelColor(icon.width() / 2, icon.height() / 2));
     QVERIFY(countNear(image, QRect(38, 0, 120, 40), QColor("#ff00ff")) > 10);
-    // The name in the table's font, bold: the same pixels as that text drawn there.
+    // The name in Times 13 bold: the same pixels as that text drawn there.
     QImage expected(image.size(), QImage::Format_ARGB32);
     expected.fill(Qt::white);
     {
         QPainter painter(&expected);
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(QFont("Times", 13, QFont::Bold, false));
         painter.setPen(QColor("#ff00ff"));
         painter.drawText(QPoint(38, (40 - 18) / 2 + 15), "shot");
     }

@@ -11,6 +11,7 @@
 #include "kiln_singletransfer.h"
 
 #include "kiln_testmain.h"
+#include "kiln_types.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -493,6 +494,40 @@ private Q_SLOTS:
         m_probe->post([m = m_manager.get(), seen] { m->OnResumeJobs({seen}); });
         QTRY_COMPARE(m_probe->statusOf("r"), int(Waiting));
         QCOMPARE(lastSavedStatusOf("r"), int(Waiting));
+    }
+
+    // Rows per page come from the settings; a missing, unreadable or non-positive value keeps 20.
+    void pageSizeComesFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("missing") << QString() << 20;
+        QTest::addRow("seven") << "7" << 7;
+        QTest::addRow("zero") << "0" << 20;
+        QTest::addRow("negative") << "-3" << 20;
+        QTest::addRow("not a number") << "many" << 20;
+    }
+    void pageSizeComesFromTheSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, shown);
+        m_probe.reset();
+        m_manager.reset();
+        if (!setting.isNull())
+            kiln_types::setValue("kiln.general/countperpage", setting, m_app->iniFile());
+        m_manager = std::make_unique<kiln_upload>(nullptr);
+        m_probe = std::make_unique<ManagerProbe>(m_manager.get());
+        QList<Job*> jobs;
+        for (int i = 0; i < 25; ++i)
+            jobs << newJob(QStringLiteral("j%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("shot.ma"));
+        upload(jobs);
+        QTRY_COMPARE(m_probe->total, 25);
+        m_probe->pages.clear();
+        m_probe->post([m = m_manager.get()] { m->OnShowUploadJobsAccordingPage(1); });
+        QTRY_VERIFY(!m_probe->pages.isEmpty());
+        QCOMPARE(m_probe->pages.last().first, 1);
+        QCOMPARE(m_probe->pages.last().second.size(), shown);
+        QCOMPARE(m_probe->pages.last().second.first(), QStringLiteral("j00"));
     }
 
     void deleteAndPriorityChangeTheList()

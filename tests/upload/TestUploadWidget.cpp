@@ -63,6 +63,7 @@ private Q_SLOTS:
     void cleanup();
 
     void showsTheFirstPageWithItsCells();
+    void jobHeaderCarriesTheTableTitles();
     void cellsSitUnderTheirTitles_data();
     void cellsSitUnderTheirTitles();
     void filtersSearchAndPagesThroughTheManager_data();
@@ -206,6 +207,21 @@ void TestUploadWidget::showsTheFirstPageWithItsCells()
     QCOMPARE(table()->cellWidget(0, 6)->findChild<QLabel*>()->text(), QString("Submitting..."));
     QCOMPARE(table()->cellWidget(1, 6)->findChild<QLabel*>()->text(), QString("Submit fail"));
     QCOMPARE(table()->item(1, 4)->text(), QString("finish"));
+}
+
+// The header's titles from column 1 on, as given to it: the tips column has none.
+void TestUploadWidget::jobHeaderCarriesTheTableTitles()
+{
+    const QSplitter* splitter = header()->findChild<QSplitter*>();
+    QVERIFY(splitter);
+    QStringList titles;
+    for (int i = 0; i < splitter->count(); ++i) {
+        const QList<QPushButton*> buttons =
+            splitter->widget(i)->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(!buttons.isEmpty());
+        titles << buttons.first()->property("display").toString();
+    }
+    QCOMPARE(titles, (QStringList{"project name", "job name", "progress", "upload status", "time", "", "operator"}));
 }
 
 void TestUploadWidget::cellsSitUnderTheirTitles_data()
@@ -539,6 +555,7 @@ void TestUploadWidget::detailsOpenThePaneOrWait()
     QVERIFY(QMetaObject::invokeMethod(m_page.get(), "OnJobItemDoubleClicked", Q_ARG(int, rowOf("w1")), Q_ARG(int, 2)));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown().first().text, QString("Checking files, please wait!"));
+    QCOMPARE(boxes.shown().first().visibleButtons, (QStringList{"btn_ok", "btn_cancel"}));
     QVERIFY(pane->isHidden());
     QCOMPARE(request.count(), 0);
     // The operator column opens nothing.
