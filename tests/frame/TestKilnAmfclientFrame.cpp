@@ -86,10 +86,11 @@ private Q_SLOTS:
     void cleanup();
 
     void opensAfterLoginWithItsForms();
+    void handsTheLogInOnThroughTheDialogsSignal();
     void generalSettingsFollowTheirRules_data();
     void generalSettingsFollowTheirRules();
     void asksThePortalKeyAndAnnouncements();
-    void aLinkThatNothingOpensIsTold();
+    void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
     void switchesLanguage();
     void switchesSkin();
@@ -163,6 +164,23 @@ QVariant generalField(const kiln_general_types::GeneralSet& g, const QString& fi
 }
 
 } // namespace
+
+void TestKilnAmfclientFrame::handsTheLogInOnThroughTheDialogsSignal()
+{
+    // Once its pages are wired the window emits the login dialog's sigLogin, once, with the log-in in force: the
+    // render core and the settings take the current user from it.
+    qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
+    std::unique_ptr<QSignalSpy> logins;
+    m_beforeWindow = [&] { logins = std::make_unique<QSignalSpy>(m_auth.get(), &kiln_auth::sigLogin); };
+    openWindow();
+    m_beforeWindow = nullptr;
+    QVERIFY(logins && logins->isValid());
+    QCOMPARE(logins->count(), 1);
+    const auto info = logins->first().first().value<kiln_general_types::AuthSet::LoginInfo>();
+    QCOMPARE(info.UserName, m_login.UserName);
+    QCOMPARE(info.Token, m_login.Token);
+    QCOMPARE(info.server.ServerId, m_login.server.ServerId);
+}
 
 void TestKilnAmfclientFrame::generalSettingsFollowTheirRules_data()
 {
@@ -301,22 +319,20 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
     }
 }
 
-void TestKilnAmfclientFrame::aLinkThatNothingOpensIsTold()
+void TestKilnAmfclientFrame::aLinkThatNothingOpensIsNotReported()
 {
-    // A machine without a browser: the page's own address is shown to copy, never the key that opens it.
+    // A machine without a browser: the page goes to the desktop's opener once and nothing more is shown.
     UrlOpenerCapture urls;
     urls.setOpens(false);
     MessageBoxCapture notices;
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), kiln_test::kEventBoundMs);
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, kiln_test::kEventBoundMs);
-    QCOMPARE(urls.opened().size(), 1);
-    const QString text = notices.shown().first().text;
-    QVERIFY2(text.endsWith("\nhttps://www.skyvane-render.com/en/recharge"), qPrintable(text));
-    QVERIFY(!text.contains(m_window->authKey()));
+    QTRY_COMPARE_WITH_TIMEOUT(urls.opened().size(), 1, kiln_test::kEventBoundMs);
+    QVERIFY(urls.opened().first().path().endsWith("/amberfield/api/user/redirect"));
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnLogo"), Qt::LeftButton);
-    QTRY_COMPARE(notices.count(), 2);
-    QVERIFY(notices.shown().last().text.endsWith("\nhttps://www.skyvane-render.com/en"));
+    QCOMPARE(urls.opened().size(), 2);
+    QCOMPARE(urls.opened().last(), QUrl("https://www.skyvane-render.com/en"));
+    QCOMPARE(notices.count(), 0);
 }
 
 void TestKilnAmfclientFrame::mainMenuHasItsEntries()
