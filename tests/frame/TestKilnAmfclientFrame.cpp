@@ -52,6 +52,7 @@
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
+#include "kiln_configuration_widget.h"
 #include "kiln_selectproject.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void asksThePortalKeyAndAnnouncements();
     void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
+    void pluginUpdateIsAskedOnceUntilItEnds();
+    void firstRunGuideIsOfferedOnce();
     void switchesLanguage();
     void switchesSkin();
     void declinedQuestionsChangeNothing_data();
@@ -350,6 +353,59 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
                                      "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
                                      "About", "Log Out", "Quit"}));
     }
+}
+
+void TestKilnAmfclientFrame::pluginUpdateIsAskedOnceUntilItEnds()
+{
+    // The settings' own updater is left out: the window's rule alone decides how often it is asked.
+    auto* settings = m_window->findChild<kiln_configuration_widget*>();
+    QVERIFY(settings);
+    QObject::disconnect(settings, &kiln_configuration_widget::sigUpdatePluginTriggered, nullptr, nullptr);
+    QSignalSpy asked(settings, &kiln_configuration_widget::sigUpdatePluginTriggered);
+    auto* status = m_window->findChild<QLabel*>("lblPluginStatus");
+    const auto chooseUpdate = [this] {
+        onNextMenu([](QMenu* menu) { findAction(menu, "Update Plug-ins")->trigger(); });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    };
+    chooseUpdate();
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(status->property("status").toInt(), 1);
+    QCOMPARE(status->text(), QCoreApplication::translate("kiln_amfclient_frame", "Getting plugins..."));
+    chooseUpdate();
+    Q_EMIT settings->sigUpdatePluginStatus(QStringLiteral("3ds Max 2020"));
+    QCOMPARE(status->text(), QStringLiteral("3ds Max 2020"));
+    chooseUpdate();
+    QCOMPARE(asked.count(), 1); // one runs: asked once
+    Q_EMIT settings->sigUpdatePluginStatus(QString());
+    QCOMPARE(status->property("status").toInt(), 0);
+    QVERIFY(status->text().isEmpty());
+    chooseUpdate();
+    QCOMPARE(asked.count(), 2);
+}
+
+void TestKilnAmfclientFrame::firstRunGuideIsOfferedOnce()
+{
+    const auto guides = [this] {
+        int count = 0;
+        for (const QWidget* widget : m_window->findChildren<QWidget*>())
+            count += widget->inherits("kiln_wizard") ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(guides(), 0); // the fixture's defaults have it shown already
+    QSettings(m_app->iniFile(), QSettings::IniFormat).setValue("kiln.general/wizard", 0);
+    m_window->onInitWizard();
+    QCOMPARE(guides(), 1);
+    QCOMPARE(QSettings(m_app->iniFile(), QSettings::IniFormat).value("kiln.general/wizard").toInt(), 1);
+    for (const char* name : {"gbxTitle", "gbxTab", "statusBar"})
+        QVERIFY2(m_window->findChild<QWidget*>(name)->isHidden(), name);
+    m_window->onInitWizard(); // stored as shown: nothing more
+    QCOMPARE(guides(), 1);
+    m_window->onRemoveWizard();
+    for (const char* name : {"gbxTitle", "gbxTab", "statusBar"})
+        QVERIFY2(!m_window->findChild<QWidget*>(name)->isHidden(), name);
+    QTRY_COMPARE(guides(), 0);
+    m_window->onRemoveWizard(); // without a guide: nothing
+    QVERIFY(!m_window->findChild<QWidget*>("gbxTitle")->isHidden());
 }
 
 void TestKilnAmfclientFrame::switchesLanguage()
