@@ -94,6 +94,9 @@ private Q_SLOTS:
     void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
     void pluginUpdateIsAskedOnceUntilItEnds();
+    void fileDragsTurnToTheScenePage_data();
+    void fileDragsTurnToTheScenePage();
+    void minimisingHidesAndRaisingRestores();
     void firstRunGuideIsOfferedOnce();
     void switchesLanguage();
     void switchesSkin();
@@ -353,6 +356,47 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
                                      "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
                                      "About", "Log Out", "Quit"}));
     }
+}
+
+void TestKilnAmfclientFrame::fileDragsTurnToTheScenePage_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::addRow("files") << true;
+    QTest::addRow("plain text") << false;
+}
+
+void TestKilnAmfclientFrame::fileDragsTurnToTheScenePage()
+{
+    // A drag of files that enters the window while another tab is current switches to the scene page; any other
+    // drag is refused and changes nothing.
+    QFETCH(bool, files);
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentIndex(2);
+    QMimeData mime;
+    if (files)
+        mime.setUrls({QUrl::fromLocalFile(m_app->filePath("shot.max"))});
+    else
+        mime.setText(QStringLiteral("shot.max"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(!files);
+    QCoreApplication::sendEvent(m_window.get(), &enter);
+    // The drag ends here, so that no later event goes to this window as the drag's target.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(m_window.get(), &leave);
+    QCOMPARE(enter.isAccepted(), files);
+    QCOMPARE(tabs->currentIndex(), files ? 0 : 2);
+}
+
+void TestKilnAmfclientFrame::minimisingHidesAndRaisingRestores()
+{
+    // Minimised, the window hides (the tray brings it back); raised, it shows again in its normal state.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isHidden());
+    m_window->onRaise();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_window->isMaximized());
 }
 
 void TestKilnAmfclientFrame::pluginUpdateIsAskedOnceUntilItEnds()
