@@ -93,6 +93,8 @@ private Q_SLOTS:
     void asksThePortalKeyAndAnnouncements();
     void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
+    void announcementRepliesFollowTheirRules();
+    void closingTheTickerEndsTheFetches();
     void pluginUpdateIsAskedOnceUntilItEnds();
     void fileDragsTurnToTheScenePage_data();
     void fileDragsTurnToTheScenePage();
@@ -356,6 +358,66 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
                                      "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
                                      "About", "Log Out", "Quit"}));
     }
+}
+
+namespace {
+
+QJsonDocument announcementReply(const QJsonObject& languages)
+{
+    return QJsonDocument(QJsonObject{{"ret", 0}, {"data", languages}});
+}
+
+QJsonObject announcementsOf(const QStringList& texts)
+{
+    QJsonArray announces;
+    for (const QString& text : texts)
+        announces.append(QJsonObject{{"content", text}});
+    return QJsonObject{{"announces", announces}};
+}
+
+} // namespace
+
+void TestKilnAmfclientFrame::announcementRepliesFollowTheirRules()
+{
+    // The window's language is English: the "en-US" entry is shown; a reply that is no object changes nothing but
+    // starts the hourly timer; a reply without the language's entry closes the ticker and leaves the timer.
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    auto* timer = qobject_cast<QTimer*>(m_window->components().value("announceTimer"));
+    QVERIFY(ticker && timer);
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible(), kiln_test::kEventBoundMs);
+    m_window->onAnnounceRep(kiln_httpparam(), announcementReply({{"en-US", announcementsOf({"One", "Two"})},
+                                                                 {"zh-CN", announcementsOf({"一"})}}));
+    QCOMPARE(m_window->getAnnounceContent().size(), 2);
+    QCOMPARE(m_window->getAnnounceContent().last().toMap().value("content").toString(), QString("Two"));
+    QVERIFY(ticker->isVisible());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3600000);
+
+    timer->stop();
+    m_window->onAnnounceRep(kiln_httpparam(), QJsonDocument(QJsonArray{1, 2}));
+    QCOMPARE(m_window->getAnnounceContent().size(), 2); // unchanged
+    QVERIFY(ticker->isVisible());
+    QVERIFY(timer->isActive()); // the next attempt an hour later
+
+    timer->stop();
+    m_window->onAnnounceRep(kiln_httpparam(), announcementReply({{"zh-CN", announcementsOf({"一"})}}));
+    QVERIFY(m_window->getAnnounceContent().isEmpty());
+    QVERIFY(!ticker->isVisible());
+    QVERIFY(!timer->isActive()); // left as it was
+}
+
+void TestKilnAmfclientFrame::closingTheTickerEndsTheFetches()
+{
+    // The ticker's close button stops the hourly fetch and closes the strip below the info bar for good.
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    auto* timer = qobject_cast<QTimer*>(m_window->components().value("announceTimer"));
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible() && timer->isActive(), kiln_test::kEventBoundMs);
+    QSignalSpy closed(ticker, &KILN_ScrollText::sigScrollAnnounceClose);
+    ticker->findChild<QPushButton*>("btn_close")->click();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!timer->isActive());
+    QVERIFY(!m_window->findChild<QWidget*>("widget")->isVisible());
+    QVERIFY(!ticker->isVisible());
 }
 
 void TestKilnAmfclientFrame::fileDragsTurnToTheScenePage_data()
