@@ -93,6 +93,8 @@ private Q_SLOTS:
     void asksThePortalKeyAndAnnouncements();
     void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
+    void companionProgramTakesTheClientsLanguage_data();
+    void companionProgramTakesTheClientsLanguage();
     void announcementRepliesFollowTheirRules();
     void closingTheTickerEndsTheFetches();
     void pluginUpdateIsAskedOnceUntilItEnds();
@@ -358,6 +360,55 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
                                      "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
                                      "About", "Log Out", "Quit"}));
     }
+}
+
+void TestKilnAmfclientFrame::companionProgramTakesTheClientsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QJsonObject>("written");
+    const QByteArray withLanguage = R"({"Language":"xx","Theme":"dark"})";
+    QTest::addRow("English") << "kiln_amberfield_client_en_US.qm" << withLanguage
+                             << QJsonObject{{"Language", "en_us"}, {"Theme", "dark"}};
+    QTest::addRow("Simplified Chinese") << "kiln_amberfield_client_zh_CN.qm" << withLanguage
+                                        << QJsonObject{{"Language", "zh_cn"}, {"Theme", "dark"}};
+    QTest::addRow("Traditional Chinese") << "kiln_amberfield_client_zh_TW.qm" << withLanguage
+                                         << QJsonObject{{"Language", "zh_tw"}, {"Theme", "dark"}};
+    QTest::addRow("another language keeps it")
+        << "kiln_amberfield_client_fr_FR.qm" << withLanguage << QJsonObject{{"Language", "xx"}, {"Theme", "dark"}};
+    QTest::addRow("no language key") << "kiln_amberfield_client_en_US.qm" << QByteArray(R"({"Theme":"dark"})")
+                                     << QJsonObject{{"Theme", "dark"}};
+}
+
+void TestKilnAmfclientFrame::companionProgramTakesTheClientsLanguage()
+{
+    // Before the maker's other program starts, its configuration takes the client's language where it has one.
+    QFETCH(QString, language);
+    QFETCH(QByteArray, config);
+    QFETCH(QJsonObject, written);
+    QVERIFY(QDir(m_app->path()).mkpath("OrvoPan"));
+    QFile program(m_app->filePath("OrvoPan/OrvoPan"));
+    QVERIFY(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    program.write("#!/bin/sh\nexit 0\n");
+    program.close();
+    QVERIFY(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QFile file(m_app->filePath("OrvoPan/config.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(config);
+    file.close();
+    kiln_types::setValue("kiln.general/orvopan", "OrvoPan/OrvoPan", m_app->iniFile());
+    kiln_types::setValue("kiln.general/orvopanconfig", "OrvoPan/config.json", m_app->iniFile());
+    kiln_types::setValue("kiln.general/language", language, m_app->iniFile());
+    const auto restore = qScopeGuard([this] {
+        kiln_types::setValue("kiln.general/orvopan", QString(), m_app->iniFile());
+        kiln_types::setValue("kiln.general/orvopanconfig", QString(), m_app->iniFile());
+        kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
+    });
+    m_window->OnOpenOrvoPan();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QCOMPARE(QJsonDocument::fromJson(text).object(), written);
+    QVERIFY2(text.contains('\n'), text.constData()); // written back indented
 }
 
 namespace {
