@@ -56,7 +56,6 @@
 #include "kiln_log.h"
 #include "kiln_logger.h"
 #include "kiln_messagebox_dialog.h"
-#include "kiln_opennotice.h"
 #include "kiln_paths.h"
 #include "kiln_project.h"
 #include "kiln_safename.h"
@@ -64,6 +63,7 @@
 #include "kiln_tray.h"
 #include "kiln_types.h"
 #include "kiln_upload.h"
+#include "kiln_urlopener.h"
 #include "kiln_userdata_guard.h"
 #include "kiln_wizard.h"
 #include "kiln_frame_logging.h"
@@ -393,7 +393,6 @@ void kiln_amfclient_frame::connectRenderJobPage()
     connect(m_websocket, &KILNWebsocket::sigStatusChanged, core, &kiln_rendercore::slotWebsocketStatusChanged,
             Qt::DirectConnection);
     connect(m_websocket, &KILNWebsocket::sigLatestWebInfo, core, &kiln_rendercore::slotLatestWebInfo);
-    connect(m_auth, &kiln_auth::sigLogin, core, &kiln_rendercore::slotLogin);
     connect(m_httpProxy, &kiln_http_proxy::sigCreateProjectEnd, core, &kiln_rendercore::sigCreateProjectEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigRemoveProjectEnd, core, &kiln_rendercore::sigRemoveProjectEnd);
     connect(m_httpProxy, &kiln_http_proxy::sigGetErrorInfo, core, &kiln_rendercore::sigTransErrorInfo);
@@ -417,7 +416,6 @@ void kiln_amfclient_frame::connectRenderJobPage()
     // submitted upload job shows in the job list.
     connect(m_uploadWidget->GetUploadData(), &kiln_upload::SigRefreshRenderTask, core,
             &kiln_rendercore::sigRefreshJobs);
-    core->slotLogin(m_loginInfo);
     core->setCountPerPage(m_generalSet.countperpage);
     if (auto* layout = ui->tabRenderCore->layout())
         layout->addWidget(core->Widget());
@@ -685,14 +683,15 @@ void kiln_amfclient_frame::adoptLogIn()
     const QJsonDocument operators = QJsonDocument::fromJson(m_loginInfo.server.NetworkOperator.toUtf8());
     Q_EMIT sigNetworkOperator(operators.isObject() ? operators.object().toVariantMap() : QVariantMap());
 
-    // The settings read the user's files now, on this thread, before anything asks them; a later log-in of the
-    // dialog reaches them through sigLogin, as it reaches the render core.
+    connect(m_auth, &kiln_auth::sigLogin, m_renderCore, &kiln_rendercore::slotLogin);
     connect(m_auth, SIGNAL(sigLogin(kiln_general_types::AuthSet::LoginInfo)), m_setting,
             SLOT(SetCurrentUserInfo(kiln_general_types::AuthSet::LoginInfo)));
-    m_setting->SetCurrentUserInfo(m_loginInfo);
     connect(m_auth, SIGNAL(sigLogout()), this, SLOT(onLogout()));
     // A confirmed log-out or lost connection switches the automatic log-in off in the dialog.
     connect(this, SIGNAL(sigResetAutoLoginState(int)), m_auth, SLOT(slotShutdownAutoLoginStateChanged(int)));
+    // The dialog's own signal hands the current user to the render core and to the settings, which read the
+    // user's files now, on this thread, before anything asks them.
+    Q_EMIT m_auth->sigLogin(m_generalSet.userInfo);
     ui->btnName->setText(m_loginInfo.UserName);
 }
 
@@ -885,10 +884,6 @@ void kiln_amfclient_frame::handOverPendingInputFiles()
 
 void kiln_amfclient_frame::connectTitleBar()
 {
-    // The hot line is shown in the info bar; this slot has neither a picture nor an action of its own.
-    ui->btnLine->hide();
-    // Without a companion program the button would do nothing.
-    ui->btnOpenOrvoPan->setVisible(!companionProgram().isEmpty());
     connect(ui->btnLogo, SIGNAL(clicked()), this, SLOT(openUrl()));
     connect(ui->btnMin, SIGNAL(clicked()), this, SLOT(showMinimized()));
     connect(ui->btnMax, SIGNAL(clicked()), this, SLOT(onShowMaximizedOrNormal()));
@@ -945,7 +940,7 @@ void kiln_amfclient_frame::setInfoBarMode(bool english)
 
 void kiln_amfclient_frame::openSkype()
 {
-    kiln_opennotice::openLink(this, setting("kiln.web/skype"));
+    kiln_urlopener::openServiceUrl(setting("kiln.web/skype"));
 }
 
 void kiln_amfclient_frame::openQQ()
@@ -955,7 +950,7 @@ void kiln_amfclient_frame::openQQ()
     query.removeQueryItem(QStringLiteral("uin"));
     query.addQueryItem(QStringLiteral("uin"), m_infoBarUi->lblQQVal->text());
     url.setQuery(query);
-    kiln_opennotice::openLink(this, url.toString(QUrl::FullyEncoded));
+    kiln_urlopener::openServiceUrl(url);
 }
 
 void kiln_amfclient_frame::initialAnnounce()
@@ -1047,15 +1042,14 @@ void kiln_amfclient_frame::openLoggedInUrl(const QString& page)
     QString text = query.toString(QUrl::FullyEncoded);
     if (text.startsWith(QLatin1Char('&')))
         text.remove(0, 1);
-    // The notice names the page itself: the redirect carries the user's key and token.
-    kiln_opennotice::openLink(this,
-                              setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?") + text,
-                              kiln_types::getValue(QStringLiteral("kiln.web/") + page, iniFile()));
+    // The opener never writes the address anywhere: the redirect carries the user's key and token.
+    kiln_urlopener::openServiceUrl(setting("kiln.web/server") + QStringLiteral("/amberfield/api/user/redirect?")
+                                   + text);
 }
 
 void kiln_amfclient_frame::openUrl()
 {
-    kiln_opennotice::openLink(this, isEnglish() ? setting("kiln.web/website_overseas") : setting("kiln.web/website"));
+    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/website_overseas") : setting("kiln.web/website"));
 }
 
 void kiln_amfclient_frame::onRefreshUserInfo()
@@ -1237,7 +1231,7 @@ void kiln_amfclient_frame::onChangedSkin(QString skin)
 
 void kiln_amfclient_frame::openHelp()
 {
-    kiln_opennotice::openLink(this, isEnglish() ? setting("kiln.web/help_overseas") : setting("kiln.web/help"));
+    kiln_urlopener::openServiceUrl(isEnglish() ? setting("kiln.web/help_overseas") : setting("kiln.web/help"));
 }
 
 void kiln_amfclient_frame::onPluginUpdateRequested()
@@ -1547,7 +1541,7 @@ void kiln_amfclient_frame::OnOpenDir(QString projectId, QString subFolder, QStri
         target += QLatin1Char('/');
     QDir().mkpath(target);
     // The desktop's opener with a local-file URL: no command line is built from the path.
-    kiln_opennotice::openFolder(this, target);
+    kiln_urlopener::openUrl(QUrl::fromLocalFile(QDir::cleanPath(target)));
 }
 
 QString kiln_amfclient_frame::downloadRoot(const QString& projectId) const

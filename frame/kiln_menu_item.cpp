@@ -6,25 +6,13 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
-#include <QStyleOptionButton>
 
 #include "kiln_render_type.h"
 
 namespace {
 
-// Every entry is this many average characters wide, so the names line up and the list's width does not follow
-// its longest name.
-constexpr int kNameChars = 26;
-
-/// The width that @p button, of @p width, leaves its text inside its border, padding and icon.
-int textRoom(QPushButton* button, int width)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = QRect(QPoint(0, 0), QSize(width, button->sizeHint().height()));
-    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-    return button->icon().isNull() ? room : room - button->iconSize().width() - 4;
-}
+// The width to which an entry's name is cut, in its middle.
+constexpr int kNameWidth = 130;
 
 } // namespace
 
@@ -76,22 +64,15 @@ QWidget* kiln_menu_item::createWidget(QWidget* parent)
         m_nameButton->setStyle(QApplication::style());
     }
     m_nameButton->installEventFilter(this);
-    m_nameButton->ensurePolished();
-    const int width = m_nameButton->fontMetrics().averageCharWidth() * kNameChars;
-    m_nameButton->setFixedWidth(width);
-    // The skin draws the current entry bold, a font the button's own does not tell: the name is cut in that one,
-    // so that its ellipsis still shows.
-    QFont painted = m_nameButton->font();
-    painted.setBold(painted.bold() || m_current);
-    m_nameButton->setText(
-        QFontMetrics(painted).elidedText(m_project.ProjName, Qt::ElideRight, textRoom(m_nameButton, width)));
+    // Polished first, as the menu will show it: the name is cut in the font and the room it is painted in.
+    container->ensurePolished();
+    m_nameButton->setText(container->fontMetrics().elidedText(m_project.ProjName, Qt::ElideMiddle, kNameWidth));
     m_nameButton->setToolTip(m_project.ProjName);
 
     auto* preview = new QPushButton(container);
     preview->setObjectName(QStringLiteral("btnPreview"));
     preview->setProperty("btn_type", QStringLiteral("preview"));
     preview->setStyle(QApplication::style());
-    preview->setToolTip(tr("Project details"));
     connect(
         preview, &QPushButton::clicked, this, [this]() { Q_EMIT sigShowProject(m_project); }, Qt::QueuedConnection);
 

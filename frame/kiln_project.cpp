@@ -81,25 +81,11 @@ void kiln_project::onSelectProject()
         connect(item, &kiln_menu_item::sigShowProject, this, &kiln_project::onShowProject, Qt::QueuedConnection);
         menu.addAction(item);
     }
-    QAction* chosen = menu.exec(listPosition(window()->geometry(), barRect(), menu.sizeHint()));
+    QAction* chosen = menu.exec(ui->btnSelectProject->mapToGlobal(ui->btnSelectProject->rect().bottomLeft()));
     if (!chosen)
         return;
     m_currentId = chosen->data().toString();
     onSetCurrent(m_currentId);
-}
-
-QPoint kiln_project::listPosition(const QRect& window, const QRect& bar, const QSize& list)
-{
-    // Below the whole bar, so "New Project" stays in sight; moved left rather than past the window's right edge.
-    const int x = qMax(window.left(), qMin(bar.left(), window.right() + 1 - list.width()));
-    return {x, bar.bottom() + 1};
-}
-
-QRect kiln_project::barRect() const
-{
-    const QRect name(ui->btnCurProject->mapToGlobal(QPoint(0, 0)), ui->btnCurProject->size());
-    const QRect create(ui->btnCreateProject->mapToGlobal(QPoint(0, 0)), ui->btnCreateProject->size());
-    return name.united(create);
 }
 
 void kiln_project::onCreateProject()

@@ -61,10 +61,6 @@ private Q_SLOTS:
 
 private:
     void showCurrentName();
-    /// Where the project list of size @p list opens under @p bar (the name through "New Project", in screen
-    /// coordinates) so that it stays inside @p window.
-    static QPoint listPosition(const QRect& window, const QRect& bar, const QSize& list);
-    QRect barRect() const;
     void setButtonState(const QString& state);
 
     kiln_general_types::GeneralSet* m_generalSet = nullptr;

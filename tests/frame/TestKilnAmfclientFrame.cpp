@@ -52,6 +52,7 @@
 #include "KILN_ScrollText.h"
 #include "kiln_amfclient_frame.h"
 #include "kiln_balance_widget.h"
+#include "kiln_configuration_widget.h"
 #include "kiln_selectproject.h"
 #include "kiln_messagebox_dialog.h"
 #include "kiln_paramset.h"
@@ -86,11 +87,21 @@ private Q_SLOTS:
     void cleanup();
 
     void opensAfterLoginWithItsForms();
+    void handsTheLogInOnThroughTheDialogsSignal();
     void generalSettingsFollowTheirRules_data();
     void generalSettingsFollowTheirRules();
     void asksThePortalKeyAndAnnouncements();
-    void aLinkThatNothingOpensIsTold();
+    void aLinkThatNothingOpensIsNotReported();
     void mainMenuHasItsEntries();
+    void companionProgramTakesTheClientsLanguage_data();
+    void companionProgramTakesTheClientsLanguage();
+    void announcementRepliesFollowTheirRules();
+    void closingTheTickerEndsTheFetches();
+    void pluginUpdateIsAskedOnceUntilItEnds();
+    void fileDragsTurnToTheScenePage_data();
+    void fileDragsTurnToTheScenePage();
+    void minimisingHidesAndRaisingRestores();
+    void firstRunGuideIsOfferedOnce();
     void switchesLanguage();
     void switchesSkin();
     void declinedQuestionsChangeNothing_data();
@@ -163,6 +174,23 @@ QVariant generalField(const kiln_general_types::GeneralSet& g, const QString& fi
 }
 
 } // namespace
+
+void TestKilnAmfclientFrame::handsTheLogInOnThroughTheDialogsSignal()
+{
+    // Once its pages are wired the window emits the login dialog's sigLogin, once, with the log-in in force: the
+    // render core and the settings take the current user from it.
+    qRegisterMetaType<kiln_general_types::AuthSet::LoginInfo>("kiln_general_types::AuthSet::LoginInfo");
+    std::unique_ptr<QSignalSpy> logins;
+    m_beforeWindow = [&] { logins = std::make_unique<QSignalSpy>(m_auth.get(), &kiln_auth::sigLogin); };
+    openWindow();
+    m_beforeWindow = nullptr;
+    QVERIFY(logins && logins->isValid());
+    QCOMPARE(logins->count(), 1);
+    const auto info = logins->first().first().value<kiln_general_types::AuthSet::LoginInfo>();
+    QCOMPARE(info.UserName, m_login.UserName);
+    QCOMPARE(info.Token, m_login.Token);
+    QCOMPARE(info.server.ServerId, m_login.server.ServerId);
+}
 
 void TestKilnAmfclientFrame::generalSettingsFollowTheirRules_data()
 {
@@ -301,22 +329,20 @@ void TestKilnAmfclientFrame::asksThePortalKeyAndAnnouncements()
     }
 }
 
-void TestKilnAmfclientFrame::aLinkThatNothingOpensIsTold()
+void TestKilnAmfclientFrame::aLinkThatNothingOpensIsNotReported()
 {
-    // A machine without a browser: the page's own address is shown to copy, never the key that opens it.
+    // A machine without a browser: the page goes to the desktop's opener once and nothing more is shown.
     UrlOpenerCapture urls;
     urls.setOpens(false);
     MessageBoxCapture notices;
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->authKey().isEmpty(), kiln_test::kEventBoundMs);
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnRecharge"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, kiln_test::kEventBoundMs);
-    QCOMPARE(urls.opened().size(), 1);
-    const QString text = notices.shown().first().text;
-    QVERIFY2(text.endsWith("\nhttps://www.skyvane-render.com/en/recharge"), qPrintable(text));
-    QVERIFY(!text.contains(m_window->authKey()));
+    QTRY_COMPARE_WITH_TIMEOUT(urls.opened().size(), 1, kiln_test::kEventBoundMs);
+    QVERIFY(urls.opened().first().path().endsWith("/amberfield/api/user/redirect"));
     QTest::mouseClick(m_window->findChild<QPushButton*>("btnLogo"), Qt::LeftButton);
-    QTRY_COMPARE(notices.count(), 2);
-    QVERIFY(notices.shown().last().text.endsWith("\nhttps://www.skyvane-render.com/en"));
+    QCOMPARE(urls.opened().size(), 2);
+    QCOMPARE(urls.opened().last(), QUrl("https://www.skyvane-render.com/en"));
+    QCOMPARE(notices.count(), 0);
 }
 
 void TestKilnAmfclientFrame::mainMenuHasItsEntries()
@@ -334,6 +360,209 @@ void TestKilnAmfclientFrame::mainMenuHasItsEntries()
                                      "broken", "&Help", "&Updates", "Update Client", "Update Plug-ins", "Update Notes",
                                      "About", "Log Out", "Quit"}));
     }
+}
+
+void TestKilnAmfclientFrame::companionProgramTakesTheClientsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QJsonObject>("written");
+    const QByteArray withLanguage = R"({"Language":"xx","Theme":"dark"})";
+    QTest::addRow("English") << "kiln_amberfield_client_en_US.qm" << withLanguage
+                             << QJsonObject{{"Language", "en_us"}, {"Theme", "dark"}};
+    QTest::addRow("Simplified Chinese") << "kiln_amberfield_client_zh_CN.qm" << withLanguage
+                                        << QJsonObject{{"Language", "zh_cn"}, {"Theme", "dark"}};
+    QTest::addRow("Traditional Chinese") << "kiln_amberfield_client_zh_TW.qm" << withLanguage
+                                         << QJsonObject{{"Language", "zh_tw"}, {"Theme", "dark"}};
+    QTest::addRow("another language keeps it")
+        << "kiln_amberfield_client_fr_FR.qm" << withLanguage << QJsonObject{{"Language", "xx"}, {"Theme", "dark"}};
+    QTest::addRow("no language key") << "kiln_amberfield_client_en_US.qm" << QByteArray(R"({"Theme":"dark"})")
+                                     << QJsonObject{{"Theme", "dark"}};
+}
+
+void TestKilnAmfclientFrame::companionProgramTakesTheClientsLanguage()
+{
+    // Before the maker's other program starts, its configuration takes the client's language where it has one.
+    QFETCH(QString, language);
+    QFETCH(QByteArray, config);
+    QFETCH(QJsonObject, written);
+    QVERIFY(QDir(m_app->path()).mkpath("OrvoPan"));
+    QFile program(m_app->filePath("OrvoPan/OrvoPan"));
+    QVERIFY(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    program.write("#!/bin/sh\nexit 0\n");
+    program.close();
+    QVERIFY(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QFile file(m_app->filePath("OrvoPan/config.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(config);
+    file.close();
+    kiln_types::setValue("kiln.general/orvopan", "OrvoPan/OrvoPan", m_app->iniFile());
+    kiln_types::setValue("kiln.general/orvopanconfig", "OrvoPan/config.json", m_app->iniFile());
+    kiln_types::setValue("kiln.general/language", language, m_app->iniFile());
+    const auto restore = qScopeGuard([this] {
+        kiln_types::setValue("kiln.general/orvopan", QString(), m_app->iniFile());
+        kiln_types::setValue("kiln.general/orvopanconfig", QString(), m_app->iniFile());
+        kiln_types::setValue("kiln.general/language", "kiln_amberfield_client_en_US.qm", m_app->iniFile());
+    });
+    m_window->OnOpenOrvoPan();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QCOMPARE(QJsonDocument::fromJson(text).object(), written);
+    QVERIFY2(text.contains('\n'), text.constData()); // written back indented
+}
+
+namespace {
+
+QJsonDocument announcementReply(const QJsonObject& languages)
+{
+    return QJsonDocument(QJsonObject{{"ret", 0}, {"data", languages}});
+}
+
+QJsonObject announcementsOf(const QStringList& texts)
+{
+    QJsonArray announces;
+    for (const QString& text : texts)
+        announces.append(QJsonObject{{"content", text}});
+    return QJsonObject{{"announces", announces}};
+}
+
+} // namespace
+
+void TestKilnAmfclientFrame::announcementRepliesFollowTheirRules()
+{
+    // The window's language is English: the "en-US" entry is shown; a reply that is no object changes nothing but
+    // starts the hourly timer; a reply without the language's entry closes the ticker and leaves the timer.
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    auto* timer = qobject_cast<QTimer*>(m_window->components().value("announceTimer"));
+    QVERIFY(ticker && timer);
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible(), kiln_test::kEventBoundMs);
+    m_window->onAnnounceRep(kiln_httpparam(), announcementReply({{"en-US", announcementsOf({"One", "Two"})},
+                                                                 {"zh-CN", announcementsOf({"一"})}}));
+    QCOMPARE(m_window->getAnnounceContent().size(), 2);
+    QCOMPARE(m_window->getAnnounceContent().last().toMap().value("content").toString(), QString("Two"));
+    QVERIFY(ticker->isVisible());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3600000);
+
+    timer->stop();
+    m_window->onAnnounceRep(kiln_httpparam(), QJsonDocument(QJsonArray{1, 2}));
+    QCOMPARE(m_window->getAnnounceContent().size(), 2); // unchanged
+    QVERIFY(ticker->isVisible());
+    QVERIFY(timer->isActive()); // the next attempt an hour later
+
+    timer->stop();
+    m_window->onAnnounceRep(kiln_httpparam(), announcementReply({{"zh-CN", announcementsOf({"一"})}}));
+    QVERIFY(m_window->getAnnounceContent().isEmpty());
+    QVERIFY(!ticker->isVisible());
+    QVERIFY(!timer->isActive()); // left as it was
+}
+
+void TestKilnAmfclientFrame::closingTheTickerEndsTheFetches()
+{
+    // The ticker's close button stops the hourly fetch and closes the strip below the info bar for good.
+    auto* ticker = m_window->findChild<KILN_ScrollText*>();
+    auto* timer = qobject_cast<QTimer*>(m_window->components().value("announceTimer"));
+    QTRY_VERIFY_WITH_TIMEOUT(ticker->isVisible() && timer->isActive(), kiln_test::kEventBoundMs);
+    QSignalSpy closed(ticker, &KILN_ScrollText::sigScrollAnnounceClose);
+    ticker->findChild<QPushButton*>("btn_close")->click();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!timer->isActive());
+    QVERIFY(!m_window->findChild<QWidget*>("widget")->isVisible());
+    QVERIFY(!ticker->isVisible());
+}
+
+void TestKilnAmfclientFrame::fileDragsTurnToTheScenePage_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::addRow("files") << true;
+    QTest::addRow("plain text") << false;
+}
+
+void TestKilnAmfclientFrame::fileDragsTurnToTheScenePage()
+{
+    // A drag of files that enters the window while another tab is current switches to the scene page; any other
+    // drag is refused and changes nothing.
+    QFETCH(bool, files);
+    auto* tabs = m_window->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentIndex(2);
+    QMimeData mime;
+    if (files)
+        mime.setUrls({QUrl::fromLocalFile(m_app->filePath("shot.max"))});
+    else
+        mime.setText(QStringLiteral("shot.max"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(!files);
+    QCoreApplication::sendEvent(m_window.get(), &enter);
+    // The drag ends here, so that no later event goes to this window as the drag's target.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(m_window.get(), &leave);
+    QCOMPARE(enter.isAccepted(), files);
+    QCOMPARE(tabs->currentIndex(), files ? 0 : 2);
+}
+
+void TestKilnAmfclientFrame::minimisingHidesAndRaisingRestores()
+{
+    // Minimised, the window hides (the tray brings it back); raised, it shows again in its normal state.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isHidden());
+    m_window->onRaise();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_window->isMaximized());
+}
+
+void TestKilnAmfclientFrame::pluginUpdateIsAskedOnceUntilItEnds()
+{
+    // The settings' own updater is left out: the window's rule alone decides how often it is asked.
+    auto* settings = m_window->findChild<kiln_configuration_widget*>();
+    QVERIFY(settings);
+    QObject::disconnect(settings, &kiln_configuration_widget::sigUpdatePluginTriggered, nullptr, nullptr);
+    QSignalSpy asked(settings, &kiln_configuration_widget::sigUpdatePluginTriggered);
+    auto* status = m_window->findChild<QLabel*>("lblPluginStatus");
+    const auto chooseUpdate = [this] {
+        onNextMenu([](QMenu* menu) { findAction(menu, "Update Plug-ins")->trigger(); });
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnMenu"), Qt::LeftButton);
+    };
+    chooseUpdate();
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(status->property("status").toInt(), 1);
+    QCOMPARE(status->text(), QCoreApplication::translate("kiln_amfclient_frame", "Getting plugins..."));
+    chooseUpdate();
+    Q_EMIT settings->sigUpdatePluginStatus(QStringLiteral("3ds Max 2020"));
+    QCOMPARE(status->text(), QStringLiteral("3ds Max 2020"));
+    chooseUpdate();
+    QCOMPARE(asked.count(), 1); // one runs: asked once
+    Q_EMIT settings->sigUpdatePluginStatus(QString());
+    QCOMPARE(status->property("status").toInt(), 0);
+    QVERIFY(status->text().isEmpty());
+    chooseUpdate();
+    QCOMPARE(asked.count(), 2);
+}
+
+void TestKilnAmfclientFrame::firstRunGuideIsOfferedOnce()
+{
+    const auto guides = [this] {
+        int count = 0;
+        for (const QWidget* widget : m_window->findChildren<QWidget*>())
+            count += widget->inherits("kiln_wizard") ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(guides(), 0); // the fixture's defaults have it shown already
+    QSettings(m_app->iniFile(), QSettings::IniFormat).setValue("kiln.general/wizard", 0);
+    m_window->onInitWizard();
+    QCOMPARE(guides(), 1);
+    QCOMPARE(QSettings(m_app->iniFile(), QSettings::IniFormat).value("kiln.general/wizard").toInt(), 1);
+    for (const char* name : {"gbxTitle", "gbxTab", "statusBar"})
+        QVERIFY2(m_window->findChild<QWidget*>(name)->isHidden(), name);
+    m_window->onInitWizard(); // stored as shown: nothing more
+    QCOMPARE(guides(), 1);
+    m_window->onRemoveWizard();
+    for (const char* name : {"gbxTitle", "gbxTab", "statusBar"})
+        QVERIFY2(!m_window->findChild<QWidget*>(name)->isHidden(), name);
+    QTRY_COMPARE(guides(), 0);
+    m_window->onRemoveWizard(); // without a guide: nothing
+    QVERIFY(!m_window->findChild<QWidget*>("gbxTitle")->isHidden());
 }
 
 void TestKilnAmfclientFrame::switchesLanguage()

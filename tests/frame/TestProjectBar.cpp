@@ -1,7 +1,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalSpy>
 
 #include "../rendercore/PopupMenu.h"
@@ -86,52 +85,54 @@ private Q_SLOTS:
         QCOMPARE(bar.projects().keys(), QStringList{"z"});
     }
 
-    // The list under a bar at the right of a window of the main window's size: inside the window and below "New
-    // Project", every name one width and cut only at its end, with the whole name as its tip.
-    void listStaysInsideTheWindow()
+    // The list opens at the bottom-left corner of the list button, the entries in ascending id order; each name is
+    // cut in its middle to 130 pixels of the entry's font and carries the whole name as its tip.
+    void listOpensUnderItsButtonWithNamesCutInTheMiddle()
     {
         QWidget window(nullptr, Qt::FramelessWindowHint);
-        window.resize(1150, 700);
-        // The offscreen screen is 800 wide: off its left, the window's right edge lies where the list can pass it.
-        window.move(-400, 0);
         auto* layout = new QHBoxLayout(&window);
-        layout->addStretch();
         auto* bar = new kiln_project(&m_set, nullptr, m_bridge.get(), nullptr);
-        layout->addWidget(bar, 0, Qt::AlignTop);
+        layout->addWidget(bar, 0, Qt::AlignTop | Qt::AlignLeft);
+        layout->addStretch();
+        window.resize(600, 300);
         const QString longName = QStringLiteral("Product shot for the spring catalogue (Maya)");
-        bar->onLoadProject({project("a", "Logo (Cinema 4D)", kiln_general_types::RENDER_C4D),
-                            project("b", "Forest (Clarisse)", kiln_general_types::RENDER_CLARISSE),
-                            project("c", longName, kiln_general_types::RENDER_MAYA)},
+        bar->onLoadProject({project("c", longName, kiln_general_types::RENDER_MAYA),
+                            project("a", "Logo (Cinema 4D)", kiln_general_types::RENDER_C4D),
+                            project("b", "Forest (Clarisse)", kiln_general_types::RENDER_CLARISSE)},
                            QStringLiteral("a"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QRect list;
-        QSet<int> widths;
+        QPoint opened;
         QStringList texts;
         QStringList tips;
+        QFont font;
         onNextPopup([&](QMenu* menu) {
-            list = menu->geometry();
+            opened = menu->pos();
+            for (QPushButton* preview : menu->findChildren<QPushButton*>(QStringLiteral("btnPreview")))
+                tips << preview->toolTip(); // none: the entry's widget has only the name's tip
             for (QPushButton* name : menu->findChildren<QPushButton*>(QStringLiteral("btnProjectName"))) {
-                widths << name->width();
                 texts << name->text();
                 tips << name->toolTip();
+                font = name->parentWidget()->font();
             }
             menu->close();
         });
         bar->onSelectProject();
 
-        QVERIFY2(
-            window.geometry().contains(list),
-            qPrintable(
-                QStringLiteral("list %1,%2 %3x%4").arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())));
-        auto* create = bar->findChild<QPushButton*>(QStringLiteral("btnCreateProject"));
-        QVERIFY(!list.intersects(QRect(create->mapToGlobal(QPoint(0, 0)), create->size())));
-        QCOMPARE(texts.size(), 3);
-        QCOMPARE(widths.size(), 1);
+        auto* button = bar->findChild<QPushButton*>(QStringLiteral("btnSelectProject"));
+        QCOMPARE(opened, button->mapToGlobal(button->rect().bottomLeft()));
+        QVERIFY(button->toolTip().isEmpty());
+        QCOMPARE(tips.mid(0, 3), (QStringList{QString(), QString(), QString()}));
+        tips = tips.mid(3);
         QCOMPARE(tips, (QStringList{"Logo (Cinema 4D)", "Forest (Clarisse)", longName}));
-        QCOMPARE(texts.mid(0, 2), tips.mid(0, 2));
-        QVERIFY2(texts.at(2).endsWith(QChar(0x2026)) && longName.startsWith(texts.at(2).chopped(1)),
+        QStringList expected;
+        for (const QString& name : qAsConst(tips))
+            expected << QFontMetrics(font).elidedText(name, Qt::ElideMiddle, 130);
+        QCOMPARE(texts, expected);
+        QVERIFY2(texts.at(2) != longName && texts.at(2).contains(QChar(0x2026)) && !texts.at(2).endsWith(QChar(0x2026))
+                     && longName.startsWith(texts.at(2).section(QChar(0x2026), 0, 0))
+                     && longName.endsWith(texts.at(2).section(QChar(0x2026), 1)),
                  qPrintable(texts.at(2)));
     }
 

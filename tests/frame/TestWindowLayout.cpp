@@ -262,15 +262,22 @@ void TestWindowLayout::titleBarControlsShowSomethingAndAct()
         if (!button->isVisible())
             continue;
         shown << button->objectName();
+        // The form gives none of them a tool tip.
+        if (!button->toolTip().isEmpty())
+            faults << button->objectName() + QStringLiteral(": tool tip \"%1\"").arg(button->toolTip());
+        // The hot-line slot has neither a picture nor an action of its own: the number is in the info bar.
+        if (button->objectName() == QLatin1String("btnLine"))
+            continue;
         if (!LayoutWalk::drawsSomething(button))
             faults << button->objectName() + QStringLiteral(": draws nothing");
         if (!hasHandler(button))
             faults << button->objectName() + QStringLiteral(": does nothing");
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    for (const char* name : {"btnLogo", "btnUser", "btnName", "btnBalance", "btnBalanceDown", "btnSet", "btnMenu"})
+    // Every control of the form shows, the companion program's button also while no such program is set.
+    for (const char* name : {"btnLogo", "btnUser", "btnName", "btnBalance", "btnBalanceDown", "btnLine", "btnRecharge",
+                             "btnOpenOrvoPan", "btnSet", "btnMenu", "btnMin", "btnMax", "btnClose"})
         QVERIFY2(shown.contains(QLatin1String(name)), name);
-    QCOMPARE(shown.contains(QStringLiteral("btnOpenOrvoPan")), !companion.isEmpty());
 }
 
 namespace {

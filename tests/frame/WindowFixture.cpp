@@ -129,6 +129,8 @@ void WindowFixture::openWindow(const QJsonArray& projects)
     // The login object of an automatic log-in: hidden, it installs the stored language and takes the record.
     m_auth = std::make_unique<kiln_auth>(m_db.get(), false);
     m_auth->autoLogin(m_login);
+    if (m_beforeWindow)
+        m_beforeWindow();
     m_window = std::make_unique<kiln_amfclient_frame>(m_http.get(), m_db.get(), m_auth.get(), m_logger.get(),
                                                       m_tray.get(), QStringList());
     m_window->setQuestionCountdownInterval(10);

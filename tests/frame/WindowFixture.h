@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 
 #include "LocalFarm.h"
@@ -40,6 +41,8 @@ protected:
     void dropWindow();
 
     kiln_general_types::AuthSet::LoginInfo m_login;
+    /// Run by openWindow() once the login object has logged in, just before the window is built.
+    std::function<void()> m_beforeWindow;
     QTranslator m_startTranslator;
     std::unique_ptr<TestAppFolder> m_app;
     std::unique_ptr<localfarm::LocalFarm> m_farm;
