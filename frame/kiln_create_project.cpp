@@ -247,6 +247,8 @@ bool kiln_create_project::runDetails(Project& project, bool editable)
     connect(f.btn_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.btn_apply, &QPushButton::clicked, this, &kiln_create_project::onApply);
     connect(f.btn_select_output_dir, &QPushButton::clicked, this, &kiln_create_project::onSelectDir);
+    f.btn_select_output_dir->setToolTip(tr("select render output dir"));
+    f.btn_select_proj_dir->setToolTip(tr("select project dir"));
 
     if (!editable) {
         f.comboBox_softver->setEnabled(false);

@@ -73,6 +73,7 @@ QWidget* kiln_menu_item::createWidget(QWidget* parent)
     preview->setObjectName(QStringLiteral("btnPreview"));
     preview->setProperty("btn_type", QStringLiteral("preview"));
     preview->setStyle(QApplication::style());
+    preview->setToolTip(tr("Project details"));
     connect(
         preview, &QPushButton::clicked, this, [this]() { Q_EMIT sigShowProject(m_project); }, Qt::QueuedConnection);
 

@@ -238,12 +238,8 @@ private Q_SLOTS:
         Project p = project(QStringLiteral("e1"), QStringLiteral("elara project"), kiln_general_types::RENDER_ELARA);
         kiln_create_project dialog(&m_set, m_bridge.get());
         bool applyHidden = false, locked = false;
-        QStringList tips;
         onNextModal(QStringLiteral("kiln_proj"), [&](QWidget* details) {
             applyHidden = child<QPushButton>(details, "btn_apply")->isHidden();
-            // The form gives the close button its tip and the folder buttons none.
-            for (const char* name : {"btn_close", "btn_select_output_dir", "btn_select_proj_dir"})
-                tips << child<QPushButton>(details, name)->toolTip();
             locked = !child<QComboBox>(details, "comboBox_nodes")->isEnabled()
                      && !child<QPushButton>(details, "btn_select_output_dir")->isEnabled()
                      && !child<QPushButton>(details, "btn_select_proj_dir")->isEnabled();
@@ -252,7 +248,6 @@ private Q_SLOTS:
         QVERIFY(!dialog.execDetails(p, false));
         QVERIFY(applyHidden);
         QVERIFY(locked);
-        QCOMPARE(tips, (QStringList{QStringLiteral("close"), QString(), QString()}));
 
         kiln_create_project::setDirectoryChooser([](QWidget*, const QString& title) {
             return title == QStringLiteral("select project dir") ? QStringLiteral("/work/elara") : QString();

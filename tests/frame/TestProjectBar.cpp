@@ -109,8 +109,6 @@ private Q_SLOTS:
         QFont font;
         onNextPopup([&](QMenu* menu) {
             opened = menu->pos();
-            for (QPushButton* preview : menu->findChildren<QPushButton*>(QStringLiteral("btnPreview")))
-                tips << preview->toolTip(); // none: the entry's widget has only the name's tip
             for (QPushButton* name : menu->findChildren<QPushButton*>(QStringLiteral("btnProjectName"))) {
                 texts << name->text();
                 tips << name->toolTip();
@@ -122,9 +120,6 @@ private Q_SLOTS:
 
         auto* button = bar->findChild<QPushButton*>(QStringLiteral("btnSelectProject"));
         QCOMPARE(opened, button->mapToGlobal(button->rect().bottomLeft()));
-        QVERIFY(button->toolTip().isEmpty());
-        QCOMPARE(tips.mid(0, 3), (QStringList{QString(), QString(), QString()}));
-        tips = tips.mid(3);
         QCOMPARE(tips, (QStringList{"Logo (Cinema 4D)", "Forest (Clarisse)", longName}));
         QStringList expected;
         for (const QString& name : qAsConst(tips))

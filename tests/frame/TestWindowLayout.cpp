@@ -262,9 +262,6 @@ void TestWindowLayout::titleBarControlsShowSomethingAndAct()
         if (!button->isVisible())
             continue;
         shown << button->objectName();
-        // The form gives none of them a tool tip.
-        if (!button->toolTip().isEmpty())
-            faults << button->objectName() + QStringLiteral(": tool tip \"%1\"").arg(button->toolTip());
         // The hot-line slot has neither a picture nor an action of its own: the number is in the info bar.
         if (button->objectName() == QLatin1String("btnLine"))
             continue;

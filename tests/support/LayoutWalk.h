@@ -28,8 +28,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include <QMultiMap>
-
 #include "PaintRecord.h"
 #include "ShownTip.h"
 
@@ -587,29 +585,12 @@ private:
         return found;
     }
 
-    /// The picture buttons whose forms give them no tip: the close buttons of three dialogs, the main window's
-    /// title-bar buttons and project-list button, the project details' folder buttons and the list's preview buttons.
+    /// The close buttons whose forms give them an empty tip.
     static bool tiplessByForm(const QWidget* widget)
     {
-        static const QStringList closing{QStringLiteral("kiln_job_priority"), QStringLiteral("kiln_set_column"),
+        static const QStringList windows{QStringLiteral("kiln_job_priority"), QStringLiteral("kiln_set_column"),
                                          QStringLiteral("kiln_preview")};
-        static const QMultiMap<QString, QString> byWindow{
-            {QStringLiteral("MainWindow"), QStringLiteral("btnLogo")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnUser")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnBalanceDown")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnSet")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnMenu")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnMin")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnMax")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnClose")},
-            {QStringLiteral("MainWindow"), QStringLiteral("btnSelectProject")},
-            {QStringLiteral("kiln_proj"), QStringLiteral("btn_select_output_dir")},
-            {QStringLiteral("kiln_proj"), QStringLiteral("btn_select_proj_dir")},
-            {QStringLiteral("ProjectListMenu"), QStringLiteral("btnPreview")},
-        };
-        const QString window = widget->window()->objectName();
-        return (widget->objectName() == QLatin1String("btn_close") && closing.contains(window))
-               || byWindow.contains(window, widget->objectName());
+        return widget->objectName() == QLatin1String("btn_close") && windows.contains(widget->window()->objectName());
     }
 
     /// A push or tool button without a text that does something when pressed: the buttons that a skin gives their
