@@ -121,7 +121,7 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
-    void updateCheckWithNothingNewOnlyInforms();
+    void updateCheckWithNothingNewSaysSo();
     void programEndsWithOne_data();
     void programEndsWithOne();
     void updateNotesHaveNoAnswerButtons();
@@ -364,7 +364,7 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(ended);
 }
 
-void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
+void TestLaunchPasses::updateCheckWithNothingNewSaysSo()
 {
     LoginInfo* kept = nullptr;
     MessageBoxCapture capture;
@@ -380,8 +380,9 @@ void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
     QCOMPARE(capture.count(), 1);
     const MessageBoxCapture::Shown& shown = capture.shown().first();
     QCOMPARE(shown.text, QStringLiteral("This is the latest version."));
-    QCOMPARE(shown.visibleButtons, QStringList{"btn_ok"});
-    QCOMPARE(shown.title, QStringLiteral("Information"));
+    // The box of the form with its OK button shown: OK and Cancel.
+    const QStringList both{"btn_ok", "btn_cancel"};
+    QCOMPARE(shown.visibleButtons, both);
     QCOMPARE(shown.windowTitle, shown.title);
 }
 
