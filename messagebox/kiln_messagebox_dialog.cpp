@@ -52,7 +52,7 @@ void kiln_messagebox_dialog::intial()
 {
     m_countdown = -1;
     m_ui->groupBox_Title->setDragTarget(this);
-    setGroupBoxTitleProrerty();
+    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title}, m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
     m_ui->groupBox_ex->hide();
     m_ui->label_title_ex->hide();
@@ -75,7 +75,12 @@ void kiln_messagebox_dialog::changeSkin(bool ordinarySheet)
 
 void kiln_messagebox_dialog::setGroupBoxTitleProrerty()
 {
-    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title}, m_ui->btn_close);
+    // The blue skin underlines the title bar in its own blue, every other skin in grey.
+    const bool blue = kiln_types::getValue(QStringLiteral("kiln.skin/current"), kiln_paths::defaultIniFile())
+                      == QLatin1String("blue");
+    const QString rule = QStringLiteral("\nQGroupBox#groupBox_Title{border:none;border-bottom:1px solid %1;}")
+                             .arg(blue ? QStringLiteral("#00a5eb") : QStringLiteral("#4c4c4c"));
+    m_ui->groupBox_Title->setStyleSheet(kiln_skin::styleSheet(QStringLiteral("titleBar")) + rule);
 }
 
 void kiln_messagebox_dialog::setAuotDelayCloseTime(int seconds)

@@ -37,7 +37,8 @@ public:
     void intial();
     /// Loads ":/qss/messageBox.qss" (true) or ":/qss/messageBox1.qss" (false) as the style sheet.
     void changeSkin(bool ordinarySheet);
-    /// Gives the title bar the current skin's title bar look (kiln_titlebar), again after a skin change.
+    /// Gives the title bar the bottom border of the current skin (kiln.skin/current): #00a5eb for "blue", else
+    /// #4c4c4c. Callers call it after filling the box.
     void setGroupBoxTitleProrerty();
     /// Seconds until the box accepts itself; 0 or less means none.
     void setAuotDelayCloseTime(int seconds);

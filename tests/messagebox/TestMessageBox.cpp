@@ -270,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!box.isVisible());
     }
 
-    /// The box's title bar is the one every dialog shares: the skin's title bar sheet, again after a skin change.
+    /// The box's title bar is the one every dialog shares: the skin's title bar sheet.
     void titleBarWearsTheSkinsTitleBar()
     {
         kiln_messagebox_dialog box;
@@ -280,9 +280,40 @@ private Q_SLOTS:
         QCOMPARE(title->styleSheet(), sheet);
         QCOMPARE(title->property("skin_part").toString(), QStringLiteral("title_bar"));
         QCOMPARE(label(&box, "label_title")->property("skin_part").toString(), QStringLiteral("title_text"));
-        title->setStyleSheet(QString());
+    }
+
+    void titleBorderFollowsTheSkin_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("colour");
+        QTest::addRow("blue") << "blue"
+                              << "#00a5eb";
+        QTest::addRow("another skin") << "default"
+                                      << "#4c4c4c";
+        QTest::addRow("no skin named") << ""
+                                       << "#4c4c4c";
+        QTest::addRow("letter case differs") << "Blue"
+                                             << "#4c4c4c";
+    }
+
+    // Only once the caller asks for it, after filling the box.
+    void titleBorderFollowsTheSkin()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, colour);
+        const QString before = kiln_types::getValue(QStringLiteral("kiln.skin/current"), m_app->iniFile());
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), skin, m_app->iniFile());
+        kiln_messagebox_dialog box;
+        QWidget* title = box.findChild<QWidget*>(QStringLiteral("groupBox_Title"));
+        const QString rule = QStringLiteral("QGroupBox#groupBox_Title{border:none;border-bottom:1px solid %1;}");
+        QVERIFY(!title->styleSheet().contains(QStringLiteral("QGroupBox#groupBox_Title")));
         box.setGroupBoxTitleProrerty();
-        QCOMPARE(title->styleSheet(), sheet);
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), before, m_app->iniFile());
+        QCOMPARE(title->styleSheet(), kiln_skin::styleSheet(QStringLiteral("titleBar")) + "\n" + rule.arg(colour));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage bar = title->grab().toImage();
+        QCOMPARE(QColor(bar.pixel(bar.width() / 2, bar.height() - 1)), QColor(colour));
     }
 
     void iconFromPathIsScaled()
