@@ -1,3 +1,4 @@
+#include <QAbstractEventDispatcher>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -71,6 +72,9 @@ private Q_SLOTS:
     void debugTraceOnlyWhenAskedFor();
     void shutdownAnswersInFlight();
     void urlTable();
+    void expiryTickRunsOnceWhileATimeOutIsSet();
+    void checkerPollRunsOnceWhileAsked_data();
+    void checkerPollRunsOnceWhileAsked();
     void replySignalOfEachRequest_data();
     void replySignalOfEachRequest();
 
@@ -566,6 +570,64 @@ void TestHttpEngine::urlTable()
 }
 
 KILN_TEST_GUILESS_MAIN(TestHttpEngine)
+namespace {
+/// The ids of the timers that @p object runs with @p interval.
+QList<int> timersOf(QObject* object, int interval)
+{
+    QList<int> ids;
+    for (const QAbstractEventDispatcher::TimerInfo& timer :
+         QAbstractEventDispatcher::instance(object->thread())->registeredTimers(object)) {
+        if (timer.interval == interval)
+            ids.append(timer.timerId);
+    }
+    return ids;
+}
+} // namespace
+
+void TestHttpEngine::expiryTickRunsOnceWhileATimeOutIsSet()
+{
+    kiln_http* engine = f->m_engine.get();
+    const int tick = 1000;
+    engine->setExpiration(0);
+    QVERIFY(timersOf(engine, tick).isEmpty());
+    engine->setExpiration(10);
+    const QList<int> running = timersOf(engine, tick);
+    QCOMPARE(running.size(), 1);
+    engine->setExpiration(60);
+    QCOMPARE(timersOf(engine, tick), running);
+    engine->setExpiration(-1);
+    QVERIFY(timersOf(engine, tick).isEmpty());
+}
+
+void TestHttpEngine::checkerPollRunsOnceWhileAsked_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addRow("extraction") << QByteArray("slotSetExtractEnabled");
+    QTest::addRow("archive") << QByteArray("slotSetArchiveEnabled");
+    QTest::addRow("file check") << QByteArray("slotSetFileCheckEnabled");
+}
+
+// The checker switches each of its polls; asked twice, it still gets one timer, which keeps its phase.
+void TestHttpEngine::checkerPollRunsOnceWhileAsked()
+{
+    QFETCH(QByteArray, slot);
+    kiln_http* engine = f->m_engine.get();
+    const int poll = 50; // the fixture's checker interval
+    const auto ask = [engine, &slot](bool enable) {
+        return QMetaObject::invokeMethod(engine, slot.constData(), Qt::DirectConnection, Q_ARG(bool, enable));
+    };
+    QVERIFY(timersOf(engine, poll).isEmpty());
+    QVERIFY(ask(false));
+    QVERIFY(timersOf(engine, poll).isEmpty());
+    QVERIFY(ask(true));
+    const QList<int> running = timersOf(engine, poll);
+    QCOMPARE(running.size(), 1);
+    QVERIFY(ask(true));
+    QCOMPARE(timersOf(engine, poll), running);
+    QVERIFY(ask(false));
+    QVERIFY(timersOf(engine, poll).isEmpty());
+}
+
 void TestHttpEngine::replySignalOfEachRequest_data()
 {
     QTest::addColumn<int>("id");
