@@ -56,6 +56,7 @@ private Q_SLOTS:
     void builderArrivesAsBuilt();
     void queuedClassesWaitForLogin();
     void noRepeatAndPreLoginKeepNewest();
+    void positionOutsideTheListIsRefused();
     void limitedClassHasFiveInFlight();
     void wrongTokenRefused();
     void faultsGiveErrorDocument_data();
@@ -234,6 +235,21 @@ void TestHttpEngine::noRepeatAndPreLoginKeepNewest()
     QCOMPARE(f->m_farm.http().requests("/api/web/v1/job/list").first().param("page"), QString("2"));
     QCOMPARE(f->answers("subcenter").first().params.getUserData().toInt(), 2);
     QCOMPARE(f->m_farm.http().requestCount("/capi/v1/server/domain"), 1);
+}
+
+// A position outside the repeated list is refused whatever the record's class (the engine itself files at the end).
+void TestHttpEngine::positionOutsideTheListIsRefused()
+{
+    f->watch("ad", &kiln_http::sigAdInfoRep);
+    kiln_httpparam refused, filed;
+    refused.getSubcenter(QVariant());
+    filed.getAdInfo(QVariant());
+    Q_EMIT f->m_engine->sigAddRequest(refused, 0);
+    Q_EMIT f->m_engine->sigAddRequest(refused, -2);
+    // Filed after the refused ones, on the same thread: once it is answered, they would have gone out too.
+    QVERIFY(f->file(filed));
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("ad").size(), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(f->m_farm.http().requestCount("/capi/v1/server/domain"), 0);
 }
 
 void TestHttpEngine::limitedClassHasFiveInFlight()
