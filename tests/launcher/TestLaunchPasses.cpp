@@ -380,10 +380,10 @@ void TestLaunchPasses::updateCheckWithNothingNewSaysSo()
     QCOMPARE(capture.count(), 1);
     const MessageBoxCapture::Shown& shown = capture.shown().first();
     QCOMPARE(shown.text, QStringLiteral("This is the latest version."));
-    // The box of the form with its OK button shown: OK and Cancel.
+    // The box of the form with its OK button shown: OK and Cancel, and no title of its own.
     const QStringList both{"btn_ok", "btn_cancel"};
     QCOMPARE(shown.visibleButtons, both);
-    QCOMPARE(shown.windowTitle, shown.title);
+    QVERIFY(shown.title.isEmpty());
 }
 
 void TestLaunchPasses::programEndsWithOne_data()

@@ -350,36 +350,40 @@ private Q_SLOTS:
         QCOMPARE(box.pos(), before);
     }
 
-    void everyBoxIsTitledByWhatItAsks_data()
+    void titleBarShowsOnlyTheCallersTitle_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("windowTitle");
         QTest::addColumn<QStringList>("buttons");
         const QStringList both{"btn_ok", "btn_cancel"};
         const QStringList ok{"btn_ok"};
-        for (const char* language : {"en_US", "zh_CN", "zh_TW"}) {
-            const bool english = qstrcmp(language, "en_US") == 0;
-            QTest::addRow("%s question", language) << language << "question" << (english ? "Confirm" : "") << both;
-            QTest::addRow("%s information", language) << language << "inform" << (english ? "Information" : "") << ok;
-            QTest::addRow("%s own title", language) << language << "titled"
-                                                    << "Update Notes:" << ok;
-            QTest::addRow("%s program's box", language) << language << "told"
-                                                        << "app crash" << both;
-            QTest::addRow("%s error report", language) << language << "error"
-                                                       << "analysis failed" << QStringList();
-            QTest::addRow("%s notice", language)
-                << language << "notice" << (english ? "Information" : "") << QStringList();
+        const QList<QPair<const char*, QString>> languages{
+            {"en_US", "Information"}, {"zh_CN", QStringLiteral(u"提示")}, {"zh_TW", QStringLiteral(u"提示")}};
+        for (const auto& language : languages) {
+            const char* name = language.first;
+            const QString form = language.second; // the form's window title, translated
+            QTest::addRow("%s question", name) << name << "question" << QString() << form << both;
+            QTest::addRow("%s information", name) << name << "inform" << QString() << form << ok;
+            QTest::addRow("%s own title", name) << name << "titled"
+                                                << "Update Notes:" << form << ok;
+            QTest::addRow("%s program's box", name) << name << "told"
+                                                    << "app crash" << form << both;
+            QTest::addRow("%s error report", name) << name << "error"
+                                                   << "analysis failed" << form << QStringList();
+            QTest::addRow("%s notice", name) << name << "notice" << QString() << form << QStringList();
         }
     }
 
-    // Every box has a title in its title bar and the same as its window title, in the language of the client; a
-    // box that only informs offers OK alone, the message-box program's box OK and Cancel.
-    void everyBoxIsTitledByWhatItAsks()
+    // The title bar shows the title a caller gives, the error report's title in its own label, and nothing
+    // otherwise; the window title is the form's, in the language of the client.
+    void titleBarShowsOnlyTheCallersTitle()
     {
         QFETCH(QString, language);
         QFETCH(QString, kind);
         QFETCH(QString, title);
+        QFETCH(QString, windowTitle);
         QFETCH(QStringList, buttons);
         const ClientTranslation translation(language);
         QVERIFY(translation.isLoaded());
@@ -403,16 +407,20 @@ private Q_SLOTS:
         }
         QCOMPARE(capture.count(), 1);
         const MessageBoxCapture::Shown& shown = capture.shown().first();
-        const QString inBar = kind == QLatin1String("error") ? shown.errorTitle : shown.title;
-        QCOMPARE(shown.windowTitle, inBar);
-        if (title.isEmpty()) {
-            // Translated: Chinese words, no English one.
-            QVERIFY2(inBar.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(inBar));
-            QVERIFY2(!inBar.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(inBar));
-        } else {
-            QCOMPARE(inBar, title);
-        }
+        QCOMPARE(kind == QLatin1String("error") ? shown.errorTitle : shown.title, title);
+        QCOMPARE(shown.windowTitle, windowTitle);
         QCOMPARE(shown.visibleButtons, buttons);
+    }
+
+    void languageChangeBringsBackTheFormsTexts()
+    {
+        kiln_messagebox_dialog box;
+        box.setTitle(QStringLiteral("Update Notes:"));
+        box.setText(QStringLiteral("Version:4.0.11"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&box, &change);
+        QVERIFY(label(&box, "label_title")->text().isEmpty());
+        QCOMPARE(label(&box, "label_text")->text(), QStringLiteral("text"));
     }
 
     void captureRecordsShownBoxes()
