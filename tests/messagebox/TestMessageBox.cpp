@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -50,6 +51,51 @@ private Q_SLOTS:
         QVERIFY(box.findChild<MovableGroupBox*>(QStringLiteral("groupBox_Title"))->dragTarget() == &box);
         kiln_messagebox_dialog alternative(false);
         QVERIFY(alternative.styleSheet() != box.styleSheet());
+    }
+
+    void formSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("maximum");
+        const int any = QWIDGETSIZE_MAX;
+        QTest::addRow("box") << "MsgDlg" << QSize(360, 160) << QSize(any, any);
+        QTest::addRow("title bar") << "groupBox_Title" << QSize(0, 40) << QSize(any, 40);
+        QTest::addRow("icon") << "label_icon" << QSize(13, 13) << QSize(13, 13);
+        QTest::addRow("error title") << "label_title_ex" << QSize(0, 36) << QSize(any, 36);
+        QTest::addRow("close button") << "btn_close" << QSize(25, 40) << QSize(25, 40);
+        QTest::addRow("error details") << "groupBox_ex" << QSize(0, 50) << QSize(any, any);
+        QTest::addRow("button row") << "groupBox" << QSize(0, 55) << QSize(any, 55);
+        QTest::addRow("ok") << "btn_ok" << QSize(90, 26) << QSize(90, 26);
+        QTest::addRow("cancel") << "btn_cancel" << QSize(90, 26) << QSize(90, 26);
+    }
+
+    // The form's sizes, with the skin applied.
+    void formSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, maximum);
+        kiln_messagebox_dialog box;
+        QWidget* widget = name == box.objectName() ? &box : box.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->minimumSize(), minimum);
+        QCOMPARE(widget->maximumSize(), maximum);
+    }
+
+    void formLayouts()
+    {
+        kiln_messagebox_dialog box;
+        const auto layout = [&box](const char* name) { return box.findChild<QLayout*>(QString::fromLatin1(name)); };
+        QCOMPARE(layout("verticalLayout")->spacing(), 0);
+        QCOMPARE(layout("verticalLayout")->contentsMargins(), QMargins());
+        QCOMPARE(layout("verticalLayout_2")->spacing(), 5);
+        QCOMPARE(layout("verticalLayout_2")->contentsMargins(), QMargins());
+        QCOMPARE(layout("gridLayout")->spacing(), 0);
+        QCOMPARE(layout("gridLayout")->contentsMargins(), QMargins(10, 0, 0, 0));
+        QCOMPARE(layout("verticalLayout_3")->contentsMargins(), QMargins());
+        QCOMPARE(layout("horizontalLayout")->spacing(), 20);
+        QCOMPARE(layout("horizontalLayout")->contentsMargins(), QMargins(0, 0, 0, 20));
     }
 
     void translucentOnlyWithCompositing()
