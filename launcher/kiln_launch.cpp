@@ -325,7 +325,10 @@ void kiln_launch::checkUpdateMain()
         disconnectBoth();
     });
     connect(dialog, &kiln_updateWidget::SigNoNeedUpdate, [this, disconnectBoth] {
-        kiln_messagebox_dialog::inform(m_mainWindow.data(), tr("Current version is the latest version!"));
+        kiln_messagebox_dialog box(m_mainWindow.data());
+        box.setText(tr("Current version is the latest version!"));
+        box.setButtonVisible(QStringLiteral("ok"), true);
+        box.exec();
         disconnectBoth();
     });
     checkUpdateBefore(dialog, m_http);

@@ -54,7 +54,9 @@ bool kiln_service_wait::wait()
     if (!m_service.isValid())
         return true;
     kiln_messagebox_dialog notice;
+    // Told while no window of the client is up: the window manager shows its title too.
     notice.setTitle(tr("Connection lost"));
+    notice.setWindowTitle(tr("Connection lost"));
     notice.setText(tr("The render farm service cannot be reached. The client tries again every %1 seconds and goes "
                       "on as soon as the service answers.")
                        .arg(qMax(1, m_retryInterval / 1000)));

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,7 +51,7 @@ void kiln_messagebox_dialog::intial()
 {
     m_countdown = -1;
     m_ui->groupBox_Title->setDragTarget(this);
-    setGroupBoxTitleProrerty();
+    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title}, m_ui->btn_close);
     m_ui->btn_close->installEventFilter(this);
     m_ui->groupBox_ex->hide();
     m_ui->label_title_ex->hide();
@@ -65,7 +64,6 @@ void kiln_messagebox_dialog::intial()
     connect(m_ui->btn_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    showTitle();
 }
 
 void kiln_messagebox_dialog::changeSkin(bool ordinarySheet)
@@ -75,7 +73,12 @@ void kiln_messagebox_dialog::changeSkin(bool ordinarySheet)
 
 void kiln_messagebox_dialog::setGroupBoxTitleProrerty()
 {
-    kiln_titlebar::apply(m_ui->groupBox_Title, {m_ui->label_title}, m_ui->btn_close);
+    // The blue skin underlines the title bar in its own blue, every other skin in grey.
+    const bool blue = kiln_types::getValue(QStringLiteral("kiln.skin/current"), kiln_paths::defaultIniFile())
+                      == QLatin1String("blue");
+    const QString rule = QStringLiteral("\nQGroupBox#groupBox_Title{border:none;border-bottom:1px solid %1;}")
+                             .arg(blue ? QStringLiteral("#00a5eb") : QStringLiteral("#4c4c4c"));
+    m_ui->groupBox_Title->setStyleSheet(kiln_skin::styleSheet(QStringLiteral("titleBar")) + rule);
 }
 
 void kiln_messagebox_dialog::setAuotDelayCloseTime(int seconds)
@@ -147,7 +150,6 @@ void kiln_messagebox_dialog::setButtonVisible(const QString& name, bool visible)
         m_ui->btn_ok->setVisible(visible);
     else if (name == QLatin1String("cancel"))
         m_ui->btn_cancel->setVisible(visible);
-    showTitle();
 }
 
 void kiln_messagebox_dialog::setButtonText(const QString& name, const QString& text)
@@ -165,27 +167,7 @@ void kiln_messagebox_dialog::setText(const QString& text)
 
 void kiln_messagebox_dialog::setTitle(const QString& text)
 {
-    m_title = text;
-    showTitle();
-}
-
-QString kiln_messagebox_dialog::shownTitle() const
-{
-    if (!m_ui->label_title_ex->isHidden() && !m_ui->label_title_ex->text().isEmpty())
-        return m_ui->label_title_ex->text();
-    if (!m_title.isEmpty())
-        return m_title;
-    // A box whose answer buttons are both hidden (a notice, the About box) only informs as well.
-    if (!m_ui->btn_cancel->isHidden() && !m_ui->btn_ok->isHidden())
-        return tr("Confirm");
-    return QCoreApplication::translate("MsgDlg", "Infomation");
-}
-
-void kiln_messagebox_dialog::showTitle()
-{
-    const QString title = shownTitle();
-    m_ui->label_title->setText(title);
-    setWindowTitle(title);
+    m_ui->label_title->setText(text);
 }
 
 void kiln_messagebox_dialog::setSubText(const QString& text)
@@ -197,7 +179,6 @@ void kiln_messagebox_dialog::setSubText(const QString& text)
     m_ui->label_2->setText(text);
     m_ui->label_2->setIndent(24);
     m_ui->label_2->setWordWrap(true);
-    showTitle();
 }
 
 void kiln_messagebox_dialog::setIcon(const QIcon& icon)
@@ -231,7 +212,6 @@ void kiln_messagebox_dialog::errShow(const QString& title, const QString& detail
     m_ui->label_text_ex2->setText(hint);
     m_ui->groupBox->hide();
     setIcon(QStringLiteral(":/status-icon/failed.png"));
-    showTitle();
 }
 
 void kiln_messagebox_dialog::aboutUs(QString version)
@@ -277,18 +257,10 @@ bool kiln_messagebox_dialog::eventFilter(QObject* watched, QEvent* event)
 
 void kiln_messagebox_dialog::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    // The form's texts come back, the caller's go.
+    if (event->type() == QEvent::LanguageChange)
         m_ui->retranslateUi(this);
-        showTitle();
-    }
     QDialog::changeEvent(event);
-}
-
-void kiln_messagebox_dialog::showEvent(QShowEvent* event)
-{
-    // The buttons are final now: a box without a title of its own is titled by its kind.
-    showTitle();
-    QDialog::showEvent(event);
 }
 
 void kiln_messagebox_dialog::setVisible(bool visible)

@@ -18,8 +18,8 @@ class MsgDlg;
  * the stack with its own page as parent, fills the texts, optionally changes or hides the buttons and sets a
  * countdown, calls exec() and acts only when the result is 1 (OK, or the countdown ran out); 0 is Cancel, the
  * close button or Escape. Besides the ordinary box it offers a notice with sub text, an error report and the
- * About box. A box shows its title in its title bar and as its window title; without one set, it is titled by what
- * it asks: "Confirm" with Cancel beside OK, "Information" otherwise.
+ * About box. The title bar shows the caller's title (setTitle) and nothing without one; the window title is the
+ * form's.
  */
 class KILN_MESSAGEBOX_EXPORT kiln_messagebox_dialog : public QDialog
 {
@@ -37,7 +37,8 @@ public:
     void intial();
     /// Loads ":/qss/messageBox.qss" (true) or ":/qss/messageBox1.qss" (false) as the style sheet.
     void changeSkin(bool ordinarySheet);
-    /// Gives the title bar the current skin's title bar look (kiln_titlebar), again after a skin change.
+    /// Gives the title bar the bottom border of the current skin (kiln.skin/current): #00a5eb for "blue", else
+    /// #4c4c4c. Callers call it after filling the box.
     void setGroupBoxTitleProrerty();
     /// Seconds until the box accepts itself; 0 or less means none.
     void setAuotDelayCloseTime(int seconds);
@@ -47,7 +48,7 @@ public:
 
     /// Runs the box modally (with its countdown) and returns 1 or 0.
     int exec() override;
-    /// Shows @p text in a box that only informs: OK alone, titled "Information".
+    /// Shows @p text in a box that only informs: OK alone.
     static void inform(QWidget* parent, const QString& text);
     /// Shows @p text in a box as it is made (OK and Cancel) with @p parent, modally; exec()'s result.
     static int showModal(QWidget* parent, const QString& text);
@@ -75,18 +76,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void onLinkActivated(const QString& link);
-    /// The title of the box as it now stands (the caller's, the error report's or the one of its kind).
-    QString shownTitle() const;
-    void showTitle();
     /// Grows the box until its texts show whole at the width it has.
     void fitToText();
 
     const std::unique_ptr<Ui::MsgDlg> m_ui;
     int m_countdown = -1;
     int m_countdownInterval = 1000;
-    QString m_title;
 };

@@ -163,7 +163,7 @@ void kiln_updateWidget::OnDownloadOver(bool ok, QString message)
 
 void kiln_updateWidget::showMessage(const QString& text)
 {
-    kiln_messagebox_dialog box(this);
+    kiln_messagebox_dialog box;
     box.setText(text);
     box.setButtonVisible(QStringLiteral("cancel"), false);
     box.exec();

@@ -111,7 +111,6 @@ KILNWebsocket::KILNWebsocket(const QString& url, const QString& userName, const 
     m_tickTimer.moveToThread(&m_thread);
     m_connectTimeoutTimer.moveToThread(&m_thread);
     m_pongTimeoutTimer.moveToThread(&m_thread);
-    m_jobIdStoreTimer.moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("kiln_websocket"));
     m_thread.start(QThread::InheritPriority);
 
@@ -168,11 +167,6 @@ void KILNWebsocket::setDeliveryInterval(int ms)
     m_deliveryIntervalMs = ms;
 }
 
-void KILNWebsocket::setJobIdStoreInterval(int ms)
-{
-    m_jobIdStoreIntervalMs = ms;
-}
-
 quint64 KILNWebsocket::deliveryTick() const
 {
     return m_deliveryTick;
@@ -198,13 +192,6 @@ void KILNWebsocket::slotInit()
 {
     if (m_socket || m_stopping)
         return;
-    // Read here, on the channel thread, once: only this channel writes the key.
-    m_lastJobId = kiln_types::getValue(kLastJobIdKey, kiln_paths::defaultIniFile());
-    m_storedJobId = m_lastJobId;
-    m_jobIdStoreTimer.setInterval(m_jobIdStoreIntervalMs);
-    m_jobIdStoreTimer.setSingleShot(true);
-    connect(&m_jobIdStoreTimer, &QTimer::timeout, this, &KILNWebsocket::storeLastJobId);
-
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
     connect(m_socket, &QWebSocket::connected, this, &KILNWebsocket::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &KILNWebsocket::onClosed);
@@ -340,8 +327,6 @@ void KILNWebsocket::slotClose()
     m_reconnectTimer.stop();
     m_connectTimeoutTimer.stop();
     m_tickTimer.stop();
-    m_jobIdStoreTimer.stop();
-    storeLastJobId();
     // The delivery task checks the running flag under each mutex before it waits, so these wake-ups cannot be
     // missed and the task ends here.
     {
@@ -366,7 +351,7 @@ void KILNWebsocket::slotClose()
 void KILNWebsocket::onReceived(const QString& text)
 {
     ++m_receivedCount;
-    const QString lastJobId = m_lastJobId;
+    const QString lastJobId = kiln_types::getValue(kLastJobIdKey, kiln_paths::defaultIniFile());
 
     const QString masked = kiln_logmask::maskFreeText(text);
     log(kiln_log::Info, QStringLiteral("Websocket receive: %1").arg(masked), KILN_LOG_HERE);
@@ -398,11 +383,9 @@ void KILNWebsocket::onReceived(const QString& text)
     const QString taskId = textOf(data.value(QStringLiteral("task_id")));
     const QString downloadId = textOf(data.value(QStringLiteral("download_id")));
 
-    m_lastJobId = jobId;
-    // Messages of jobs downloading side by side alternate their ids. Each rewrite of the defaults file makes every
-    // reader in the process read it again, so the id goes to the file at most once per store interval.
-    if (m_lastJobId != m_storedJobId && !m_jobIdStoreTimer.isActive())
-        m_jobIdStoreTimer.start();
+    // An id that is stored already needs no write of the defaults file.
+    if (jobId != lastJobId)
+        storeLastJobId(jobId);
 
     if (event == kEventOutputCached && callbackData.isEmpty() && autoDownload == 1) {
         WebInfo watched;
@@ -458,13 +441,10 @@ void KILNWebsocket::onReceived(const QString& text)
     log(kiln_log::Info, QStringLiteral("jobId:%1, ignore this state").arg(jobId), KILN_LOG_HERE);
 }
 
-void KILNWebsocket::storeLastJobId()
+void KILNWebsocket::storeLastJobId(const QString& jobId)
 {
-    if (m_lastJobId == m_storedJobId)
-        return;
-    if (!kiln_types::setValue(kLastJobIdKey, m_lastJobId, kiln_paths::defaultIniFile()))
+    if (!kiln_types::setValue(kLastJobIdKey, jobId, kiln_paths::defaultIniFile()))
         log(kiln_log::Error, QStringLiteral("last job id not stored in the defaults file"), KILN_LOG_HERE);
-    m_storedJobId = m_lastJobId;
 }
 
 void KILNWebsocket::enqueue(const QString& jobId, const QString& event, const QString& taskId,

@@ -72,8 +72,6 @@ public:
     void setReconnectInterval(int ms);
     void setConnectTimeout(int ms);
     void setDeliveryInterval(int ms);
-    /// The least time between two writes of the last job id to the defaults file (1000 ms).
-    void setJobIdStoreInterval(int ms);
     /// The delivery tick (counted from 1) that let the delivery task through to the message it waits for or hands
     /// on; 0 before the first tick. A direct receiver of sigReceived() reads the tick its message went out on.
     quint64 deliveryTick() const;
@@ -133,8 +131,8 @@ private:
 
     void enqueue(const QString& jobId, const QString& event, const QString& taskId, const QString& downloadId,
                  QJsonObject message);
-    /// Writes the last job id to the defaults file when it is not the one stored there (channel thread).
-    void storeLastJobId();
+    /// Writes @p jobId to the defaults file as the last job id (channel thread).
+    void storeLastJobId(const QString& jobId);
     void onConnectTimeout();
     void closeSocket();
     void log(int level, const QString& text, const wchar_t* file, int line);
@@ -167,13 +165,11 @@ private:
     QTimer m_pingTimer;
     QTimer m_pongTimeoutTimer;
     QTimer m_connectTimeoutTimer;
-    QTimer m_jobIdStoreTimer;
     int m_pingIntervalMs = 60000;
     int m_pongTimeoutMs = 180000;
     int m_reconnectIntervalMs = 5000;
     int m_connectTimeoutMs = 180000;
     int m_deliveryIntervalMs = 5000;
-    int m_jobIdStoreIntervalMs = 1000;
 
     QList<kiln_general_types::WebInfo> m_watchedJobs;
     QReadWriteLock m_watchedLock;
@@ -181,8 +177,6 @@ private:
     int m_receivedCount = 0;
     /// The job id of the last message that passed the client filter, and the one the defaults file holds (it is
     /// kept across runs there): both channel thread.
-    QString m_lastJobId;
-    QString m_storedJobId;
     bool m_reconnectRequested = false;
 
     /// Lines logged before setLogger() (the message store is read in the constructor), handed on once it is set.

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRect>
 
 #include "kiln_language.h"
 #include "kiln_skin.h"
@@ -13,8 +12,6 @@
 namespace {
 
 const int kPageCount = 6;
-// The place of every page's button row, below the pictures' texts and above their page dots.
-const QRect kButtonRow(100, 580, 950, 41);
 
 } // namespace
 
@@ -71,13 +68,7 @@ void kiln_wizard::changeSkin(QString strLanguage)
     else
         m_folder = QStringLiteral("en");
 
-    // Every page's buttons sit in one row at the same place, the one that every language's pictures leave free:
-    // Skip on the left, Next (Done on the last page) on the right and Back beside it never move while paging.
-    for (QWidget* row : std::initializer_list<QWidget*>{m_ui->groupBox, m_ui->gbxPage2, m_ui->groupBox_3,
-                                                        m_ui->groupBox_4, m_ui->groupBox_5, m_ui->groupBox_6}) {
-        row->move(kButtonRow.topLeft());
-        row->setFixedSize(kButtonRow.size());
-    }
+    placeButtonRows();
 
     QString sheet = kiln_skin::styleSheet(QStringLiteral("wizard"));
     for (int i = 1; i <= m_ui->stackedWidget->count(); ++i)
@@ -86,6 +77,28 @@ void kiln_wizard::changeSkin(QString strLanguage)
                      .arg(m_folder)
                      .arg(i);
     setStyleSheet(sheet);
+}
+
+void kiln_wizard::placeButtonRows()
+{
+    // The rows sit where each language's pictures leave room for them; the simplified Chinese ones keep the form's
+    // places.
+    const auto place = [](QWidget* row, const QPoint& at, int width) {
+        row->move(at);
+        if (width > 0)
+            row->setFixedWidth(width);
+    };
+    if (m_folder == QLatin1String("ct")) {
+        place(m_ui->groupBox_3, {100, 270}, 560);
+        place(m_ui->groupBox_5, {164, 407}, 0);
+    } else if (m_folder == QLatin1String("en")) {
+        place(m_ui->groupBox, {160, 100}, 790);
+        place(m_ui->gbxPage2, {125, 350}, 650);
+        place(m_ui->groupBox_3, {131, 345}, 770);
+        place(m_ui->groupBox_4, {108, 261}, 925);
+        place(m_ui->groupBox_5, {152, 494}, 0);
+        place(m_ui->groupBox_6, m_ui->groupBox_6->pos(), 875);
+    }
 }
 
 void kiln_wizard::next()

@@ -55,6 +55,8 @@ private Q_SLOTS:
 
 private:
     QWidget* moveTarget();
+    /// Moves and widens the pages' button rows for the pictures of the chosen language.
+    void placeButtonRows();
 
     const std::unique_ptr<Ui::wizard> m_ui;
     QPoint m_dragOffset;

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,37 @@ private Q_SLOTS:
         auto* stored = LoginFixture::child<QComboBox>(next.get(), "cmb_serverlist");
         QCOMPARE(stored->count(), 2);
         QCOMPARE(stored->itemData(1).value<Server>().ServerId, QString("12"));
+    }
+
+    // The regions come in the reply's name order and are listed by the integer value of their id; a key that is
+    // missing gives an empty text, and the three transfer lines become one compact JSON object.
+    void serverReplyReadsAsRecords()
+    {
+        auto dialog = f->shownDialog();
+        QSignalSpy cleared(dialog.get(), &kiln_auth::sigClearServer);
+        const QJsonObject reply{
+            {QStringLiteral("A"), QJsonObject{{"subcenterid", "12"}, {"server", "http://a"}, {"udtserver", "u"}}},
+            {QStringLiteral("B"), QJsonObject{{"subcenterid", 9}, {"udtport", 9000}, {"tarn", "t"}}},
+            {QStringLiteral("C"), QJsonObject{{"subcenterid", "abc"}, {"wsport", "81"}}}};
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "slotSubcenterRep", Q_ARG(QJsonObject, reply)));
+        QCOMPARE(cleared.count(), 1);
+        auto* servers = LoginFixture::child<QComboBox>(dialog.get(), "cmb_serverlist");
+        QStringList names;
+        for (int i = 0; i < servers->count(); ++i)
+            names << servers->itemText(i);
+        QCOMPARE(names, (QStringList{"C", "B", "A"}));
+        const Server a = servers->itemData(2).value<Server>();
+        QCOMPARE(a.ServerName, QString("A"));
+        QCOMPARE(a.ServerUrl, QString("http://a"));
+        QCOMPARE(a.UdtServer, QString("u"));
+        QVERIFY(a.UdtPort.isEmpty());
+        QCOMPARE(a.NetworkOperator, QString(R"({"aspera":null,"ftp":null,"tarn":null})"));
+        const Server b = servers->itemData(1).value<Server>();
+        QCOMPARE(b.ServerId, QString("9"));
+        QCOMPARE(b.UdtPort, QString("9000"));
+        QCOMPARE(b.NetworkOperator, QString(R"({"aspera":null,"ftp":null,"tarn":"t"})"));
+        QCOMPARE(servers->itemData(0).value<Server>().WebsocketPort, QString("81"));
+        QCOMPARE(dialog->getServers().size(), 3);
     }
 
     void frameAndSizes()

@@ -984,6 +984,8 @@ void TestWindowLayout::visitTopLevels(const std::function<void(QWidget*, const Q
     // Message boxes: one that asks and one that only informs.
     for (const bool asks : {true, false}) {
         kiln_messagebox_dialog box(m_window.get());
+        // Titled as its callers title theirs: a box shows no title of its own.
+        box.setTitle(box.windowTitle());
         box.setButtonVisible(QStringLiteral("cancel"), asks);
         box.show();
         QCoreApplication::processEvents();

@@ -39,7 +39,12 @@ inline QList<std::function<QDialog*()>> makers(QWidget* parent)
         },
         [parent] { return new kiln_fill_frame(parent, 0, QString()); },
         [parent] { return new kiln_frame_log(QStringLiteral("0001.png"), parent); },
-        [parent] { return new kiln_messagebox_dialog(parent); },
+        [parent] {
+            // Titled as its callers title theirs: a box shows no title of its own.
+            auto* box = new kiln_messagebox_dialog(parent);
+            box->setTitle(box->windowTitle());
+            return box;
+        },
         [parent] { return new kiln_camera_dialog(parent); },
         [parent] {
             return new kiln_downloadpath({"job_id", "scene_name"}, QString(), parent);

@@ -1,8 +1,12 @@
+#include <QAbstractEventDispatcher>
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <vector>
+
 #include "EngineFixture.h"
 #include "HttpServer.h"
+#include "kiln_httpreqrep.h"
 #include "kiln_httpurl.h"
 #include "kiln_testmain.h"
 
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void builderArrivesAsBuilt();
     void queuedClassesWaitForLogin();
     void noRepeatAndPreLoginKeepNewest();
+    void positionOutsideTheListIsRefused();
     void limitedClassHasFiveInFlight();
     void wrongTokenRefused();
     void faultsGiveErrorDocument_data();
@@ -68,6 +73,11 @@ private Q_SLOTS:
     void debugTraceOnlyWhenAskedFor();
     void shutdownAnswersInFlight();
     void urlTable();
+    void expiryTickRunsOnceWhileATimeOutIsSet();
+    void checkerPollRunsOnceWhileAsked_data();
+    void checkerPollRunsOnceWhileAsked();
+    void replySignalOfEachRequest_data();
+    void replySignalOfEachRequest();
 
 private:
     std::unique_ptr<EngineFixture> f;
@@ -225,6 +235,21 @@ void TestHttpEngine::noRepeatAndPreLoginKeepNewest()
     QCOMPARE(f->m_farm.http().requests("/api/web/v1/job/list").first().param("page"), QString("2"));
     QCOMPARE(f->answers("subcenter").first().params.getUserData().toInt(), 2);
     QCOMPARE(f->m_farm.http().requestCount("/capi/v1/server/domain"), 1);
+}
+
+// A position outside the repeated list is refused whatever the record's class (the engine itself files at the end).
+void TestHttpEngine::positionOutsideTheListIsRefused()
+{
+    f->watch("ad", &kiln_http::sigAdInfoRep);
+    kiln_httpparam refused, filed;
+    refused.getSubcenter(QVariant());
+    filed.getAdInfo(QVariant());
+    Q_EMIT f->m_engine->sigAddRequest(refused, 0);
+    Q_EMIT f->m_engine->sigAddRequest(refused, -2);
+    // Filed after the refused ones, on the same thread: once it is answered, they would have gone out too.
+    QVERIFY(f->file(filed));
+    QTRY_COMPARE_WITH_TIMEOUT(f->answers("ad").size(), 1, kiln_test::kEventBoundMs);
+    QCOMPARE(f->m_farm.http().requestCount("/capi/v1/server/domain"), 0);
 }
 
 void TestHttpEngine::limitedClassHasFiveInFlight()
@@ -561,4 +586,167 @@ void TestHttpEngine::urlTable()
 }
 
 KILN_TEST_GUILESS_MAIN(TestHttpEngine)
+namespace {
+/// The ids of the timers that @p object runs with @p interval.
+QList<int> timersOf(QObject* object, int interval)
+{
+    QList<int> ids;
+    for (const QAbstractEventDispatcher::TimerInfo& timer :
+         QAbstractEventDispatcher::instance(object->thread())->registeredTimers(object)) {
+        if (timer.interval == interval)
+            ids.append(timer.timerId);
+    }
+    return ids;
+}
+} // namespace
+
+void TestHttpEngine::expiryTickRunsOnceWhileATimeOutIsSet()
+{
+    kiln_http* engine = f->m_engine.get();
+    const int tick = 1000;
+    engine->setExpiration(0);
+    QVERIFY(timersOf(engine, tick).isEmpty());
+    engine->setExpiration(10);
+    const QList<int> running = timersOf(engine, tick);
+    QCOMPARE(running.size(), 1);
+    engine->setExpiration(60);
+    QCOMPARE(timersOf(engine, tick), running);
+    engine->setExpiration(-1);
+    QVERIFY(timersOf(engine, tick).isEmpty());
+}
+
+void TestHttpEngine::checkerPollRunsOnceWhileAsked_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addRow("extraction") << QByteArray("slotSetExtractEnabled");
+    QTest::addRow("archive") << QByteArray("slotSetArchiveEnabled");
+    QTest::addRow("file check") << QByteArray("slotSetFileCheckEnabled");
+}
+
+// The checker switches each of its polls; asked twice, it still gets one timer, which keeps its phase.
+void TestHttpEngine::checkerPollRunsOnceWhileAsked()
+{
+    QFETCH(QByteArray, slot);
+    kiln_http* engine = f->m_engine.get();
+    const int poll = 50; // the fixture's checker interval
+    const auto ask = [engine, &slot](bool enable) {
+        return QMetaObject::invokeMethod(engine, slot.constData(), Qt::DirectConnection, Q_ARG(bool, enable));
+    };
+    QVERIFY(timersOf(engine, poll).isEmpty());
+    QVERIFY(ask(false));
+    QVERIFY(timersOf(engine, poll).isEmpty());
+    QVERIFY(ask(true));
+    const QList<int> running = timersOf(engine, poll);
+    QCOMPARE(running.size(), 1);
+    QVERIFY(ask(true));
+    QCOMPARE(timersOf(engine, poll), running);
+    QVERIFY(ask(false));
+    QVERIFY(timersOf(engine, poll).isEmpty());
+}
+
+void TestHttpEngine::replySignalOfEachRequest_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<bool>("loading");
+    const auto row = [](int id, const char* signal, bool loading = false) {
+        QTest::addRow("%d", id) << id << QString::fromLatin1(signal) << loading;
+    };
+    row(1001, "sigJobsRep", true);
+    for (const int id : {1002, 1003, 1004, 1007, 1018})
+        row(id, "sigJobOperationsRep");
+    row(1006, "sigJobOperationsRep", true);
+    row(1005, "sigJobOutputRep");
+    row(1008, "sigJobInfoRep", true);
+    row(1009, "sigTagsRep");
+    row(1010, "sigCreateTagRep");
+    row(1011, "sigDeleteTagRep");
+    row(1012, "sigUpdateTagRep");
+    row(1013, "sigJobSubmitRep");
+    row(1014, "sigAutoDownloadRep");
+    row(1015, "sigRepairJobRep");
+    row(1016, "sigJobPriorityRep");
+    row(1017, "sigSplitRenderPreviewRep");
+    row(1020, "sigDuplicateJobRep");
+    row(2001, "sigFramesRep", true);
+    for (const int id : {2002, 2003, 2004})
+        row(id, "sigFrameOperationsRep");
+    row(2005, "sigFrameOutputRep");
+    row(2008, "sigFrameOutputRep");
+    row(2006, "sigTaskLogRep");
+    row(2007, "sigTaskScreenRep");
+    row(3001, "sigLoginRep");
+    row(3002, "sigUserInfoRep");
+    row(3003, "sigLogoutRep");
+    row(3004, "sigAuthUrlRep");
+    row(4001, "sigPoolListRep");
+    row(4002, "sigProjectListRep");
+    row(4003, "sigFtpLoginRep");
+    row(4004, "sigSubcenterRep");
+    row(4005, "sigTransferParamRep");
+    row(4006, "sigCheckUpdateRep");
+    row(4007, "sigAdInfoRep");
+    row(4009, "sigTransSecretRep");
+    row(4012, "sigGetUpdateSubfilesRep");
+    row(4013, "sigAnnounceRep");
+    row(4014, "sigGetErrorCode");
+    row(4015, "sigGetUpdateInfo");
+    row(5001, "sigFileExtractRep");
+    row(5002, "sigFileAsyncExtractRep");
+    row(5003, "sigFileAsyncRextractStatusRep");
+    row(5004, "sigFileAsyncArchiveRep");
+    row(5005, "sigFileAsyncArchiveStatusRep");
+    row(5006, "sigCheckFilesRep");
+    row(5007, "sigAsyFilesCheckRep");
+    row(5008, "sigAsyFilesCheckStatusRep");
+    // Answered on no signal at all.
+    for (const int id : {0, 1019, 4008, 4010, 4011, 9999})
+        row(id, "");
+}
+
+// Each request id is answered on its one reply signal and on no other; sigAccelerateRep and sigFrameRequest carry
+// nothing.
+void TestHttpEngine::replySignalOfEachRequest()
+{
+    QFETCH(int, id);
+    QFETCH(QString, signal);
+    QFETCH(bool, loading);
+    kiln_http* engine = f->m_engine.get();
+    const QMetaObject* meta = engine->metaObject();
+    const int paramType = qMetaTypeId<kiln_httpparam>();
+    const int docType = qMetaTypeId<QJsonDocument>();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    QStringList names;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Signal)
+            continue;
+        const bool withRecord =
+            method.parameterCount() == 2 && method.parameterType(0) == paramType && method.parameterType(1) == docType;
+        const bool documentAlone = method.parameterCount() == 1 && method.parameterType(0) == docType;
+        if (!withRecord && !documentAlone)
+            continue;
+        spies.push_back(std::make_unique<QSignalSpy>(engine, method));
+        names.append(QString::fromLatin1(method.name()));
+    }
+    QVERIFY(names.contains(QStringLiteral("sigAccelerateRep")) && names.contains(QStringLiteral("sigFrameRequest")));
+    QVERIFY(signal.isEmpty() || names.contains(signal));
+    QSignalSpy shown(engine, &kiln_http::sigShowLoading);
+
+    // Refused answers: the checker, which hears the file jobs' answers too, then registers nothing.
+    const QJsonDocument doc(QJsonObject{{QStringLiteral("ret"), 1}});
+    kiln_httpreqrep sender(nullptr);
+    sender.emitSigs(id, kiln_httpparam(), doc);
+
+    QStringList emitted;
+    for (std::size_t i = 0; i < spies.size(); ++i) {
+        for (int n = 0; n < spies[i]->count(); ++n)
+            emitted.append(names.at(int(i)));
+    }
+    QCOMPARE(emitted, signal.isEmpty() ? QStringList() : QStringList{signal});
+    QCOMPARE(shown.count(), loading ? 1 : 0);
+    if (loading)
+        QCOMPARE(shown.first().first().toBool(), false);
+}
+
 #include "TestHttpEngine.moc"

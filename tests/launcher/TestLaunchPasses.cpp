@@ -121,9 +121,9 @@ private Q_SLOTS:
     void exitCodeDecidesTheNextPass();
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
-    void updateCheckWithNothingNewOnlyInforms();
-    void programEndIsNoFailure_data();
-    void programEndIsNoFailure();
+    void updateCheckWithNothingNewSaysSo();
+    void programEndsWithOne_data();
+    void programEndsWithOne();
     void updateNotesHaveNoAnswerButtons();
     void goneServiceBringsOneNoticeUntilItIsBack();
     void passWithTheServiceStillGoneWaitsForItWithOneNotice();
@@ -364,7 +364,7 @@ void TestLaunchPasses::updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt()
     QVERIFY(ended);
 }
 
-void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
+void TestLaunchPasses::updateCheckWithNothingNewSaysSo()
 {
     LoginInfo* kept = nullptr;
     MessageBoxCapture capture;
@@ -380,26 +380,28 @@ void TestLaunchPasses::updateCheckWithNothingNewOnlyInforms()
     QCOMPARE(capture.count(), 1);
     const MessageBoxCapture::Shown& shown = capture.shown().first();
     QCOMPARE(shown.text, QStringLiteral("This is the latest version."));
-    QCOMPARE(shown.visibleButtons, QStringList{"btn_ok"});
-    QCOMPARE(shown.title, QStringLiteral("Information"));
-    QCOMPARE(shown.windowTitle, shown.title);
+    // The box of the form with its OK button shown: OK and Cancel, and no title of its own.
+    const QStringList both{"btn_ok", "btn_cancel"};
+    QCOMPARE(shown.visibleButtons, both);
+    QVERIFY(shown.title.isEmpty());
 }
 
-void TestLaunchPasses::programEndIsNoFailure_data()
+void TestLaunchPasses::programEndsWithOne_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("console");
-    QTest::addRow("quit confirmed from the menu") << "quit" << 0 << QStringList();
-    QTest::addRow("login dialog closed") << "refused" << 0 << QStringList();
-    QTest::addRow("login dialog left with Escape") << "escaped" << 0 << QStringList();
+    const QStringList ended{QStringLiteral("main exception!")};
+    QTest::addRow("quit confirmed from the menu") << "quit" << 1 << ended;
+    QTest::addRow("login dialog closed") << "refused" << 1 << ended;
+    QTest::addRow("login dialog left with Escape") << "escaped" << 1 << ended;
     QTest::addRow("start-up error") << "text" << 1 << QStringList{"resource exception"};
     QTest::addRow("out of memory") << "memory" << 1 << QStringList{std::bad_alloc().what()};
 }
 
-// Through the restart loop of the main program: a quit or a refused log-in ends it normally and silently; only a
-// failure ends it with 1 and a console line.
-void TestLaunchPasses::programEndIsNoFailure()
+// Through the restart loop of the main program: every end of the program, a quit or a refused log-in as well as a
+// failure, leaves the loop through an exception and ends it with 1 and one console line.
+void TestLaunchPasses::programEndsWithOne()
 {
     QFETCH(QString, ending);
     QFETCH(int, status);

@@ -48,6 +48,8 @@ class TestLoaderWindow final : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void formGeometry_data();
+    void formGeometry();
     void noUpdateStartsMainProgramOnce();
     void notJsonCountsAsNoUpdate();
     void newerVersionIsInstalled();
@@ -102,6 +104,39 @@ QString TestLoaderWindow::label(UpdateWidget& window, const char* name) const
 {
     auto* widget = window.findChild<QLabel*>(name);
     return widget ? widget->text() : QString("<missing>");
+}
+
+void TestLoaderWindow::formGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("sheet");
+    const QString transparent = QStringLiteral("background:transparent;border-width:0;border-style:outset");
+    QTest::addRow("group box")
+        << "groupBox" << QRect(0, 0, 441, 371)
+        << "QGroupBox#groupBox{\n\tbackground-image: url(:/images/banbgx.png);\n\tborder:none;\n}";
+    QTest::addRow("notes") << "textEdit" << QRect(110, 120, 131, 111) << transparent;
+    QTest::addRow("progress") << "progressBar" << QRect(130, 300, 241, 23) << QString();
+    QTest::addRow("state") << "update_Label" << QRect(20, 310, 101, 16) << transparent;
+    QTest::addRow("loading") << "load_lable" << QRect(20, 270, 71, 16) << transparent;
+    QTest::addRow("close") << "btnClose" << QRect(410, 10, 16, 16) << "background-image: url(:/images/delete.png);";
+    QTest::addRow("version title") << "version_label_title" << QRect(280, 350, 101, 20) << transparent;
+    QTest::addRow("version") << "version_label" << QRect(380, 350, 54, 20) << transparent;
+}
+
+// The window's parts at their fixed places, with the sheets the window gives them.
+void TestLoaderWindow::formGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, sheet);
+    UpdateWidget window;
+    QCOMPARE(window.objectName(), QStringLiteral("UpdateWidget"));
+    QCOMPARE(window.size(), QSize(438, 372));
+    auto* widget = window.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->styleSheet(), sheet);
 }
 
 void TestLoaderWindow::noUpdateStartsMainProgramOnce()

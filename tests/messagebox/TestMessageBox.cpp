@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -50,6 +51,51 @@ private Q_SLOTS:
         QVERIFY(box.findChild<MovableGroupBox*>(QStringLiteral("groupBox_Title"))->dragTarget() == &box);
         kiln_messagebox_dialog alternative(false);
         QVERIFY(alternative.styleSheet() != box.styleSheet());
+    }
+
+    void formSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("maximum");
+        const int any = QWIDGETSIZE_MAX;
+        QTest::addRow("box") << "MsgDlg" << QSize(360, 160) << QSize(any, any);
+        QTest::addRow("title bar") << "groupBox_Title" << QSize(0, 40) << QSize(any, 40);
+        QTest::addRow("icon") << "label_icon" << QSize(13, 13) << QSize(13, 13);
+        QTest::addRow("error title") << "label_title_ex" << QSize(0, 36) << QSize(any, 36);
+        QTest::addRow("close button") << "btn_close" << QSize(25, 40) << QSize(25, 40);
+        QTest::addRow("error details") << "groupBox_ex" << QSize(0, 50) << QSize(any, any);
+        QTest::addRow("button row") << "groupBox" << QSize(0, 55) << QSize(any, 55);
+        QTest::addRow("ok") << "btn_ok" << QSize(90, 26) << QSize(90, 26);
+        QTest::addRow("cancel") << "btn_cancel" << QSize(90, 26) << QSize(90, 26);
+    }
+
+    // The form's sizes, with the skin applied.
+    void formSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, maximum);
+        kiln_messagebox_dialog box;
+        QWidget* widget = name == box.objectName() ? &box : box.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->minimumSize(), minimum);
+        QCOMPARE(widget->maximumSize(), maximum);
+    }
+
+    void formLayouts()
+    {
+        kiln_messagebox_dialog box;
+        const auto layout = [&box](const char* name) { return box.findChild<QLayout*>(QString::fromLatin1(name)); };
+        QCOMPARE(layout("verticalLayout")->spacing(), 0);
+        QCOMPARE(layout("verticalLayout")->contentsMargins(), QMargins());
+        QCOMPARE(layout("verticalLayout_2")->spacing(), 5);
+        QCOMPARE(layout("verticalLayout_2")->contentsMargins(), QMargins());
+        QCOMPARE(layout("gridLayout")->spacing(), 0);
+        QCOMPARE(layout("gridLayout")->contentsMargins(), QMargins(10, 0, 0, 0));
+        QCOMPARE(layout("verticalLayout_3")->contentsMargins(), QMargins());
+        QCOMPARE(layout("horizontalLayout")->spacing(), 20);
+        QCOMPARE(layout("horizontalLayout")->contentsMargins(), QMargins(0, 0, 0, 20));
     }
 
     void translucentOnlyWithCompositing()
@@ -270,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(!box.isVisible());
     }
 
-    /// The box's title bar is the one every dialog shares: the skin's title bar sheet, again after a skin change.
+    /// The box's title bar is the one every dialog shares: the skin's title bar sheet.
     void titleBarWearsTheSkinsTitleBar()
     {
         kiln_messagebox_dialog box;
@@ -280,9 +326,40 @@ private Q_SLOTS:
         QCOMPARE(title->styleSheet(), sheet);
         QCOMPARE(title->property("skin_part").toString(), QStringLiteral("title_bar"));
         QCOMPARE(label(&box, "label_title")->property("skin_part").toString(), QStringLiteral("title_text"));
-        title->setStyleSheet(QString());
+    }
+
+    void titleBorderFollowsTheSkin_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("colour");
+        QTest::addRow("blue") << "blue"
+                              << "#00a5eb";
+        QTest::addRow("another skin") << "default"
+                                      << "#4c4c4c";
+        QTest::addRow("no skin named") << ""
+                                       << "#4c4c4c";
+        QTest::addRow("letter case differs") << "Blue"
+                                             << "#4c4c4c";
+    }
+
+    // Only once the caller asks for it, after filling the box.
+    void titleBorderFollowsTheSkin()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, colour);
+        const QString before = kiln_types::getValue(QStringLiteral("kiln.skin/current"), m_app->iniFile());
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), skin, m_app->iniFile());
+        kiln_messagebox_dialog box;
+        QWidget* title = box.findChild<QWidget*>(QStringLiteral("groupBox_Title"));
+        const QString rule = QStringLiteral("QGroupBox#groupBox_Title{border:none;border-bottom:1px solid %1;}");
+        QVERIFY(!title->styleSheet().contains(QStringLiteral("QGroupBox#groupBox_Title")));
         box.setGroupBoxTitleProrerty();
-        QCOMPARE(title->styleSheet(), sheet);
+        kiln_types::setValue(QStringLiteral("kiln.skin/current"), before, m_app->iniFile());
+        QCOMPARE(title->styleSheet(), kiln_skin::styleSheet(QStringLiteral("titleBar")) + "\n" + rule.arg(colour));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage bar = title->grab().toImage();
+        QCOMPARE(QColor(bar.pixel(bar.width() / 2, bar.height() - 1)), QColor(colour));
     }
 
     void iconFromPathIsScaled()
@@ -319,36 +396,40 @@ private Q_SLOTS:
         QCOMPARE(box.pos(), before);
     }
 
-    void everyBoxIsTitledByWhatItAsks_data()
+    void titleBarShowsOnlyTheCallersTitle_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("windowTitle");
         QTest::addColumn<QStringList>("buttons");
         const QStringList both{"btn_ok", "btn_cancel"};
         const QStringList ok{"btn_ok"};
-        for (const char* language : {"en_US", "zh_CN", "zh_TW"}) {
-            const bool english = qstrcmp(language, "en_US") == 0;
-            QTest::addRow("%s question", language) << language << "question" << (english ? "Confirm" : "") << both;
-            QTest::addRow("%s information", language) << language << "inform" << (english ? "Information" : "") << ok;
-            QTest::addRow("%s own title", language) << language << "titled"
-                                                    << "Update Notes:" << ok;
-            QTest::addRow("%s program's box", language) << language << "told"
-                                                        << "app crash" << both;
-            QTest::addRow("%s error report", language) << language << "error"
-                                                       << "analysis failed" << QStringList();
-            QTest::addRow("%s notice", language)
-                << language << "notice" << (english ? "Information" : "") << QStringList();
+        const QList<QPair<const char*, QString>> languages{
+            {"en_US", "Information"}, {"zh_CN", QStringLiteral(u"提示")}, {"zh_TW", QStringLiteral(u"提示")}};
+        for (const auto& language : languages) {
+            const char* name = language.first;
+            const QString form = language.second; // the form's window title, translated
+            QTest::addRow("%s question", name) << name << "question" << QString() << form << both;
+            QTest::addRow("%s information", name) << name << "inform" << QString() << form << ok;
+            QTest::addRow("%s own title", name) << name << "titled"
+                                                << "Update Notes:" << form << ok;
+            QTest::addRow("%s program's box", name) << name << "told"
+                                                    << "app crash" << form << both;
+            QTest::addRow("%s error report", name) << name << "error"
+                                                   << "analysis failed" << form << QStringList();
+            QTest::addRow("%s notice", name) << name << "notice" << QString() << form << QStringList();
         }
     }
 
-    // Every box has a title in its title bar and the same as its window title, in the language of the client; a
-    // box that only informs offers OK alone, the message-box program's box OK and Cancel.
-    void everyBoxIsTitledByWhatItAsks()
+    // The title bar shows the title a caller gives, the error report's title in its own label, and nothing
+    // otherwise; the window title is the form's, in the language of the client.
+    void titleBarShowsOnlyTheCallersTitle()
     {
         QFETCH(QString, language);
         QFETCH(QString, kind);
         QFETCH(QString, title);
+        QFETCH(QString, windowTitle);
         QFETCH(QStringList, buttons);
         const ClientTranslation translation(language);
         QVERIFY(translation.isLoaded());
@@ -372,16 +453,20 @@ private Q_SLOTS:
         }
         QCOMPARE(capture.count(), 1);
         const MessageBoxCapture::Shown& shown = capture.shown().first();
-        const QString inBar = kind == QLatin1String("error") ? shown.errorTitle : shown.title;
-        QCOMPARE(shown.windowTitle, inBar);
-        if (title.isEmpty()) {
-            // Translated: Chinese words, no English one.
-            QVERIFY2(inBar.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))), qPrintable(inBar));
-            QVERIFY2(!inBar.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(inBar));
-        } else {
-            QCOMPARE(inBar, title);
-        }
+        QCOMPARE(kind == QLatin1String("error") ? shown.errorTitle : shown.title, title);
+        QCOMPARE(shown.windowTitle, windowTitle);
         QCOMPARE(shown.visibleButtons, buttons);
+    }
+
+    void languageChangeBringsBackTheFormsTexts()
+    {
+        kiln_messagebox_dialog box;
+        box.setTitle(QStringLiteral("Update Notes:"));
+        box.setText(QStringLiteral("Version:4.0.11"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&box, &change);
+        QVERIFY(label(&box, "label_title")->text().isEmpty());
+        QCOMPARE(label(&box, "label_text")->text(), QStringLiteral("text"));
     }
 
     void captureRecordsShownBoxes()

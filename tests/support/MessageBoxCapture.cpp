@@ -34,6 +34,7 @@ bool MessageBoxCapture::eventFilter(QObject* watched, QEvent* event)
         shown.text = text("label_text");
         shown.subText = text("label_2");
         shown.errorTitle = text("label_title_ex");
+        shown.hasParent = box->parentWidget() != nullptr;
         for (const char* name : {"btn_ok", "btn_cancel"}) {
             const QPushButton* button = box->findChild<QPushButton*>(QString::fromLatin1(name));
             if (button && button->isVisibleTo(box))

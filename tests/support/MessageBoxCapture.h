@@ -23,6 +23,7 @@ public:
         QString subText;
         QString errorTitle;
         QStringList visibleButtons;
+        bool hasParent = false; ///< the box stands over a window of its caller
     };
 
     explicit MessageBoxCapture(const QString& answerButton = QStringLiteral("btn_ok"));

@@ -134,6 +134,36 @@ private Q_SLOTS:
         QCOMPARE(datas.count(), 1);
     }
 
+    void pagerForm_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("maximum");
+        const int any = QWIDGETSIZE_MAX;
+        for (const char* arrow : {"btn_first", "btn_previous", "btn_next", "btn_last"})
+            QTest::addRow("%s", arrow) << arrow << QSize(0, 0) << QSize(28, 24);
+        QTest::addRow("jump group") << "gbxGoto" << QSize(152, 0) << QSize(152, any);
+        QTest::addRow("jump label") << "label" << QSize(48, 0) << QSize(48, any);
+        QTest::addRow("jump field") << "lineEdit" << QSize(42, 23) << QSize(42, 23);
+        QTest::addRow("go") << "btn_go" << QSize(36, 24) << QSize(36, 24);
+    }
+
+    void pagerForm()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, maximum);
+        kiln_page_bar bar;
+        QCOMPARE(bar.objectName(), QStringLiteral("wgtPageBar"));
+        QCOMPARE(bar.size(), QSize(869, 35));
+        auto* widget = bar.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->minimumSize(), minimum);
+        QCOMPARE(widget->maximumSize(), maximum);
+        QVERIFY(bar.findChild<QPushButton*>("btn_clear")->isHidden());
+        QCOMPARE(bar.findChild<QLineEdit*>("lineEdit")->alignment(), Qt::AlignCenter);
+    }
+
     void pagerWindows_data()
     {
         QTest::addColumn<int>("maxVisible");

@@ -51,6 +51,8 @@ class TestUpdateCheck final : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void formGeometry_data();
+    void formGeometry();
     void checkReply_data();
     void checkReply();
     void notesInUserLanguage_data();
@@ -79,6 +81,34 @@ void TestUpdateCheck::cleanup()
 {
     m_capture.reset();
     m_app.reset();
+}
+
+void TestUpdateCheck::formGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addRow("title bar") << "gbxMoveable" << QRect(0, 0, 595, 45);
+    QTest::addRow("close button") << "btnClose" << QRect(567, 10, 16, 16);
+    QTest::addRow("notes box") << "groupBox_2" << QRect(45, 210, 351, 171);
+    QTest::addRow("running version") << "lblOldVer" << QRect(55, 395, 41, 16);
+    QTest::addRow("offered version") << "lblNewVer" << QRect(339, 395, 41, 20);
+    QTest::addRow("progress") << "progressBar" << QRect(54, 420, 324, 14);
+    QTest::addRow("update button") << "btnUpdate" << QRect(395, 394, 148, 40);
+}
+
+// The dialog's fixed places, and its own size limits.
+void TestUpdateCheck::formGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    kiln_updateWidget dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("kiln_update"));
+    QCOMPARE(dialog.size(), QSize(595, 463));
+    QCOMPARE(dialog.minimumSize(), QSize(595, 463));
+    QCOMPARE(dialog.maximumSize(), QSize(595, 563));
+    auto* widget = dialog.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
 }
 
 void TestUpdateCheck::checkReply_data()

@@ -212,6 +212,8 @@ void TestUpdateDownload::unsafeNamesRefuseTheUpdate()
     QCOMPARE(over.first().at(1).toString(), "file download failed, please try again! error code: 1");
     QVERIFY(!dialog->job()->isDownloading());
     QCOMPARE(boxes.count(), 1);
+    QVERIFY2(!boxes.shown().first().hasParent, "the failure box stands on its own");
+    QCOMPARE(boxes.shown().first().visibleButtons, QStringList{"btn_ok"});
     QVERIFY(m_capture->calls.isEmpty());
     QCOMPARE(m_capture->quitRequests, 0);
     QCOMPARE(m_farm->http().requestCount(QUrl(url).path()), 0);

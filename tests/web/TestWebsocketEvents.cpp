@@ -225,8 +225,7 @@ private slots:
     void eventsToDeliveredMessages();
     void deliveryIsPaced();
     void receivedTextsAreLoggedMasked();
-    void lastJobIdStoredOncePerInterval_data();
-    void lastJobIdStoredOncePerInterval();
+    void lastJobIdStoredWithEachMessage();
     void watchedJobs();
     void storeSurvivesRestart();
     void storeKeepsLastMessagePerKey();
@@ -441,39 +440,28 @@ void TestWebsocketEvents::receivedTextsAreLoggedMasked()
     QCOMPARE(kiln_types::getValue("kiln.general/jobId", m_app->iniFile()), QString("S"));
 }
 
-void TestWebsocketEvents::lastJobIdStoredOncePerInterval_data()
+// Each message that passes the client filter leaves its job id in the defaults file as it is handled.
+void TestWebsocketEvents::lastJobIdStoredWithEachMessage()
 {
-    QTest::addColumn<int>("storeMs");
-    QTest::addColumn<QString>("storedWhileRunning");
-    QTest::addRow("interval not over") << 600000 << "OLD";
-    QTest::addRow("interval over") << 50 << "S";
-}
-
-// Two jobs downloading side by side alternate their messages: the defaults file, which every reader in the process
-// reads again after each rewrite, is not rewritten per message; the last id is there for the next run all the same.
-void TestWebsocketEvents::lastJobIdStoredOncePerInterval()
-{
-    QFETCH(int, storeMs);
-    QFETCH(QString, storedWhileRunning);
     const QString ini = m_app->iniFile();
     QVERIFY(kiln_types::setValue("kiln.general/jobId", "OLD", ini));
-    ChannelIntervals intervals;
-    intervals.delivery = 100;
-    intervals.jobIdStore = storeMs;
-    auto ws = makeChannel(m_server->url(), "u1", "t1", "c1", "region1", intervals);
+    auto ws = connectedChannel(100);
     LogCollector logs(ws.get());
     ws->onInit();
     QTRY_COMPARE(m_server->clientCount(), 1);
-    QVERIFY(pushBurst(logs, {ev("task_finished", "A", 1, 0, "1"), ev("task_finished", "B", 1, 0, "2"),
-                             ev("task_finished", "A", 1, 0, "3"), ev("task_finished", "B", 1, 0, "4")}));
-    // The second burst comes after every write the first one asked for.
-    QVERIFY(pushBurst(logs, {ev("task_finished", "A", 1, 0, "5")}));
-    if (storedWhileRunning == "OLD")
-        QCOMPARE(storedJobId(ini), storedWhileRunning);
-    else
-        QTRY_COMPARE_WITH_TIMEOUT(storedJobId(ini), storedWhileRunning, kiln_test::kEventBoundMs);
-    ws.reset();
+    // The burst ends with the sentinel's job: handled, it is the one stored.
+    QVERIFY(pushBurst(logs, {ev("task_finished", "A", 1, 0, "1")}));
     QCOMPARE(storedJobId(ini), QString("S"));
+    m_server->push({ev("task_finished", "B", 1, 0, "2")});
+    QTRY_COMPARE_WITH_TIMEOUT(storedJobId(ini), QString("B"), kiln_test::kEventBoundMs);
+    // Another client's message is dropped before its id is stored.
+    const char dropped[] = "client id does not match this machine";
+    const int before = logs.count(dropped);
+    m_server->push({ev("task_finished", "C", 1, 0, "3", {}, {}, {}, "c2")});
+    QTRY_VERIFY_WITH_TIMEOUT(logs.count(dropped) > before, kiln_test::kEventBoundMs);
+    QCOMPARE(storedJobId(ini), QString("B"));
+    ws.reset();
+    QCOMPARE(storedJobId(ini), QString("B"));
 }
 
 void TestWebsocketEvents::watchedJobs()

@@ -43,7 +43,6 @@ std::unique_ptr<KILNWebsocket> makeChannel(const QString& url, const QString& us
     channel->setReconnectInterval(intervals.reconnect);
     channel->setConnectTimeout(intervals.connectTimeout);
     channel->setDeliveryInterval(intervals.delivery);
-    channel->setJobIdStoreInterval(intervals.jobIdStore);
     return channel;
 }
 

@@ -35,7 +35,6 @@ struct ChannelIntervals
     int reconnect = 5000;
     int connectTimeout = 180000;
     int delivery = 5000;
-    int jobIdStore = 1000;
 };
 
 /// A channel with the given intervals, not yet started.

@@ -1,5 +1,4 @@
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -31,24 +30,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QRect>("page3Row");
+        QTest::addColumn<QList<QRect>>("rows");
+        // groupBox, gbxPage2, groupBox_3, groupBox_4, groupBox_5, groupBox_6: the form's places for the simplified
+        // Chinese pictures, two rows changed for the traditional ones, five moved and five widened for English.
+        const QList<QRect> form{{608, 100, 381, 41}, {125, 350, 521, 41}, {141, 270, 501, 41},
+                                {131, 257, 431, 41}, {151, 407, 311, 41}, {130, 260, 551, 41}};
+        QList<QRect> traditional = form;
+        traditional[2] = QRect(100, 270, 560, 41);
+        traditional[4] = QRect(164, 407, 311, 41);
+        const QList<QRect> english{{160, 100, 790, 41}, {125, 350, 650, 41}, {131, 345, 770, 41},
+                                   {108, 261, 925, 41}, {152, 494, 311, 41}, {130, 260, 875, 41}};
         QTest::addRow("simplified") << "kiln_amberfield_client_zh_CN.qm"
-                                    << "cs" << QRect(100, 580, 950, 41);
+                                    << "cs" << form;
         QTest::addRow("traditional") << "kiln_amberfield_client_zh_TW.qm"
-                                     << "ct" << QRect(100, 580, 950, 41);
+                                     << "ct" << traditional;
         QTest::addRow("english") << "kiln_amberfield_client_en_US.qm"
-                                 << "en" << QRect(100, 580, 950, 41);
+                                 << "en" << english;
         QTest::addRow("empty") << ""
-                               << "en" << QRect(100, 580, 950, 41);
+                               << "en" << english;
         QTest::addRow("case differs") << "kiln_amberfield_client_ZH_CN.qm"
-                                      << "en" << QRect(100, 580, 950, 41);
+                                      << "en" << english;
     }
 
     void languageChoosesPicturesAndRows()
     {
         QFETCH(QString, language);
         QFETCH(QString, folder);
-        QFETCH(QRect, page3Row);
+        QFETCH(QList<QRect>, rows);
         kiln_wizard guide(language);
         QVERIFY(guide.isVisible());
         QCOMPARE(guide.pictureFolder(), folder);
@@ -56,38 +64,28 @@ private Q_SLOTS:
         QVERIFY(guide.styleSheet().contains(
             QStringLiteral("QWidget#wizard QWidget#page_3{image: url(:/wizard/%1/s3.png);}").arg(folder)));
         QVERIFY(QFile::exists(QStringLiteral(":/wizard/%1/s6.png").arg(folder)));
-        QCOMPARE(guide.findChild<QWidget*>(QStringLiteral("groupBox_3"))->geometry(), page3Row);
+        const QStringList names{"groupBox", "gbxPage2", "groupBox_3", "groupBox_4", "groupBox_5", "groupBox_6"};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(guide.findChild<QWidget*>(names.at(i))->geometry(), rows.at(i));
     }
 
-    void buttonsKeepTheirPlacesOnEveryPage_data() { languageChoosesPicturesAndRows_data(); }
+    void buttonsShowTheirWholeTexts_data() { languageChoosesPicturesAndRows_data(); }
 
-    void buttonsKeepTheirPlacesOnEveryPage()
+    void buttonsShowTheirWholeTexts()
     {
         QFETCH(QString, language);
         kiln_wizard guide(language);
         auto* stack = guide.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
-        // Where the user finds each kind of button, in the guide's coordinates, over all pages that have it.
-        QMap<QString, QList<QPoint>> places;
         for (int page = 0; page < stack->count(); ++page) {
             stack->setCurrentIndex(page);
             QCoreApplication::processEvents();
             for (QPushButton* shown : stack->currentWidget()->findChildren<QPushButton*>()) {
                 QVERIFY(shown->isVisible());
-                QString kind = shown->objectName().remove(QRegularExpression(QStringLiteral("\\d$")));
-                if (kind == QLatin1String("btnFinish"))
-                    kind = QStringLiteral("btnNext"); // the last page's Done takes Next's place
-                places[kind] << shown->mapTo(&guide, QPoint(0, 0));
-                QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(shown->objectName()));
+                QVERIFY2(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width(),
+                         qPrintable(shown->objectName()));
             }
         }
-        QCOMPARE(places.keys(), (QStringList{"btnNext", "btnPrevious", "btnSkip"}));
-        for (auto it = places.cbegin(); it != places.cend(); ++it)
-            QVERIFY2(it.value().count(it.value().first()) == it.value().size(), qPrintable(it.key()));
-        const QPoint next = places.value("btnNext").first();
-        const QPoint previous = places.value("btnPrevious").first();
-        const QPoint skip = places.value("btnSkip").first();
-        QCOMPARE(next.y(), previous.y());
-        QVERIFY(skip.x() < previous.x() && previous.x() < next.x());
+        QCOMPARE(button(guide, "btnFinish")->size(), QSize(62, 27));
     }
 
     void everyPageShowsMoreThanItsTitle_data() { languageChoosesPicturesAndRows_data(); }
