@@ -13,6 +13,12 @@ int kiln_passloop::run(const std::function<bool()>& pass)
         while (pass()) {
         }
         return 0;
+    } catch (int code) {
+        if (code == kProgramEnd) {
+            qCDebug(lcLauncher) << "the program ends";
+            return 0;
+        }
+        qCCritical(lcLauncher) << "main exception!";
     } catch (const std::exception& e) {
         qCCritical(lcLauncher) << e.what();
     } catch (const char* text) {

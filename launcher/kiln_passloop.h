@@ -4,11 +4,10 @@
 
 /**
  * The main program's restart loop: one start-up pass after another until a pass returns false (another instance
- * runs, status 0) or ends the program. A pass ends the program by throwing: the integer kProgramEnd after a quit
- * or a login dialog closed unaccepted (kiln_launch does), a text for a start-up error, a standard exception. Every
- * such end writes one line to the console (the exception's text, "main exception!" for one without a text, the
- * integer included) and gives the status 1. The X display stays connected from the first pass to the last
- * (kiln_display_hold).
+ * runs) or ends the program. A pass ends the program by throwing the integer kProgramEnd (kiln_launch does, after
+ * a quit or a login dialog closed unaccepted): that is the program's normal end, status 0, with a debug line only.
+ * Any other exception is a failure: its text goes to the console ("main exception!" for one without a text) and
+ * the status is 1. The X display stays connected from the first pass to the last (kiln_display_hold).
  */
 namespace kiln_passloop {
 

@@ -122,8 +122,8 @@ private Q_SLOTS:
     void restartLoopRunsLostConnectionLogoutAndRefusal();
     void updateFromTheWindowEndsWithTwoAndTheNextPassOffersIt();
     void updateCheckWithNothingNewSaysSo();
-    void programEndsWithOne_data();
-    void programEndsWithOne();
+    void programEndIsNoFailure_data();
+    void programEndIsNoFailure();
     void updateNotesHaveNoAnswerButtons();
     void goneServiceBringsOneNoticeUntilItIsBack();
     void passWithTheServiceStillGoneWaitsForItWithOneNotice();
@@ -386,22 +386,21 @@ void TestLaunchPasses::updateCheckWithNothingNewSaysSo()
     QVERIFY(shown.title.isEmpty());
 }
 
-void TestLaunchPasses::programEndsWithOne_data()
+void TestLaunchPasses::programEndIsNoFailure_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("console");
-    const QStringList ended{QStringLiteral("main exception!")};
-    QTest::addRow("quit confirmed from the menu") << "quit" << 1 << ended;
-    QTest::addRow("login dialog closed") << "refused" << 1 << ended;
-    QTest::addRow("login dialog left with Escape") << "escaped" << 1 << ended;
+    QTest::addRow("quit confirmed from the menu") << "quit" << 0 << QStringList();
+    QTest::addRow("login dialog closed") << "refused" << 0 << QStringList();
+    QTest::addRow("login dialog left with Escape") << "escaped" << 0 << QStringList();
     QTest::addRow("start-up error") << "text" << 1 << QStringList{"resource exception"};
     QTest::addRow("out of memory") << "memory" << 1 << QStringList{std::bad_alloc().what()};
 }
 
-// Through the restart loop of the main program: every end of the program, a quit or a refused log-in as well as a
-// failure, leaves the loop through an exception and ends it with 1 and one console line.
-void TestLaunchPasses::programEndsWithOne()
+// Through the restart loop of the main program: a quit or a refused log-in ends it normally and silently; only a
+// failure ends it with 1 and a console line.
+void TestLaunchPasses::programEndIsNoFailure()
 {
     QFETCH(QString, ending);
     QFETCH(int, status);
