@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -97,6 +98,9 @@ private Q_SLOTS:
     void mlsdListsNamesExactly();
     void storedNameCheckListsAsTheServerOffers_data();
     void storedNameCheckListsAsTheServerOffers();
+    void repliesDecideTheCommand_data();
+    void repliesDecideTheCommand();
+    void refusedDataConnectionLeavesTheConnectionUsable();
 
 private:
     /// A client logged in to the real server (passive mode).
@@ -1033,6 +1037,310 @@ void TestQFtp::storedNameCheckListsAsTheServerOffers()
     QCOMPARE(server.lines.count("CWD /d"), 2);
     QCOMPARE(server.lines.count(listedWith), 2);
     QCOMPARE(server.lines.count("MLSD"), listedWith == "MLSD" ? 2 : mlsdRefused ? 1 : 0);
+}
+
+namespace {
+/// Queues a row's commands on a client that is connecting; the buffers are an upload's source and a download's
+/// target, which holds 1000 bytes already.
+using QueueCommands = std::function<void(QFtp& ftp, QBuffer& upload, QBuffer& download)>;
+/// Replies by the start of a command line, the first that fits; "%pasv" and "%port" name the data listener.
+using Replies = QList<QPair<QByteArray, QByteArray>>;
+
+const QList<QByteArray> LoginLines{"USER u", "PASS p", "OPTS UTF8 ON"};
+
+QList<QByteArray> afterLogin(const QList<QByteArray>& lines)
+{
+    return LoginLines + lines;
+}
+
+/**
+ * The data side of a scripted server: serves the row's bytes on each connection, or takes what an upload sends
+ * when it has none to serve, and completes the command on the control connection once the transfer was asked
+ * for and its data connection has closed.
+ */
+class ScriptedData : public QObject
+{
+public:
+    ScriptedData(ScriptedFtpServer& control, QByteArray served)
+        : m_control(control)
+        , m_served(std::move(served))
+    {
+        m_listener.listen(QHostAddress::LocalHost, 0);
+        connect(&m_listener, &QTcpServer::newConnection, this, &ScriptedData::serve);
+    }
+    quint16 port() const { return m_listener.serverPort(); }
+    /// The control connection got a transfer command; its completion follows its preliminary reply.
+    void transferAsked()
+    {
+        QTimer::singleShot(0, this, [this] {
+            m_asked = true;
+            complete();
+        });
+    }
+    QByteArray received;
+
+private:
+    void serve()
+    {
+        QTcpSocket* socket = m_listener.nextPendingConnection();
+        connect(socket, &QTcpSocket::disconnected, this, [this] {
+            m_closed = true;
+            complete();
+        });
+        if (m_served.isEmpty()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received += socket->readAll(); });
+            return;
+        }
+        socket->write(m_served);
+        socket->disconnectFromHost();
+    }
+    void complete()
+    {
+        if (!m_asked || !m_closed || !m_control.control())
+            return;
+        m_asked = m_closed = false;
+        m_control.control()->write("226 done\r\n");
+    }
+
+    ScriptedFtpServer& m_control;
+    QByteArray m_served;
+    QTcpServer m_listener;
+    bool m_asked = false;
+    bool m_closed = false;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(QueueCommands)
+
+void TestQFtp::repliesDecideTheCommand_data()
+{
+    QTest::addColumn<QueueCommands>("queue");
+    QTest::addColumn<Replies>("replies");
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QList<QByteArray>>("sent");
+    QTest::addColumn<int>("started");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("serverGot");
+    QTest::addColumn<QByteArray>("deviceGot");
+    QTest::addColumn<QStringList>("names");
+
+    const auto login = [](QFtp& ftp) { ftp.login(QStringLiteral("u"), QStringLiteral("p")); };
+    const QByteArray upload = pattern(3000, 'u');
+    const QByteArray served = pattern(500, 's');
+    const QByteArray listing = "-rw-r--r-- 1 u g 42 Jan 05  2019 a.exr\r\n";
+    const QString fine = QStringLiteral("Unknown error");
+    const QByteArray none;
+    const QStringList noNames;
+    const Replies pasv{{"PASV", "227 Entering Passive Mode (%pasv)\r\n"}};
+
+    QTest::addRow("null user and password: the anonymous convention")
+        << QueueCommands([](QFtp& ftp, QBuffer&, QBuffer&) { ftp.login(); }) << Replies() << none
+        << QList<QByteArray>{"USER anonymous", "PASS anonymous@", "OPTS UTF8 ON"} << 2 << fine << none << none
+        << noNames;
+    QTest::addRow("empty user and password go as they are")
+        << QueueCommands([](QFtp& ftp, QBuffer&, QBuffer&) { ftp.login(QLatin1String(""), QLatin1String("")); })
+        << Replies() << none << QList<QByteArray>{"USER ", "PASS ", "OPTS UTF8 ON"} << 2 << fine << none << none
+        << noNames;
+    // Kept: a server that is in UTF-8 always and knows no such option still takes the login.
+    QTest::addRow("refused OPTS UTF8 ON")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) { login(ftp); })
+        << Replies{{"OPTS", "501 Invalid argument\r\n"}} << none << LoginLines << 2 << fine << none << none << noNames;
+    QTest::addRow("transfer mode set without traffic") << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+        login(ftp);
+        ftp.setTransferMode(QFtp::Active);
+    }) << Replies() << none << LoginLines << 3 << fine << none
+                                                       << none << noNames;
+    QTest::addRow("the mode applies to commands queued after it")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.list(QStringLiteral("/a"));
+               ftp.setTransferMode(QFtp::Active);
+               ftp.list(QStringLiteral("/b"));
+           })
+        << (pasv + Replies{{"LIST /a", "150 here\r\n"}, {"LIST /b", "550 No such folder\r\n"}}) << listing
+        << afterLogin({"TYPE A", "PASV", "LIST /a", "TYPE A", "PORT", "LIST /b"}) << 5
+        << QStringLiteral("Listing directory failed:\nNo such folder") << none << none
+        << QStringList{QStringLiteral("a.exr")};
+    QTest::addRow("first of three fails: the others never start")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.cd(QStringLiteral("/x"));
+               ftp.mkdir(QStringLiteral("a"));
+               ftp.mkdir(QStringLiteral("b"));
+           })
+        << Replies{{"CWD", "550 No such folder\r\n"}} << none << afterLogin({"CWD /x"}) << 3
+        << QStringLiteral("Changing directory failed:\nNo such folder") << none << none << noNames;
+    QTest::addRow("a line without a marker inside a multi-line reply is kept whole")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.cd(QStringLiteral("/x"));
+           })
+        << Replies{{"CWD", "550-first\r\n middle\r\n550 last\r\n"}} << none << afterLogin({"CWD /x"}) << 3
+        << QStringLiteral("Changing directory failed:\nfirst\r\n middle\r\nlast") << none << none << noNames;
+    QTest::addRow("a download restarts at the local size")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer& download) {
+               login(ftp);
+               ftp.get(QStringLiteral("f"), &download);
+           })
+        << (pasv + Replies{{"SIZE", "213 1500\r\n"}, {"RETR", "150 here\r\n"}}) << served
+        << afterLogin({"TYPE I", "REST 1000", "SIZE f", "PASV", "RETR f"}) << 3 << fine << none << served << noNames;
+    QTest::addRow("a refused SIZE does not fail a download")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer& download) {
+               login(ftp);
+               ftp.get(QStringLiteral("f"), &download);
+           })
+        << (pasv + Replies{{"SIZE", "500 Unknown command\r\n"}, {"RETR", "150 here\r\n"}}) << served
+        << afterLogin({"TYPE I", "REST 1000", "SIZE f", "PASV", "RETR f"}) << 3 << fine << none << served << noNames;
+    QTest::addRow("a refused ALLO does not fail an upload")
+        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
+               login(ftp);
+               ftp.put(&upload, QStringLiteral("f"), true);
+           })
+        << (pasv + Replies{{"SIZE", "213 0\r\n"}, {"ALLO", "502 Not implemented\r\n"}, {"STOR", "150 go\r\n"}}) << none
+        << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "STOR f"}) << 3 << fine << upload << none << noNames;
+    QTest::addRow("an append continues after what the server holds")
+        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
+               login(ftp);
+               ftp.put(&upload, QStringLiteral("f"), false);
+           })
+        << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"APPE", "150 go\r\n"}}) << none
+        << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "APPE f"}) << 3 << fine << upload.mid(400) << none
+        << noNames;
+    QTest::addRow("550 to an append's SIZE sends the whole file")
+        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
+               login(ftp);
+               ftp.put(&upload, QStringLiteral("f"), false);
+           })
+        << (pasv + Replies{{"SIZE", "550 No such file\r\n"}, {"APPE", "150 go\r\n"}}) << none
+        << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "APPE f"}) << 3 << fine << upload << none << noNames;
+    QTest::addRow("a store sends the whole file whatever the server holds")
+        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
+               login(ftp);
+               ftp.put(&upload, QStringLiteral("f"), true);
+           })
+        << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"STOR", "150 go\r\n"}}) << none
+        << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "STOR f"}) << 3 << fine << upload << none << noNames;
+    QTest::addRow("a listing that names a missing path fails with its line")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.list(QStringLiteral("/x"));
+           })
+        << (pasv + Replies{{"LIST", "150 here\r\n"}}) << QByteArray("ls: /x: No such file or directory\r\n")
+        << afterLogin({"TYPE A", "PASV", "LIST /x"}) << 3
+        << QStringLiteral("Listing directory failed:\nls: /x: No such file or directory\r\n") << none << none
+        << noNames;
+    QTest::addRow("a last listing line without its line end is lost")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.list();
+           })
+        << (pasv + Replies{{"LIST", "150 here\r\n"}}) << (listing + "-rw-r--r-- 1 u g 7 Jan 05  2019 b.exr")
+        << afterLogin({"TYPE A", "PASV", "LIST"}) << 3 << fine << none << none << QStringList{QStringLiteral("a.exr")};
+    QTest::addRow("229: the data connection goes to the control peer on its port")
+        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+               login(ftp);
+               ftp.list();
+           })
+        << Replies{{"PASV", "229 Entering Extended Passive Mode (|||%port|)\r\n"}, {"LIST", "150 here\r\n"}} << listing
+        << afterLogin({"TYPE A", "PASV", "LIST"}) << 3 << fine << none << none << QStringList{QStringLiteral("a.exr")};
+}
+
+void TestQFtp::repliesDecideTheCommand()
+{
+    QFETCH(QueueCommands, queue);
+    QFETCH(Replies, replies);
+    QFETCH(QByteArray, served);
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(int, started);
+    QFETCH(QString, error);
+    QFETCH(QByteArray, serverGot);
+    QFETCH(QByteArray, deviceGot);
+    QFETCH(QStringList, names);
+
+    const Replies login{{"USER", "331 Password please\r\n"}, {"PASS", "230 in\r\n"}};
+    std::unique_ptr<ScriptedData> data;
+    ScriptedFtpServer control([&](const QByteArray& line) -> QByteArray {
+        for (const auto& [start, reply] : replies + login) {
+            if (line.startsWith(start)) {
+                if (reply.startsWith("150"))
+                    data->transferAsked();
+                const quint16 port = data->port();
+                return QByteArray(reply)
+                    .replace("%pasv", QStringLiteral("127,0,0,1,%1,%2").arg(port / 256).arg(port % 256).toLatin1())
+                    .replace("%port", QByteArray::number(port));
+            }
+        }
+        return "200 ok\r\n";
+    });
+    data = std::make_unique<ScriptedData>(control, served);
+    QVERIFY(control.listen());
+
+    QFtp ftp;
+    QSignalSpy startedIds(&ftp, &QFtp::commandStarted);
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    QStringList listed;
+    connect(&ftp, &QFtp::listInfo, this, [&listed](const QUrlInfo& info) { listed << info.name(); });
+    QBuffer upload;
+    upload.setData(pattern(3000, 'u'));
+    upload.open(QIODevice::ReadOnly);
+    QBuffer download;
+    download.setData(pattern(1000, 'd'));
+    download.open(QIODevice::WriteOnly | QIODevice::Append);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), control.port());
+    queue(ftp, upload, download);
+    // Nothing starts before control returns to the event loop: the caller has every id first.
+    QCOMPARE(startedIds.count(), 0);
+    bool failed = !error.isEmpty();
+    QVERIFY(waitDone(ftp, &failed));
+
+    QList<QByteArray> lines = control.lines;
+    for (QByteArray& line : lines) {
+        if (line.startsWith("PORT "))
+            line = "PORT"; // its address and port are the client's
+    }
+    QCOMPARE(lines, sent);
+    QCOMPARE(failed, error != QLatin1String("Unknown error"));
+    QCOMPARE(ftp.errorString(), error);
+    // Every command that started was reported, and no other.
+    QCOMPARE(startedIds.count(), started);
+    QCOMPARE(finished.count(), started);
+    QCOMPARE(finished.last().at(1).toBool(), failed);
+    QCOMPARE(data->received, serverGot);
+    QCOMPARE(download.data().mid(1000), deviceGot);
+    QCOMPARE(listed, names);
+}
+
+void TestQFtp::refusedDataConnectionLeavesTheConnectionUsable()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ScriptedFtpServer server([port](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("PASV"))
+            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
+                .arg(port / 256)
+                .arg(port % 256)
+                .toLatin1();
+        return "250 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.list();
+    bool failed = false;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    QCOMPARE(ftp.error(), QFtp::ConnectionRefused);
+    QCOMPARE(ftp.errorString(), QStringLiteral("Listing directory failed:\nConnection refused for data connection"));
+    // The connection that never opened is not waited for by the next command.
+    ftp.cd(QStringLiteral("/next"));
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(server.lines.last(), QByteArray("CWD /next"));
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)
