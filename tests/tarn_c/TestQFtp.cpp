@@ -101,6 +101,8 @@ private Q_SLOTS:
     void repliesDecideTheCommand_data();
     void repliesDecideTheCommand();
     void refusedDataConnectionLeavesTheConnectionUsable();
+    void commandWithoutAConnectionFails();
+    void abortWithNothingQueuedSendsNothing();
 
 private:
     /// A client logged in to the real server (passive mode).
@@ -1220,6 +1222,16 @@ void TestQFtp::repliesDecideTheCommand_data()
            })
         << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"STOR", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "STOR f"}) << 3 << fine << upload << none << noNames;
+    QTest::addRow("an empty file closes the data connection at once")
+        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
+               login(ftp);
+               upload.close();
+               upload.setData(QByteArray());
+               upload.open(QIODevice::ReadOnly);
+               ftp.put(&upload, QStringLiteral("f"), true);
+           })
+        << (pasv + Replies{{"SIZE", "550 No such file\r\n"}, {"STOR", "150 go\r\n"}}) << none
+        << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 0", "STOR f"}) << 3 << fine << none << none << noNames;
     QTest::addRow("a listing that names a missing path fails with its line")
         << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
                login(ftp);
@@ -1341,6 +1353,34 @@ void TestQFtp::refusedDataConnectionLeavesTheConnectionUsable()
     QVERIFY(waitDone(ftp, &failed));
     QVERIFY2(!failed, qPrintable(ftp.errorString()));
     QCOMPARE(server.lines.last(), QByteArray("CWD /next"));
+}
+
+void TestQFtp::commandWithoutAConnectionFails()
+{
+    QFtp ftp;
+    ftp.cd(QStringLiteral("/x"));
+    bool failed = false;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY(failed);
+    QCOMPARE(ftp.error(), QFtp::NotConnected);
+    QCOMPARE(ftp.errorString(), QStringLiteral("Changing directory failed:\nNot connected"));
+}
+
+void TestQFtp::abortWithNothingQueuedSendsNothing()
+{
+    ScriptedFtpServer server(
+        [](const QByteArray& line) -> QByteArray { return line.startsWith("USER") ? "230 in\r\n" : "250 ok\r\n"; });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    ftp.abort();
+    ftp.cd(QStringLiteral("/next"));
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(server.lines, QList<QByteArray>({"USER u", "OPTS UTF8 ON", "CWD /next"}));
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)
