@@ -192,6 +192,13 @@ void TestFtpListing::readableAndWritableFollowTheOwner()
     QVERIFY(QFtpDTP::parseDir("-rw-rw-rw-   1 own grp 1 Mar  3  2020 f", QString(), &info));
     QVERIFY(info.isReadable());
     QVERIFY(info.isWritable());
+    // A DOS entry is readable; only a file is writable.
+    QVERIFY(QFtpDTP::parseDir("01-05-19  02:05PM       <DIR>          folder", QString(), &info));
+    QVERIFY(info.isReadable());
+    QVERIFY(!info.isWritable());
+    QVERIFY(QFtpDTP::parseDir("01-05-19  02:05PM                 7 file.txt", QString(), &info));
+    QVERIFY(info.isReadable());
+    QVERIFY(info.isWritable());
 }
 
 void TestFtpListing::entriesCopyDeeply()
