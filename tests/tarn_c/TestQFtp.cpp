@@ -103,6 +103,7 @@ private Q_SLOTS:
     void refusedDataConnectionLeavesTheConnectionUsable();
     void commandWithoutAConnectionFails();
     void abortWithNothingQueuedSendsNothing();
+    void commandQueuedOnAFailureRuns();
 
 private:
     /// A client logged in to the real server (passive mode).
@@ -1381,6 +1382,30 @@ void TestQFtp::abortWithNothingQueuedSendsNothing()
     QVERIFY(waitDone(ftp, &failed));
     QVERIFY2(!failed, qPrintable(ftp.errorString()));
     QCOMPARE(server.lines, QList<QByteArray>({"USER u", "OPTS UTF8 ON", "CWD /next"}));
+}
+
+void TestQFtp::commandQueuedOnAFailureRuns()
+{
+    ScriptedFtpServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        return line == "CWD /x" ? "550 No such folder\r\n" : "250 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    const int failing = ftp.cd(QStringLiteral("/x"));
+    int retry = 0;
+    connect(&ftp, &QFtp::commandFinished, this, [&](int id, bool error) {
+        // A receiver of the failure queues what it still needs while the failed command is still first.
+        if (id == failing && error)
+            retry = ftp.cd(QStringLiteral("/y"));
+    });
+    QSignalSpy finished(&ftp, &QFtp::commandFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(retry != 0 && !finished.isEmpty() && finished.last().at(0).toInt() == retry, WaitMs);
+    QCOMPARE(finished.last().at(1).toBool(), false);
+    QCOMPARE(server.lines.last(), QByteArray("CWD /y"));
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)
