@@ -104,6 +104,8 @@ private Q_SLOTS:
     void commandWithoutAConnectionFails();
     void abortWithNothingQueuedSendsNothing();
     void commandQueuedOnAFailureRuns();
+    void completionBeforeTheDataWaitsForIt_data();
+    void completionBeforeTheDataWaitsForIt();
 
 private:
     /// A client logged in to the real server (passive mode).
@@ -1406,6 +1408,67 @@ void TestQFtp::commandQueuedOnAFailureRuns()
     QTRY_VERIFY_WITH_TIMEOUT(retry != 0 && !finished.isEmpty() && finished.last().at(0).toInt() == retry, WaitMs);
     QCOMPARE(finished.last().at(1).toBool(), false);
     QCOMPARE(server.lines.last(), QByteArray("CWD /y"));
+}
+
+void TestQFtp::completionBeforeTheDataWaitsForIt_data()
+{
+    QTest::addColumn<bool>("listing");
+    QTest::addRow("download") << false;
+    QTest::addRow("listing") << true;
+}
+
+void TestQFtp::completionBeforeTheDataWaitsForIt()
+{
+    QFETCH(bool, listing);
+    const QByteArray bytes = listing ? QByteArray("-rw-r--r-- 1 u g 5 Jan 01  2019 one\r\n"
+                                                  "-rw-r--r-- 1 u g 7 Jan 01  2019 two\r\n")
+                                     : pattern(150000);
+    QTcpServer data;
+    QVERIFY(data.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = data.serverPort();
+    QPointer<QTcpSocket> served;
+    connect(&data, &QTcpServer::newConnection, this, [&] { served = data.nextPendingConnection(); });
+    ScriptedFtpServer server([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER"))
+            return "230 in\r\n";
+        if (line.startsWith("PASV"))
+            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
+                .arg(port / 256)
+                .arg(port % 256)
+                .toLatin1();
+        if (line.startsWith("SIZE"))
+            return "213 " + QByteArray::number(bytes.size()) + "\r\n";
+        if (line.startsWith("RETR") || line.startsWith("LIST")) {
+            // The completion overtakes the data, which the server sends only later.
+            QTimer::singleShot(200, this, [&] {
+                if (!served)
+                    return;
+                served->write(bytes);
+                served->disconnectFromHost();
+            });
+            return "150 here\r\n226 done\r\n";
+        }
+        return "200 ok\r\n";
+    });
+    QVERIFY(server.listen());
+    QFtp ftp;
+    QStringList names;
+    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    if (listing)
+        ftp.list();
+    else
+        ftp.get(QStringLiteral("f"), &sink);
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    if (listing)
+        QCOMPARE(names, QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+    else
+        QCOMPARE(sink.data(), bytes);
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)
