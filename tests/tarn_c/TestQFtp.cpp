@@ -39,6 +39,24 @@ QByteArray pattern(int size, char seed = 'a')
     return bytes;
 }
 
+/// A 227 reply naming @p host (the address as its four numbers) and @p port.
+QByteArray passiveReply(quint16 port, const char* host = "127,0,0,1")
+{
+    return QStringLiteral("227 Entering Passive Mode (%1,%2,%3)\r\n")
+        .arg(QLatin1String(host))
+        .arg(port / 256)
+        .arg(port % 256)
+        .toLatin1();
+}
+
+/// What a transfer whose completion overtakes its data brings: a listing of "one" and "two", or a file.
+QByteArray overtakenData(bool listing)
+{
+    return listing ? QByteArray("-rw-r--r-- 1 u g 5 Jan 01  2019 one\r\n"
+                                "-rw-r--r-- 1 u g 7 Jan 01  2019 two\r\n")
+                   : pattern(150000);
+}
+
 /// Waits for the end of the queued commands; true when it came, @p failed tells whether the last failed.
 bool waitDone(QFtp& ftp, bool* failed, int ms = WaitMs)
 {
@@ -113,6 +131,8 @@ private:
     QString home(const QString& relative) const { return m_server->userFolder(User) + QLatin1Char('/') + relative; }
     /// Serves one listing or file on a data listener and then completes the command on the control connection.
     void serveData(QTcpServer& data, ScriptedFtpServer& control, const QByteArray& bytes);
+    /// Lists or downloads from the scripted server on @p port and checks that every entry or byte of @p bytes came.
+    void fetchesAllOf(quint16 port, QFtp::TransferMode mode, const QByteArray& bytes, bool listing);
 
     std::unique_ptr<TestAppFolder> m_app;
     QTemporaryDir m_storage;
@@ -545,10 +565,7 @@ void TestQFtp::passiveHostOfTheReplyIsIgnored()
         if (line.startsWith("USER"))
             return "230 in\r\n";
         if (line.startsWith("PASV"))
-            return QStringLiteral("227 Entering Passive Mode (10,9,8,7,%1,%2)\r\n")
-                .arg(port / 256)
-                .arg(port % 256)
-                .toLatin1();
+            return passiveReply(port, "10,9,8,7");
         if (line.startsWith("LIST"))
             return "150 here it comes\r\n";
         return "200 ok\r\n";
@@ -579,10 +596,7 @@ void TestQFtp::refusedEpsvFallsBackToPasv()
         if (line.startsWith("EPSV"))
             return "500 not understood\r\n";
         if (line.startsWith("PASV"))
-            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
-                .arg(port / 256)
-                .arg(port % 256)
-                .toLatin1();
+            return passiveReply(port);
         if (line.startsWith("LIST"))
             return "150 here it comes\r\n";
         return "200 ok\r\n";
@@ -713,6 +727,29 @@ void TestQFtp::activeUploadStartsWhenTheConnectionComesLate()
     QCOMPARE(received, bytes);
 }
 
+void TestQFtp::fetchesAllOf(quint16 port, QFtp::TransferMode mode, const QByteArray& bytes, bool listing)
+{
+    QFtp ftp;
+    QStringList names;
+    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
+    ftp.setTransferMode(mode);
+    QBuffer down;
+    down.open(QIODevice::WriteOnly);
+    if (listing)
+        ftp.list(QStringLiteral("/"));
+    else
+        ftp.get(QStringLiteral("f.bin"), &down);
+    bool failed = true;
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    if (listing)
+        QCOMPARE(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    else
+        QCOMPARE(down.data(), bytes);
+}
+
 void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion_data()
 {
     QTest::addColumn<bool>("listing");
@@ -723,9 +760,7 @@ void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion_data()
 void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion()
 {
     QFETCH(bool, listing);
-    const QByteArray bytes = listing ? QByteArray("-rw-r--r-- 1 u g 5 Jan 01  2019 one\r\n"
-                                                  "-rw-r--r-- 1 u g 7 Jan 01  2019 two\r\n")
-                                     : pattern(120000);
+    const QByteArray bytes = overtakenData(listing);
     quint16 dataPort = 0;
     QTcpSocket data;
     ScriptedFtpServer control([&](const QByteArray& line) -> QByteArray {
@@ -750,25 +785,7 @@ void TestQFtp::activeTransferWaitsForAConnectionAfterItsCompletion()
         data.disconnectFromHost();
     });
     QVERIFY(control.listen());
-    QFtp ftp;
-    QStringList names;
-    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), control.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    ftp.setTransferMode(QFtp::Active);
-    QBuffer down;
-    down.open(QIODevice::WriteOnly);
-    if (listing)
-        ftp.list(QStringLiteral("/"));
-    else
-        ftp.get(QStringLiteral("f.bin"), &down);
-    bool failed = true;
-    QVERIFY(waitDone(ftp, &failed));
-    QVERIFY2(!failed, qPrintable(ftp.errorString()));
-    if (listing)
-        QCOMPARE(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-    else
-        QCOMPARE(down.data(), bytes);
+    fetchesAllOf(control.port(), QFtp::Active, bytes, listing);
 }
 
 void TestQFtp::rawCommandReportsTheReplyAsItIs()
@@ -1011,10 +1028,7 @@ void TestQFtp::storedNameCheckListsAsTheServerOffers()
         if (line.startsWith("FEAT"))
             return features;
         if (line.startsWith("PASV"))
-            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
-                .arg(port / 256)
-                .arg(port % 256)
-                .toLatin1();
+            return passiveReply(port);
         if (line.startsWith("MLSD"))
             return serve(mlsdRefused);
         if (line.startsWith("LIST"))
@@ -1130,9 +1144,34 @@ void TestQFtp::repliesDecideTheCommand_data()
     QTest::addColumn<QStringList>("names");
 
     const auto login = [](QFtp& ftp) { ftp.login(QStringLiteral("u"), QStringLiteral("p")); };
+    // A log-in and one command of the row's kind.
+    const auto putting = [login](bool replace) {
+        return QueueCommands([login, replace](QFtp& ftp, QBuffer& upload, QBuffer&) {
+            login(ftp);
+            ftp.put(&upload, QStringLiteral("f"), replace);
+        });
+    };
+    const auto getting = [login] {
+        return QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer& download) {
+            login(ftp);
+            ftp.get(QStringLiteral("f"), &download);
+        });
+    };
+    const auto listingOf = [login](const QString& dir) {
+        return QueueCommands([login, dir](QFtp& ftp, QBuffer&, QBuffer&) {
+            login(ftp);
+            ftp.list(dir);
+        });
+    };
+    const auto changingTo = [login] {
+        return QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
+            login(ftp);
+            ftp.cd(QStringLiteral("/x"));
+        });
+    };
     const QByteArray upload = pattern(3000, 'u');
     const QByteArray served = pattern(500, 's');
-    const QByteArray listing = "-rw-r--r-- 1 u g 42 Jan 05  2019 a.exr\r\n";
+    const QByteArray entry = "-rw-r--r-- 1 u g 42 Jan 05  2019 a.exr\r\n";
     const QString fine = QStringLiteral("Unknown error");
     const QByteArray none;
     const QStringList noNames;
@@ -1162,7 +1201,7 @@ void TestQFtp::repliesDecideTheCommand_data()
                ftp.setTransferMode(QFtp::Active);
                ftp.list(QStringLiteral("/b"));
            })
-        << (pasv + Replies{{"LIST /a", "150 here\r\n"}, {"LIST /b", "550 No such folder\r\n"}}) << listing
+        << (pasv + Replies{{"LIST /a", "150 here\r\n"}, {"LIST /b", "550 No such folder\r\n"}}) << entry
         << afterLogin({"TYPE A", "PASV", "LIST /a", "TYPE A", "PORT", "LIST /b"}) << 5
         << QStringLiteral("Listing directory failed:\nNo such folder") << none << none
         << QStringList{QStringLiteral("a.exr")};
@@ -1176,54 +1215,27 @@ void TestQFtp::repliesDecideTheCommand_data()
         << Replies{{"CWD", "550 No such folder\r\n"}} << none << afterLogin({"CWD /x"}) << 3
         << QStringLiteral("Changing directory failed:\nNo such folder") << none << none << noNames;
     QTest::addRow("a line without a marker inside a multi-line reply is kept whole")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
-               login(ftp);
-               ftp.cd(QStringLiteral("/x"));
-           })
-        << Replies{{"CWD", "550-first\r\n middle\r\n550 last\r\n"}} << none << afterLogin({"CWD /x"}) << 3
-        << QStringLiteral("Changing directory failed:\nfirst\r\n middle\r\nlast") << none << none << noNames;
+        << changingTo() << Replies{{"CWD", "550-first\r\n middle\r\n550 last\r\n"}} << none << afterLogin({"CWD /x"})
+        << 3 << QStringLiteral("Changing directory failed:\nfirst\r\n middle\r\nlast") << none << none << noNames;
     QTest::addRow("a download restarts at the local size")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer& download) {
-               login(ftp);
-               ftp.get(QStringLiteral("f"), &download);
-           })
-        << (pasv + Replies{{"SIZE", "213 1500\r\n"}, {"RETR", "150 here\r\n"}}) << served
+        << getting() << (pasv + Replies{{"SIZE", "213 1500\r\n"}, {"RETR", "150 here\r\n"}}) << served
         << afterLogin({"TYPE I", "REST 1000", "SIZE f", "PASV", "RETR f"}) << 3 << fine << none << served << noNames;
     QTest::addRow("a refused SIZE does not fail a download")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer& download) {
-               login(ftp);
-               ftp.get(QStringLiteral("f"), &download);
-           })
-        << (pasv + Replies{{"SIZE", "500 Unknown command\r\n"}, {"RETR", "150 here\r\n"}}) << served
+        << getting() << (pasv + Replies{{"SIZE", "500 Unknown command\r\n"}, {"RETR", "150 here\r\n"}}) << served
         << afterLogin({"TYPE I", "REST 1000", "SIZE f", "PASV", "RETR f"}) << 3 << fine << none << served << noNames;
     QTest::addRow("a refused ALLO does not fail an upload")
-        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
-               login(ftp);
-               ftp.put(&upload, QStringLiteral("f"), true);
-           })
+        << putting(true)
         << (pasv + Replies{{"SIZE", "213 0\r\n"}, {"ALLO", "502 Not implemented\r\n"}, {"STOR", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "STOR f"}) << 3 << fine << upload << none << noNames;
     QTest::addRow("an append continues after what the server holds")
-        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
-               login(ftp);
-               ftp.put(&upload, QStringLiteral("f"), false);
-           })
-        << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"APPE", "150 go\r\n"}}) << none
+        << putting(false) << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"APPE", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "APPE f"}) << 3 << fine << upload.mid(400) << none
         << noNames;
     QTest::addRow("550 to an append's SIZE sends the whole file")
-        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
-               login(ftp);
-               ftp.put(&upload, QStringLiteral("f"), false);
-           })
-        << (pasv + Replies{{"SIZE", "550 No such file\r\n"}, {"APPE", "150 go\r\n"}}) << none
+        << putting(false) << (pasv + Replies{{"SIZE", "550 No such file\r\n"}, {"APPE", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "APPE f"}) << 3 << fine << upload << none << noNames;
     QTest::addRow("a store sends the whole file whatever the server holds")
-        << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
-               login(ftp);
-               ftp.put(&upload, QStringLiteral("f"), true);
-           })
-        << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"STOR", "150 go\r\n"}}) << none
+        << putting(true) << (pasv + Replies{{"SIZE", "213 400\r\n"}, {"STOR", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 3000", "STOR f"}) << 3 << fine << upload << none << noNames;
     QTest::addRow("an empty file closes the data connection at once")
         << QueueCommands([login](QFtp& ftp, QBuffer& upload, QBuffer&) {
@@ -1236,27 +1248,17 @@ void TestQFtp::repliesDecideTheCommand_data()
         << (pasv + Replies{{"SIZE", "550 No such file\r\n"}, {"STOR", "150 go\r\n"}}) << none
         << afterLogin({"TYPE I", "SIZE f", "PASV", "ALLO 0", "STOR f"}) << 3 << fine << none << none << noNames;
     QTest::addRow("a listing that names a missing path fails with its line")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
-               login(ftp);
-               ftp.list(QStringLiteral("/x"));
-           })
-        << (pasv + Replies{{"LIST", "150 here\r\n"}}) << QByteArray("ls: /x: No such file or directory\r\n")
-        << afterLogin({"TYPE A", "PASV", "LIST /x"}) << 3
+        << listingOf(QStringLiteral("/x")) << (pasv + Replies{{"LIST", "150 here\r\n"}})
+        << QByteArray("ls: /x: No such file or directory\r\n") << afterLogin({"TYPE A", "PASV", "LIST /x"}) << 3
         << QStringLiteral("Listing directory failed:\nls: /x: No such file or directory\r\n") << none << none
         << noNames;
     QTest::addRow("a last listing line without its line end is lost")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
-               login(ftp);
-               ftp.list();
-           })
-        << (pasv + Replies{{"LIST", "150 here\r\n"}}) << (listing + "-rw-r--r-- 1 u g 7 Jan 05  2019 b.exr")
-        << afterLogin({"TYPE A", "PASV", "LIST"}) << 3 << fine << none << none << QStringList{QStringLiteral("a.exr")};
+        << listingOf(QString()) << (pasv + Replies{{"LIST", "150 here\r\n"}})
+        << (entry + "-rw-r--r-- 1 u g 7 Jan 05  2019 b.exr") << afterLogin({"TYPE A", "PASV", "LIST"}) << 3 << fine
+        << none << none << QStringList{QStringLiteral("a.exr")};
     QTest::addRow("229: the data connection goes to the control peer on its port")
-        << QueueCommands([login](QFtp& ftp, QBuffer&, QBuffer&) {
-               login(ftp);
-               ftp.list();
-           })
-        << Replies{{"PASV", "229 Entering Extended Passive Mode (|||%port|)\r\n"}, {"LIST", "150 here\r\n"}} << listing
+        << listingOf(QString())
+        << Replies{{"PASV", "229 Entering Extended Passive Mode (|||%port|)\r\n"}, {"LIST", "150 here\r\n"}} << entry
         << afterLogin({"TYPE A", "PASV", "LIST"}) << 3 << fine << none << none << QStringList{QStringLiteral("a.exr")};
 }
 
@@ -1335,10 +1337,7 @@ void TestQFtp::refusedDataConnectionLeavesTheConnectionUsable()
         if (line.startsWith("USER"))
             return "230 in\r\n";
         if (line.startsWith("PASV"))
-            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
-                .arg(port / 256)
-                .arg(port % 256)
-                .toLatin1();
+            return passiveReply(port);
         return "250 ok\r\n";
     });
     QVERIFY(server.listen());
@@ -1412,17 +1411,13 @@ void TestQFtp::commandQueuedOnAFailureRuns()
 
 void TestQFtp::completionBeforeTheDataWaitsForIt_data()
 {
-    QTest::addColumn<bool>("listing");
-    QTest::addRow("download") << false;
-    QTest::addRow("listing") << true;
+    activeTransferWaitsForAConnectionAfterItsCompletion_data();
 }
 
 void TestQFtp::completionBeforeTheDataWaitsForIt()
 {
     QFETCH(bool, listing);
-    const QByteArray bytes = listing ? QByteArray("-rw-r--r-- 1 u g 5 Jan 01  2019 one\r\n"
-                                                  "-rw-r--r-- 1 u g 7 Jan 01  2019 two\r\n")
-                                     : pattern(150000);
+    const QByteArray bytes = overtakenData(listing);
     QTcpServer data;
     QVERIFY(data.listen(QHostAddress::LocalHost, 0));
     const quint16 port = data.serverPort();
@@ -1432,10 +1427,7 @@ void TestQFtp::completionBeforeTheDataWaitsForIt()
         if (line.startsWith("USER"))
             return "230 in\r\n";
         if (line.startsWith("PASV"))
-            return QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
-                .arg(port / 256)
-                .arg(port % 256)
-                .toLatin1();
+            return passiveReply(port);
         if (line.startsWith("SIZE"))
             return "213 " + QByteArray::number(bytes.size()) + "\r\n";
         if (line.startsWith("RETR") || line.startsWith("LIST")) {
@@ -1451,24 +1443,7 @@ void TestQFtp::completionBeforeTheDataWaitsForIt()
         return "200 ok\r\n";
     });
     QVERIFY(server.listen());
-    QFtp ftp;
-    QStringList names;
-    connect(&ftp, &QFtp::listInfo, this, [&names](const QUrlInfo& info) { names << info.name(); });
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("u"), QStringLiteral("p"));
-    if (listing)
-        ftp.list();
-    else
-        ftp.get(QStringLiteral("f"), &sink);
-    bool failed = true;
-    QVERIFY(waitDone(ftp, &failed));
-    QVERIFY2(!failed, qPrintable(ftp.errorString()));
-    if (listing)
-        QCOMPARE(names, QStringList({QStringLiteral("one"), QStringLiteral("two")}));
-    else
-        QCOMPARE(sink.data(), bytes);
+    fetchesAllOf(server.port(), QFtp::Passive, bytes, listing);
 }
 
 KILN_TEST_GUILESS_MAIN(TestQFtp)
