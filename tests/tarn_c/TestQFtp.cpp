@@ -617,6 +617,14 @@ void TestQFtp::refusedEpsvFallsBackToPasv()
     // The refusal is remembered: the second listing asks for PASV at once.
     QCOMPARE(server.lines.count("EPSV"), 1);
     QCOMPARE(server.lines.count("PASV"), 2);
+    // Setting the transfer mode allows the extended commands again.
+    ftp.setTransferMode(QFtp::Passive);
+    ftp.list();
+    QVERIFY(waitDone(ftp, &failed));
+    QVERIFY2(!failed, qPrintable(ftp.errorString()));
+    QCOMPARE(entries, 3);
+    QCOMPARE(server.lines.count("EPSV"), 2);
+    QCOMPARE(server.lines.count("PASV"), 3);
 }
 
 void TestQFtp::activeModeTakesOnlyTheServersConnection()
