@@ -326,14 +326,15 @@ void kiln_ui::onJobAction(const ActionData& data)
         return;
     }
     const QModelIndex current = m_ui->tbvAssignment->currentIndex();
-    if (data.nReqId == HR_JOB_INFO) {
+    // The job's information, and its frames when a frames entry is asked of the job table.
+    if (data.nReqId == HR_JOB_INFO || data.nReqId == HR_FRAME) {
         if (current.isValid()) {
             Q_EMIT sigCurrentJob(data.nReqId, current);
             resetTableViewStyle(data.nReqId);
         }
         return;
     }
-    static const QSet<int> rowActions{1014, 1015, 1019, 1020, 2004, 2007, 4011};
+    static const QSet<int> rowActions{1014, 1015, 1016, 1019, 1020, 2004, 2007, 4011};
     if (!rowActions.contains(data.nReqId)) {
         Q_EMIT sigRefreshJobs();
         return;

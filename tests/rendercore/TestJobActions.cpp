@@ -360,6 +360,21 @@ void TestJobActions::menuEntriesEmitTheirRequests()
     QCOMPARE(current.first().first().toInt(), int(HR_JOB_INFO));
     QCOMPARE(p->currentType(), int(K_INFO));
     QVERIFY(!menu->isVisible());
+    // A frames request of the job table goes the way of Job info; a Set Priority without checked rows does nothing.
+    QAction* info = nullptr;
+    for (QAction* action : menu->actions())
+        info = action->objectName() == QLatin1String("Job info") ? action : info;
+    QVERIFY(info);
+    ActionData asked = info->property("user_data").value<ActionData>();
+    for (const int req : {int(HR_FRAME), 1016}) {
+        asked.nReqId = req;
+        info->setProperty("user_data", QVariant::fromValue(asked));
+        jobTable()->setCurrentIndex(f->model(K_JOB)->index(f->model(K_JOB)->findRow("J10"), 0));
+        entry(menu, "Job info")->click();
+    }
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(current.at(1).first().toInt(), int(HR_FRAME));
+    QCOMPARE(refresh.count(), 3);
 }
 
 void TestJobActions::menuEntryReachesTheService()
