@@ -138,6 +138,9 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&row, "btn_locked")->isChecked());
         QCOMPARE(child<QSpinBox>(&row, "spinBox_xgt_frame")->minimum(), -9999);
         QCOMPARE(child<QSpinBox>(&row, "spinBox_w")->maximum(), 99999);
+        // A size is stepped with arrows as well as typed.
+        for (const char* size : {"spinBox_w", "spinBox_h"})
+            QCOMPARE(child<QSpinBox>(&row, size)->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
         QComboBox* formats = child<QComboBox>(&row, "comboBox_format");
         QStringList items;
         for (int i = 0; i < formats->count(); ++i)
