@@ -328,6 +328,10 @@ void kiln_paramset::showEvent(QShowEvent* event)
 void kiln_paramset::adjustWidths()
 {
     Ui::kiln_param_set& ui = *m_ui;
+    // The cells of a short text (GPU, output format) have room for their titles up to their greatest width.
+    if (m_kind != Kind::Clarisse)
+        kiln_paramset_header::widenCappedToTitles(headerTitles(),
+                                                  QList<QWidget*>(m_rowItems.cbegin(), m_rowItems.cend()));
     fitListToRows();
     // The skin gives the bar's button a smaller least width than its title needs.
     ui.btnOkGlobal->ensurePolished();

@@ -48,15 +48,38 @@ int titleWidth(const QLabel* title)
     return title->fontMetrics().horizontalAdvance(wholeText(title)) + 2;
 }
 
-/// What the fixed-width column of @p title in @p row lacks for the whole title; 0 for other columns.
+bool isFixed(const QWidget* column)
+{
+    return column->minimumWidth() == column->maximumWidth();
+}
+
+/// The width @p column takes in its row: a fixed one its width, one with a greatest width its own text's.
+int shownWidth(const QWidget* column)
+{
+    return isFixed(column) ? column->minimumWidth()
+                           : qBound(column->minimumWidth(), column->sizeHint().width(), column->maximumWidth());
+}
+
+/// What the column of @p title in @p row lacks for the whole title, a column with a greatest width no more than
+/// up to it; 0 for columns without limits.
 int lackOf(const QPair<QLabel*, const char*>& title, QWidget* row, QWidget** column)
 {
     *column = shownColumn(row, title.second);
-    // Columns without a fixed width already take the width the layout gives them.
-    if (title.first->isHidden() || !*column || (*column)->isHidden()
-        || (*column)->minimumWidth() != (*column)->maximumWidth())
+    // Columns without limits already take the width the layout gives them.
+    if (title.first->isHidden() || !*column || (*column)->isHidden() || (*column)->maximumWidth() == QWIDGETSIZE_MAX)
         return 0;
-    return qMax(0, titleWidth(title.first) - (*column)->minimumWidth());
+    return qMax(0, qMin(titleWidth(title.first), (*column)->maximumWidth()) - shownWidth(*column));
+}
+
+/// Widens @p column by @p extra: a fixed one from its own width, one with a greatest width to at least
+/// @p firstWidth + @p extra, so that its like in every row is as wide as in the first.
+void widen(QWidget* column, int firstWidth, int extra)
+{
+    if (isFixed(column)) {
+        column->setFixedWidth(column->minimumWidth() + extra);
+        return;
+    }
+    column->setMinimumWidth(qMin(column->maximumWidth(), qMax(column->minimumWidth(), firstWidth + extra)));
 }
 
 } // namespace
@@ -77,6 +100,7 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
     row->resize(qMax(row->width(), row->minimumSizeHint().width()), row->height());
     row->layout()->activate();
     QWidget* window = head->window();
+    const QRect inner = head->contentsRect();
     const int offset = rows->mapTo(window, QPoint(0, 0)).x() - head->mapTo(window, QPoint(0, 0)).x();
     QList<Place> places;
     for (const auto& title : titles) {
@@ -100,7 +124,9 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
         layout->addWidget(lead);
         cursor = leadWidth;
     }
-    const int end = offset + row->width();
+    // The last title ends with the row, or with the header where the row, beside no scroll bar, runs under the
+    // list's frame.
+    const int end = qMin(offset + row->width(), inner.width());
     for (int i = 0; i < places.size(); ++i) {
         const Place& place = places.at(i);
         if (place.x > cursor)
@@ -118,6 +144,25 @@ void kiln_paramset_header::align(QGroupBox* head, QWidget* lead, const QList<QPa
     layout->addStretch();
 }
 
+namespace {
+
+/// Widens the like of @p column in every row of @p rows by @p extra.
+void widenInEveryRow(const QList<QWidget*>& rows, const QWidget* column, int extra)
+{
+    const int firstWidth = shownWidth(column);
+    for (QWidget* row : rows) {
+        QWidget* same = row->findChild<QWidget*>(column->objectName());
+        if (!same)
+            continue;
+        widen(same, firstWidth, extra);
+        // A text cut for the narrower column shows more of itself now.
+        if (auto* label = qobject_cast<QLabel*>(same))
+            kiln_paramset_header::showElided(label, wholeText(label));
+    }
+}
+
+} // namespace
+
 void kiln_paramset_header::widenToTitles(const QList<QPair<QLabel*, const char*>>& titles, const QList<QWidget*>& rows,
                                          int width)
 {
@@ -130,14 +175,19 @@ void kiln_paramset_header::widenToTitles(const QList<QPair<QLabel*, const char*>
         if (extra <= 0)
             continue;
         room -= extra;
-        for (QWidget* row : rows) {
-            QWidget* same = row->findChild<QWidget*>(column->objectName());
-            if (!same)
-                continue;
-            same->setFixedWidth(same->minimumWidth() + extra);
-            // A text cut for the narrower column shows more of itself now.
-            if (auto* label = qobject_cast<QLabel*>(same))
-                showElided(label, wholeText(label));
-        }
+        widenInEveryRow(rows, column, extra);
+    }
+}
+
+void kiln_paramset_header::widenCappedToTitles(const QList<QPair<QLabel*, const char*>>& titles,
+                                               const QList<QWidget*>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (const auto& title : titles) {
+        QWidget* column = nullptr;
+        const int extra = lackOf(title, rows.first(), &column);
+        if (extra > 0 && !isFixed(column))
+            widenInEveryRow(rows, column, extra);
     }
 }

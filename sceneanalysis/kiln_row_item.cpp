@@ -48,13 +48,6 @@ QString customFrameToolTip()
     return html + QStringLiteral("</body></html>");
 }
 
-void widen(QWidget* widget, int by)
-{
-    widget->setMinimumWidth(qMax(0, widget->minimumWidth() + by));
-    if (widget->maximumWidth() < QWIDGETSIZE_MAX)
-        widget->setMaximumWidth(qMax(0, widget->maximumWidth() + by));
-}
-
 } // namespace
 
 kiln_row_item::kiln_row_item(Kind kind, bool preRenderWanted)
@@ -142,7 +135,7 @@ kiln_row_item::kiln_row_item(QString subTaskFrames, SceneResult result, GeneralS
     setFormat(settings.image_format, false);
     m_ui->lineEdit_subTask->setText(subTaskFrames);
     applyVisibility();
-    widen(m_ui->groupBox_lne_size, m_ui->groupBox_camera->maximumWidth());
+    m_ui->widenColumn(m_ui->groupBox_lne_size, m_ui->groupBox_camera->maximumWidth());
     fillPreRenderFrames(m_result.render_setting.pre_frame);
 }
 
@@ -264,7 +257,7 @@ void kiln_row_item::fillCameraRow()
         m_ui->lineEdit_Custom->setToolTip(customFrameToolTip());
     }
     applyVisibility();
-    widen(m_ui->groupBox_frame, m_ui->groupBox_camera->maximumWidth());
+    m_ui->widenColumn(m_ui->groupBox_frame, m_ui->groupBox_camera->maximumWidth());
     fillPreRenderFrames(m_camera.pre_frame);
     connect(this, &kiln_row_item::sigModifySizeSetting, this, &kiln_row_item::modifySizeSetting);
 }
@@ -287,7 +280,7 @@ void kiln_row_item::fillNodeRow(int order)
     m_ui->class_label->setText(rowNode.render_type.toInt() == 0 ? tr("Common") : tr("Resolve"));
     m_ui->lblGpu->setText(rowNode.is_gpu.toInt() == 1 ? tr("Yes") : tr("No"));
     applyVisibility();
-    widen(m_ui->groupBox_frame, m_ui->groupBox_camera->maximumWidth());
+    m_ui->widenColumn(m_ui->groupBox_frame, m_ui->groupBox_camera->maximumWidth());
     fillPreRenderFrames(rowNode.pre_frame);
 }
 
@@ -304,7 +297,7 @@ void kiln_row_item::fillDesignSketchRow()
     setMinimumWidth(qMax(0, minimumWidth() - frameWidth));
     if (maximumWidth() < QWIDGETSIZE_MAX)
         setMaximumWidth(qMax(0, maximumWidth() - frameWidth));
-    widen(m_ui->groupBox_lne_size, m_ui->groupBox_prerender->maximumWidth() + 30);
+    m_ui->widenColumn(m_ui->groupBox_lne_size, m_ui->groupBox_prerender->maximumWidth() + 30);
     m_ui->checkBox_row->setFixedWidth(m_ui->checkBox_row->maximumWidth() + 30);
 }
 

@@ -98,7 +98,7 @@ void kiln_row_item::setupUi(QWidget* row)
     horizontalLayout_10 = columnLayout(groupBox_8, "horizontalLayout_10", 0, QMargins(10, 0, 0, 0));
 
     checkBox_row = make<QCheckBox>(groupBox_8, "checkBox_row");
-    checkBox_row->setFixedWidth(130);
+    checkBox_row->setFixedWidth(162);
     checkBox_row->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     checkBox_row->setChecked(true);
     horizontalLayout_10->addWidget(checkBox_row);
@@ -127,11 +127,9 @@ void kiln_row_item::setupFrameColumns()
     custom->addItem(expanding(40));
     horizontalLayout_10->addWidget(gbxCustom);
 
-    groupBox_frame = column(groupBox_8, "groupBox_frame", 300);
+    groupBox_frame = column(groupBox_8, "groupBox_frame", 403);
     auto* frame = columnLayout(groupBox_frame, "horizontalLayout_11", 3, QMargins(0, 0, 4, 0));
-    // The column's title says what the fields are: the row shows no "Range" of its own.
     label_20 = make<QLabel>(groupBox_frame, "label_20");
-    label_20->hide();
     lineEdit_startFrame = frameEdit(groupBox_frame, "lineEdit_startFrame", 32, 4);
     label_21 = make<QLabel>(groupBox_frame, "label_21");
     label_21->setAlignment(Qt::AlignCenter);
@@ -170,11 +168,10 @@ void kiln_row_item::setupOutputColumns()
     horizontalLayout_10->addWidget(gbx_outFileName);
 
     lblGpu = make<QLabel>(groupBox_8, "lblGpu");
-    lblGpu->setMinimumWidth(50);
     lblGpu->setMaximumWidth(60);
     horizontalLayout_10->addWidget(lblGpu);
 
-    groupBox_format = column(groupBox_8, "groupBox_format", 70);
+    groupBox_format = column(groupBox_8, "groupBox_format", 100);
     auto* format = columnLayout(groupBox_format, "horizontalLayout_6", 0, QMargins());
     comboBox_format = make<QComboBox>(groupBox_format, "comboBox_format");
     comboBox_format->setFixedSize(65, 21);
@@ -185,9 +182,7 @@ void kiln_row_item::setupOutputColumns()
     horizontalLayout_10->addWidget(groupBox_format);
 
     label_output_format = make<QLabel>(groupBox_8, "label_output_format");
-    // Apart from the GPU cell before it, and wide enough for its column's title.
-    label_output_format->setMinimumWidth(70);
-    label_output_format->setMaximumWidth(70);
+    label_output_format->setMaximumWidth(60);
     label_output_format->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalLayout_10->addWidget(label_output_format);
 
@@ -211,9 +206,7 @@ void kiln_row_item::setupSizeColumns()
     spinBox_h = make<QSpinBox>(groupBox_lne_size, "spinBox_h");
     spinBox_h->setSuffix(QString());
     for (QSpinBox* box : {spinBox_w, spinBox_h}) {
-        // Typed sizes, no arrows: a width steps by far more than one pixel.
-        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        box->setFixedSize(62, 21);
+        box->setFixedSize(55, 21);
         box->setRange(1, 99999);
         kiln_numberfield::fitRange(box);
     }
@@ -278,6 +271,12 @@ void kiln_row_item::fitColumns()
     for (QGroupBox* box : {gbxCustom, groupBox_frame, groupBox_camera, gbx_outFileName, groupBox_format,
                            groupBox_blocks, groupBox_lne_size, groupBox_prerender, groupBox_xgt_frame})
         fitColumn(box);
+}
+
+void kiln_row_item::widenColumn(QGroupBox* column, int by)
+{
+    column->setProperty(kDesignedWidth, column->property(kDesignedWidth).toInt() + by);
+    fitColumn(column);
 }
 
 } // namespace Ui

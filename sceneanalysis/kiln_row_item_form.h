@@ -68,6 +68,8 @@ public:
     void retranslateUi(QWidget* row);
     /// Widens every column whose shown texts and fields need more than its designed width.
     void fitColumns();
+    /// Makes @p column's designed width @p by wider (a row that takes a hidden neighbour's place) and fits it again.
+    void widenColumn(QGroupBox* column, int by);
 
 private:
     void setupFrameColumns();

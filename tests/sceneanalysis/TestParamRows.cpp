@@ -2,12 +2,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 
+#include "ClientTranslation.h"
 #include "DialogFixture.h"
 #include "MessageBoxCapture.h"
 #include "TestAppFolder.h"
@@ -68,6 +73,54 @@ QString shownColumns(QWidget* row)
     return shown.join(QLatin1Char(' '));
 }
 
+/// The width in which @p box draws its value when it is @p width wide.
+QRect valueField(QWidget* box, int width)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.rect = QRect(0, 0, width, combo->height());
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    }
+    auto* spin = qobject_cast<QSpinBox*>(box);
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.rect = QRect(0, 0, width, spin->height());
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
+}
+
+/// The texts that @p box shows: a combo box's items, a spin box's values at the ends of its range.
+QStringList valueTexts(QWidget* box)
+{
+    QStringList texts;
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(box)) {
+        texts << QString::number(spin->minimum()) << QString::number(spin->maximum());
+    }
+    return texts;
+}
+
+/// The width that @p column needs to show its texts whole with this platform's fonts: what a column's layout
+/// needs, a check box's own hint, or the room a combo or spin box leaves around its value plus its widest value
+/// (and, in a spin box, two pixels either side and the cursor).
+int neededWidth(QWidget* column)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(column))
+        return box->layout()->totalMinimumSize().width();
+    if (qobject_cast<QCheckBox*>(column))
+        return column->sizeHint().width();
+    int widest = 0;
+    for (const QString& text : valueTexts(column))
+        widest = qMax(widest, column->fontMetrics().horizontalAdvance(text));
+    const int around = column->width() - valueField(column, column->width()).width();
+    return around + widest + (qobject_cast<QSpinBox*>(column) ? 6 : 0);
+}
+
 } // namespace
 
 /// The parameter rows of every kind, the Clarisse rows and the camera size dialog.
@@ -85,6 +138,9 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&row, "btn_locked")->isChecked());
         QCOMPARE(child<QSpinBox>(&row, "spinBox_xgt_frame")->minimum(), -9999);
         QCOMPARE(child<QSpinBox>(&row, "spinBox_w")->maximum(), 99999);
+        // A size is stepped with arrows as well as typed.
+        for (const char* size : {"spinBox_w", "spinBox_h"})
+            QCOMPARE(child<QSpinBox>(&row, size)->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
         QComboBox* formats = child<QComboBox>(&row, "comboBox_format");
         QStringList items;
         for (int i = 0; i < formats->count(); ++i)
@@ -94,6 +150,9 @@ private Q_SLOTS:
 
     void eachKindShowsItsColumns()
     {
+        // In a language whose frame texts fit the frame column's designed width.
+        const ClientTranslation english(QStringLiteral("en_US"));
+        QVERIFY(english.isLoaded());
         SceneSubLayer layer;
         layer.layer_name = QStringLiteral("fg");
         SceneNode node;
@@ -121,13 +180,95 @@ private Q_SLOTS:
         QCOMPARE(shownColumns(&sceneRow),
                  QStringLiteral("groupBox_frame label_output_format groupBox_lne_size groupBox_prerender"));
         QCOMPARE(shownColumns(&sizeRow), QStringLiteral("checkBox_row groupBox_format groupBox_lne_size"));
-        // Without its camera column, a row's frame column takes that column's width too (300 + 88 where the
-        // frame fields fit in the designed width).
-        QCOMPARE(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth(),
-                 child<QWidget>(&layerRow, "groupBox_frame")->maximumWidth()
-                     + child<QWidget>(&layerRow, "groupBox_camera")->maximumWidth());
-        QVERIFY(child<QWidget>(&cameraRow, "groupBox_frame")->maximumWidth() >= 388);
-        QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 160);
+        // A row takes the place of the columns it does not show, also once the dialog has fitted its columns
+        // again: the frame column that of the camera column (403 + 88), the size column that of the camera
+        // column in the scene row and that of the pre-render frames and 30 more in the design-sketch row.
+        for (kiln_row_item* row : {&cameraRow, &nodeRow}) {
+            QCOMPARE(child<QWidget>(row, "groupBox_frame")->maximumWidth(), 491);
+            row->fitColumns();
+            QCOMPARE(child<QWidget>(row, "groupBox_frame")->maximumWidth(), 491);
+        }
+        QCOMPARE(child<QWidget>(&layerRow, "groupBox_frame")->maximumWidth(), 403);
+        sceneRow.fitColumns();
+        QCOMPARE(child<QWidget>(&sceneRow, "groupBox_lne_size")->maximumWidth(), 190 + 88);
+        sketchRow.fitColumns();
+        QCOMPARE(child<QWidget>(&sketchRow, "groupBox_lne_size")->maximumWidth(),
+                 190 + child<QWidget>(&sketchRow, "groupBox_prerender")->maximumWidth() + 30);
+        QCOMPARE(child<QWidget>(&sketchRow, "checkBox_row")->maximumWidth(), 162 + 30);
+    }
+
+    void columnsTakeTheirDesignedWidthsUnlessATextNeedsMore_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<int>("designed");
+        const QPair<const char*, int> columns[] = {
+            {"checkBox_row", 162},      {"gbxCustom", 403},       {"groupBox_frame", 403}, {"groupBox_camera", 88},
+            {"gbx_outFileName", 90},    {"groupBox_format", 100}, {"comboBox_format", 65}, {"groupBox_blocks", 60},
+            {"groupBox_lne_size", 190}, {"spinBox_w", 55},        {"spinBox_h", 55},       {"groupBox_prerender", 146},
+            {"groupBox_xgt_frame", 80}, {"spinBox_xgt_frame", 55}};
+        for (const char* language : {"en_US", "zh_CN", "zh_TW"}) {
+            for (const auto& column : columns)
+                QTest::addRow("%s %s", language, column.first)
+                    << QString::fromLatin1(language) << QString::fromLatin1(column.first) << column.second;
+        }
+    }
+
+    /// Each column of a layer row (which widens none) keeps the width it is designed with where its texts fit in
+    /// it with this platform's fonts, and grows by no more than they need where they do not.
+    void columnsTakeTheirDesignedWidthsUnlessATextNeedsMore()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, object);
+        QFETCH(int, designed);
+        const ClientTranslation translation(language);
+        QVERIFY(translation.isLoaded());
+        SceneSubLayer layer;
+        layer.layer_name = QStringLiteral("fg");
+        kiln_row_item row(QStringLiteral("1"), layer, preRender(false));
+        // As the dialog does, once the row has chosen what it shows.
+        row.fitColumns();
+        auto* column = row.findChild<QWidget*>(object);
+        QVERIFY(column);
+        const int needed = neededWidth(column);
+        qInfo().noquote()
+            << QStringLiteral("%1 %2: designed %3, its texts need %4").arg(language, object).arg(designed).arg(needed);
+        QCOMPARE(column->minimumWidth(), qMax(designed, needed));
+        QCOMPARE(column->maximumWidth(), qMax(designed, needed));
+    }
+
+    void captionsFitTheirGreatestWidths_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        for (const char* language : {"en_US", "zh_CN", "zh_TW"}) {
+            for (const char* answer : {"Yes", "No"})
+                QTest::addRow("%s lblGpu %s", language, answer) << language << "lblGpu" << answer;
+            for (const char* format : {"tga", "jpg", "bmp", "png", "tif", "rla", "rpf", "exr"})
+                QTest::addRow("%s label_output_format %s", language, format)
+                    << language << "label_output_format" << format;
+        }
+    }
+
+    /// The GPU and output format cells are at most 60 px wide, and their texts fit in that.
+    void captionsFitTheirGreatestWidths()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        const ClientTranslation translation(language);
+        QVERIFY(translation.isLoaded());
+        kiln_row_item row(QStringLiteral("1"), SceneNode(), preRender(false), -1);
+        auto* label = row.findChild<QLabel*>(object);
+        QVERIFY(label);
+        label->setText(QCoreApplication::translate("kiln_row_item", qPrintable(text)));
+        qInfo().noquote() << QStringLiteral("%1 %2 \"%3\": needs %4")
+                                 .arg(language, object, label->text())
+                                 .arg(label->sizeHint().width());
+        QCOMPARE(label->minimumWidth(), 0);
+        QCOMPARE(label->maximumWidth(), 60);
+        QVERIFY(label->sizeHint().width() <= 60);
     }
 
     void checkStateFollowsRenderable_data()

@@ -78,9 +78,8 @@ RowView view(kiln_row_clarisseitem* row)
     return v;
 }
 
-/// The column titles cut although the list has room for the rest of them beside the rows. The Clarisse header's
-/// titles sit over its rows' columns instead.
-QStringList titlesCutWithRoom(QWidget* dialog)
+/// The width that the widest row of the dialog's list needs.
+int widestRow(QWidget* dialog)
 {
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
     int widest = 0;
@@ -88,6 +87,15 @@ QStringList titlesCutWithRoom(QWidget* dialog)
         if (QWidget* row = list->itemWidget(list->item(i)))
             widest = qMax(widest, row->minimumSizeHint().width());
     }
+    return widest;
+}
+
+/// The column titles cut although the list has room for the rest of them beside the rows. The Clarisse header's
+/// titles sit over its rows' columns instead.
+QStringList titlesCutWithRoom(QWidget* dialog)
+{
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    const int widest = widestRow(dialog);
     const int chrome = 2 * list->frameWidth()
                        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
     const int room = list->width() - chrome - widest;
@@ -217,7 +225,7 @@ private Q_SLOTS:
     }
 
     /// Nothing cut without an ellipsis and a tip, no column title cut while there is room for it, nothing
-    /// overlapping, the dialog within the main window's size.
+    /// overlapping, the dialog within the main window's size or, where its rows are wider, within theirs.
     void dialogsFitTheWindowInEachLanguage()
     {
         QFETCH(int, type);
@@ -249,9 +257,9 @@ private Q_SLOTS:
                 if (perTask->isVisible() && perTask->text().isEmpty())
                     faults << QStringLiteral("frames per task: empty, shows \"%1\"").arg(perTask->placeholderText());
             }
-            // A Clarisse row is 1177 px wide: its dialog may be that wide with its frame and the list's, more than
-            // the window's default width.
-            const int room = file.endsWith(QLatin1String(".project")) ? 1177 + 60 : window.width();
+            // A dialog whose rows are wider than the window (a Clarisse row, a 3ds Max row at its columns' widths)
+            // may be as wide as they are with its frame and the list's, but no wider.
+            const int room = qMax(window.width(), widestRow(dialog) + 60);
             if (dialog->width() > room || dialog->height() > window.height())
                 faults << QStringLiteral("the dialog, %1 x %2, is larger than the window")
                               .arg(dialog->width())

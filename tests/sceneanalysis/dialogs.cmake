@@ -4,3 +4,4 @@ kiln_add_test(NAME sceneanalysis-framechecks SOURCES TestFrameChecks.cpp LIBS ki
 kiln_add_test(NAME sceneanalysis-projectprompt SOURCES DialogFixture.h TestProjectPrompt.cpp LIBS kiln::sceneanalysis)
 add_dependencies(test_sceneanalysis_projectprompt kiln_skins)
 kiln_add_test(NAME sceneanalysis-paramrows SOURCES DialogFixture.h TestParamRows.cpp LIBS kiln::sceneanalysis)
+add_dependencies(test_sceneanalysis_paramrows kiln_translations)
