@@ -1793,13 +1793,6 @@ Please close %1 and try again.</translation>
     </message>
 </context>
 <context>
-    <name>kiln_messagebox_dialog</name>
-    <message>
-        <source>Confirm</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
     <name>kiln_model</name>
     <message>
         <source>day</source>
@@ -2067,6 +2060,10 @@ Please close %1 and try again.</translation>
     <message>
         <source>Add</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>

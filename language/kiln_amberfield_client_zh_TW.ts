@@ -1793,13 +1793,6 @@ Please close %1 application and try again!</source>
     </message>
 </context>
 <context>
-    <name>kiln_messagebox_dialog</name>
-    <message>
-        <source>Confirm</source>
-        <translation>確認</translation>
-    </message>
-</context>
-<context>
     <name>kiln_model</name>
     <message>
         <source>day</source>
@@ -2067,6 +2060,10 @@ Please close %1 application and try again!</source>
     <message>
         <source>Add</source>
         <translation>新增</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
     </message>
 </context>
 <context>
