@@ -21,6 +21,18 @@
 using DialogMaker = std::function<QDialog*()>;
 Q_DECLARE_METATYPE(DialogMaker)
 
+namespace {
+// The dialogs of the job page, each as its opener makes it.
+int priorityShown = 0;
+const DialogMaker priorities([] { return new kiln_priority(priorityShown); });
+const DialogMaker columns([] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); });
+const DialogMaker preview([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 0, {}); });
+const DialogMaker blocks([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 1, {}); });
+const DialogMaker frames([] { return new kiln_fill_frame(nullptr, 0, QStringLiteral("max")); });
+const DialogMaker maker([] { return new kiln_maker(QStringLiteral("anna")); });
+const DialogMaker taskLog([] { return new kiln_frame_log(QStringLiteral("log")); });
+} // namespace
+
 /**
  * The render-job page's small dialogs take their frame from the shared window shadow: a translucent margin with a
  * shadow only when the window system composites, else an opaque dialog whose one-pixel margin is its border (a
@@ -38,21 +50,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lineLayout");
         // Whether the form gives the close button's tip (then an empty one), or leaves it open.
         QTest::addColumn<bool>("tipGiven");
-        static int priority = 0;
-        QTest::addRow("priority") << DialogMaker([] { return new kiln_priority(priority); }) << false << QString()
-                                  << true;
-        QTest::addRow("columns") << DialogMaker([] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); }) << true
-                                 << "horizontalLayout_6" << true;
-        QTest::addRow("preview") << DialogMaker(
-            [] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 0, {}); })
-                                 << true << "horizontalLayout_6" << true;
-        QTest::addRow("fill frames") << DialogMaker([] {
-            return new kiln_fill_frame(nullptr, 0, QStringLiteral("max"));
-        }) << true << "" << false;
-        QTest::addRow("maker") << DialogMaker([] { return new kiln_maker(QStringLiteral("anna")); }) << true
-                               << "horizontalLayout_2" << false;
-        QTest::addRow("task log") << DialogMaker([] { return new kiln_frame_log(QStringLiteral("log")); }) << true << ""
-                                  << false;
+        QTest::addRow("priority") << priorities << false << QString() << true;
+        QTest::addRow("columns") << columns << true << "horizontalLayout_6" << true;
+        QTest::addRow("preview") << preview << true << "horizontalLayout_6" << true;
+        QTest::addRow("fill frames") << frames << true << "" << false;
+        QTest::addRow("maker") << maker << true << "horizontalLayout_2" << false;
+        QTest::addRow("task log") << taskLog << true << "" << false;
     }
 
     /// The strip of three empty labels first in the border, over the title bar, and the close button's tip.
@@ -93,14 +96,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
-        static int priority = 0;
-        const DialogMaker maker([] { return new kiln_maker(QStringLiteral("anna")); });
-        const DialogMaker columns([] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); });
-        const DialogMaker preview([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 0, {}); });
-        const DialogMaker blocks([] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 1, {}); });
-        const DialogMaker priorities([] { return new kiln_priority(priority); });
-        const DialogMaker log([] { return new kiln_frame_log(QStringLiteral("log")); });
-        const DialogMaker frames([] { return new kiln_fill_frame(nullptr, 0, QStringLiteral("max")); });
         const struct
         {
             const char* dialog;
@@ -114,7 +109,7 @@ private Q_SLOTS:
             {"columns", columns, "kiln_set_column", "windowTitle", QStringLiteral("Dialog")},
             {"preview", preview, "kiln_preview", "windowTitle", QStringLiteral("kiln_preview")},
             {"priority", priorities, "kiln_job_priority", "windowTitle", QStringLiteral("Dialog")},
-            {"task log", log, "kiln_frame_log", "windowTitle", QStringLiteral("Dialog")},
+            {"task log", taskLog, "kiln_frame_log", "windowTitle", QStringLiteral("Dialog")},
             {"fill frames", frames, "kiln_fill_frame", "windowTitle", QStringLiteral("kiln_fill_frame")},
             // Layouts, as each form names and spaces them.
             {"maker", maker, "kiln_maker", "layout.objectName", QStringLiteral("verticalLayout_2")},
@@ -162,10 +157,10 @@ private Q_SLOTS:
             {"priority", priorities, "widget_button", "layout.margins", QStringLiteral("0 10 0 10")},
             // The task log's body: 5 px at the sides, the log in a framed browser, the button row 10 px above and
             // below.
-            {"task log", log, "widget_main", "layout.margins", QStringLiteral("5 0 5 0")},
-            {"task log", log, "textBrowser", "lineWidth", 1},
-            {"task log", log, "widget_buttons", "layout.margins", QStringLiteral("0 10 0 10")},
-            {"task log", log, "btn_ok", "text", QStringLiteral("Ok")},
+            {"task log", taskLog, "widget_main", "layout.margins", QStringLiteral("5 0 5 0")},
+            {"task log", taskLog, "textBrowser", "lineWidth", 1},
+            {"task log", taskLog, "widget_buttons", "layout.margins", QStringLiteral("0 10 0 10")},
+            {"task log", taskLog, "btn_ok", "text", QStringLiteral("Ok")},
         };
         for (const auto& row : rows)
             QTest::addRow("%s %s %s", row.dialog, row.object, row.property)
@@ -190,14 +185,13 @@ private Q_SLOTS:
         QTest::addColumn<DialogMaker>("make");
         QTest::addColumn<bool>("compositing");
         QTest::addColumn<int>("margin");
-        static int priority = 7;
         const QList<QPair<const char*, DialogMaker>> dialogs{
-            {"priority", [] { return new kiln_priority(priority); }},
-            {"task log", [] { return new kiln_frame_log(QStringLiteral("log")); }},
+            {"priority", priorities},
+            {"task log", taskLog},
             {"preview", [] { return new kiln_preview(QStringLiteral("1"), QStringLiteral("A"), 2, {}); }},
-            {"columns", [] { return new kiln_setcolumn({}, {}, nullptr, QPoint()); }},
-            {"maker", [] { return new kiln_maker(QStringLiteral("anna")); }},
-            {"fill frames", [] { return new kiln_fill_frame(nullptr, 0, QStringLiteral("max")); }},
+            {"columns", columns},
+            {"maker", maker},
+            {"fill frames", frames},
         };
         for (const auto& dialog : dialogs) {
             QTest::addRow("%s, compositing", dialog.first) << dialog.second << true << 9;
